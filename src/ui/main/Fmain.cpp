@@ -1,0 +1,20 @@
+#include "ui/main/Fmain.h"
+
+#include <string>
+
+TfmMain* fmMain = nullptr;
+
+TfmMain::~TfmMain() {
+    if (fmMain == this) fmMain = nullptr;
+}
+
+TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
+    Name = "fmMain";
+    SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
+    SetPosition(poScreenCenter);
+}
+
+void TfmMain::FormCreate() {
+    SetWidth(kMainWindowWidth);
+    SetHeight(kMainWindowHeight);
+}
