@@ -66,6 +66,9 @@ class TfmMain : public TForm {
     std::function<void(const std::vector<uint8_t>&)> ClientSocketWrite;
     std::function<void(const std::string&)> TrafficLog;
 
+    // Text in the system code page, for the file and dialog code.
+    static std::string WideToAnsi(const std::string& text);
+
     // Runs work on the GUI thread soon; callable from any thread.
     void RunOnGuiThread(std::function<void()> work);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "link/Ltraffic.h"
+#include "platform/core/CodePage.h"
 #include "ui/main/Fmain.h"
 
 namespace {
@@ -91,6 +92,8 @@ void TfmMain::HandOverTrafficLine(std::atomic<LLink*>& kind, std::string line) {
         if (TrafficLog && kind.load()) TrafficLog(line);
     });
 }
+
+std::string TfmMain::WideToAnsi(const std::string& text) { return Utf8ToAnsi(text); }
 
 void TfmMain::RunOnGuiThread(std::function<void()> work) {
     {

@@ -205,6 +205,11 @@ TEST_F(FmainLink, TrafficLinesOnlyWhileTheLinkOfThatKindExists) {
     EXPECT_EQ(form.LastTcpFrame(), kKeepAlive);
 }
 
+TEST(FmainDefinitions, WideToAnsiGivesSystemCodePageBytes) {
+    EXPECT_EQ(TfmMain::WideToAnsi("U01"), "U01");
+    EXPECT_EQ(TfmMain::WideToAnsi("\xE4\xB8\xAD"), "\xD6\xD0");  // a CJK character in GBK
+}
+
 TEST(FmainDefinitions, CaptionMatchesTheSharedTitleAndVersion) {
     EXPECT_EQ(kProgramTitle, kMainProgramName);
     EXPECT_EQ(kVersionText, kProgramVersion);
