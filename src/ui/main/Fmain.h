@@ -23,15 +23,15 @@ inline constexpr int kMainWindowWidth = 1118;
 inline constexpr int kMainWindowHeight = 712;
 
 class TfmMain : public TForm {
-  public:
+public:
     explicit TfmMain(TApplication* owner);
     ~TfmMain() override;
 
-  protected:
+protected:
     void FormCreate() override;
 
     // ---- Unit link: send path, link settings and physical writes (FmainLink.cpp) ----
-  public:
+public:
     // The open link, at most one of them; every routine takes the first set in this order.
     // The open and close routines own the objects. Atomic: the link workers read them in the
     // write hooks while the GUI thread opens and closes links.
@@ -72,10 +72,10 @@ class TfmMain : public TForm {
     // Runs work on the GUI thread soon; callable from any thread.
     void RunOnGuiThread(std::function<void()> work);
 
-  protected:
+protected:
     void Dispatch(TMessage& message) override;
 
-  private:
+private:
     LLink* FirstLink() const;
     void HandOverTrafficLine(std::atomic<LLink*>& kind, std::string line);
 
