@@ -21,7 +21,7 @@ class QueueHost : public IUnitHost {
     std::vector<std::vector<uint8_t>> Queue;
     uint8_t GetDeviceAddress() override { return 1; }
     bool IsSendSuppressed() override { return false; }
-    void SendCmd(LCmd& cmd, int, int framed) override { Queue.push_back(cmd.Pack(framed)); }
+    void SendCmd(const LCmd& cmd, int, int framed) override { Queue.push_back(cmd.Pack(framed)); }
 };
 
 std::string TempPath(const char* name) {

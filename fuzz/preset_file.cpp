@@ -15,7 +15,7 @@ class FramingHost : public IUnitHost {
     size_t Bytes = 0;
     uint8_t GetDeviceAddress() override { return 1; }
     bool IsSendSuppressed() override { return false; }
-    void SendCmd(LCmd& cmd, int, int framed) override { Bytes += cmd.Pack(framed).size(); }
+    void SendCmd(const LCmd& cmd, int, int framed) override { Bytes += cmd.Pack(framed).size(); }
 };
 }  // namespace
 

@@ -28,7 +28,7 @@ class RecordingHost : public IUnitHost {
 
     uint8_t GetDeviceAddress() override { return Address; }
     bool IsSendSuppressed() override { return Suppressed; }
-    void SendCmd(LCmd& cmd, int force, int framed) override {
+    void SendCmd(const LCmd& cmd, int force, int framed) override {
         Sent.push_back(
             {cmd.GetAddress(), cmd.GetCode(), cmd.GetPayload(), force, framed, cmd.Pack(framed)});
         if (OnSend) OnSend(cmd);
