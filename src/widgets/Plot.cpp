@@ -9,16 +9,32 @@
 
 namespace {
 
-// The grid's trigonometry, computed once for every section of every Plot. With
-// c = cos(w/2), s = sin(w/2), a second-order polynomial of z^-1 = e^(-jw) satisfies
-//   B(e^jw) e^jw = (b0 + b1 + b2) c^2 - (b0 - b1 + b2) s^2 + j (b0 - b2) sin w,
-// so |B|^2 is a sum of two squares with no cancellation between large terms: the zeros at
-// 0 Hz and at Nyquist (b0 + b1 + b2 = 0, b0 - b1 + b2 = 0) come out exact, and a boost and the
-// matching cut stay mirror images even at the ends of the grid.
+// Every section type is the prewarped bilinear transform of an analog prototype
+//   H(s) = (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0),   K = tan(pi f / 96000),
+// normalised to the section's frequency. On the unit circle, with c = cos(w/2), s = sin(w/2),
+// each polynomial becomes
+//   |n2 s^2 + n1 s + n0|^2  ~  (n0 K^2 c^2 - n2 s^2)^2 + (n1 K)^2 c^2 s^2,
+// a sum of two squares formed straight from the design values. Nothing cancels but what is
+// zero in the filter itself, so a narrow band at 20 Hz keeps its accuracy, the zeros at 0 Hz
+// and at Nyquist come out exact, and a cut (numerator and denominator swapped) is the exact
+// mirror of the matching boost at every point.
+struct Prototype {
+    double n2 = 0, n1 = 0, n0 = 1;
+    double d2 = 0, d1 = 0, d0 = 1;
+
+    bool IsFlat() const { return n2 == d2 && n1 == d1 && n0 == d0; }
+    bool IsFinite() const {
+        return std::isfinite(n2) && std::isfinite(n1) && std::isfinite(n0) && std::isfinite(d2) &&
+               std::isfinite(d1) && std::isfinite(d0);
+    }
+    Prototype Inverse() const { return {d2, d1, d0, n2, n1, n0}; }
+};
+
+// The grid's trigonometry, computed once for every section of every Plot.
 struct Grid {
-    std::array<double, kPlotPoints> cos2;  // cos^2(w/2)
-    std::array<double, kPlotPoints> sin2;  // sin^2(w/2)
-    std::array<double, kPlotPoints> sinw;  // sin w
+    std::array<double, kPlotPoints> cos2;      // cos^2(w/2)
+    std::array<double, kPlotPoints> sin2;      // sin^2(w/2)
+    std::array<double, kPlotPoints> cos2sin2;  // cos^2(w/2) sin^2(w/2)
 
     Grid() {
         for (int i = 0; i < kPlotPoints; ++i) {
@@ -27,7 +43,7 @@ struct Grid {
             double s = std::sin(half);
             cos2[i] = c * c;
             sin2[i] = s * s;
-            sinw[i] = 2 * s * c;
+            cos2sin2[i] = cos2[i] * sin2[i];
         }
     }
 };
@@ -43,13 +59,74 @@ constexpr double kDbPerNeper = 10.0 / std::numbers::ln10;
 constexpr double kMinPowerRatio = 1e-300;
 constexpr double kMaxPowerRatio = 1e300;
 
-bool IsFinite(const SectionCoefficients& k) {
-    return std::isfinite(k.b0) && std::isfinite(k.b1) && std::isfinite(k.b2) &&
-           std::isfinite(k.a0) && std::isfinite(k.a1) && std::isfinite(k.a2);
+double PrewarpedK(double freq) { return std::tan(std::numbers::pi * freq / kPlotSampleRate); }
+
+// The analog prototype of a section; `known` is false for type 0 and unknown types (flat).
+Prototype PrototypeOf(int type, double gain, double q, double c1, double c2, bool& known) {
+    // Boost and cut use the same V >= 1 with numerator and denominator swapped.
+    const bool boost = gain >= 0;
+    const double V = std::pow(10.0, std::fabs(gain) / 20);
+    const double rootV = std::sqrt(V);
+    const double Q = q;
+    known = true;
+    switch (type) {
+        case kSectionPeak: {
+            Prototype b{1, V / Q, 1, 1, 1 / Q, 1};
+            return boost ? b : b.Inverse();
+        }
+        case kSectionLowShelf: {
+            Prototype b{1, rootV / Q, V, 1, 1 / Q, 1};
+            return boost ? b : b.Inverse();
+        }
+        case kSectionHighShelf: {
+            Prototype b{V, rootV / Q, 1, 1, 1 / Q, 1};
+            return boost ? b : b.Inverse();
+        }
+        case kSectionHighPass2:
+            return {1, 0, 0, 1, 1 / Q, 1};
+        case kSectionLowPass2:
+            return {0, 0, 1, 1, 1 / Q, 1};
+        case kSectionBandPass:
+            return {0, 2, 0, Q, 1, Q};
+        case kSectionAllPass1:
+            return {0, 1, -1, 0, 1, 1};
+        case kSectionLowPass1:
+            return {0, 0, 1, 0, 1, 1};
+        case kSectionHighPass1:
+            return {0, -1, 0, 0, 1, 1};
+        case kSectionFlat:
+            return {};
+        case kSectionCascadeLowPass1:
+            return {0, 0, 1, 0, c1, 1};
+        case kSectionCascadeLowPass2:
+            return {0, 0, 1, 1, c1, 1};
+        case kSectionCascadeLowPass2G:
+            return {0, 0, 1, c2, c1, 1};
+        case kSectionCascadeHighPass1:
+            return {0, 1, 0, 0, 1, c1};
+        case kSectionCascadeHighPass2:
+            return {1, 0, 0, 1, c1, 1};
+        case kSectionCascadeHighPass2G:
+            return {1, 0, 0, 1, c1, c2};
+        case kSectionAllPass2:
+            return {1, -1 / Q, 1, 1, 1 / Q, 1};
+        default:  // type 0 (a bypassed band) and anything unknown
+            known = false;
+            return {};
+    }
 }
 
-bool IsFlatFilter(const SectionCoefficients& k) {
-    return k.b0 == k.a0 && k.b1 == k.a1 && k.b2 == k.a2;
+// Bilinear transform of one polynomial; first order when both polynomials are.
+void Bilinear(double p2, double p1, double p0, double K, bool firstOrder, double out[3]) {
+    if (firstOrder) {
+        out[0] = p1 + p0 * K;
+        out[1] = p0 * K - p1;
+        out[2] = 0;
+    } else {
+        out[0] = p2 + p1 * K + p0 * K * K;
+        out[1] = 2 * (p0 * K * K - p2);
+        out[2] = p2 - p1 * K + p0 * K * K;
+    }
 }
 
 }  // namespace
@@ -123,219 +200,44 @@ void FilterSection::SetCascadeSum(double gain, double freq, double q, int type, 
 }
 
 bool FilterSection::CalcCoefficients(SectionCoefficients& out) const {
-    const double K = std::tan(std::numbers::pi * freq_ / kPlotSampleRate);
-    const double Q = q_;
-    const double c1 = c1_;
-    const double c2 = c2_;
-    // Boost and cut use the same V >= 1 with numerator and denominator swapped, so that a cut
-    // is the exact inverse of the boost.
-    const bool boost = gain_ >= 0;
-    const double V = std::pow(10.0, std::fabs(gain_) / 20);
-    const double rootV = std::sqrt(V);
-    const double K2 = K * K;
-    SectionCoefficients k;
-    bool known = true;
-    switch (type_) {
-        case kSectionPeak:
-            if (boost) {
-                double D = 1 + K / Q + K2;
-                k.b0 = (1 + V * K / Q + K2) / D;
-                k.b1 = 2 * (K2 - 1) / D;
-                k.b2 = (1 - V * K / Q + K2) / D;
-                k.a1 = k.b1;
-                k.a2 = (1 - K / Q + K2) / D;
-            } else {
-                double D = 1 + V * K / Q + K2;
-                k.b0 = (1 + K / Q + K2) / D;
-                k.b1 = 2 * (K2 - 1) / D;
-                k.b2 = (1 - K / Q + K2) / D;
-                k.a1 = k.b1;
-                k.a2 = (1 - V * K / Q + K2) / D;
-            }
-            break;
-        case kSectionLowShelf:
-            if (boost) {
-                double D = 1 + K / Q + K2;
-                k.b0 = (1 + rootV * K / Q + V * K2) / D;
-                k.b1 = 2 * (V * K2 - 1) / D;
-                k.b2 = (1 - rootV * K / Q + V * K2) / D;
-                k.a1 = 2 * (K2 - 1) / D;
-                k.a2 = (1 - K / Q + K2) / D;
-            } else {
-                double D = 1 + rootV * K / Q + V * K2;
-                k.b0 = (1 + K / Q + K2) / D;
-                k.b1 = 2 * (K2 - 1) / D;
-                k.b2 = (1 - K / Q + K2) / D;
-                k.a1 = 2 * (V * K2 - 1) / D;
-                k.a2 = (1 - rootV * K / Q + V * K2) / D;
-            }
-            break;
-        case kSectionHighShelf:
-            if (boost) {
-                double D = 1 + K / Q + K2;
-                k.b0 = (V + rootV * K / Q + K2) / D;
-                k.b1 = 2 * (K2 - V) / D;
-                k.b2 = (V - rootV * K / Q + K2) / D;
-                k.a1 = 2 * (K2 - 1) / D;
-                k.a2 = (1 - K / Q + K2) / D;
-            } else {
-                double D1 = V + rootV * K / Q + K2;
-                double rootInvV = std::sqrt(1 / V);
-                double D2 = 1 + rootInvV * K / Q + K2 / V;
-                k.b0 = (1 + K / Q + K2) / D1;
-                k.b1 = 2 * (K2 - 1) / D1;
-                k.b2 = (1 - K / Q + K2) / D1;
-                k.a1 = 2 * (K2 / V - 1) / D2;
-                k.a2 = (1 - rootInvV * K / Q + K2 / V) / D2;
-            }
-            break;
-        case kSectionHighPass2: {
-            double D = 1 + K / Q + K2;
-            k.b0 = 1 / D;
-            k.b1 = -2 / D;
-            k.b2 = 1 / D;
-            k.a1 = 2 * (K2 - 1) / D;
-            k.a2 = (1 - K / Q + K2) / D;
-            break;
-        }
-        case kSectionLowPass2: {
-            double D = 1 + K / Q + K2;
-            k.b0 = K2 / D;
-            k.b1 = 2 * K2 / D;
-            k.b2 = K2 / D;
-            k.a1 = 2 * (K2 - 1) / D;
-            k.a2 = (1 - K / Q + K2) / D;
-            break;
-        }
-        case kSectionBandPass: {
-            double D = Q + K + Q * K2;
-            k.b0 = 2 * K / D;
-            k.b1 = 0;
-            k.b2 = -2 * K / D;
-            k.a1 = 2 * Q * (K2 - 1) / D;
-            k.a2 = (Q - K + Q * K2) / D;
-            break;
-        }
-        case kSectionAllPass1: {
-            double D = 1 + K;
-            k.b0 = (1 - K) / D;
-            k.b1 = -1;
-            k.b2 = 0;
-            k.a1 = -(1 - K) / D;
-            k.a2 = 0;
-            break;
-        }
-        case kSectionLowPass1: {
-            double D = 1 + K;
-            k.b0 = K / D;
-            k.b1 = K / D;
-            k.b2 = 0;
-            k.a1 = (K - 1) / D;
-            k.a2 = 0;
-            break;
-        }
-        case kSectionHighPass1: {
-            double D = 1 + K;
-            k.b0 = -1 / D;
-            k.b1 = 1 / D;
-            k.b2 = 0;
-            k.a1 = (K - 1) / D;
-            k.a2 = 0;
-            break;
-        }
-        case kSectionFlat:
-            break;
-        case kSectionCascadeLowPass1: {
-            double L = K / c1;
-            double D = 1 + L;
-            k.b0 = L / D;
-            k.b1 = L / D;
-            k.b2 = 0;
-            k.a1 = (L - 1) / D;
-            k.a2 = 0;
-            break;
-        }
-        case kSectionCascadeLowPass2: {
-            double D = 1 + c1 * K + K2;
-            k.b0 = K2 / D;
-            k.b1 = 2 * K2 / D;
-            k.b2 = K2 / D;
-            k.a1 = 2 * (K2 - 1) / D;
-            k.a2 = (1 - c1 * K + K2) / D;
-            break;
-        }
-        case kSectionCascadeLowPass2G: {
-            double D = 1 + (c1 / c2) * K + K2 / c2;
-            k.b0 = (K2 / c2) / D;
-            k.b1 = (2 * K2 / c2) / D;
-            k.b2 = k.b0;
-            k.a1 = 2 * (K2 / c2 - 1) / D;
-            k.a2 = (1 - (c1 / c2) * K + K2 / c2) / D;
-            break;
-        }
-        case kSectionCascadeHighPass1: {
-            double D = 1 + c1 * K;
-            k.b0 = 1 / D;
-            k.b1 = -1 / D;
-            k.b2 = 0;
-            k.a1 = (c1 * K - 1) / D;
-            k.a2 = 0;
-            break;
-        }
-        case kSectionCascadeHighPass2: {
-            double D = 1 + c1 * K + K2;
-            k.b0 = 1 / D;
-            k.b1 = -2 / D;
-            k.b2 = 1 / D;
-            k.a1 = 2 * (K2 - 1) / D;
-            k.a2 = (1 - c1 * K + K2) / D;
-            break;
-        }
-        case kSectionCascadeHighPass2G: {
-            double D = 1 + c1 * K + c2 * K2;
-            k.b0 = 1 / D;
-            k.b1 = -2 / D;
-            k.b2 = 1 / D;
-            k.a1 = 2 * (c2 * K2 - 1) / D;
-            k.a2 = (1 - c1 * K + c2 * K2) / D;
-            break;
-        }
-        case kSectionAllPass2: {
-            double D = 1 + K / Q + K2;
-            k.b0 = (1 - K / Q + K2) / D;
-            k.b1 = 2 * (K2 - 1) / D;
-            k.b2 = (1 + K / Q + K2) / D;
-            k.a1 = k.b1;
-            k.a2 = (1 - K / Q + K2) / D;
-            break;
-        }
-        default:  // type 0 (a bypassed band) and anything unknown: flat
-            known = false;
-            break;
-    }
-    // Parameters outside what a filter can be (Q or a cascade coefficient of 0) give a flat
-    // section rather than a curve of NaN.
-    out = IsFinite(k) ? k : SectionCoefficients{};
+    bool known = false;
+    const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
+    const double K = PrewarpedK(freq_);
+    out = SectionCoefficients{};
+    if (!h.IsFinite() || !std::isfinite(K) || h.IsFlat()) return known;
+    const bool firstOrder = h.n2 == 0 && h.d2 == 0;
+    double b[3], a[3];
+    Bilinear(h.n2, h.n1, h.n0, K, firstOrder, b);
+    Bilinear(h.d2, h.d1, h.d0, K, firstOrder, a);
+    SectionCoefficients k{b[0] / a[0], b[1] / a[0], b[2] / a[0], 1, a[1] / a[0], a[2] / a[0]};
+    // Parameters that make no filter (a Q or a cascade coefficient of 0) read flat.
+    if (std::isfinite(k.b0) && std::isfinite(k.b1) && std::isfinite(k.b2) && std::isfinite(k.a1) &&
+        std::isfinite(k.a2))
+        out = k;
     return known;
 }
 
 void FilterSection::CalcResponse() {
-    SectionCoefficients k;
-    CalcCoefficients(k);
+    bool known = false;
+    const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
+    const double K = PrewarpedK(freq_);
     computed_ = true;
-    flat_ = IsFlatFilter(k);
+    // Parameters that make no filter (a Q of 0, a frequency that is not a number) read flat
+    // rather than as a curve of NaN.
+    flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
     if (flat_) {
         response_.fill(0.0);
         return;
     }
     const Grid& grid = TheGrid();
-    const double bSum = k.b0 + k.b1 + k.b2, bAlt = k.b0 - k.b1 + k.b2, bDiff = k.b0 - k.b2;
-    const double aSum = k.a0 + k.a1 + k.a2, aAlt = k.a0 - k.a1 + k.a2, aDiff = k.a0 - k.a2;
+    const double K2 = K * K;
+    const double nLow = h.n0 * K2, nHigh = h.n2, nMid = (h.n1 * K) * (h.n1 * K);
+    const double dLow = h.d0 * K2, dHigh = h.d2, dMid = (h.d1 * K) * (h.d1 * K);
     for (int i = 0; i < kPlotPoints; ++i) {
-        const double c2 = grid.cos2[i], s2 = grid.sin2[i], sw = grid.sinw[i];
-        const double bRe = bSum * c2 - bAlt * s2, bIm = bDiff * sw;
-        const double aRe = aSum * c2 - aAlt * s2, aIm = aDiff * sw;
-        double ratio = (bRe * bRe + bIm * bIm) / (aRe * aRe + aIm * aIm);
+        const double c2 = grid.cos2[i], s2 = grid.sin2[i], cs = grid.cos2sin2[i];
+        const double nRe = nLow * c2 - nHigh * s2;
+        const double dRe = dLow * c2 - dHigh * s2;
+        double ratio = (nRe * nRe + nMid * cs) / (dRe * dRe + dMid * cs);
         ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
         if (std::isnan(ratio)) ratio = 1;  // 0/0: a zero and a pole at the same point
         response_[i] = kDbPerNeper * std::log(ratio);
