@@ -169,22 +169,42 @@ void FilterSection::SetCascadeParameter(double gain, double freq, double q, int 
     CalcResponse();
 }
 
+const FilterSection::Response& FilterSection::GetResponse() const {
+    static const Response zero{};
+    return flat_ ? zero : *response_;
+}
+
+FilterSection::Response& FilterSection::Storage() {
+    if (!response_) response_ = std::make_unique_for_overwrite<Response>();
+    return *response_;
+}
+
 FilterSection::Response& FilterSection::WritableResponse() {
-    computed_ = false;
+    Response& r = Storage();
+    if (flat_) r.fill(0.0);
     flat_ = false;
-    return response_;
+    computed_ = false;
+    return r;
 }
 
 void FilterSection::SetResponseSum(std::span<const FilterSection> parts) {
-    response_.fill(0.0);
-    computed_ = false;
-    flat_ = true;
-    // Sections known to be flat add exact zeros; skipping them leaves every sum bit for bit
+    // Sections known to be flat add exact zeros; leaving them out keeps every sum bit for bit
     // as it would be.
-    for (const FilterSection& part : parts) {
-        if (part.flat_) continue;
-        flat_ = false;
-        for (int i = 0; i < kPlotPoints; ++i) response_[i] += part.response_[i];
+    computed_ = false;
+    flat_ = std::all_of(parts.begin(), parts.end(), [](const FilterSection& p) { return p.flat_; });
+    if (flat_) return;
+    // Block by block, so that the running total stays in the first-level cache while every
+    // section streams past it once. Each point still adds the sections in their order from 0.
+    constexpr int kBlock = 256;
+    Response& out = Storage();
+    for (int start = 0; start < kPlotPoints; start += kBlock) {
+        double total[kBlock] = {};
+        for (const FilterSection& part : parts) {
+            if (part.flat_) continue;
+            const double* src = part.response_->data() + start;
+            for (int i = 0; i < kBlock; ++i) total[i] += src[i];
+        }
+        std::copy(total, total + kBlock, out.data() + start);
     }
 }
 
@@ -225,10 +245,8 @@ void FilterSection::CalcResponse() {
     // Parameters that make no filter (a Q of 0, a frequency that is not a number) read flat
     // rather than as a curve of NaN.
     flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
-    if (flat_) {
-        response_.fill(0.0);
-        return;
-    }
+    if (flat_) return;
+    Response& response = Storage();
     const Grid& grid = TheGrid();
     const double K2 = K * K;
     const double nLow = h.n0 * K2, nHigh = h.n2, nMid = (h.n1 * K) * (h.n1 * K);
@@ -240,7 +258,7 @@ void FilterSection::CalcResponse() {
         double ratio = (nRe * nRe + nMid * cs) / (dRe * dRe + dMid * cs);
         ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
         if (std::isnan(ratio)) ratio = 1;  // 0/0: a zero and a pole at the same point
-        response_[i] = kDbPerNeper * std::log(ratio);
+        response[i] = kDbPerNeper * std::log(ratio);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -116,7 +117,7 @@ class FilterSection {
     float C1() const { return c1_; }
     float C2() const { return c2_; }
 
-    const Response& GetResponse() const { return response_; }
+    const Response& GetResponse() const;
     // For callers that write a response of their own (a cut filter's cascade sum, a copy of
     // another view's total); the next Set... recomputes.
     Response& WritableResponse();
@@ -140,9 +141,12 @@ class FilterSection {
     double freq_ = 1000;
     double gain_ = 0;
     double q_ = 0.4;
-    bool computed_ = false;  // response_ holds the response of the stored parameters
-    bool flat_ = true;
-    Response response_{};
+    Response& Storage();
+
+    bool computed_ = false;  // the response is that of the stored parameters
+    bool flat_ = true;       // 0 dB everywhere; response_ is then unused (maybe absent)
+    // Held only once the section is not flat: most of a view's 49 sections never are.
+    std::unique_ptr<Response> response_;
 };
 
 class Plot {
