@@ -69,6 +69,10 @@ Prototype PrototypeOf(int type, double gain, double q, double c1, double c2, boo
     const double rootV = std::sqrt(V);
     const double Q = q;
     known = true;
+    // A Q that is not positive makes no filter: flat.
+    const bool usesQ =
+        (type >= kSectionPeak && type <= kSectionBandPass) || type == kSectionAllPass2;
+    if (usesQ && !(Q > 0)) return {};
     switch (type) {
         case kSectionPeak: {
             Prototype b{1, V / Q, 1, 1, 1 / Q, 1};

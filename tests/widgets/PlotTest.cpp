@@ -731,6 +731,17 @@ TEST_F(PlotTest, HidingTheSelectedBandOnlySwitchesTheDisplayOff) {
     EXPECT_FALSE(view.calls[0].flag);
 }
 
+// Clearing a channel: the selected band's display goes off, then the total is drawn again.
+TEST_F(PlotTest, ClearingAChannelHidesTheSelectionThenDrawsTheTotal) {
+    S(0).SetParameter(2, 500, 1, kSectionPeak);
+    plot.ShowSelectedBand(1, 0, 0, 0.4f, false);
+    plot.DrawSumCurve(4);
+    ASSERT_EQ(view.Ops(), (std::vector<std::string>{"SetCurveDisplay", "FFTDraw"}));
+    EXPECT_FALSE(view.calls[0].flag);
+    EXPECT_EQ(view.calls[1].id, kSectionTotal);
+    EXPECT_EQ(view.calls[1].points, std::vector<double>(R(0).begin(), R(0).end()));
+}
+
 TEST_F(PlotTest, NegativeSelectedBandIndexMeansBandZero) {
     S(0).SetParameter(0, 250, 1, kSectionFlat);
     plot.ShowSelectedBand(2, -7, 0, 1, true);
