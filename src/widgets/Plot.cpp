@@ -11,13 +11,13 @@ namespace {
 
 // Every section type is the prewarped bilinear transform of an analog prototype
 //   H(s) = (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0),   K = tan(pi f / 96000),
-// normalised to the section's frequency. On the unit circle, with c = cos(w/2), s = sin(w/2),
-// each polynomial becomes
-//   |n2 s^2 + n1 s + n0|^2  ~  (n0 K^2 c^2 - n2 s^2)^2 + (n1 K)^2 c^2 s^2,
+// normalised to the section's frequency. On the unit circle, with C = cos(w/2), S = sin(w/2),
+// each polynomial's squared magnitude is proportional to
+//   (n0 K^2 C^2 - n2 S^2)^2 + (n1 K)^2 C^2 S^2,
 // a sum of two squares formed straight from the design values. Nothing cancels but what is
 // zero in the filter itself, so a narrow band at 20 Hz keeps its accuracy, the zeros at 0 Hz
-// and at Nyquist come out exact, and a cut (numerator and denominator swapped) is the exact
-// mirror of the matching boost at every point.
+// and at Nyquist come out exact, and a cut (numerator and denominator swapped) mirrors the
+// matching boost to the last bits at every point.
 struct Prototype {
     double n2 = 0, n1 = 0, n0 = 1;
     double d2 = 0, d1 = 0, d0 = 1;
@@ -234,7 +234,7 @@ bool FilterSection::CalcCoefficients(SectionCoefficients& out) const {
     Bilinear(h.n2, h.n1, h.n0, K, firstOrder, b);
     Bilinear(h.d2, h.d1, h.d0, K, firstOrder, a);
     SectionCoefficients k{b[0] / a[0], b[1] / a[0], b[2] / a[0], 1, a[1] / a[0], a[2] / a[0]};
-    // Parameters that make no filter (a Q or a cascade coefficient of 0) read flat.
+    // A frequency at which the transform has no finite coefficients reads flat.
     if (std::isfinite(k.b0) && std::isfinite(k.b1) && std::isfinite(k.b2) && std::isfinite(k.a1) &&
         std::isfinite(k.a2))
         out = k;
@@ -246,8 +246,8 @@ void FilterSection::CalcResponse() {
     const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
     const double K = PrewarpedK(freq_);
     computed_ = true;
-    // Parameters that make no filter (a Q of 0, a frequency that is not a number) read flat
-    // rather than as a curve of NaN.
+    // Parameters that make no filter (a frequency that is not a number, an infinite gain) read
+    // flat rather than as a curve of NaN.
     flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
     if (flat_) return;
     Response& response = Storage();

@@ -63,7 +63,7 @@ inline constexpr int32_t kSelectedBandColor = 0x00FFFF;
 // Frequency in Hz of grid point i: 10^(log10(48000) x i / 4096), 1 Hz at 0, ~47874 Hz at 4095.
 double PlotGridFrequency(int i);
 // Grid position (not rounded) of a frequency: log10(hz) / log10(48000) x 4096; 0 for a frequency
-// that has no logarithm.
+// that is not a positive finite number.
 double PlotGridPosition(double hz);
 
 // What the calculator needs of its curve view; the response-curve view implements it.
