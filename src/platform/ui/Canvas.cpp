@@ -1,6 +1,5 @@
 #include "platform/ui/Canvas.h"
 
-#include <QBitmap>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -126,26 +125,52 @@ TRegion TRegion::FromRect(const TRect& r) {
     return g;
 }
 
+namespace {
+
+// The pixels a filled shape covers, as a region of horizontal runs.
+template <class Paint>
+QRegion ScanRegion(const TRect& r, Paint paint) {
+    QImage mask(r.Width(), r.Height(), QImage::Format_ARGB32);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        paint(p);
+    }
+    QRegion region;
+    for (int y = 0; y < mask.height(); ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        int x = 0;
+        while (x < mask.width()) {
+            while (x < mask.width() && qAlpha(line[x]) == 0) ++x;
+            int start = x;
+            while (x < mask.width() && qAlpha(line[x]) != 0) ++x;
+            if (x > start) region += QRect(r.Left + start, r.Top + y, x - start, 1);
+        }
+    }
+    return region;
+}
+
+}  // namespace
+
 TRegion TRegion::FromRoundRect(const TRect& r0, int ew, int eh) {
     TRect r = Normalized(r0);
     TRegion g;
     if (r.IsEmpty()) return g;
-    QImage mask(r.Width(), r.Height(), QImage::Format_Mono);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::color1);
+    *g.region_ = ScanRegion(r, [&](QPainter& p) {
         p.drawRoundedRect(QRectF(0, 0, r.Width(), r.Height()), ew / 2.0, eh / 2.0);
-    }
-    *g.region_ = QRegion(QBitmap::fromImage(mask)).translated(r.Left, r.Top);
+    });
     return g;
 }
 
 TRegion TRegion::FromEllipse(const TRect& r0) {
     TRect r = Normalized(r0);
     TRegion g;
-    *g.region_ = QRegion(ToQRect(r), QRegion::Ellipse);
+    if (r.IsEmpty()) return g;
+    *g.region_ =
+        ScanRegion(r, [&](QPainter& p) { p.drawEllipse(QRectF(0, 0, r.Width(), r.Height())); });
     return g;
 }
 
@@ -375,12 +400,8 @@ void TCanvas::PrepareBrush(QPainter& p) {
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
-    QPainter* p = Painter();
-    if (p && PreparePen(*p)) {
-        PrepareMode(*p);
-        p->drawLine(penPos_.x, penPos_.y, x, y);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    TPoint pts[2] = {penPos_, {x, y}};
+    StrokeLines(pts, 2, false);
     penPos_ = {x, y};
 }
 
@@ -389,13 +410,70 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 }
 
 void TCanvas::Polyline(const TPoint* points, int count) {
-    if (count < 2) return;
+    if (count >= 2) StrokeLines(points, count, false);
+}
+
+// One-pixel lines are rasterised here rather than by the toolkit, whose lines run the same
+// way whichever end they start from: each segment starts on its first point and stops one
+// pixel short of its last, in every direction, and the dash pattern runs on across the
+// segments of one call.
+void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     QPainter* p = Painter();
     if (!p || !PreparePen(*p)) return;
-    QPolygon poly(count);
-    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
     PrepareMode(*p);
-    p->drawPolyline(poly);
+    if (pen_.Width() > 1) {
+        QPolygon poly(count);
+        for (int i = 0; i < count; ++i) poly.setPoint(i, pts[i].x, pts[i].y);
+        if (closed) {
+            p->setBrush(Qt::NoBrush);
+            p->drawPolygon(poly);
+        } else {
+            p->drawPolyline(poly);
+        }
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    const QVector<qreal> dashes = DashPattern(pen_.Style());
+    int period = 0;
+    for (qreal d : dashes) period += int(d);
+    QPolygon on, off;
+    int phase = 0;
+    auto plot = [&](int x, int y) {
+        if (period == 0) {
+            on << QPoint(x, y);
+            return;
+        }
+        int pos = phase, i = 0;
+        while (pos >= int(dashes[i])) pos -= int(dashes[i++]);
+        ((i % 2) ? off : on) << QPoint(x, y);
+        phase = (phase + 1) % period;
+    };
+    int segments = closed ? count : count - 1;
+    for (int s = 0; s < segments; ++s) {
+        TPoint a = pts[s], b = pts[(s + 1) % count];
+        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy, x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            plot(x, y);
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    QPen pen = p->pen();
+    if (!on.isEmpty()) p->drawPoints(on);
+    if (!off.isEmpty() && BkMode() == OPAQUE) {
+        pen.setColor(ToQColor(BkColor()));
+        p->setPen(pen);
+        p->drawPoints(off);
+    }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -414,16 +492,9 @@ void TCanvas::Polygon(const TPoint* points, int count) {
     p->setPen(Qt::NoPen);
     PrepareBrush(*p);
     if (p->brush().style() != Qt::NoBrush) p->drawPolygon(poly, rule);
-    if (PreparePen(*p)) {
-        p->setBrush(Qt::NoBrush);
-        poly << poly.first();
-        // The outline is closed, so every vertex is drawn.
-        QPen pen = p->pen();
-        pen.setCapStyle(Qt::SquareCap);
-        p->setPen(pen);
-        p->drawPolyline(poly);
-    }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The outline is closed, so every vertex is drawn.
+    StrokeLines(points, count, true);
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b) {

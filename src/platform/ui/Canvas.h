@@ -243,6 +243,7 @@ class TCanvas {
     const QFont& CurrentQFont() const;
     void DrawTextRun(QPainter& p, int x, int y, const QString& text, int underlineIndex,
                      bool opaque);
+    void StrokeLines(const TPoint* points, int count, bool closed);
     void CopyImage(const TRect& dest, const QImage& image, const TRect& sourceRect, TCopyMode mode);
 
     struct FontCache;
