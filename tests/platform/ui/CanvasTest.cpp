@@ -95,6 +95,22 @@ TEST_F(Canvas, WidePenIsCentredOnTheLine) {
     EXPECT_EQ(At(4, 6), clWhite);
 }
 
+TEST_F(Canvas, TwoPixelPenCoversItsEndsAndStaysTwoWide) {
+    Make(9, 8);
+    c->Pen()->SetWidth(2);
+    c->Pen()->SetColor(clRed);
+    c->Polyline({{2, 2}, {6, 2}, {6, 6}});
+    EXPECT_EQ(Picture(),
+              ".........\n"
+              ".rrrrrr..\n"
+              ".rrrrrr..\n"
+              ".....rr..\n"
+              ".....rr..\n"
+              ".....rr..\n"
+              ".....rr..\n"
+              ".........\n");
+}
+
 TEST_F(Canvas, DottedPenGapsTakeTheBackgroundUnlessTransparent) {
     Make(12, 3);
     c->Pen()->SetStyle(psDot);
