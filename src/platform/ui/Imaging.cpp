@@ -202,7 +202,8 @@ int TJPEGImage::Height() const { return image_->height(); }
 void TJPEGImage::SetCompressionQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
 
 void TJPEGImage::Assign(const TBitmap& bitmap) {
-    *image_ = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+    // A deep copy: the bitmap may go on drawing into its own pixels.
+    *image_ = bitmap.Image().convertToFormat(QImage::Format_RGB32).copy();
 }
 
 void TJPEGImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }
