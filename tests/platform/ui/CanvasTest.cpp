@@ -111,6 +111,21 @@ TEST_F(Canvas, TwoPixelPenCoversItsEndsAndStaysTwoWide) {
               ".........\n");
 }
 
+TEST_F(Canvas, InsideFramePenStaysWithinTheRectangle) {
+    Make(12, 12);
+    c->Pen()->SetWidth(3);
+    c->Pen()->SetStyle(psInsideFrame);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(1, 1, 9, 9);
+    EXPECT_EQ(At(1, 1), clBlack);
+    EXPECT_EQ(At(8, 8), clBlack);
+    EXPECT_EQ(At(3, 5), clBlack);
+    EXPECT_EQ(At(4, 4), clWhite);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 12, 1}), 0);
+    EXPECT_EQ(CountNot(clWhite, {9, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 9, 12, 12}), 0);
+}
+
 TEST_F(Canvas, DottedPenGapsTakeTheBackgroundUnlessTransparent) {
     Make(12, 3);
     c->Pen()->SetStyle(psDot);

@@ -33,6 +33,14 @@ TEST_F(CanvasText, MeasuresWithThePinnedFont) {
     EXPECT_GT(c->TextHeight("Ag"), h);
 }
 
+TEST_F(CanvasText, PositiveHeightIsTheWholeCell) {
+    Make(10, 10);
+    for (int h : {13, 16, 20}) {
+        c->Font()->SetHeight(h);
+        EXPECT_NEAR(c->TextHeight("Ag"), h, 1) << h;
+    }
+}
+
 TEST_F(CanvasText, TextOutDrawsInsideItsExtentAndMovesThePen) {
     Make(60, 24);
     c->Brush()->SetStyle(bsClear);
