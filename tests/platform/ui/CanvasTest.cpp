@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "CanvasFixture.h"
 #include "platform/ui/Canvas.h"
@@ -480,4 +481,36 @@ TEST_F(Canvas, LentPainterDrawsWithTheSameRulesAndIsGivenBackUnchanged) {
     EXPECT_EQ(img.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(4, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(5, 1), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// A window whose paint goes through the canvas, as the controls' paint does.
+class CanvasWidget : public QWidget {
+  public:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TCanvas canvas;
+        canvas.Attach(&painter);
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.FillRect({0, 0, width(), height()});
+        canvas.Pen()->SetColor(clRed);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Rectangle(2, 2, 10, 8);
+        canvas.Detach();
+    }
+};
+
+}  // namespace
+
+TEST_F(Canvas, WindowPaintThroughALentPainterShowsTheSamePixels) {
+    CanvasWidget w;
+    w.resize(16, 12);
+    QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(16, 12));
+    EXPECT_EQ(shot.pixel(0, 0), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(9, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(10, 8), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.pixel(5, 5), qRgb(0xF0, 0xF0, 0xF0));
 }
