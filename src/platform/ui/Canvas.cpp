@@ -16,11 +16,6 @@
 
 namespace {
 
-QColor ToQColor(TColor c) {
-    TColor rgb = (c == clNone || c == clDefault) ? clBlack : ColorToRGB(c);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 TColor FromQRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
