@@ -329,6 +329,21 @@ TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
     EXPECT_EQ(At(2, 1), RGB(0x12, 0x34, 0x56));
 }
 
+TEST_F(Canvas, NotModeRectangleOutlineInvertsEachPixelOnce) {
+    Make(6, 5);
+    c->Pen()->SetMode(pmNot);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(Picture(),
+              "######\n"
+              "#....#\n"
+              "#....#\n"
+              "#....#\n"
+              "######\n");
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 6, 5}), 0);
+}
+
 TEST_F(Canvas, InvertRectInvertsExactlyTheRectangle) {
     Make(4, 4);
     c->InvertRect({1, 1, 3, 3});
