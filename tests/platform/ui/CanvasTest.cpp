@@ -310,6 +310,21 @@ TEST_F(Canvas, EllipseStaysInsideItsBounds) {
     EXPECT_EQ(At(9, 5), clBlack);
 }
 
+TEST_F(Canvas, ArcRunsCounterClockwiseBetweenItsRadials) {
+    // From the radial towards the top-right to the one towards the top-left: the top quarter.
+    Make(12, 12);
+    c->Arc(1, 1, 10, 10, 10, 0, 0, 0);
+    EXPECT_GT(CountNot(clWhite, {0, 0, 12, 3}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 5, 12, 12}), 0);
+    // Equal radials draw the whole ellipse, inside its bounds.
+    Make(12, 12);
+    c->Arc(1, 1, 10, 10, 10, 5, 10, 5);
+    EXPECT_GT(CountNot(clWhite, {0, 9, 12, 12}), 0);
+    EXPECT_GT(CountNot(clWhite, {0, 0, 2, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {10, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 10, 12, 12}), 0);
+}
+
 TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
     Make(6, 6, RGB(0x12, 0x34, 0x56));
     c->Pen()->SetMode(pmNot);
