@@ -764,6 +764,8 @@ void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
 void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
     QImage img = graphic->ToImage();
+    if (auto* bitmap = dynamic_cast<const TBitmap*>(graphic))
+        ConvertDepth(img, bitmap->Monochrome(), bitmap->Canvas()->BkColor());
     // A picture with see-through pixels blends; an opaque one goes through the copy mode.
     bool see = img.hasAlphaChannel();
     CopyImage(r, img, {0, 0, img.width(), img.height()}, see ? 0 : copyMode_);
@@ -774,9 +776,27 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& so
     QImage* src = source->image_;
     // The source may be this very canvas: take the pixels first.
     QImage copy = src->copy();
+    ConvertDepth(copy, source->monochrome_, source->BkColor());
     TRect s = sourceRect;
     OffsetRect(s, source->origin_.x, source->origin_.y);
     CopyImage(dest, copy, s, copyMode_);
+}
+
+void TCanvas::ConvertDepth(QImage& image, bool sourceMonochrome, TColor sourceBkColor) const {
+    if (sourceMonochrome == monochrome_) return;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = ToQColor(sourceBkColor).rgb() & 0xFFFFFF;
+    const QRgb back = ToQColor(BkColor()).rgb(), fore = ToQColor(font_.Color()).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (monochrome_) {
+                line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
+            } else {
+                line[x] = (line[x] & 0xFFFFFF) == 0xFFFFFF ? back : fore;
+            }
+        }
+    }
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* source, const TRect& sourceRect,

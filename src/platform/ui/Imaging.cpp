@@ -112,6 +112,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == pixelFormat_) return;
     canvas_->ReleasePainter();
     pixelFormat_ = format;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     if (!image_->isNull()) {
         *image_ = image_->convertToFormat(FormatFor(format));
         if (format == pf1bit) MakeMonochrome(*image_);
@@ -151,6 +152,7 @@ void TBitmap::Mask(TColor transparentColor) {
             line[x] = (line[x] & 0xFFFFFF) == (key & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
     }
     pixelFormat_ = pf1bit;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     if (image_->format() != QImage::Format_RGB32)
         *image_ = image_->convertToFormat(QImage::Format_RGB32);
 }
@@ -160,6 +162,7 @@ void TBitmap::Assign(const TBitmap& source) {
     canvas_->ReleasePainter();
     *image_ = source.image_->copy();
     pixelFormat_ = source.pixelFormat_;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     transparentMode_ = source.transparentMode_;
     transparentColor_ = source.transparentColor_;
     transparent_ = source.transparent_;
@@ -200,6 +203,7 @@ void TBitmap::SetImage(const QImage& image) {
     }
     bool alpha = image.hasAlphaChannel();
     pixelFormat_ = alpha ? pf32bit : pf24bit;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     *image_ = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
