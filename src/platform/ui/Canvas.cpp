@@ -774,12 +774,16 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
     if (!source || !source->image_) return;
     QImage* src = source->image_;
-    // The source may be this very canvas: take the pixels first.
-    QImage copy = src->copy();
-    ConvertDepth(copy, source->monochrome_, source->BkColor());
+    // Only the part copied is taken, before drawing: the source may be this very canvas.
     TRect s = sourceRect;
     OffsetRect(s, source->origin_.x, source->origin_.y);
-    CopyImage(dest, copy, s, copyMode_);
+    TRect sn = Normalized(s);
+    QImage part = src->copy(ToQRect(sn));
+    ConvertDepth(part, source->monochrome_, source->BkColor());
+    TRect local{0, 0, sn.Width(), sn.Height()};
+    if (s.Width() < 0) std::swap(local.Left, local.Right);
+    if (s.Height() < 0) std::swap(local.Top, local.Bottom);
+    CopyImage(dest, part, local, copyMode_);
 }
 
 void TCanvas::ConvertDepth(QImage& image, bool sourceMonochrome, TColor sourceBkColor) const {
@@ -846,7 +850,10 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
     }
     TRect sn = Normalized(s);
     if (sn.IsEmpty()) return;
-    QImage part = image.copy(ToQRect(sn));
+    QImage part = (sn.Left == 0 && sn.Top == 0 && sn.Width() == image.width() &&
+                   sn.Height() == image.height())
+                      ? image
+                      : image.copy(ToQRect(sn));
     bool mirrorX = (dest.Width() < 0) != (s.Width() < 0);
     bool mirrorY = (dest.Height() < 0) != (s.Height() < 0);
     if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
