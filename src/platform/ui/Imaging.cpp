@@ -351,18 +351,35 @@ void TPicture::SaveToStream(std::ostream& out) const {
 
 void TPicture::Assign(const TPicture& source) {
     if (this == &source) return;
-    if (!source.graphic_) {
+    const TGraphic* g = source.graphic_.get();
+    if (!g) {
         graphic_.reset();
         return;
     }
-    // Through the file bytes keeps the kind and its settings' effect on the pixels.
-    auto copy = GraphicForKind(DetectImageKind(source.graphic_->SaveToBytes()));
-    if (!copy) {
-        graphic_.reset();
-        return;
+    // The same kind with the same pixels and settings; nothing is encoded again.
+    TBitmap pixels;
+    pixels.SetImage(g->ToImage());
+    if (auto* b = dynamic_cast<const TBitmap*>(g)) {
+        auto copy = std::make_unique<TBitmap>();
+        copy->Assign(*b);
+        graphic_ = std::move(copy);
+    } else if (auto* j = dynamic_cast<const TJPEGImage*>(g)) {
+        auto copy = std::make_unique<TJPEGImage>();
+        copy->Assign(pixels);
+        copy->SetCompressionQuality(j->CompressionQuality());
+        copy->SetProgressiveEncoding(j->ProgressiveEncoding());
+        copy->SetGrayscale(j->Grayscale());
+        graphic_ = std::move(copy);
+    } else if (auto* p = dynamic_cast<const TPngImage*>(g)) {
+        auto copy = std::make_unique<TPngImage>();
+        copy->Assign(pixels);
+        copy->SetCompressionLevel(p->CompressionLevel());
+        graphic_ = std::move(copy);
+    } else {
+        graphic_ = std::make_unique<TBitmap>();
+        static_cast<TBitmap*>(graphic_.get())->Assign(pixels);
     }
-    copy->LoadFromBytes(source.graphic_->SaveToBytes());
-    graphic_ = std::move(copy);
+    graphic_->SetTransparent(g->Transparent());
 }
 
 void TPicture::Clear() { graphic_.reset(); }
