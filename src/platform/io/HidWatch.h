@@ -1,0 +1,38 @@
+#pragma once
+// Hot-plug of HID interfaces: a thread that calls back whenever a hidraw node comes or goes.
+// It listens to the kernel's uevents on a netlink socket; when netlink is refused, or the HID
+// roots are moved (a test's fake device tree, which the kernel knows nothing of), it re-lists
+// <sysfs>/class/hidraw at an interval instead.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+class THidWatch {
+  public:
+    using TNotify = std::function<void()>;
+
+    // notify runs on the watch thread.
+    explicit THidWatch(TNotify notify, int pollMs = 1000);
+    ~THidWatch();
+    THidWatch(const THidWatch&) = delete;
+    THidWatch& operator=(const THidWatch&) = delete;
+
+    bool UsesNetlink() const { return netlink_ >= 0; }
+
+  private:
+    void Run();
+    void RunNetlink();
+    void RunPolling();
+
+    TNotify notify_;
+    int pollMs_;
+    int netlink_ = -1;
+    int wake_ = -1;  // eventfd that ends the thread's wait at once
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// What the polling watch compares: the hidraw nodes present and the identity of each.
+std::string HidNodeSnapshot();
