@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,17 @@ namespace {
 std::string SysfsRoot() {
     const char* v = getenv("RV350_HID_SYSFS_ROOT");
     return v && *v ? v : "/sys";
+}
+
+std::string DevRoot() {
+    const char* v = getenv("RV350_HID_DEV_ROOT");
+    return v && *v ? v : "/dev";
+}
+
+std::string StatText(const struct stat& s) {
+    return std::to_string(s.st_ino) + "/" + std::to_string(s.st_mode) + "/" +
+           std::to_string(s.st_uid) + "/" + std::to_string(s.st_ctim.tv_sec) + "." +
+           std::to_string(s.st_ctim.tv_nsec);
 }
 
 bool RootsMoved() {
@@ -59,12 +71,14 @@ std::string HidNodeSnapshot() {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name.rfind("hidraw", 0) != 0) continue;
-            struct stat a {
-            }, b{};
+            // The node in /dev counts too: it appears, and gets the user's access, only after
+            // the kernel has announced the device.
+            struct stat a = {}, b = {}, c = {};
             lstat((cls + "/" + name).c_str(), &a);
             stat((cls + "/" + name + "/device").c_str(), &b);
-            entries.push_back(name + ":" + std::to_string(a.st_ino) + ":" +
-                              std::to_string(b.st_ino));
+            bool node = stat((DevRoot() + "/" + name).c_str(), &c) == 0;
+            entries.push_back(name + ":" + StatText(a) + ":" + std::to_string(b.st_ino) + ":" +
+                              (node ? StatText(c) : std::string("-")));
         }
         closedir(d);
     }
@@ -75,6 +89,9 @@ std::string HidNodeSnapshot() {
 }
 
 THidWatch::THidWatch(TNotify notify, int pollMs) : notify_(std::move(notify)), pollMs_(pollMs) {
+    // Taken before the owner builds its first list, so a device that comes between the two is
+    // still reported.
+    last_ = HidNodeSnapshot();
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (!RootsMoved()) netlink_ = OpenUeventSocket();
     thread_ = std::thread([this] { Run(); });
@@ -99,31 +116,40 @@ void THidWatch::Run() {
 }
 
 void THidWatch::RunNetlink() {
+    // The kernel's event comes before the device node has its final access rights, so the
+    // nodes are also compared at the poll interval: a node that becomes usable later is listed.
     std::vector<char> buf(8192);
+    auto nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(pollMs_);
     while (!stop_) {
         pollfd p[2] = {{netlink_, POLLIN, 0}, {wake_, POLLIN, 0}};
-        int r = poll(p, wake_ >= 0 ? 2 : 1, 500);
+        int r = poll(p, wake_ >= 0 ? 2 : 1, pollMs_);
         if (stop_) return;
-        if (r <= 0 || !(p[0].revents & POLLIN)) continue;
         bool changed = false;
-        for (;;) {
-            ssize_t n = recv(netlink_, buf.data(), buf.size(), 0);
-            if (n <= 0) break;
-            if (IsHidrawEvent(buf.data(), static_cast<size_t>(n))) changed = true;
+        if (r > 0 && (p[0].revents & POLLIN)) {
+            for (;;) {
+                ssize_t n = recv(netlink_, buf.data(), buf.size(), 0);
+                if (n <= 0) break;
+                if (IsHidrawEvent(buf.data(), static_cast<size_t>(n))) changed = true;
+            }
+        }
+        if (changed || std::chrono::steady_clock::now() >= nextCheck) {
+            std::string now = HidNodeSnapshot();
+            changed = changed || now != last_;
+            last_ = std::move(now);
+            nextCheck = std::chrono::steady_clock::now() + std::chrono::milliseconds(pollMs_);
         }
         if (changed) notify_();
     }
 }
 
 void THidWatch::RunPolling() {
-    std::string last = HidNodeSnapshot();
     while (!stop_) {
         pollfd p{wake_, POLLIN, 0};
         poll(&p, wake_ >= 0 ? 1 : 0, pollMs_);
         if (stop_) return;
         std::string now = HidNodeSnapshot();
-        if (now != last) {
-            last = std::move(now);
+        if (now != last_) {
+            last_ = std::move(now);
             notify_();
         }
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Hot-plug of HID interfaces: a thread that calls back whenever a hidraw node comes or goes.
-// It listens to the kernel's uevents on a netlink socket; when netlink is refused, or the HID
-// roots are moved (a test's fake device tree, which the kernel knows nothing of), it re-lists
-// <sysfs>/class/hidraw at an interval instead.
+// Hot-plug of HID interfaces: a thread that calls back whenever a hidraw node comes, goes or
+// changes its access. It listens to the kernel's uevents on a netlink socket and also compares
+// <sysfs>/class/hidraw and the /dev nodes at an interval; when netlink is refused, or the HID
+// roots are moved (a test's fake device tree, which the kernel knows nothing of), the interval
+// comparison alone does the work.
 
 #include <atomic>
 #include <functional>
@@ -29,6 +30,7 @@ class THidWatch {
     TNotify notify_;
     int pollMs_;
     int netlink_ = -1;
+    std::string last_;  // the nodes as last seen
     int wake_ = -1;  // eventfd that ends the thread's wait at once
     std::atomic<bool> stop_{false};
     std::thread thread_;

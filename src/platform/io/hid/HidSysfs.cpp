@@ -71,7 +71,10 @@ std::vector<THidInterface> ListHidInterfaces() {
         uint32_t h = Fnv(2166136261u, resolved.data(), resolved.size());
         h = Fnv(h, &st.st_ino, sizeof st.st_ino);
         struct stat cs {};
-        if (lstat((cls + "/" + name).c_str(), &cs) == 0) h = Fnv(h, &cs.st_ino, sizeof cs.st_ino);
+        if (lstat((cls + "/" + name).c_str(), &cs) == 0) {
+            h = Fnv(h, &cs.st_ino, sizeof cs.st_ino);
+            h = Fnv(h, &cs.st_ctim, sizeof cs.st_ctim);
+        }
         i.DevInst = h ? h : 1;
         out.push_back(std::move(i));
     }

@@ -217,8 +217,10 @@ typedef struct {
 
 // One pointer type per entry point, named after the entry point with a T prefix.
 #define RVHID_ENTRY(ret, name, args) typedef ret(*T##name) args;
+#define RVHID_SETUP_ENTRY(ret, name, args) typedef ret(*T##name) args;
 #include "platform/io/hid/RvHidEntries.inc"
 #undef RVHID_ENTRY
+#undef RVHID_SETUP_ENTRY
 
 #ifdef __cplusplus
 }
