@@ -157,13 +157,17 @@ CM_MCS_HIGH_PASS::CM_MCS_HIGH_PASS(uint8_t address, uint32_t channel, uint32_t f
 }
 
 CM_MCS_PEQ::CM_MCS_PEQ(uint8_t address, uint32_t channel, uint32_t band, const PeqBandRecord& rec)
+    : CM_MCS_PEQ(address, channel, band, rec.Gain, rec.Freq, rec.Q, rec.Type) {}
+
+CM_MCS_PEQ::CM_MCS_PEQ(uint8_t address, uint32_t channel, uint32_t band, uint32_t gainStep,
+                       uint32_t freqStep, uint32_t qStep, uint32_t type)
     : LCmd(address, kCode) {
     PutByte(channel);
     PutByte(band);
-    PutWord(rec.Gain);
-    PutWord(rec.Freq);
-    PutByte(rec.Q);
-    PutByte(rec.Type);
+    PutWord(gainStep);
+    PutWord(freqStep);
+    PutByte(qStep);
+    PutByte(type);
 }
 
 CM_MCS_GAIN::CM_MCS_GAIN(uint8_t address, uint32_t channel, uint32_t gain) : LCmd(address, kCode) {
@@ -200,12 +204,17 @@ CM_MCS_WORK_MODE::CM_MCS_WORK_MODE(uint8_t address, uint32_t mode, uint32_t inde
     PutByte(index);
 }
 
-CM_MCS_ECHO::CM_MCS_ECHO(uint8_t address, const EchoRecord& echo) : LCmd(address, kCode) {
-    PutWord(echo.PreDelay);
-    PutWord(echo.Delay);
-    PutWord(echo.Repeat);
-    PutWord(echo.Gain);
-    PutWord(echo.Double);
+CM_MCS_ECHO::CM_MCS_ECHO(uint8_t address, const EchoRecord& echo)
+    : CM_MCS_ECHO(address, echo.PreDelay, echo.Delay, echo.Repeat, echo.Gain, echo.Double) {}
+
+CM_MCS_ECHO::CM_MCS_ECHO(uint8_t address, uint32_t preDelay, uint32_t delay, uint32_t repeat,
+                         uint32_t gain, uint32_t directSound)
+    : LCmd(address, kCode) {
+    PutWord(preDelay);
+    PutWord(delay);
+    PutWord(repeat);
+    PutWord(gain);
+    PutWord(directSound);
 }
 
 CM_MCS_RVB::CM_MCS_RVB(uint8_t address, uint32_t level) : LCmd(address, kCode) { PutByte(level); }
@@ -229,10 +238,14 @@ CM_MCS_AUTO_MUTE::CM_MCS_AUTO_MUTE(uint8_t address, uint32_t channel, uint32_t v
     PutByte(value);
 }
 
-CM_MCS_ECHO2::CM_MCS_ECHO2(uint8_t address, const EchoRecord& echo) : LCmd(address, kCode) {
-    PutWord(echo.Delay2);
-    PutWord(echo.Repeat2);
-    PutWord(echo.Stereo);
+CM_MCS_ECHO2::CM_MCS_ECHO2(uint8_t address, const EchoRecord& echo)
+    : CM_MCS_ECHO2(address, echo.Delay2, echo.Repeat2, echo.Stereo) {}
+
+CM_MCS_ECHO2::CM_MCS_ECHO2(uint8_t address, uint32_t delay2, uint32_t repeat2, uint32_t stereo)
+    : LCmd(address, kCode) {
+    PutWord(delay2);
+    PutWord(repeat2);
+    PutWord(stereo);
 }
 
 CM_MCS_ECHO_FB_EQ::CM_MCS_ECHO_FB_EQ(uint8_t address, uint32_t band, uint32_t filter,

@@ -194,6 +194,8 @@ class CM_MCS_PEQ : public LCmd {
   public:
     static constexpr uint8_t kCode = 0x33;
     CM_MCS_PEQ(uint8_t address, uint32_t channel, uint32_t band, const PeqBandRecord& rec);
+    CM_MCS_PEQ(uint8_t address, uint32_t channel, uint32_t band, uint32_t gainStep,
+               uint32_t freqStep, uint32_t qStep, uint32_t type);
 };
 
 class CM_MCS_GAIN : public LCmd {
@@ -239,6 +241,8 @@ class CM_MCS_ECHO : public LCmd {
   public:
     static constexpr uint8_t kCode = 0x3B;
     CM_MCS_ECHO(uint8_t address, const EchoRecord& echo);
+    CM_MCS_ECHO(uint8_t address, uint32_t preDelay, uint32_t delay, uint32_t repeat, uint32_t gain,
+                uint32_t directSound);
 };
 
 class CM_MCS_RVB : public LCmd {
@@ -277,6 +281,7 @@ class CM_MCS_ECHO2 : public LCmd {
   public:
     static constexpr uint8_t kCode = 0x44;
     CM_MCS_ECHO2(uint8_t address, const EchoRecord& echo);
+    CM_MCS_ECHO2(uint8_t address, uint32_t delay2, uint32_t repeat2, uint32_t stereo);
 };
 
 // Band 0..2 of the echo feedback EQ; filter is 1 for band 0 and 0 for the others.
