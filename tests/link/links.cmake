@@ -1,0 +1,7 @@
+rv350_add_test(link_assembler_tests
+  SOURCES LFrameAssemblerTest.cpp
+  DEPS link)
+
+rv350_add_test(link_serial_tests
+  SOURCES LcommTest.cpp
+  DEPS link rv350sim_lib)
