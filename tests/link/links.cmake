@@ -5,3 +5,7 @@ rv350_add_test(link_assembler_tests
 rv350_add_test(link_serial_tests
   SOURCES LcommTest.cpp
   DEPS link rv350sim_lib)
+
+rv350_add_test(link_feed_tests
+  SOURCES LfeedTest.cpp
+  DEPS link rv350sim_lib)
