@@ -300,9 +300,10 @@ class TJvHidDevice {
     IMessageTarget* Target() const;
 
     TJvHidDeviceController* FMyController = nullptr;
-    bool FIsPluggedIn = true;
-    bool FIsCheckedOut = false;
-    bool FIsEnumerated = false;
+    // Read by the read thread when it opens its handle; changed on the GUI thread.
+    std::atomic<bool> FIsPluggedIn{true};
+    std::atomic<bool> FIsCheckedOut{false};
+    std::atomic<bool> FIsEnumerated{false};
     HidHandle FHidFileHandle = -1;
     HidHandle FHidOverlappedRead = -1;
     HidHandle FHidOverlappedWrite = -1;

@@ -297,7 +297,7 @@ bool TJvHidDevice::WriteFile(const uint8_t* Report, uint32_t ToWrite, uint32_t& 
 
 int TJvHidDevice::ReadFileEx(uint8_t* Report, uint32_t ToRead, int32_t TimeoutMs) {
     FOvlRead = 0;
-    if (!OpenFileEx(omhRead) || !HidD_ReadReport) {
+    if ((FHidOverlappedRead < 0 && !OpenFileEx(omhRead)) || !HidD_ReadReport) {
         errno = ENODEV;
         return -1;
     }

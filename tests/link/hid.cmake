@@ -17,6 +17,7 @@ endforeach()
 
 rv350_add_test(link_hid_tests
   SOURCES ModuleLoaderTest.cpp HidBindingTest.cpp HidLibraryTest.cpp JvHidControllerTest.cpp
+          HidWatchTest.cpp
   DEPS link)
 add_dependencies(link_hid_tests rv350hid rv350hid_stub_missing_hid rv350hid_stub_missing_setup)
 target_compile_definitions(link_hid_tests PRIVATE

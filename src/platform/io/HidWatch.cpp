@@ -51,8 +51,10 @@ int OpenUeventSocket() {
     return fd;
 }
 
+}  // namespace
+
 // A kernel uevent is "action@devpath" then NUL-separated KEY=value lines.
-bool IsHidrawEvent(const char* buf, size_t n) {
+bool IsHidrawUevent(const char* buf, size_t n) {
     for (size_t i = 0; i < n;) {
         const char* s = buf + i;
         size_t len = strnlen(s, n - i);
@@ -61,8 +63,6 @@ bool IsHidrawEvent(const char* buf, size_t n) {
     }
     return false;
 }
-
-}  // namespace
 
 std::string HidNodeSnapshot() {
     std::string cls = SysfsRoot() + "/class/hidraw";
@@ -129,7 +129,7 @@ void THidWatch::RunNetlink() {
             for (;;) {
                 ssize_t n = recv(netlink_, buf.data(), buf.size(), 0);
                 if (n <= 0) break;
-                if (IsHidrawEvent(buf.data(), static_cast<size_t>(n))) changed = true;
+                if (IsHidrawUevent(buf.data(), static_cast<size_t>(n))) changed = true;
             }
         }
         if (changed || std::chrono::steady_clock::now() >= nextCheck) {

@@ -6,6 +6,7 @@
 // comparison alone does the work.
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <thread>
@@ -31,10 +32,13 @@ class THidWatch {
     int pollMs_;
     int netlink_ = -1;
     std::string last_;  // the nodes as last seen
-    int wake_ = -1;  // eventfd that ends the thread's wait at once
+    int wake_ = -1;     // eventfd that ends the thread's wait at once
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// Whether a kernel uevent message (NUL-separated lines) concerns the hidraw subsystem.
+bool IsHidrawUevent(const char* buf, size_t n);
 
 // What the polling watch compares: the hidraw nodes present and the identity of each.
 std::string HidNodeSnapshot();
