@@ -432,6 +432,9 @@ class TJvHidDeviceController {
     std::unique_ptr<THidWatch> FWatch;
 };
 
+// The name of a USB language ID, or "unknown Locale ID $xxxx" for one without a name.
+std::string HidLanguageName(uint16_t LangId);
+
 // Texts of the HID status codes.
 std::string HidErrorString(NTSTATUS Status);
 // Raises EHidClientError for an error or warning status of the HID facility; returns Status.

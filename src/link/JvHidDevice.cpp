@@ -56,8 +56,10 @@ size_t LanguageCount(const uint16_t* words, size_t max) {
     return 0;
 }
 
+}  // namespace
+
 // Linux keeps no names for USB language IDs; the common ones are named here.
-std::string LanguageName(uint16_t id) {
+std::string HidLanguageName(uint16_t id) {
     static const struct {
         uint16_t Id;
         const char* Name;
@@ -75,6 +77,8 @@ std::string LanguageName(uint16_t id) {
     snprintf(buf, sizeof buf, "unknown Locale ID $%.4x", id);
     return buf;
 }
+
+namespace {
 
 // Registry properties of one interface, in the order the PnP info reads them.
 enum class TPropForm { Number, Text, List };
@@ -455,7 +459,7 @@ const std::vector<std::string>& TJvHidDevice::GetLanguageStrings() {
         size_t n = 0;
         if (HidD_GetIndexedString && HidD_GetIndexedString(FHidFileHandle, 0, langs, kStringBytes))
             n = LanguageCount(langs, kStringWords);
-        for (size_t i = 0; i < n; ++i) FLanguageStrings.push_back(LanguageName(langs[i]));
+        for (size_t i = 0; i < n; ++i) FLanguageStrings.push_back(HidLanguageName(langs[i]));
         CloseFile();
     }
     return FLanguageStrings;

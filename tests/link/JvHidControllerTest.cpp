@@ -439,3 +439,10 @@ TEST(HidStatus, TextsOfTheHidFacility) {
     }
     EXPECT_EQ(HidError(0x12345678), 0x12345678);
 }
+
+TEST(HidLanguage, NamedOrUnknownWithItsId) {
+    EXPECT_EQ(HidLanguageName(0x0409), "English (United States)");
+    EXPECT_EQ(HidLanguageName(0x0804), "Chinese (PRC)");
+    EXPECT_EQ(HidLanguageName(0x0C7F), "unknown Locale ID $0c7f");
+    EXPECT_EQ(HidLanguageName(0x0000), "unknown Locale ID $0000");
+}
