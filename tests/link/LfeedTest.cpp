@@ -266,3 +266,31 @@ TEST(NetLink, KeepAliveGoesToTheAddressGivenAtCreation) {
     EXPECT_EQ(link.Timeout(), 5000u);
     link.Close();
 }
+
+// A worker stuck in its write hook: Close reports it after the wait limit, and still does not
+// return (so the link is not freed) until the worker has really ended.
+TEST(FeedLinkClose, WorkerThatDoesNotEndInTimeRaisesEventFiveAndIsStillJoined) {
+    TRecordingTarget gui;
+    std::atomic<bool> release{false};
+    std::atomic<bool> inHook{false};
+    std::atomic<bool> hookDone{false};
+    LUsbProc link(gui.Target(), [&](const uint8_t*, size_t) {
+        inHook = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hookDone = true;
+    });
+    ASSERT_TRUE(link.Open());
+    link.Enqueue(Cmd(0x10), true);
+    while (!inHook) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Released only once Close has given up waiting and reported it.
+    std::thread releaser([&] {
+        while (gui.Wakes() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        release = true;
+    });
+    link.Close();
+    EXPECT_TRUE(hookDone);
+    releaser.join();
+    gui.Pump();
+    EXPECT_EQ(gui.Events(), (std::vector<std::pair<int, uint32_t>>{{leCloseTimeout, 0}}));
+    EXPECT_FALSE(link.IsOpen());
+}
