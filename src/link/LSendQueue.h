@@ -9,6 +9,11 @@
 // Enqueue runs on the GUI thread, SendNext on the link's worker after each delivered reply;
 // each runs whole under the link's lock. The lock is never held across a hand-over to the GUI
 // thread: the worker delivers the reply first and calls SendNext afterwards.
+//
+// A paced link holds one, built on its own lock and its plain send:
+//   LSendQueue queue_{Lock(), [this](const std::vector<uint8_t>& f) { LComm::SendVector(f); }};
+// Its Enqueue returns at once when closed, restarts the keep-alive, then calls queue_.Enqueue;
+// its keep-alive goes only while queue_.IsIdle().
 
 #include <cstddef>
 #include <cstdint>

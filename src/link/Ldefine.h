@@ -2,11 +2,15 @@
 // Constants every unit of the program shares: the program's title and version, the unit's
 // default network address, the compressor ratios, the EQ type names, the level-meter
 // thresholds, the band counts, the delay step and a few constants of the main window's editors.
+// The EQ tables (Q table, cut-filter slopes and prototypes, the frequency-step ratio, curve
+// colours) come with it from Ltables.h.
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "link/Ltables.h"
 
 // The main window's caption is the title, a blank and the version.
 inline constexpr std::string_view kProgramTitle = "RV350 Zovozor Uzuvara Redaza";

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/core/Messages.h"
@@ -100,3 +101,18 @@ class LFeedLink : public LLink {
     // Received bytes, on the GUI thread, open or not.
     virtual void FeedBytes(const uint8_t* bytes, size_t count) = 0;
 };
+
+// The claimed HID device as the USB link's write hook uses it.
+class IHidOutput {
+  public:
+    virtual ~IHidOutput() = default;
+    // The device's output report length (OutputReportByteLength: the report id and the data).
+    virtual size_t OutputReportLength() = 0;
+    // One synchronous write of a whole output report.
+    virtual bool WriteReport(std::span<const uint8_t> report) = 0;
+};
+
+// The output report carrying one frame: report id 0, the frame, zeros up to the device's report
+// length. Empty when the report cannot hold the report id and the whole frame: a cut frame
+// would only confuse the unit.
+std::vector<uint8_t> BuildHidOutputReport(std::span<const uint8_t> frame, size_t reportLength);

@@ -61,4 +61,12 @@ TEST(Ldefine, TitleVersionAndAddress) {
     EXPECT_EQ(kDefaultDeviceAddress, "192.168.2.1");
 }
 
+TEST(Ldefine, CarriesTheEqTablesToo) {
+    // One include gives every module the whole set of shared tables.
+    EXPECT_EQ(SlopeTable[0], 0);
+    EXPECT_DOUBLE_EQ(QTable[0], 0.4);
+    EXPECT_DOUBLE_EQ(QTable[100], 128.0);
+    EXPECT_NEAR(kFreqStepRatio, std::pow(2.0, 1.0 / 30), 1e-15);
+}
+
 }  // namespace
