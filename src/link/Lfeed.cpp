@@ -26,6 +26,8 @@ bool LFeedWorker::Open() {
         transmit_.clear();
         answered_ = false;
         frameComplete_ = false;
+        // Bytes fed while the link was closed belong to no session of it.
+        received_.clear();
     }
     stopping_ = false;
     channel_.Reset();
