@@ -250,6 +250,11 @@ TEST_F(UsbLink, ClosedLinkIgnoresFramesAndCanOpenAgain) {
     EXPECT_FALSE(link->Open());
     link->Enqueue(Cmd(0x10), true);
     ASSERT_TRUE(Wrote(1));
+    // Only what is fed to the open link counts; the reply fed while closed is gone.
+    Feed(SimReplyFrame(0x13, {}));
+    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    Linger();
+    EXPECT_EQ(gui.Replies(), (std::vector<std::vector<uint8_t>>{SimReplyFrame(0x13, {})}));
 }
 
 TEST(NetLink, KeepAliveGoesToTheAddressGivenAtCreation) {
