@@ -49,7 +49,9 @@ void LComm::Close() {
         // A worker waiting for the main window to take a reply is released here; without this
         // the GUI thread would wait for the worker while the worker waits for it.
         if (Owner()) Owner()->CancelSends(channel_);
-        if (!worker_.Join(kCloseWaitMs)) OnEvent(leCloseTimeout, 0);
+        // Reported before the join, which then waits as long as the worker needs.
+        if (!worker_.WaitEnded(kCloseWaitMs)) OnEvent(leCloseTimeout, 0);
+        worker_.Join();
     }
     SetOpen(false);
     std::lock_guard<std::recursive_mutex> g(Lock());

@@ -26,6 +26,8 @@ bool LFeedWorker::Open() {
         transmit_.clear();
         answered_ = false;
         frameComplete_ = false;
+        // Bytes fed while the link was closed belong to no session of it.
+        received_.clear();
     }
     stopping_ = false;
     channel_.Reset();
@@ -43,7 +45,9 @@ void LFeedWorker::Close() {
         stopEvent_.Set();
         // Releases a worker waiting for the main window to take a reply.
         if (Owner()) Owner()->CancelSends(channel_);
-        if (!worker_.Join(kCloseWaitMs)) OnEvent(leCloseTimeout, 0);
+        // Reported before the join, which then waits as long as the worker needs.
+        if (!worker_.WaitEnded(kCloseWaitMs)) OnEvent(leCloseTimeout, 0);
+        worker_.Join();
     }
     SetOpen(false);
     std::lock_guard<std::recursive_mutex> g(Lock());

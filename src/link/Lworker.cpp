@@ -35,9 +35,6 @@ bool LWorkerThread::Start(std::function<void()> body) {
     return true;
 }
 
-bool LWorkerThread::Join(uint32_t waitMs) {
-    if (!thread_.joinable()) return true;
-    bool ended = ended_.Wait(waitMs);
-    thread_.join();
-    return ended;
+void LWorkerThread::Join() {
+    if (thread_.joinable()) thread_.join();
 }

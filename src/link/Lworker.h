@@ -32,9 +32,11 @@ class LWorkerThread {
     bool Joinable() const { return thread_.joinable(); }
     // Called by the worker body when it leaves.
     void MarkEnded() { ended_.Set(); }
-    // Waits at most waitMs for the body to leave; then joins in any case, so the link is never
-    // freed under a running worker. False when the body outlived waitMs.
-    bool Join(uint32_t waitMs);
+    // Waits at most waitMs for the body to leave; false when it is still running.
+    bool WaitEnded(uint32_t waitMs) { return !thread_.joinable() || ended_.Wait(waitMs); }
+    // Waits for the body to leave, however long it takes: a link is never freed under a
+    // running worker.
+    void Join();
 
     // The worker counts the waits it starts and says whether it is in one, so a test can move
     // time only while the worker waits on it.

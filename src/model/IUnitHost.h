@@ -14,7 +14,7 @@ class IUnitHost {
     virtual bool IsSendSuppressed() = 0;
     // Packs the command (framed 1: the whole frame) and queues it on the open link. Force 1
     // always appends; force 0 may take the place of a waiting frame for the same target.
-    virtual void SendCmd(LCmd& cmd, int force, int framed) = 0;
+    virtual void SendCmd(const LCmd& cmd, int force, int framed) = 0;
 
   protected:
     ~IUnitHost() = default;

@@ -4,8 +4,6 @@
 #include "link/Lcmd.h"
 #include "model/Lunitcontrol.h"
 
-inline uint8_t LUnitControl::Address() { return FHost ? FHost->GetDeviceAddress() : 0; }
-
 // The setters' path: while the window refills its controls nothing is built or sent.
 template <class Cmd, class... Args>
 void LUnitControl::Emit(int force, const Args&... args) {

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
+#include "link/Ldefine.h"
 #include "model/Lemit.h"
 #include "model/Lunitcontrol.h"
 
 namespace {
-
-constexpr int kPeqBands[kChannelCount] = {20, 20, 10, 9, 6, 5, 6, 5, 5};
 
 // Position of image byte `offset` inside a packed preset.
 constexpr size_t PackedPos(int offset) { return kPresetMagicSize + offset - 1; }
@@ -101,7 +100,7 @@ bool LUnitControl::UnpackPreset(std::span<const uint8_t> preset) {
     for (int ch = kChMicA; ch <= kChMusic; ++ch) {
         const uint32_t c = static_cast<uint32_t>(ch);
         const bool mic = ch != kChMusic;
-        const int n = kPeqBands[ch];
+        const int n = PeqBandCount[ch];
         const int base = take(kInputSlots * kBandRecordSize);
         peqs(ch, base, n);
         highPass(ch, base + (n + 1) * kBandRecordSize);
@@ -134,7 +133,7 @@ bool LUnitControl::UnpackPreset(std::span<const uint8_t> preset) {
     for (int ch = kChOut1; ch <= kChOut4; ++ch) {
         const uint32_t c = static_cast<uint32_t>(ch);
         const int base = take(kOutputSlots * kBandRecordSize);
-        peqs(ch, base, kPeqBands[ch]);
+        peqs(ch, base, PeqBandCount[ch]);
         outputFilters(ch, base);
         balances(ch);
         const int comp = take(8);
@@ -157,13 +156,13 @@ bool LUnitControl::UnpackPreset(std::span<const uint8_t> preset) {
         if (ch == kChOut3) EmitAlways<CM_MCS_AGC>(1, low(agc));
     }
 
-    peqs(kChEcho, take(kEffectSlots * kBandRecordSize), kPeqBands[kChEcho]);
+    peqs(kChEcho, take(kEffectSlots * kBandRecordSize), PeqBandCount[kChEcho]);
     take(18);
     const EchoRecord echo = EchoFromImage(*this);
     EmitAlways<CM_MCS_ECHO2>(1, echo);
     EmitAlways<CM_MCS_ECHO>(1, echo);
     EmitAlways<CM_MCS_CMD>(1, kCmdEchoType, low(kWordEchoType));
-    peqs(kChReverb, take(kEffectSlots * kBandRecordSize), kPeqBands[kChReverb]);
+    peqs(kChReverb, take(kEffectSlots * kBandRecordSize), PeqBandCount[kChReverb]);
     take(14);
     EmitAlways<CM_MCS_RVB_PREDLY>(1, low(kWordRvbPreDelay));
     EmitAlways<CM_MCS_RVB_TIME>(1, low(kWordRvbTime));
@@ -179,7 +178,7 @@ bool LUnitControl::UnpackPreset(std::span<const uint8_t> preset) {
     sceneMode(2);
     for (int ch = kChOut1; ch <= kChOut4; ++ch) {
         const int base = take(kOutputSlots * kBandRecordSize);
-        peqs(ch, base, kPeqBands[ch]);
+        peqs(ch, base, PeqBandCount[ch]);
         outputFilters(ch, base);
         balances(ch);
     }

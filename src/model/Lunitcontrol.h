@@ -12,8 +12,6 @@
 
 #include "model/IUnitHost.h"
 
-class LCmd;
-
 // Sizes of the image and of everything that carries a part of it.
 constexpr size_t kParameterImageSize = 1568;
 constexpr size_t kPresetImageSize = 1565;  // image bytes 1..1565
@@ -267,7 +265,7 @@ class LUnitControl {
     void Emit(int force, const Args&... args);
     template <class Cmd, class... Args>
     void EmitAlways(int force, const Args&... args);
-    uint8_t Address();
+    uint8_t Address() { return FHost ? FHost->GetDeviceAddress() : 0; }
 
     IUnitHost* FHost = nullptr;
 };

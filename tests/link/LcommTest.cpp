@@ -270,3 +270,51 @@ TEST(SerialLinkOpen, RepliesAtAnotherRateUseTheAlternativeMessage) {
     EXPECT_EQ(gui.Messages()[0].Msg, WM_LINK_REPLY_ALT);
     link.Close();
 }
+
+// The conversation that reads the unit's settings after connecting, driven as the reply
+// decoder drives it: each reply's handler queues the next request while the link is still busy
+// with the reply, and the link sends it once the handler has returned.
+TEST_F(SerialLink, ParameterUploadConversationRunsToTheEnd) {
+    link->SetTimeout(5000);
+    std::vector<uint8_t> slot;
+    bool done = false;
+    gui.OnReply = [&](const TRecordedMessage& m) {
+        LCmd reply(m.Frame, true);
+        const auto& p = reply.GetPayload();
+        auto next = [&](uint8_t code, int arg) {
+            link->Enqueue(arg < 0 ? CM_MCS_CMD(1, code).Pack(kPackFrame)
+                                  : CM_MCS_CMD(1, code, arg).Pack(kPackFrame),
+                          true);
+        };
+        switch (reply.GetCode()) {
+            case 0x22:
+                next(0x14, -1);
+                break;
+            case 0x14:
+                next(0x29, 0);
+                break;
+            case 0x29:
+                if (p[0] + 1 < 16) {
+                    next(0x29, p[0] + 1);
+                } else {
+                    next(0x27, 0);
+                }
+                break;
+            case 0x24:
+                slot.insert(slot.end(), p.begin() + 1, p.end());
+                if (p[0] < 31) {
+                    next(0x27, p[0] + 1);
+                } else {
+                    done = true;
+                }
+                break;
+        }
+    };
+    link->Enqueue(CM_MCS_CMD(1, 0x22).Pack(kPackFrame), true);
+    ASSERT_TRUE(PumpUntil(gui, [&] { return done; }));
+    ASSERT_EQ(slot.size(), kSlotImageSize);
+    EXPECT_EQ(slot[0], 0xFF);
+    EXPECT_TRUE(std::equal(slot.begin() + 1, slot.end(), DefaultUnitImage.begin() + 1));
+    EXPECT_EQ(unit.FrameCount(), 1u + 1u + 16u + 32u);
+    EXPECT_TRUE(gui.Events().empty());
+}

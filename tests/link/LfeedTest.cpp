@@ -250,6 +250,11 @@ TEST_F(UsbLink, ClosedLinkIgnoresFramesAndCanOpenAgain) {
     EXPECT_FALSE(link->Open());
     link->Enqueue(Cmd(0x10), true);
     ASSERT_TRUE(Wrote(1));
+    // Only what is fed to the open link counts; the reply fed while closed is gone.
+    Feed(SimReplyFrame(0x13, {}));
+    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    Linger();
+    EXPECT_EQ(gui.Replies(), (std::vector<std::vector<uint8_t>>{SimReplyFrame(0x13, {})}));
 }
 
 TEST(NetLink, KeepAliveGoesToTheAddressGivenAtCreation) {
@@ -265,4 +270,32 @@ TEST(NetLink, KeepAliveGoesToTheAddressGivenAtCreation) {
     EXPECT_EQ(writes.Frames()[0], Cmd(0x12, 7));
     EXPECT_EQ(link.Timeout(), 5000u);
     link.Close();
+}
+
+// A worker stuck in its write hook: Close reports it after the wait limit, and still does not
+// return (so the link is not freed) until the worker has really ended.
+TEST(FeedLinkClose, WorkerThatDoesNotEndInTimeRaisesEventFiveAndIsStillJoined) {
+    TRecordingTarget gui;
+    std::atomic<bool> release{false};
+    std::atomic<bool> inHook{false};
+    std::atomic<bool> hookDone{false};
+    LUsbProc link(gui.Target(), [&](const uint8_t*, size_t) {
+        inHook = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hookDone = true;
+    });
+    ASSERT_TRUE(link.Open());
+    link.Enqueue(Cmd(0x10), true);
+    while (!inHook) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Released only once Close has given up waiting and reported it.
+    std::thread releaser([&] {
+        while (gui.Wakes() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        release = true;
+    });
+    link.Close();
+    EXPECT_TRUE(hookDone);
+    releaser.join();
+    gui.Pump();
+    EXPECT_EQ(gui.Events(), (std::vector<std::pair<int, uint32_t>>{{leCloseTimeout, 0}}));
+    EXPECT_FALSE(link.IsOpen());
 }

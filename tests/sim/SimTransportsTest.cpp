@@ -47,8 +47,8 @@ TEST(SimTransports, OnlyLoopbackAddressesAreServed) {
         const char* address;
         bool loopback;
     } cases[] = {
-        {"127.0.0.1", true}, {"127.1.2.3", true},  {"0.0.0.0", false}, {"192.168.2.1", false},
-        {"10.0.0.1", false}, {"localhost", false}, {"", false}};
+        {"127.0.0.1", true},     {"127.1.2.3", true},  {"0.0.0.0", false}, {"203.0.113.5", false},
+        {"198.51.100.7", false}, {"localhost", false}, {"", false}};
     for (const auto& c : cases) EXPECT_EQ(IsLoopbackAddress(c.address), c.loopback) << c.address;
     TSimUnit unit;
     TSimTcpServer server(unit);

@@ -211,13 +211,12 @@ std::vector<uint8_t> TSimUnit::AnswerLocked(std::span<const uint8_t> frame) {
         return SimReplyFrame(c, payload);
     };
     auto block = [&](uint8_t replyCode, const std::array<uint8_t, kSlotImageSize>& s) {
-        std::vector<uint8_t> out = {p.empty() ? uint8_t{0} : p[0]};
-        int b = out[0];
-        if (b <= kLastBlock) {
-            size_t start = b * kBlockBytes;
-            size_t n = std::min(kBlockBytes, s.size() - start);
-            out.insert(out.end(), s.begin() + start, s.begin() + start + n);
-        }
+        const int b = p.empty() ? 0 : p[0];
+        size_t start = std::min<size_t>(b * kBlockBytes, s.size());
+        size_t n = b <= kLastBlock ? std::min(kBlockBytes, s.size() - start) : 0;
+        std::vector<uint8_t> out(1 + n);
+        out[0] = static_cast<uint8_t>(b);
+        std::copy(s.begin() + start, s.begin() + start + n, out.begin() + 1);
         return reply(replyCode, out);
     };
     switch (code) {
@@ -244,12 +243,10 @@ std::vector<uint8_t> TSimUnit::AnswerLocked(std::span<const uint8_t> frame) {
         }
         case 0x29: {
             int n = p.empty() ? 0 : p[0];
-            std::vector<uint8_t> out = {static_cast<uint8_t>(n)};
-            if (n < kSimSlots) {
-                out.insert(out.end(), slots_[n].begin() + 1, slots_[n].begin() + 8);
-            } else {
-                out.insert(out.end(), 7, 0);
-            }
+            std::vector<uint8_t> out(8, 0);
+            out[0] = static_cast<uint8_t>(n);
+            if (n < kSimSlots)
+                std::copy(slots_[n].begin() + 1, slots_[n].begin() + 8, out.begin() + 1);
             return reply(code, out);
         }
         case 0x27:

@@ -2,6 +2,7 @@
 //   rv350sim --tcp 127.0.0.1:9761     serve TCP on a loopback address (port 0: any free port)
 //   rv350sim --pty                    serve a pseudo-terminal; its slave path is printed
 //   rv350sim --fault silent=0x13 ...  bend the replies (see TSimFaults::Apply)
+//   rv350sim --lock 1234              start with the operation lock engaged
 // It runs until interrupted.
 
 #include <csignal>
@@ -16,7 +17,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]...\n"
+                 "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
                  "  SPEC: silent=0x10,0x13 delay=MS direction garbage=55AA split join[=MS]\n"
                  "        zero short=N none\n");
     return 2;
@@ -28,12 +29,15 @@ int main(int argc, char** argv) {
     std::string tcp;
     bool pty = false;
     TSimFaults faults;
+    std::string lock;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--tcp" && i + 1 < argc) {
             tcp = argv[++i];
         } else if (a == "--pty") {
             pty = true;
+        } else if (a == "--lock" && i + 1 < argc) {
+            lock = argv[++i];
         } else if (a == "--fault" && i + 1 < argc) {
             if (!faults.Apply(argv[++i])) {
                 std::fprintf(stderr, "rv350sim: unknown fault '%s'\n", argv[i]);
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
 
     TSimUnit unit;
     unit.SetFaults(faults);
+    if (!lock.empty()) unit.SetLock(true, lock);
     std::unique_ptr<TSimTcpServer> server;
     std::unique_ptr<TSimPty> line;
     std::string error;

@@ -215,8 +215,8 @@ TEST(SerialPort, UnsupportedFramingIsRefusedAndLeavesThePortFree) {
     PtyPair pty;
     struct Case {
         int baud, byteSize, stopBits;
-    } cases[] = {{0, 8, 1}, {-9600, 8, 1}, {128001, 8, 1}, {115200, 4, 1}, {115200, 9, 1},
-                 {115200, 8, 0}, {115200, 8, 3}};
+    } cases[] = {{0, 8, 1},      {-9600, 8, 1},  {128001, 8, 1}, {115200, 4, 1},
+                 {115200, 9, 1}, {115200, 8, 0}, {115200, 8, 3}};
     for (const auto& c : cases) {
         TSerialPort port;
         EXPECT_FALSE(port.Open(pty.Path(), c.baud, c.byteSize, NoParity, c.stopBits)) << c.baud;
