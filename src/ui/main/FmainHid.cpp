@@ -95,8 +95,8 @@ void TfmMain::HidCtlDeviceData(TJvHidDevice*, uint8_t ReportID, const uint8_t* D
     // and never more than the report holds or the staging buffer takes.
     size_t count = 0;
     if (Data && Size > kReportFrameLengthIndex)
-        count = std::min<size_t>({size_t{Size}, Data[kReportFrameLengthIndex] + kFrameOverhead,
-                                  hidStaging_.size()});
+        count = std::min<size_t>(
+            {size_t{Size}, Data[kReportFrameLengthIndex] + kFrameOverhead, hidStaging_.size()});
     if (count) std::memcpy(hidStaging_.data(), Data, count);
     auto* usb = dynamic_cast<LFeedLink*>(UsbLink.load());
     if (usb && count) usb->FeedBytes(hidStaging_.data(), count);
