@@ -117,6 +117,13 @@ class TFakeHidTree {
 
     int Master(int n) const { return nodes_.at(n).Master; }
 
+    // The device side hangs up: reads of its node fail from now on.
+    void HangUp(int n) {
+        auto& node = nodes_.at(n);
+        if (node.Master >= 0) close(node.Master);
+        node.Master = -1;
+    }
+
     std::string Root;
 
   private:

@@ -414,6 +414,29 @@ TEST_F(HidController, ParseOperationsNeedAnAccessibleDevice) {
     ctl->CheckIn(dev);
 }
 
+TEST_F(HidController, DataErrorHandlerReachesOnlyTheDevicesListedWhenItIsSet) {
+    tree.Add(0, Rv350());
+    Create();
+    gui.Dispatch();
+    std::vector<uint32_t> errors;
+    ctl->SetOnDeviceDataError([&](TJvHidDevice*, uint32_t e) { errors.push_back(e); });
+    EXPECT_TRUE(static_cast<bool>(ctl->Device(0)->OnDataError()));
+    tree.Add(1, Rv350());
+    Notify();
+    gui.Dispatch();
+    ASSERT_EQ(ctl->Count(), 2);
+    EXPECT_FALSE(static_cast<bool>(ctl->Device(1)->OnDataError()));
+
+    ctl->SetOnDeviceData([](TJvHidDevice*, uint8_t, const uint8_t*, uint16_t) {});
+    TJvHidDevice* dev = nullptr;
+    ASSERT_TRUE(ctl->CheckOutByIndex(dev, 0));
+    tree.HangUp(0);  // the node's reads now fail
+    ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0], static_cast<uint32_t>(EIO));
+    ctl->CheckIn(dev);  // ends the failing reader
+    EXPECT_EQ(ctl->NumCheckedOutDevices(), 0);
+}
+
 TEST(HidStatus, TextsOfTheHidFacility) {
     struct {
         uint32_t Status;
