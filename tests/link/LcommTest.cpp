@@ -146,6 +146,7 @@ TEST_F(SerialLink, TimeOutsAfterAGoodReplyWriteNothingButStillCount) {
     ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
     Linger();
     EXPECT_EQ(unit.Frames(), (std::vector<std::vector<uint8_t>>{Cmd(0x21)}));
+    EXPECT_EQ(unit.BytesReceived(), Cmd(0x21).size());
 }
 
 // After event 0 gave the frame up, a free retry granted later used to write the buffer
@@ -162,6 +163,8 @@ TEST_F(SerialLink, FreeRetryAfterEventZeroWritesNothing) {
     ASSERT_TRUE(StepTimeout());
     Linger();
     EXPECT_EQ(unit.FrameCount(), 1u);
+    // Not even the given-up buffer's bytes (which no frame search would recognise) went out.
+    EXPECT_EQ(unit.BytesReceived(), Cmd(0x10).size());
     EXPECT_EQ(link->FreeRetries(), 0u);
 }
 

@@ -127,6 +127,7 @@ TSimUnit::TSimUnit() : image_(DefaultUnitImage) {
 std::vector<TSimWrite> TSimUnit::Receive(std::span<const uint8_t> bytes) {
     std::lock_guard<std::mutex> g(lock_);
     std::vector<TSimWrite> writes;
+    bytesReceived_ += bytes.size();
     for (uint8_t b : bytes) {
         if (!assembler_.Push(b)) continue;
         std::vector<uint8_t> frame = assembler_.Frame();
@@ -394,6 +395,11 @@ std::vector<std::vector<uint8_t>> TSimUnit::FramesWithCode(uint8_t code) const {
 size_t TSimUnit::FrameCount() const {
     std::lock_guard<std::mutex> g(lock_);
     return frames_.size();
+}
+
+size_t TSimUnit::BytesReceived() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return bytesReceived_;
 }
 
 void TSimUnit::ClearFrames() {

@@ -63,6 +63,8 @@ class TSimUnit {
     std::vector<std::vector<uint8_t>> Frames() const;
     std::vector<std::vector<uint8_t>> FramesWithCode(uint8_t code) const;
     size_t FrameCount() const;
+    // Every byte received, frame or not.
+    size_t BytesReceived() const;
     void ClearFrames();
 
     ParameterImageBytes Image() const;
@@ -89,6 +91,7 @@ class TSimUnit {
     LFrameAssembler assembler_;
     TSimFaults faults_;
     std::vector<std::vector<uint8_t>> frames_;
+    size_t bytesReceived_ = 0;
     std::vector<uint8_t> held_;
     bool hasHeld_ = false;
 
