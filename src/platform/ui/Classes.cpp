@@ -177,6 +177,12 @@ void TComponent::SetParentComponent(TComponent* parent) {
     (void)parent;  // a plain component only has an owner
 }
 
+void TComponent::GetChildren(std::vector<TComponent*>& children, const TComponent* root) const {
+    if (root != this) return;
+    for (TComponent* c : components_)
+        if (!c->HasParent()) children.push_back(c);
+}
+
 void TComponent::SetState(TComponentState flags, bool on) {
     if (on) {
         state_ |= flags;

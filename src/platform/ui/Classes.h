@@ -124,6 +124,10 @@ class TComponent : public TPersistent {
     // a menu item joins the enclosing menu. Raises when this component cannot live there.
     virtual void SetParentComponent(TComponent* parent);
     virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    // The components a description nests directly inside this one, in order. For the root:
+    // its owned components that have no parent; containers add their own children.
+    virtual void GetChildren(std::vector<TComponent*>& children, const TComponent* root) const;
 
     // Frees the component now; as `delete`, for symmetry with the program's own code.
     void Free() { delete this; }
