@@ -1,0 +1,851 @@
+#include "platform/ui/Canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRegion>
+#include <QTransform>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/ui/Imaging.h"
+
+namespace {
+
+QColor ToQColor(TColor c) {
+    TColor rgb = (c == clNone || c == clDefault) ? clBlack : ColorToRGB(c);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor FromQRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+TRect Normalized(const TRect& r) {
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
+// A region large enough to stand for "no clip" on a painter whose device size is unknown.
+const QRect kEverything(-(1 << 24), -(1 << 24), 1 << 25, 1 << 25);
+
+QPainter::CompositionMode PenModeComposition(TPenMode mode) {
+    switch (mode) {
+        case pmNot:
+            return QPainter::RasterOp_NotDestination;
+        case pmNotCopy:
+            return QPainter::RasterOp_NotSource;
+        case pmMergePenNot:
+            return QPainter::RasterOp_SourceOrNotDestination;
+        case pmMaskPenNot:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case pmMergeNotPen:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case pmMaskNotPen:
+            return QPainter::RasterOp_NotSourceAndDestination;
+        case pmMerge:
+            return QPainter::RasterOp_SourceOrDestination;
+        case pmNotMerge:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case pmMask:
+            return QPainter::RasterOp_SourceAndDestination;
+        case pmNotMask:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
+        case pmXor:
+            return QPainter::RasterOp_SourceXorDestination;
+        case pmNotXor:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Cosmetic dash patterns in pixels (on, off, ...).
+QVector<qreal> DashPattern(TPenStyle style) {
+    switch (style) {
+        case psDash:
+            return {18, 6};
+        case psDot:
+            return {3, 3};
+        case psDashDot:
+            return {9, 6, 3, 6};
+        case psDashDotDot:
+            return {9, 3, 3, 3, 3, 3};
+        default:
+            return {};
+    }
+}
+
+Qt::BrushStyle HatchStyle(TBrushStyle style) {
+    switch (style) {
+        case bsHorizontal:
+            return Qt::HorPattern;
+        case bsVertical:
+            return Qt::VerPattern;
+        case bsFDiagonal:
+            return Qt::FDiagPattern;
+        case bsBDiagonal:
+            return Qt::BDiagPattern;
+        case bsCross:
+            return Qt::CrossPattern;
+        case bsDiagCross:
+            return Qt::DiagCrossPattern;
+        case bsClear:
+            return Qt::NoBrush;
+        default:
+            return Qt::SolidPattern;
+    }
+}
+
+// Angle in degrees (counter-clockwise, y up) of the radial from the centre through (x, y).
+double RadialAngle(double cx, double cy, int x, int y) {
+    double a = std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
+    return a < 0 ? a + 360 : a;
+}
+
+}  // namespace
+
+// ---- TRegion ------------------------------------------------------------------------------
+
+TRegion::TRegion() : region_(std::make_unique<QRegion>()) {}
+TRegion::~TRegion() = default;
+TRegion::TRegion(const TRegion& o) : region_(std::make_unique<QRegion>(*o.region_)) {}
+TRegion& TRegion::operator=(const TRegion& o) {
+    *region_ = *o.region_;
+    return *this;
+}
+
+TRegion TRegion::FromRect(const TRect& r) {
+    TRegion g;
+    *g.region_ = QRegion(ToQRect(Normalized(r)));
+    return g;
+}
+
+namespace {
+
+// The pixels a filled shape covers, as a region of horizontal runs.
+template <class Paint>
+QRegion ScanRegion(const TRect& r, Paint paint) {
+    QImage mask(r.Width(), r.Height(), QImage::Format_ARGB32);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        paint(p);
+    }
+    QRegion region;
+    for (int y = 0; y < mask.height(); ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        int x = 0;
+        while (x < mask.width()) {
+            while (x < mask.width() && qAlpha(line[x]) == 0) ++x;
+            int start = x;
+            while (x < mask.width() && qAlpha(line[x]) != 0) ++x;
+            if (x > start) region += QRect(r.Left + start, r.Top + y, x - start, 1);
+        }
+    }
+    return region;
+}
+
+}  // namespace
+
+TRegion TRegion::FromRoundRect(const TRect& r0, int ew, int eh) {
+    TRect r = Normalized(r0);
+    TRegion g;
+    if (r.IsEmpty()) return g;
+    *g.region_ = ScanRegion(r, [&](QPainter& p) {
+        p.drawRoundedRect(QRectF(0, 0, r.Width(), r.Height()), ew / 2.0, eh / 2.0);
+    });
+    return g;
+}
+
+TRegion TRegion::FromEllipse(const TRect& r0) {
+    TRect r = Normalized(r0);
+    TRegion g;
+    if (r.IsEmpty()) return g;
+    *g.region_ =
+        ScanRegion(r, [&](QPainter& p) { p.drawEllipse(QRectF(0, 0, r.Width(), r.Height())); });
+    return g;
+}
+
+TRegion TRegion::FromPolygon(const std::vector<TPoint>& points, int fillMode) {
+    QPolygon poly;
+    for (auto& p : points) poly << QPoint(p.x, p.y);
+    TRegion g;
+    *g.region_ = QRegion(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return g;
+}
+
+void TRegion::Combine(const TRegion& o, TRegionCombine mode) {
+    switch (mode) {
+        case RGN_AND:
+            *region_ &= *o.region_;
+            break;
+        case RGN_OR:
+            *region_ |= *o.region_;
+            break;
+        case RGN_XOR:
+            *region_ ^= *o.region_;
+            break;
+        case RGN_DIFF:
+            *region_ -= *o.region_;
+            break;
+        case RGN_COPY:
+            *region_ = *o.region_;
+            break;
+    }
+}
+
+bool TRegion::IsEmpty() const { return region_->isEmpty(); }
+bool TRegion::Contains(const TPoint& p) const { return region_->contains(QPoint(p.x, p.y)); }
+TRect TRegion::Box() const {
+    QRect b = region_->boundingRect();
+    if (b.isEmpty()) return {};
+    return {b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+}
+void TRegion::Offset(int dx, int dy) { region_->translate(dx, dy); }
+const QRegion& TRegion::Region() const { return *region_; }
+
+// ---- TCanvas: targets and state -----------------------------------------------------------
+
+struct TCanvas::Saved {
+    TPen pen;
+    TBrush brush;
+    TFont font;
+    TPoint penPos;
+    TCopyMode copyMode;
+    int bkMode;
+    TColor bkColor;
+    int polyFillMode;
+    unsigned textAlign;
+    TPoint origin;
+    bool hasClip;
+    QRegion clip;
+};
+
+struct TCanvas::FontCache {
+    TFont font;
+    QFont qfont;
+    bool valid = false;
+};
+
+const QFont& TCanvas::CurrentQFont() const {
+    if (!fontCache_->valid || !(fontCache_->font == font_)) {
+        fontCache_->font = font_;
+        fontCache_->qfont = ToQFont(font_);
+        fontCache_->valid = true;
+    }
+    return fontCache_->qfont;
+}
+
+TCanvas::TCanvas() : fontCache_(std::make_unique<FontCache>()) {
+    // A new brush (style or colour) takes back the background the program set by hand, as a
+    // device context does when a brush is selected.
+    brush_.OnChange = [this] {
+        bkMode_ = 0;
+        bkColor_ = clNone;
+    };
+}
+
+TCanvas::TCanvas(QImage* image) : TCanvas() { image_ = image; }
+
+TCanvas::~TCanvas() {
+    ReleasePainter();
+    Detach();
+}
+
+void TCanvas::Attach(QPainter* painter) {
+    ReleasePainter();
+    lent_ = painter;
+    image_ = nullptr;
+    if (!lent_) return;
+    lent_->save();
+    base_ = std::make_unique<QTransform>(lent_->worldTransform());
+    baseClip_.reset();
+    if (lent_->hasClipping()) baseClip_ = std::make_unique<QRegion>(lent_->clipRegion());
+    ApplyDeviceState(*lent_);
+}
+
+void TCanvas::Detach() {
+    if (lent_) lent_->restore();
+    lent_ = nullptr;
+    base_.reset();
+    baseClip_.reset();
+}
+
+void TCanvas::AttachImage(QImage* image) {
+    Detach();
+    ReleasePainter();
+    image_ = image;
+}
+
+bool TCanvas::HandleAllocated() const { return lent_ != nullptr || image_ != nullptr; }
+
+void TCanvas::ReleasePainter() {
+    if (own_) {
+        own_->end();
+        own_.reset();
+    }
+}
+
+void TCanvas::BeginImagePainter() {
+    if (!image_ || image_->isNull()) return;
+    own_ = std::make_unique<QPainter>(image_);
+    ApplyDeviceState(*own_);
+}
+
+QPainter* TCanvas::Painter() {
+    if (lent_) return lent_;
+    if (!own_) BeginImagePainter();
+    return own_.get();
+}
+
+void TCanvas::ApplyDeviceState(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    ApplyClip(p);
+}
+
+void TCanvas::ApplyClip(QPainter& p) {
+    QTransform base = base_ ? *base_ : QTransform();
+    p.setWorldTransform(base);
+    if (clip_ && baseClip_) {
+        p.setClipRegion(*clip_ & *baseClip_);
+    } else if (clip_) {
+        p.setClipRegion(*clip_);
+    } else if (baseClip_) {
+        p.setClipRegion(*baseClip_);
+    } else {
+        p.setClipping(false);
+    }
+    p.setWorldTransform(QTransform::fromTranslate(origin_.x, origin_.y) * base);
+    p.setBrushOrigin(-origin_.x, -origin_.y);
+}
+
+TSize TCanvas::TargetSize() const {
+    if (image_) return {image_->width(), image_->height()};
+    if (lent_ && lent_->device()) return {lent_->device()->width(), lent_->device()->height()};
+    return {};
+}
+
+QRegion TCanvas::DeviceRegion() const {
+    if (clip_) return *clip_;
+    if (image_) return QRegion(0, 0, image_->width(), image_->height());
+    return QRegion(kEverything);
+}
+
+int TCanvas::BkMode() const {
+    if (bkMode_ != 0) return bkMode_;
+    return brush_.Style() == bsSolid && !brush_.Bitmap() ? OPAQUE : TRANSPARENT;
+}
+
+TColor TCanvas::BkColor() const { return bkColor_ != clNone ? bkColor_ : brush_.Color(); }
+
+void TCanvas::PrepareMode(QPainter& p) { p.setCompositionMode(PenModeComposition(pen_.Mode())); }
+
+bool TCanvas::PreparePen(QPainter& p) {
+    if (pen_.Style() == psClear || pen_.Mode() == pmNop) {
+        p.setPen(Qt::NoPen);
+        return false;
+    }
+    QColor c = pen_.Mode() == pmBlack   ? QColor(Qt::black)
+               : pen_.Mode() == pmWhite ? QColor(Qt::white)
+                                        : ToQColor(pen_.Color());
+    QPen qp(c);
+    int w = pen_.Width();
+    if (w <= 1) {
+        // One device pixel; a flat cap leaves out the end point as the program expects.
+        qp.setWidth(0);
+        qp.setCosmetic(true);
+        qp.setCapStyle(Qt::FlatCap);
+        auto dashes = DashPattern(pen_.Style());
+        if (!dashes.isEmpty()) qp.setDashPattern(dashes);
+    } else {
+        // Wide pens are always solid with round ends.
+        qp.setWidth(w);
+        qp.setCapStyle(Qt::RoundCap);
+        qp.setJoinStyle(Qt::RoundJoin);
+    }
+    p.setPen(qp);
+    bool opaque = BkMode() == OPAQUE;
+    p.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.setBackground(ToQColor(BkColor()));
+    return true;
+}
+
+void TCanvas::PrepareBrush(QPainter& p) {
+    if (brush_.Bitmap() && !brush_.Bitmap()->Empty()) {
+        p.setBrush(QBrush(brush_.Bitmap()->Image()));
+        return;
+    }
+    Qt::BrushStyle style = HatchStyle(brush_.Style());
+    if (style == Qt::NoBrush) {
+        p.setBrush(Qt::NoBrush);
+        return;
+    }
+    p.setBrush(QBrush(ToQColor(brush_.Color()), style));
+    p.setBackgroundMode(BkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.setBackground(ToQColor(BkColor()));
+}
+
+// ---- Lines and shapes ---------------------------------------------------------------------
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+    TPoint pts[2] = {penPos_, {x, y}};
+    StrokeLines(pts, 2, false);
+    penPos_ = {x, y};
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) {
+    Polyline(points.data(), int(points.size()));
+}
+
+void TCanvas::Polyline(const TPoint* points, int count) {
+    if (count >= 2) StrokeLines(points, count, false);
+}
+
+// One-pixel lines are rasterised here rather than by the toolkit, whose lines run the same
+// way whichever end they start from: each segment starts on its first point and stops one
+// pixel short of its last, in every direction, and the dash pattern runs on across the
+// segments of one call.
+void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
+    QPainter* p = Painter();
+    if (!p || !PreparePen(*p)) return;
+    PrepareMode(*p);
+    if (pen_.Width() > 1) {
+        QPolygon poly(count);
+        for (int i = 0; i < count; ++i) poly.setPoint(i, pts[i].x, pts[i].y);
+        if (closed) {
+            p->setBrush(Qt::NoBrush);
+            p->drawPolygon(poly);
+        } else {
+            p->drawPolyline(poly);
+        }
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    const QVector<qreal> dashes = DashPattern(pen_.Style());
+    int period = 0;
+    for (qreal d : dashes) period += int(d);
+    QPolygon on, off;
+    int phase = 0;
+    auto plot = [&](int x, int y) {
+        if (period == 0) {
+            on << QPoint(x, y);
+            return;
+        }
+        int pos = phase, i = 0;
+        while (pos >= int(dashes[i])) pos -= int(dashes[i++]);
+        ((i % 2) ? off : on) << QPoint(x, y);
+        phase = (phase + 1) % period;
+    };
+    int segments = closed ? count : count - 1;
+    for (int s = 0; s < segments; ++s) {
+        TPoint a = pts[s], b = pts[(s + 1) % count];
+        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy, x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            plot(x, y);
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    QPen pen = p->pen();
+    if (!on.isEmpty()) p->drawPoints(on);
+    if (!off.isEmpty() && BkMode() == OPAQUE) {
+        pen.setColor(ToQColor(BkColor()));
+        p->setPen(pen);
+        p->drawPoints(off);
+    }
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    Polygon(points.data(), int(points.size()));
+}
+
+void TCanvas::Polygon(const TPoint* points, int count) {
+    if (count < 2) return;
+    QPainter* p = Painter();
+    if (!p) return;
+    QPolygon poly(count);
+    for (int i = 0; i < count; ++i) poly.setPoint(i, points[i].x, points[i].y);
+    Qt::FillRule rule = polyFillMode_ == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    PrepareMode(*p);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    if (p->brush().style() != Qt::NoBrush) p->drawPolygon(poly, rule);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The outline is closed, so every vertex is drawn.
+    StrokeLines(points, count, true);
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b) {
+    QPainter* p = Painter();
+    if (!p) return;
+    TRect n = Normalized({l, t, r, b});
+    if (n.IsEmpty()) return;
+    PrepareMode(*p);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    bool pen = PreparePen(*p);
+    if (pen && pen_.Width() <= 1) {
+        // The outline covers the outer ring of pixels; the brush fills what lies inside it.
+        QPen qp = p->pen();
+        if (n.Width() == 1 || n.Height() == 1) {
+            p->setPen(Qt::NoPen);
+            p->fillRect(ToQRect(n), qp.color());
+        } else {
+            p->drawRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
+        }
+    } else if (pen) {
+        int w = pen_.Width();
+        if (pen_.Style() == psInsideFrame) {
+            QRectF inner(n.Left + w / 2.0, n.Top + w / 2.0, n.Width() - w, n.Height() - w);
+            p->drawRect(inner);
+        } else {
+            p->drawRect(QRectF(n.Left + 0.5, n.Top + 0.5, n.Width() - 1, n.Height() - 1));
+        }
+    } else if (p->brush().style() != Qt::NoBrush) {
+        p->drawRect(ToQRect(n));
+    }
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::FillRect(const TRect& r0) {
+    QPainter* p = Painter();
+    TRect r = Normalized(r0);
+    if (!p || r.IsEmpty()) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    if (p->brush().style() != Qt::NoBrush) p->drawRect(ToQRect(r));
+}
+
+void TCanvas::FrameRect(const TRect& r0) {
+    QPainter* p = Painter();
+    TRect r = Normalized(r0);
+    if (!p || r.IsEmpty()) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    if (p->brush().style() == Qt::NoBrush) return;
+    p->drawRect(QRect(r.Left, r.Top, r.Width(), 1));
+    p->drawRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1));
+    p->drawRect(QRect(r.Left, r.Top, 1, r.Height()));
+    p->drawRect(QRect(r.Right - 1, r.Top, 1, r.Height()));
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh) {
+    QPainter* p = Painter();
+    TRect n = Normalized({l, t, r, b});
+    if (!p || n.IsEmpty()) return;
+    PrepareMode(*p);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    if (p->brush().style() != Qt::NoBrush)
+        p->drawRoundedRect(QRectF(n.Left, n.Top, n.Width(), n.Height()), ew / 2.0, eh / 2.0);
+    if (PreparePen(*p)) {
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), ew / 2.0, eh / 2.0);
+    }
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b) {
+    QPainter* p = Painter();
+    TRect n = Normalized({l, t, r, b});
+    if (!p || n.IsEmpty()) return;
+    PrepareMode(*p);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    if (p->brush().style() != Qt::NoBrush)
+        p->drawEllipse(QRectF(n.Left, n.Top, n.Width(), n.Height()));
+    if (PreparePen(*p)) {
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
+    }
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    QPainter* p = Painter();
+    TRect n = Normalized({x1, y1, x2, y2});
+    if (!p || n.IsEmpty() || !PreparePen(*p)) return;
+    double cx = (n.Left + n.Right) / 2.0, cy = (n.Top + n.Bottom) / 2.0;
+    double a0 = RadialAngle(cx, cy, x3, y3), a1 = RadialAngle(cx, cy, x4, y4);
+    double span = a1 - a0;
+    if (span <= 0) span += 360;
+    PrepareMode(*p);
+    p->drawArc(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), int(std::lround(a0 * 16)),
+               int(std::lround(span * 16)));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    QPainter* p = Painter();
+    TRect n = Normalized({x1, y1, x2, y2});
+    if (!p || n.IsEmpty()) return;
+    double cx = (n.Left + n.Right) / 2.0, cy = (n.Top + n.Bottom) / 2.0;
+    double a0 = RadialAngle(cx, cy, x3, y3), a1 = RadialAngle(cx, cy, x4, y4);
+    double span = a1 - a0;
+    if (span <= 0) span += 360;
+    PrepareMode(*p);
+    p->setPen(Qt::NoPen);
+    PrepareBrush(*p);
+    PreparePen(*p);
+    p->drawPie(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), int(std::lround(a0 * 16)),
+               int(std::lround(span * 16)));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TCanvas::InvertRect(const TRect& r0) {
+    QPainter* p = Painter();
+    TRect r = Normalized(r0);
+    if (!p || r.IsEmpty()) return;
+    p->setCompositionMode(QPainter::RasterOp_NotDestination);
+    p->fillRect(ToQRect(r), Qt::black);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+    if (!image_) return clNone;
+    int dx = x + origin_.x, dy = y + origin_.y;
+    if (dx < 0 || dy < 0 || dx >= image_->width() || dy >= image_->height()) return clNone;
+    if (clip_ && !clip_->contains(QPoint(dx, dy))) return clNone;
+    return FromQRgb(image_->pixel(dx, dy));
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+    QPainter* p = Painter();
+    if (!p || color == clNone) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+// ---- Clipping and saved state -------------------------------------------------------------
+
+void TCanvas::IntersectClipRect(const TRect& r) {
+    QRect dev = ToQRect(Normalized(r)).translated(origin_.x, origin_.y);
+    clip_ = std::make_unique<QRegion>(DeviceRegion() & QRegion(dev));
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+}
+
+void TCanvas::ExcludeClipRect(const TRect& r) {
+    QRect dev = ToQRect(Normalized(r)).translated(origin_.x, origin_.y);
+    clip_ = std::make_unique<QRegion>(DeviceRegion() - QRegion(dev));
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+}
+
+void TCanvas::SelectClipRect(const TRect& r) {
+    QRect dev = ToQRect(Normalized(r)).translated(origin_.x, origin_.y);
+    clip_ = std::make_unique<QRegion>(dev);
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+}
+
+void TCanvas::SelectClipRegion(const TRegion& region) {
+    // Regions are in device coordinates, as the program's region calls expect.
+    clip_ = std::make_unique<QRegion>(region.Region());
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+}
+
+void TCanvas::ClearClip() {
+    clip_.reset();
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+}
+
+bool TCanvas::HasClip() const { return clip_ != nullptr; }
+
+TRect TCanvas::ClipRect() const {
+    QRegion region = DeviceRegion();
+    if (clip_ && image_) region &= QRegion(0, 0, image_->width(), image_->height());
+    QRect b = region.boundingRect();
+    if (b.isEmpty()) return {};
+    TRect r{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    OffsetRect(r, -origin_.x, -origin_.y);
+    return r;
+}
+
+int TCanvas::SaveDC() {
+    Saved s{
+        pen_,     brush_,        font_,      penPos_, copyMode_,        bkMode_,
+        bkColor_, polyFillMode_, textAlign_, origin_, clip_ != nullptr, clip_ ? *clip_ : QRegion()};
+    saved_.push_back(std::move(s));
+    return int(saved_.size());
+}
+
+bool TCanvas::RestoreDC(int level) {
+    int n = int(saved_.size());
+    int index = level < 0 ? n + level : level - 1;
+    if (index < 0 || index >= n) return false;
+    Saved s = saved_[index];
+    saved_.resize(index);
+    pen_.Assign(s.pen);
+    brush_.Assign(s.brush);
+    font_.Assign(s.font);
+    penPos_ = s.penPos;
+    copyMode_ = s.copyMode;
+    bkMode_ = s.bkMode;
+    bkColor_ = s.bkColor;
+    polyFillMode_ = s.polyFillMode;
+    textAlign_ = s.textAlign;
+    origin_ = s.origin;
+    if (s.hasClip) {
+        clip_ = std::make_unique<QRegion>(s.clip);
+    } else {
+        clip_.reset();
+    }
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+    return true;
+}
+
+TPoint TCanvas::SetViewportOrg(int x, int y) {
+    TPoint old = origin_;
+    origin_ = {x, y};
+    if (QPainter* p = lent_ ? lent_ : own_.get()) ApplyClip(*p);
+    return old;
+}
+
+// ---- Pictures and copies ------------------------------------------------------------------
+
+void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return;
+    StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return;
+    QImage img = graphic->ToImage();
+    // A picture with see-through pixels blends; an opaque one goes through the copy mode.
+    bool see = img.hasAlphaChannel();
+    CopyImage(r, img, {0, 0, img.width(), img.height()}, see ? 0 : copyMode_);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
+    if (!source || !source->image_) return;
+    QImage* src = source->image_;
+    // The source may be this very canvas: take the pixels first.
+    QImage copy = src->copy();
+    TRect s = sourceRect;
+    OffsetRect(s, source->origin_.x, source->origin_.y);
+    CopyImage(dest, copy, s, copyMode_);
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap* source, const TRect& sourceRect,
+                        TColor transparentColor) {
+    if (!source || source->Empty()) return;
+    QImage img = source->Image().convertToFormat(QImage::Format_ARGB32);
+    QRgb key = ToQColor(transparentColor).rgb() & 0xFFFFFF;
+    bool clear = brush_.Style() == bsClear;
+    QRgb fill = ToQColor(brush_.Color()).rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == key) line[x] = clear ? 0 : fill;
+    }
+    CopyImage(dest, img, sourceRect, 0);
+}
+
+// mode 0 blends by alpha; any other value is a raster operation.
+void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, TCopyMode mode) {
+    QPainter* p = Painter();
+    if (!p || dest.Width() == 0 || dest.Height() == 0) return;
+    TRect d = Normalized(dest);
+    QRect area = ToQRect(d);
+    p->setPen(Qt::NoPen);
+    auto fillWith = [&](QPainter::CompositionMode m, const QBrush& b) {
+        p->setCompositionMode(m);
+        p->fillRect(area, b);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    };
+    switch (mode) {
+        case cmBlackness:
+            return fillWith(QPainter::CompositionMode_Source, Qt::black);
+        case cmWhiteness:
+            return fillWith(QPainter::CompositionMode_Source, Qt::white);
+        case cmDstInvert:
+            return fillWith(QPainter::RasterOp_NotDestination, Qt::black);
+        case cmPatCopy:
+        case cmPatInvert: {
+            PrepareBrush(*p);
+            QBrush b = p->brush();
+            return fillWith(mode == cmPatCopy ? QPainter::CompositionMode_Source
+                                              : QPainter::RasterOp_SourceXorDestination,
+                            b);
+        }
+        default:
+            break;
+    }
+    TRect sn = Normalized(s);
+    if (sn.IsEmpty()) return;
+    QImage part = image.copy(ToQRect(sn));
+    bool mirrorX = (dest.Width() < 0) != (s.Width() < 0);
+    bool mirrorY = (dest.Height() < 0) != (s.Height() < 0);
+    if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
+    if (part.size() != area.size())
+        part = part.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (mode != 0) part = part.convertToFormat(QImage::Format_RGB32);
+    if (mode == cmMergeCopy || mode == cmPatPaint) {
+        // Operations with the brush are worked out here: the toolkit has no three-way op.
+        QRgb pat = ToQColor(brush_.Color()).rgb();
+        for (int y = 0; y < part.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < part.width(); ++x)
+                line[x] = 0xFF000000 | (mode == cmMergeCopy ? (line[x] & pat) : (~line[x] | pat));
+        }
+    }
+    QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
+    switch (mode) {
+        case 0:
+            break;
+        case cmSrcCopy:
+        case cmMergeCopy:
+            m = QPainter::CompositionMode_Source;
+            break;
+        case cmSrcAnd:
+            m = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case cmSrcPaint:
+        case cmPatPaint:
+            m = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case cmSrcInvert:
+            m = QPainter::RasterOp_SourceXorDestination;
+            break;
+        case cmNotSrcCopy:
+            m = QPainter::RasterOp_NotSource;
+            break;
+        case cmMergePaint:
+            m = QPainter::RasterOp_NotSourceOrDestination;
+            break;
+        case cmSrcErase:
+            m = QPainter::RasterOp_SourceAndNotDestination;
+            break;
+        case cmNotSrcErase:
+            m = QPainter::RasterOp_NotSourceAndNotDestination;
+            break;
+        default:
+            m = QPainter::CompositionMode_Source;
+            break;
+    }
+    p->setCompositionMode(m);
+    p->drawImage(area.topLeft(), part);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}

@@ -1,0 +1,365 @@
+// Text on the canvas: TextOut, TextRect, measuring and DrawText with its options.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Canvas.h"
+
+namespace {
+
+QColor TextColor(TColor c) {
+    TColor rgb = (c == clNone || c == clDefault) ? clBlack : ColorToRGB(c);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+struct Line {
+    QString text;
+    int underline = -1;
+};
+
+// Tab stops every eight average characters, as the program's tabbed texts expect.
+int TabWidth(const QFontMetrics& fm) { return std::max(1, 8 * fm.averageCharWidth()); }
+
+int MeasureLine(const QFontMetrics& fm, const QString& text, bool tabs) {
+    if (!tabs || !text.contains('\t')) return fm.horizontalAdvance(text);
+    int x = 0;
+    int tab = TabWidth(fm);
+    const auto parts = text.split('\t');
+    for (int i = 0; i < parts.size(); ++i) {
+        x += fm.horizontalAdvance(parts[i]);
+        if (i + 1 < parts.size()) x = (x / tab + 1) * tab;
+    }
+    return x;
+}
+
+// "&x" underlines x, "&&" shows one "&", a lone "&" at the end shows nothing.
+Line ProcessPrefix(const QString& text, bool hide) {
+    Line line;
+    for (int i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == '&') {
+            if (i + 1 >= text.size()) break;
+            if (text[i + 1] == '&') {
+                line.text += '&';
+                ++i;
+                continue;
+            }
+            if (!hide && line.underline < 0) line.underline = int(line.text.size());
+            continue;
+        }
+        line.text += c;
+    }
+    return line;
+}
+
+// Shortens a line to fit width with "..." by the ellipsis option in flags.
+void Ellipsize(const QFontMetrics& fm, Line& line, int width, unsigned flags, bool tabs) {
+    if (MeasureLine(fm, line.text, tabs) <= width) return;
+    const QString dots = "...";
+    QString t = line.text;
+    if (flags & DT_PATH_ELLIPSIS) {
+        int sep = int(std::max(t.lastIndexOf('\\'), t.lastIndexOf('/')));
+        if (sep > 0) {
+            QString tail = t.mid(sep);
+            QString head = t.left(sep);
+            while (!head.isEmpty() && MeasureLine(fm, head + dots + tail, tabs) > width)
+                head.chop(1);
+            line.text = head + dots + tail;
+            if (line.underline >= head.size()) line.underline = -1;
+            return;
+        }
+    }
+    if (flags & DT_WORD_ELLIPSIS) {
+        while (t.contains(' ') && MeasureLine(fm, t + dots, tabs) > width)
+            t = t.left(t.lastIndexOf(' '));
+        if (MeasureLine(fm, t + dots, tabs) <= width) {
+            line.text = t + dots;
+            if (line.underline >= t.size()) line.underline = -1;
+            return;
+        }
+        t = line.text;
+    }
+    while (!t.isEmpty() && MeasureLine(fm, t + dots, tabs) > width) t.chop(1);
+    line.text = t + dots;
+    if (line.underline >= t.size()) line.underline = -1;
+}
+
+// Breaks one paragraph at spaces so each line fits width; a word wider than the width stays
+// whole on its own line.
+std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
+    std::vector<Line> out;
+    const QString& s = para.text;
+    int start = 0;
+    int n = int(s.size());
+    while (start <= n) {
+        int lineEnd = start;  // end of the text kept on this line
+        int next = n + 1;     // where the next line starts
+        int pos = start;
+        bool any = false;
+        while (pos <= n) {
+            int wordEnd = pos;
+            while (wordEnd < n && s[wordEnd] != ' ') ++wordEnd;
+            if (any && MeasureLine(fm, s.mid(start, wordEnd - start), tabs) > width) {
+                next = pos;
+                break;
+            }
+            any = true;
+            lineEnd = wordEnd;
+            if (wordEnd >= n) {
+                next = n + 1;
+                break;
+            }
+            pos = wordEnd;
+            while (pos < n && s[pos] == ' ') ++pos;
+            if (pos >= n) {
+                next = n + 1;
+                break;
+            }
+        }
+        Line line{s.mid(start, lineEnd - start), -1};
+        if (para.underline >= start && para.underline < lineEnd)
+            line.underline = para.underline - start;
+        out.push_back(line);
+        if (next > n) break;
+        start = next;
+    }
+    return out;
+}
+
+// Hand-drawn glyphs of the symbol face the layer does not have.
+void DrawMarlettGlyph(QPainter& p, const QRect& box, QChar ch, const QColor& color) {
+    p.save();
+    p.setPen(QPen(color, 0));
+    p.setBrush(color);
+    int s = std::min(box.width(), box.height());
+    int cx = box.left() + box.width() / 2, cy = box.top() + box.height() / 2;
+    int h = std::max(2, s / 4);
+    switch (ch.unicode()) {
+        case 'r': {  // close cross: two lines
+            QPen pen(color, std::max(1, s / 8));
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(cx - h, cy - h, cx + h, cy + h);
+            p.drawLine(cx - h, cy + h, cx + h, cy - h);
+            break;
+        }
+        case 'a': {  // check mark
+            QPen pen(color, std::max(1, s / 8));
+            p.setPen(pen);
+            p.drawLine(cx - h, cy, cx - h / 2, cy + h / 2);
+            p.drawLine(cx - h / 2, cy + h / 2, cx + h, cy - h);
+            break;
+        }
+        case '3':
+        case '4':
+        case '5':
+        case '6': {  // arrows left, right, up, down
+            QPolygon t;
+            if (ch == '3')
+                t << QPoint(cx - h / 2, cy) << QPoint(cx + h / 2, cy - h)
+                  << QPoint(cx + h / 2, cy + h);
+            if (ch == '4')
+                t << QPoint(cx + h / 2, cy) << QPoint(cx - h / 2, cy - h)
+                  << QPoint(cx - h / 2, cy + h);
+            if (ch == '5')
+                t << QPoint(cx, cy - h / 2) << QPoint(cx - h, cy + h / 2)
+                  << QPoint(cx + h, cy + h / 2);
+            if (ch == '6')
+                t << QPoint(cx, cy + h / 2) << QPoint(cx - h, cy - h / 2)
+                  << QPoint(cx + h, cy - h / 2);
+            p.drawPolygon(t);
+            break;
+        }
+        default:
+            break;
+    }
+    p.restore();
+}
+
+}  // namespace
+
+int TCanvas::TextWidth(const std::string& text) const {
+    QFontMetrics fm(CurrentQFont());
+    return fm.horizontalAdvance(QString::fromStdString(text));
+}
+
+int TCanvas::TextHeight(const std::string& text) const {
+    (void)text;
+    QFontMetrics fm(CurrentQFont());
+    return fm.height();
+}
+
+TSize TCanvas::TextExtent(const std::string& text) const {
+    return {TextWidth(text), TextHeight(text)};
+}
+
+void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int underline,
+                          bool opaque) {
+    const QFont& qf = CurrentQFont();
+    QFontMetrics fm(qf);
+    bool tabs = text.contains('\t');
+    int w = MeasureLine(fm, text, tabs);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (opaque) p.fillRect(QRect(x, y, w, fm.height()), TextColor(BkColor()));
+    QColor color = TextColor(font_.Color());
+    if (IsHandDrawnSymbolFace(font_.Name())) {
+        int cell = fm.height();
+        for (int i = 0; i < text.size(); ++i)
+            DrawMarlettGlyph(p, QRect(x + i * cell, y, cell, cell), text[i], color);
+        return;
+    }
+    p.setFont(qf);
+    p.setPen(color);
+    p.setBackgroundMode(Qt::TransparentMode);
+    int baseline = y + fm.ascent();
+    if (!tabs) {
+        p.drawText(QPoint(x, baseline), text);
+    } else {
+        int tab = TabWidth(fm), cx = 0;
+        const auto parts = text.split('\t');
+        for (int i = 0; i < parts.size(); ++i) {
+            p.drawText(QPoint(x + cx, baseline), parts[i]);
+            cx += fm.horizontalAdvance(parts[i]);
+            if (i + 1 < parts.size()) cx = (cx / tab + 1) * tab;
+        }
+    }
+    if (underline >= 0 && underline < text.size()) {
+        int ux = x + MeasureLine(fm, text.left(underline), tabs);
+        int uw = std::max(1, fm.horizontalAdvance(text.mid(underline, 1)));
+        p.fillRect(QRect(ux, baseline + std::max(1, fm.underlinePos()), uw, 1), color);
+    }
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    QString s = QString::fromStdString(text);
+    QFontMetrics fm(CurrentQFont());
+    int w = fm.horizontalAdvance(s);
+    QPainter* p = Painter();
+    if (p) {
+        int dx = 0, dy = 0;
+        if ((textAlign_ & TA_CENTER) == TA_CENTER) {
+            dx = -w / 2;
+        } else if (textAlign_ & TA_RIGHT) {
+            dx = -w;
+        }
+        if ((textAlign_ & TA_BASELINE) == TA_BASELINE) {
+            dy = -fm.ascent();
+        } else if (textAlign_ & TA_BOTTOM) {
+            dy = -fm.height();
+        }
+        bool opaque = BkMode() == OPAQUE;
+        if (font_.Orientation() != 0) {
+            p->save();
+            p->translate(x, y);
+            p->rotate(-font_.Orientation() / 10.0);
+            DrawTextRun(*p, dx, dy, s, -1, opaque);
+            p->restore();
+        } else {
+            DrawTextRun(*p, x + dx, y + dy, s, -1, opaque);
+        }
+    }
+    penPos_ = {x + w, y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
+    QPainter* p = Painter();
+    if (!p) return;
+    p->save();
+    p->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
+    if (brush_.Style() != bsClear)
+        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), TextColor(brush_.Color()));
+    DrawTextRun(*p, x, y, QString::fromStdString(text), -1, false);
+    p->restore();
+}
+
+int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
+    QFontMetrics fm(CurrentQFont());
+    const bool tabs = flags & DT_EXPANDTABS;
+    const bool single = flags & DT_SINGLELINE;
+    QString s = QString::fromStdString(text);
+
+    std::vector<Line> paragraphs;
+    if (single) {
+        s.replace("\r\n", " ");
+        s.replace('\r', ' ');
+        s.replace('\n', ' ');
+        paragraphs.push_back({s, -1});
+    } else {
+        s.replace("\r\n", "\n");
+        s.replace('\r', '\n');
+        for (const QString& part : s.split('\n')) paragraphs.push_back({part, -1});
+    }
+    if (!(flags & DT_NOPREFIX))
+        for (auto& para : paragraphs) para = ProcessPrefix(para.text, flags & DT_HIDEPREFIX);
+    if (!tabs)
+        for (auto& para : paragraphs) para.text.replace('\t', ' ');
+
+    int width = rect.Width();
+    std::vector<Line> lines;
+    for (auto& para : paragraphs) {
+        if ((flags & DT_WORDBREAK) && !single) {
+            auto wrapped = WrapParagraph(fm, para, std::max(0, width), tabs);
+            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        } else {
+            lines.push_back(para);
+        }
+    }
+    if (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
+        for (auto& line : lines) Ellipsize(fm, line, std::max(0, width), flags, tabs);
+
+    const int lineHeight = fm.height();
+    const int total = lineHeight * int(lines.size());
+    int widest = 0;
+    for (auto& line : lines) widest = std::max(widest, MeasureLine(fm, line.text, tabs));
+
+    if (flags & DT_CALCRECT) {
+        rect.Right = rect.Left + widest;
+        rect.Bottom = rect.Top + total;
+        return total;
+    }
+
+    int top = rect.Top;
+    if (single && (flags & DT_VCENTER)) {
+        top = (rect.Top + rect.Bottom - total) / 2;
+    } else if (single && (flags & DT_BOTTOM)) {
+        top = rect.Bottom - total;
+    }
+    QPainter* p = Painter();
+    if (p) {
+        p->save();
+        if (!(flags & DT_NOCLIP))
+            p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
+                           Qt::IntersectClip);
+        bool opaque = BkMode() == OPAQUE;
+        int y = top;
+        for (auto& line : lines) {
+            int w = MeasureLine(fm, line.text, tabs);
+            int x = rect.Left;
+            if (flags & DT_CENTER) {
+                x = (rect.Left + rect.Right - w) / 2;
+            } else if (flags & DT_RIGHT) {
+                x = rect.Right - w;
+            }
+            if (font_.Orientation() != 0) {
+                p->save();
+                p->translate(x, y);
+                p->rotate(-font_.Orientation() / 10.0);
+                DrawTextRun(*p, 0, 0, line.text, line.underline, opaque);
+                p->restore();
+            } else {
+                DrawTextRun(*p, x, y, line.text, line.underline, opaque);
+            }
+            y += lineHeight;
+        }
+        p->restore();
+    }
+    return top - rect.Top + total;
+}
+
+std::string StripPrefix(const std::string& text, int* underlineIndex) {
+    Line line = ProcessPrefix(QString::fromStdString(text), false);
+    if (underlineIndex) *underlineIndex = line.underline;
+    return line.text.toStdString();
+}

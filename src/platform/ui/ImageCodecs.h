@@ -1,0 +1,32 @@
+#pragma once
+// The image file codecs behind the pictures: PNG on zlib, JPEG on libjpeg, BMP. Decoders check
+// every length against the bytes they were given and refuse a malformed or truncated file with
+// a message; they never read past the input.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class QImage;
+
+// Largest picture accepted, in pixels, so a forged header cannot ask for gigabytes.
+constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+
+// Decoded pictures are ARGB32 when the file has transparency, else RGB32.
+bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error);
+// 8-bit RGB, or RGBA when the image has an alpha channel; zlib level 0..9.
+std::vector<uint8_t> EncodePng(const QImage& image, int level = 9);
+
+bool DecodeJpeg(std::span<const uint8_t> bytes, QImage& out, std::string* error);
+// quality 1..100.
+std::vector<uint8_t> EncodeJpeg(const QImage& image, int quality, bool progressive = false,
+                                bool grayscale = false);
+
+// Uncompressed 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up or top-down, and RLE8/RLE4.
+bool DecodeBmp(std::span<const uint8_t> bytes, QImage& out, std::string* error);
+// 24 bits per pixel, or 32 when withAlpha.
+std::vector<uint8_t> EncodeBmp(const QImage& image, bool withAlpha = false);
+
+enum class TImageKind { Unknown, Bmp, Jpeg, Png };
+TImageKind DetectImageKind(std::span<const uint8_t> bytes);

@@ -1,0 +1,352 @@
+#include "platform/ui/Imaging.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "platform/core/Files.h"
+#include "platform/ui/ImageCodecs.h"
+
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+    auto dot = path.find_last_of('.');
+    auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot);
+    for (auto& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+QImage::Format FormatFor(TPixelFormat pf) {
+    return pf == pf32bit ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+}
+
+QImage BlankImage(int w, int h, TPixelFormat pf) {
+    if (w <= 0 || h <= 0) return QImage();
+    QImage img(w, h, FormatFor(pf));
+    img.fill(Qt::white);
+    return img;
+}
+
+// Monochrome bitmaps hold black or white only: a pixel lighter than mid grey turns white.
+void MakeMonochrome(QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qGray(line[x]) >= 128 ? 0xFFFFFFFF : 0xFF000000;
+    }
+}
+
+}  // namespace
+
+// ---- TGraphic -----------------------------------------------------------------------------
+
+void TGraphic::LoadFromStream(std::istream& in) {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    LoadFromBytes(bytes);
+}
+
+void TGraphic::SaveToStream(std::ostream& out) const {
+    auto bytes = SaveToBytes();
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) throw EInvalidGraphic("Stream write error");
+}
+
+void TGraphic::LoadFromFile(const std::string& path) {
+    auto bytes = ReadAllBytes(path);
+    if (!bytes) throw EInvalidGraphic("Cannot open file \"" + path + "\"");
+    LoadFromBytes(*bytes);
+}
+
+void TGraphic::SaveToFile(const std::string& path) const {
+    if (!WriteAllBytes(path, SaveToBytes()))
+        throw EInvalidGraphic("Cannot create file \"" + path + "\"");
+}
+
+// ---- TBitmap ------------------------------------------------------------------------------
+
+TBitmap::TBitmap()
+    : image_(std::make_unique<QImage>()), canvas_(std::make_unique<TCanvas>(image_.get())) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::~TBitmap() { canvas_->ReleasePainter(); }
+
+int TBitmap::Width() const { return image_->width(); }
+int TBitmap::Height() const { return image_->height(); }
+void TBitmap::SetWidth(int w) { SetSize(w, Height()); }
+void TBitmap::SetHeight(int h) { SetSize(Width(), h); }
+
+void TBitmap::SetSize(int w, int h) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (w == Width() && h == Height()) return;
+    canvas_->ReleasePainter();
+    QImage next = BlankImage(w, h, pixelFormat_);
+    if (!next.isNull() && !image_->isNull()) {
+        int cw = std::min(w, Width()), ch = std::min(h, Height());
+        for (int y = 0; y < ch; ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(image_->constScanLine(y)), cw,
+                        reinterpret_cast<QRgb*>(next.scanLine(y)));
+    }
+    *image_ = next;
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+    if (format == pixelFormat_) return;
+    canvas_->ReleasePainter();
+    pixelFormat_ = format;
+    if (!image_->isNull()) {
+        *image_ = image_->convertToFormat(FormatFor(format));
+        if (format == pf1bit) MakeMonochrome(*image_);
+    }
+}
+
+void TBitmap::SetMonochrome(bool value) {
+    if (value) {
+        SetPixelFormat(pf1bit);
+    } else if (pixelFormat_ == pf1bit) {
+        SetPixelFormat(pf24bit);
+    }
+}
+
+TCanvas* TBitmap::Canvas() { return canvas_.get(); }
+const TCanvas* TBitmap::Canvas() const { return canvas_.get(); }
+
+TColor TBitmap::TransparentColor() const {
+    if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
+    if (image_->isNull()) return clDefault;
+    QRgb p = image_->pixel(0, Height() - 1);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+    transparentColor_ = color;
+    transparentMode_ = color == clDefault ? tmAuto : tmFixed;
+}
+
+void TBitmap::Mask(TColor transparentColor) {
+    canvas_->ReleasePainter();
+    QRgb key = QRgb(ColorToRGB(transparentColor));
+    key = qRgb(GetRValue(TColor(key)), GetGValue(TColor(key)), GetBValue(TColor(key)));
+    for (int y = 0; y < Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
+        for (int x = 0; x < Width(); ++x)
+            line[x] = (line[x] & 0xFFFFFF) == (key & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
+    }
+    pixelFormat_ = pf1bit;
+    if (image_->format() != QImage::Format_RGB32)
+        *image_ = image_->convertToFormat(QImage::Format_RGB32);
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+    if (this == &source) return;
+    canvas_->ReleasePainter();
+    *image_ = source.image_->copy();
+    pixelFormat_ = source.pixelFormat_;
+    transparentMode_ = source.transparentMode_;
+    transparentColor_ = source.transparentColor_;
+    transparent_ = source.transparent_;
+}
+
+void TBitmap::LoadFromBytes(std::span<const uint8_t> bytes) {
+    QImage img;
+    std::string error;
+    if (!DecodeBmp(bytes, img, &error)) throw EInvalidGraphic(error);
+    SetImage(img);
+}
+
+std::vector<uint8_t> TBitmap::SaveToBytes() const {
+    return EncodeBmp(*image_, pixelFormat_ == pf32bit);
+}
+
+QImage TBitmap::ToImage() const {
+    if (!transparent_ || image_->isNull()) return image_->copy();
+    QImage img = image_->convertToFormat(QImage::Format_ARGB32);
+    TColor key = ColorToRGB(TransparentColor());
+    QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == k) line[x] = 0;
+    }
+    return img;
+}
+
+QImage& TBitmap::Image() { return *image_; }
+const QImage& TBitmap::Image() const { return *image_; }
+
+void TBitmap::SetImage(const QImage& image) {
+    canvas_->ReleasePainter();
+    if (image.isNull()) {
+        *image_ = QImage();
+        return;
+    }
+    bool alpha = image.hasAlphaChannel();
+    pixelFormat_ = alpha ? pf32bit : pf24bit;
+    *image_ = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// ---- TJPEGImage ---------------------------------------------------------------------------
+
+TJPEGImage::TJPEGImage() : image_(std::make_unique<QImage>()) {}
+TJPEGImage::~TJPEGImage() = default;
+int TJPEGImage::Width() const { return image_->width(); }
+int TJPEGImage::Height() const { return image_->height(); }
+
+void TJPEGImage::SetCompressionQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
+
+void TJPEGImage::Assign(const TBitmap& bitmap) {
+    *image_ = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+void TJPEGImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }
+
+void TJPEGImage::LoadFromBytes(std::span<const uint8_t> bytes) {
+    QImage img;
+    std::string error;
+    if (!DecodeJpeg(bytes, img, &error)) throw EInvalidGraphic(error);
+    *image_ = img;
+}
+
+std::vector<uint8_t> TJPEGImage::SaveToBytes() const {
+    if (image_->isNull()) throw EInvalidGraphic("Cannot save an empty JPEG image");
+    return EncodeJpeg(*image_, quality_, progressive_, grayscale_);
+}
+
+QImage TJPEGImage::ToImage() const { return image_->copy(); }
+
+// ---- TPngImage ----------------------------------------------------------------------------
+
+TPngImage::TPngImage() : image_(std::make_unique<QImage>()) {}
+TPngImage::~TPngImage() = default;
+int TPngImage::Width() const { return image_->width(); }
+int TPngImage::Height() const { return image_->height(); }
+
+void TPngImage::Assign(const TBitmap& bitmap) { *image_ = bitmap.ToImage(); }
+void TPngImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }
+
+void TPngImage::LoadFromBytes(std::span<const uint8_t> bytes) {
+    QImage img;
+    std::string error;
+    if (!DecodePng(bytes, img, &error)) throw EInvalidGraphic(error);
+    *image_ = img;
+}
+
+std::vector<uint8_t> TPngImage::SaveToBytes() const {
+    if (image_->isNull()) throw EInvalidGraphic("Cannot save an empty PNG image");
+    return EncodePng(*image_, level_);
+}
+
+QImage TPngImage::ToImage() const { return image_->copy(); }
+
+// ---- TPicture -----------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TGraphic> GraphicForExtension(const std::string& ext) {
+    if (ext == ".bmp" || ext == ".dib") return std::make_unique<TBitmap>();
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif")
+        return std::make_unique<TJPEGImage>();
+    if (ext == ".png") return std::make_unique<TPngImage>();
+    return nullptr;
+}
+
+std::unique_ptr<TGraphic> GraphicForKind(TImageKind kind) {
+    switch (kind) {
+        case TImageKind::Bmp:
+            return std::make_unique<TBitmap>();
+        case TImageKind::Jpeg:
+            return std::make_unique<TJPEGImage>();
+        case TImageKind::Png:
+            return std::make_unique<TPngImage>();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) { graphic_ = std::move(graphic); }
+
+TBitmap* TPicture::Bitmap() {
+    if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;
+    auto bitmap = std::make_unique<TBitmap>();
+    if (graphic_ && !graphic_->Empty()) bitmap->SetImage(graphic_->ToImage());
+    graphic_ = std::move(bitmap);
+    return static_cast<TBitmap*>(graphic_.get());
+}
+
+int TPicture::Width() const { return graphic_ ? graphic_->Width() : 0; }
+int TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
+bool TPicture::Empty() const { return !graphic_ || graphic_->Empty(); }
+
+void TPicture::LoadFromFile(const std::string& path) {
+    auto graphic = GraphicForExtension(LowerExtension(path));
+    if (!graphic)
+        throw EInvalidGraphic("Unknown picture file extension (" + LowerExtension(path) + ")");
+    graphic->LoadFromFile(path);
+    graphic_ = std::move(graphic);
+}
+
+void TPicture::SaveToFile(const std::string& path) const {
+    if (!graphic_) throw EInvalidGraphic("Cannot save an empty picture");
+    auto target = GraphicForExtension(LowerExtension(path));
+    if (!target)
+        throw EInvalidGraphic("Unknown picture file extension (" + LowerExtension(path) + ")");
+    if (typeid(*target) == typeid(*graphic_)) {
+        graphic_->SaveToFile(path);
+        return;
+    }
+    // Another format than the one held: convert the pixels on the way out.
+    TBitmap pixels;
+    pixels.SetImage(graphic_->ToImage());
+    if (auto* jpeg = dynamic_cast<TJPEGImage*>(target.get())) jpeg->Assign(pixels);
+    if (auto* png = dynamic_cast<TPngImage*>(target.get())) png->Assign(pixels);
+    if (auto* bmp = dynamic_cast<TBitmap*>(target.get())) bmp->Assign(pixels);
+    target->SaveToFile(path);
+}
+
+void TPicture::LoadFromBytes(std::span<const uint8_t> bytes) {
+    auto graphic = GraphicForKind(DetectImageKind(bytes));
+    if (!graphic) throw EInvalidGraphic("Unknown picture format");
+    graphic->LoadFromBytes(bytes);
+    graphic_ = std::move(graphic);
+}
+
+void TPicture::LoadFromStream(std::istream& in) {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    LoadFromBytes(bytes);
+}
+
+void TPicture::SaveToStream(std::ostream& out) const {
+    if (!graphic_) throw EInvalidGraphic("Cannot save an empty picture");
+    graphic_->SaveToStream(out);
+}
+
+void TPicture::Assign(const TPicture& source) {
+    if (this == &source) return;
+    if (!source.graphic_) {
+        graphic_.reset();
+        return;
+    }
+    // Through the file bytes keeps the kind and its settings' effect on the pixels.
+    auto copy = GraphicForKind(DetectImageKind(source.graphic_->SaveToBytes()));
+    if (!copy) {
+        graphic_.reset();
+        return;
+    }
+    copy->LoadFromBytes(source.graphic_->SaveToBytes());
+    graphic_ = std::move(copy);
+}
+
+void TPicture::Clear() { graphic_.reset(); }

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "CanvasFixture.h"
+#include "platform/ui/Canvas.h"
+
+using Canvas = CanvasTest;
+
+TEST_F(Canvas, RectangleOutlinesAndFillsWithoutRightAndBottomEdges) {
+    Make(7, 6);
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clRed);
+    c->Rectangle(1, 1, 6, 5);
+    EXPECT_EQ(Picture(),
+              ".......\n"
+              ".#####.\n"
+              ".#rrr#.\n"
+              ".#rrr#.\n"
+              ".#####.\n"
+              ".......\n");
+}
+
+TEST_F(Canvas, ClearPenRectangleAndFillRectCoverLeftToRightMinusOne) {
+    Make(6, 5);
+    c->Pen()->SetStyle(psClear);
+    c->Brush()->SetColor(clRed);
+    c->Rectangle(1, 1, 4, 3);
+    c->Brush()->SetColor(clBlue);
+    c->FillRect({4, 2, 6, 4});
+    EXPECT_EQ(Picture(),
+              "......\n"
+              ".rrr..\n"
+              ".rrrbb\n"
+              "....bb\n"
+              "......\n");
+}
+
+TEST_F(Canvas, FrameRectDrawsOneRingInTheBrushColour) {
+    Make(6, 5);
+    c->Brush()->SetColor(clBlack);
+    c->FrameRect({1, 1, 5, 5});
+    EXPECT_EQ(Picture(),
+              "......\n"
+              ".####.\n"
+              ".#..#.\n"
+              ".#..#.\n"
+              ".####.\n");
+}
+
+TEST_F(Canvas, LineToLeavesOutItsEndPoint) {
+    struct Case {
+        TPoint from, to, lastDrawn, notDrawn;
+    } const kCases[] = {
+        {{1, 1}, {6, 1}, {5, 1}, {6, 1}},  // right
+        {{6, 2}, {1, 2}, {2, 2}, {1, 2}},  // left
+        {{2, 0}, {2, 6}, {2, 5}, {2, 6}},  // down
+        {{4, 6}, {4, 1}, {4, 2}, {4, 1}},  // up
+        {{0, 0}, {5, 5}, {4, 4}, {5, 5}},  // diagonal
+    };
+    for (auto& k : kCases) {
+        Make(8, 8);
+        c->MoveTo(k.from.x, k.from.y);
+        c->LineTo(k.to.x, k.to.y);
+        EXPECT_EQ(At(k.from.x, k.from.y), clBlack);
+        EXPECT_EQ(At(k.lastDrawn.x, k.lastDrawn.y), clBlack);
+        EXPECT_EQ(At(k.notDrawn.x, k.notDrawn.y), clWhite);
+        EXPECT_EQ(c->PenPos(), k.to);
+    }
+}
+
+TEST_F(Canvas, PolylineLeavesOutOnlyItsLastPoint) {
+    Make(7, 7);
+    c->Polyline({{1, 1}, {5, 1}, {5, 5}});
+    EXPECT_EQ(Picture(),
+              ".......\n"
+              ".#####.\n"
+              ".....#.\n"
+              ".....#.\n"
+              ".....#.\n"
+              ".......\n"
+              ".......\n");
+}
+
+TEST_F(Canvas, WidePenIsCentredOnTheLine) {
+    Make(10, 9);
+    c->Pen()->SetWidth(3);
+    c->MoveTo(2, 4);
+    c->LineTo(7, 4);
+    EXPECT_EQ(At(4, 3), clBlack);
+    EXPECT_EQ(At(4, 4), clBlack);
+    EXPECT_EQ(At(4, 5), clBlack);
+    EXPECT_EQ(At(4, 2), clWhite);
+    EXPECT_EQ(At(4, 6), clWhite);
+}
+
+TEST_F(Canvas, DottedPenGapsTakeTheBackgroundUnlessTransparent) {
+    Make(12, 3);
+    c->Pen()->SetStyle(psDot);
+    c->Brush()->SetColor(clRed);  // a solid brush makes the background opaque in its colour
+    c->MoveTo(0, 1);
+    c->LineTo(12, 1);
+    EXPECT_EQ(Picture(),
+              "............\n"
+              "###rrr###rrr\n"
+              "............\n");
+
+    Make(12, 3);
+    c->Pen()->SetStyle(psDot);
+    c->Brush()->SetStyle(bsClear);
+    c->MoveTo(0, 1);
+    c->LineTo(12, 1);
+    EXPECT_EQ(Picture(),
+              "............\n"
+              "###...###...\n"
+              "............\n");
+}
+
+TEST_F(Canvas, HatchBrushDrawsLinesAndLeavesGapsTransparentByDefault) {
+    Make(16, 16, clRed);
+    c->Brush()->SetColor(clBlack);
+    c->Brush()->SetStyle(bsCross);
+    c->FillRect({0, 0, 16, 16});
+    int fullRows = 0, fullCols = 0;
+    for (int i = 0; i < 16; ++i) {
+        fullRows += Count(clBlack, {0, i, 16, i + 1}) == 16;
+        fullCols += Count(clBlack, {i, 0, i + 1, 16}) == 16;
+    }
+    EXPECT_EQ(fullRows, 2);  // one line every eight pixels
+    EXPECT_EQ(fullCols, 2);
+    EXPECT_EQ(Count(clBlack, {0, 0, 16, 16}) + Count(clRed, {0, 0, 16, 16}), 256);
+    EXPECT_EQ(Count(clBlack, {0, 0, 16, 16}), 2 * 16 + 2 * 16 - 4);
+
+    // An opaque background fills the gaps in the background colour.
+    Make(16, 16, clRed);
+    c->Brush()->SetColor(clBlack);
+    c->Brush()->SetStyle(bsHorizontal);
+    c->SetBkMode(OPAQUE);
+    c->SetBkColor(clBlue);
+    c->FillRect({0, 0, 16, 16});
+    EXPECT_EQ(Count(clBlack, {0, 0, 16, 16}), 32);
+    EXPECT_EQ(Count(clBlue, {0, 0, 16, 16}), 256 - 32);
+}
+
+TEST_F(Canvas, PatternBrushTilesItsEightByEightBitmap) {
+    TBitmap pattern(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern.Canvas()->SetPixels(x, y, (x + y) % 2 ? clWhite : clBlack);
+    pattern.Canvas()->SetPixels(3, 5, clRed);
+    Make(16, 16);
+    c->Brush()->SetBitmap(&pattern);
+    c->FillRect({0, 0, 16, 16});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            TColor expected = (x % 8 == 3 && y % 8 == 5) ? clRed : (x + y) % 2 ? clWhite : clBlack;
+            ASSERT_EQ(At(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST_F(Canvas, ExcludeClipThenDrawLeavesTheHoleAlone) {
+    Make(8, 8);
+    c->ExcludeClipRect({2, 2, 6, 6});
+    c->Brush()->SetColor(clBlue);
+    c->FillRect({0, 0, 8, 8});
+    EXPECT_EQ(c->ClipRect(), (TRect{0, 0, 8, 8}));
+    EXPECT_EQ(c->Pixels(3, 3), clNone);  // a clipped-out pixel cannot be read
+    c->ClearClip();
+    EXPECT_EQ(Count(clWhite, {2, 2, 6, 6}), 16);
+    EXPECT_EQ(Count(clBlue, {0, 0, 8, 8}), 64 - 16);
+    c->FillRect({0, 0, 8, 8});
+    EXPECT_EQ(Count(clBlue, {0, 0, 8, 8}), 64);
+}
+
+TEST_F(Canvas, SaveAndRestoreBringBackClipPenBrushAndOrigin) {
+    Make(8, 8);
+    c->Pen()->SetColor(clRed);
+    int level = c->SaveDC();
+    EXPECT_EQ(level, 1);
+    c->IntersectClipRect({0, 0, 4, 4});
+    c->SetViewportOrg(1, 1);
+    c->Pen()->SetColor(clBlue);
+    EXPECT_EQ(c->ClipRect(), (TRect{-1, -1, 3, 3}));
+    c->Brush()->SetColor(clBlack);
+    c->FillRect({-1, -1, 7, 7});
+    EXPECT_EQ(Count(clBlack, {-1, -1, 3, 3}), 16);
+    EXPECT_EQ(Count(clBlack, {-1, -1, 7, 7}), 16);
+    EXPECT_TRUE(c->RestoreDC(-1));
+    EXPECT_FALSE(c->HasClip());
+    EXPECT_EQ(c->Pen()->Color(), clRed);
+    EXPECT_EQ(c->ViewportOrg(), (TPoint{0, 0}));
+    EXPECT_EQ(c->Brush()->Color(), clWhite);
+    c->Brush()->SetColor(clBlack);
+    c->FillRect({0, 0, 8, 8});
+    EXPECT_EQ(Count(clBlack, {0, 0, 8, 8}), 64);
+    EXPECT_FALSE(c->RestoreDC(-1));
+}
+
+TEST_F(Canvas, ViewportOriginMovesDrawingAndPixelReads) {
+    Make(8, 8);
+    c->SetViewportOrg(2, 3);
+    c->SetPixels(0, 0, clRed);
+    EXPECT_EQ(c->Pixels(0, 0), clRed);
+    c->SetViewportOrg(0, 0);
+    EXPECT_EQ(c->Pixels(2, 3), clRed);
+    EXPECT_EQ(Count(clRed, {0, 0, 8, 8}), 1);
+}
+
+TEST_F(Canvas, PixelsReadAndWriteExactColours) {
+    Make(4, 4);
+    c->SetPixels(1, 2, RGB(12, 34, 56));
+    c->SetPixels(3, 3, clBtnFace);
+    EXPECT_EQ(c->Pixels(1, 2), RGB(12, 34, 56));
+    EXPECT_EQ(c->Pixels(3, 3), 0xF0F0F0);
+    EXPECT_EQ(c->Pixels(4, 0), clNone);
+    EXPECT_EQ(c->Pixels(-1, 0), clNone);
+}
+
+TEST_F(Canvas, SelectedRegionClipsToItsShape) {
+    Make(10, 10);
+    c->SelectClipRegion(TRegion::FromPolygon({{0, 0}, {10, 0}, {0, 10}}));
+    c->Brush()->SetColor(clBlue);
+    c->FillRect({0, 0, 10, 10});
+    c->ClearClip();
+    EXPECT_EQ(At(1, 1), clBlue);
+    EXPECT_EQ(At(8, 8), clWhite);
+    TRegion round = TRegion::FromRoundRect({0, 0, 10, 10}, 6, 6);
+    EXPECT_FALSE(round.Contains({0, 0}));
+    EXPECT_TRUE(round.Contains({5, 5}));
+    EXPECT_EQ(round.Box(), (TRect{0, 0, 10, 10}));
+    TRegion u = TRegion::FromRect({0, 0, 2, 2});
+    u.Combine(TRegion::FromRect({5, 5, 7, 7}), RGN_OR);
+    EXPECT_EQ(u.Box(), (TRect{0, 0, 7, 7}));
+    EXPECT_FALSE(u.Contains({3, 3}));
+}
+
+TEST_F(Canvas, PolygonFillRuleAlternateOrWinding) {
+    // Two overlapping squares traced the same way round: the overlap is a hole only under
+    // the alternate rule.
+    std::vector<TPoint> twice = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0},
+                                 {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+    Make(10, 10);
+    c->Pen()->SetStyle(psClear);
+    c->Brush()->SetColor(clRed);
+    c->Polygon(twice);
+    EXPECT_EQ(At(4, 4), clWhite);
+    EXPECT_EQ(At(1, 4), clRed);
+    c->SetPolyFillMode(WINDING);
+    c->Polygon(twice);
+    EXPECT_EQ(At(4, 4), clRed);
+    // Filled without the right and bottom edges; a clear pen adds no outline.
+    EXPECT_EQ(At(8, 4), clWhite);
+    EXPECT_EQ(At(4, 8), clWhite);
+}
+
+TEST_F(Canvas, PolygonOutlineIncludesEveryVertex) {
+    Make(8, 8);
+    c->Brush()->SetStyle(bsClear);
+    c->Polygon({{1, 1}, {5, 1}, {5, 5}});
+    EXPECT_EQ(At(1, 1), clBlack);
+    EXPECT_EQ(At(5, 1), clBlack);
+    EXPECT_EQ(At(5, 5), clBlack);
+    EXPECT_EQ(At(3, 3), clBlack);
+}
+
+TEST_F(Canvas, EllipseStaysInsideItsBounds) {
+    Make(12, 12);
+    c->Brush()->SetColor(clRed);
+    c->Ellipse(2, 2, 10, 9);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 12, 2}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 2, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {10, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 9, 12, 12}), 0);
+    EXPECT_EQ(At(6, 5), clRed);
+    EXPECT_EQ(At(2, 2), clWhite);  // the corner is outside the ellipse
+    EXPECT_EQ(At(2, 5), clBlack);
+    EXPECT_EQ(At(9, 5), clBlack);
+}
+
+TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
+    Make(6, 6, RGB(0x12, 0x34, 0x56));
+    c->Pen()->SetMode(pmNot);
+    c->MoveTo(0, 2);
+    c->LineTo(6, 2);
+    EXPECT_EQ(At(3, 2), RGB(0xED, 0xCB, 0xA9));
+    EXPECT_EQ(At(3, 3), RGB(0x12, 0x34, 0x56));
+
+    Make(6, 6, RGB(0x12, 0x34, 0x56));
+    c->Pen()->SetMode(pmXor);
+    c->Pen()->SetColor(RGB(0xFF, 0x00, 0x0F));
+    c->MoveTo(0, 1);
+    c->LineTo(6, 1);
+    EXPECT_EQ(At(2, 1), RGB(0xED, 0x34, 0x59));
+    c->MoveTo(0, 1);
+    c->LineTo(6, 1);
+    EXPECT_EQ(At(2, 1), RGB(0x12, 0x34, 0x56));
+}
+
+TEST_F(Canvas, InvertRectInvertsExactlyTheRectangle) {
+    Make(4, 4);
+    c->InvertRect({1, 1, 3, 3});
+    EXPECT_EQ(Picture(),
+              "....\n"
+              ".##.\n"
+              ".##.\n"
+              "....\n");
+}
+
+TEST_F(Canvas, CopyModesGiveTheirRasterOperation) {
+    const TColor S[4] = {0x3C5AA5, 0xFFFFFF, 0x000000, 0x0F00F0};
+    const TColor D[4] = {0x5A5A5A, 0x123456, 0xFFFFFF, 0x00FF00};
+    const TColor P = 0x0FF0CC;  // the destination's brush
+    struct Case {
+        TCopyMode mode;
+        const char* name;
+        uint32_t (*op)(uint32_t s, uint32_t d, uint32_t p);
+    } const kCases[] = {
+        {cmSrcCopy, "SrcCopy", [](uint32_t s, uint32_t, uint32_t) { return s; }},
+        {cmSrcAnd, "SrcAnd", [](uint32_t s, uint32_t d, uint32_t) { return s & d; }},
+        {cmSrcPaint, "SrcPaint", [](uint32_t s, uint32_t d, uint32_t) { return s | d; }},
+        {cmSrcInvert, "SrcInvert", [](uint32_t s, uint32_t d, uint32_t) { return s ^ d; }},
+        {cmNotSrcCopy, "NotSrcCopy", [](uint32_t s, uint32_t, uint32_t) { return ~s; }},
+        {cmMergePaint, "MergePaint", [](uint32_t s, uint32_t d, uint32_t) { return ~s | d; }},
+        {cmSrcErase, "SrcErase", [](uint32_t s, uint32_t d, uint32_t) { return s & ~d; }},
+        {cmNotSrcErase, "NotSrcErase", [](uint32_t s, uint32_t d, uint32_t) { return ~(s | d); }},
+        {cmDstInvert, "DstInvert", [](uint32_t, uint32_t d, uint32_t) { return ~d; }},
+        {cmBlackness, "Blackness", [](uint32_t, uint32_t, uint32_t) { return 0u; }},
+        {cmWhiteness, "Whiteness", [](uint32_t, uint32_t, uint32_t) { return 0xFFFFFFu; }},
+        {cmPatCopy, "PatCopy", [](uint32_t, uint32_t, uint32_t p) { return p; }},
+        {cmPatInvert, "PatInvert", [](uint32_t, uint32_t d, uint32_t p) { return p ^ d; }},
+        {cmMergeCopy, "MergeCopy", [](uint32_t s, uint32_t, uint32_t p) { return s & p; }},
+        {cmPatPaint, "PatPaint", [](uint32_t s, uint32_t d, uint32_t p) { return (~s | p) | d; }},
+    };
+    TBitmap src(2, 2);
+    for (int i = 0; i < 4; ++i) src.Canvas()->SetPixels(i % 2, i / 2, S[i]);
+    for (auto& k : kCases) {
+        Make(2, 2);
+        for (int i = 0; i < 4; ++i) c->SetPixels(i % 2, i / 2, D[i]);
+        c->Brush()->SetColor(P);
+        c->SetCopyMode(k.mode);
+        c->CopyRect({0, 0, 2, 2}, src.Canvas(), {0, 0, 2, 2});
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(uint32_t(At(i % 2, i / 2)), k.op(S[i], D[i], P) & 0xFFFFFF)
+                << k.name << " pixel " << i;
+    }
+}
+
+TEST_F(Canvas, DrawUsesTheCopyModeForOpaqueBitmaps) {
+    TBitmap src(2, 1);
+    src.Canvas()->SetPixels(0, 0, 0x0000FF);
+    src.Canvas()->SetPixels(1, 0, 0x00FF00);
+    Make(2, 1, 0xFF00F0);
+    c->SetCopyMode(cmSrcPaint);
+    c->Draw(0, 0, &src);
+    EXPECT_EQ(At(0, 0), 0xFF00FF);
+    EXPECT_EQ(At(1, 0), 0xFFFFF0);
+}
+
+TEST_F(Canvas, TransparentColourCopiesLeaveTheDestinationWhereTheKeyWas) {
+    TBitmap src(3, 2);
+    src.Canvas()->Brush()->SetColor(clRed);
+    src.Canvas()->FillRect({0, 0, 3, 2});
+    src.Canvas()->SetPixels(1, 0, clBlack);
+    src.Canvas()->SetPixels(2, 1, clLime);
+
+    // Key by an explicit colour through BrushCopy with a clear brush.
+    Make(3, 2, clBlue);
+    c->Brush()->SetStyle(bsClear);
+    c->BrushCopy({0, 0, 3, 2}, &src, {0, 0, 3, 2}, clRed);
+    EXPECT_EQ(At(0, 0), clBlue);
+    EXPECT_EQ(At(1, 0), clBlack);
+    EXPECT_EQ(At(2, 1), clLime);
+    EXPECT_EQ(At(0, 1), clBlue);
+
+    // A solid brush replaces the key colour instead.
+    Make(3, 2, clBlue);
+    c->Brush()->SetColor(clWhite);
+    c->BrushCopy({0, 0, 3, 2}, &src, {0, 0, 3, 2}, clRed);
+    EXPECT_EQ(At(0, 0), clWhite);
+    EXPECT_EQ(At(1, 0), clBlack);
+
+    // A transparent bitmap keyed automatically by its bottom-left pixel.
+    Make(3, 2, clBlue);
+    src.SetTransparent(true);
+    EXPECT_EQ(src.TransparentColor(), clRed);
+    c->Draw(0, 0, &src);
+    EXPECT_EQ(At(0, 0), clBlue);
+    EXPECT_EQ(At(2, 0), clBlue);
+    EXPECT_EQ(At(1, 0), clBlack);
+    EXPECT_EQ(At(2, 1), clLime);
+
+    // A fixed key.
+    Make(3, 2, clBlue);
+    src.SetTransparentColor(clBlack);
+    EXPECT_EQ(src.TransparentMode(), tmFixed);
+    c->Draw(0, 0, &src);
+    EXPECT_EQ(At(1, 0), clBlue);
+    EXPECT_EQ(At(0, 0), clRed);
+}
+
+TEST_F(Canvas, StretchAndMirrorWithNegativeExtents) {
+    TBitmap src(2, 1);
+    src.Canvas()->SetPixels(0, 0, clRed);
+    src.Canvas()->SetPixels(1, 0, clBlue);
+    Make(4, 2);
+    c->StretchDraw({0, 0, 4, 2}, &src);
+    EXPECT_EQ(Picture(), "rrbb\nrrbb\n");
+    Make(2, 1);
+    c->CopyRect({2, 0, 0, 1}, src.Canvas(), {0, 0, 2, 1});
+    EXPECT_EQ(Picture(), "br\n");
+}
+
+TEST_F(Canvas, CopyRectOntoItselfUsesThePixelsBeforeTheCopy) {
+    Make(4, 1);
+    c->SetPixels(0, 0, clRed);
+    c->SetPixels(1, 0, clBlue);
+    c->CopyRect({1, 0, 3, 1}, c, {0, 0, 2, 1});
+    EXPECT_EQ(Picture(), "rrb.\n");
+}
+
+TEST_F(Canvas, UnattachedCanvasDrawsNothingAndDoesNotFail) {
+    TCanvas none;
+    EXPECT_FALSE(none.HandleAllocated());
+    none.Rectangle(0, 0, 5, 5);
+    none.LineTo(3, 3);
+    TRect r{0, 0, 100, 0};
+    none.DrawText("abc", r, DT_LEFT);
+    EXPECT_EQ(none.Pixels(0, 0), clNone);
+    EXPECT_EQ(none.PenPos(), (TPoint{3, 3}));
+}
+
+TEST_F(Canvas, LentPainterDrawsWithTheSameRulesAndIsGivenBackUnchanged) {
+    QImage img(6, 4, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.translate(1, 0);  // a control's offset within its window
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    TCanvas canvas;
+    canvas.Attach(&painter);
+    EXPECT_TRUE(canvas.HandleAllocated());
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(4, 1);
+    canvas.Detach();
+    EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
+    EXPECT_EQ(painter.worldTransform().dx(), 1);
+    painter.end();
+    EXPECT_EQ(img.pixel(0, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(4, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(5, 1), qRgb(255, 255, 255));
+}
