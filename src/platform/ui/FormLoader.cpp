@@ -37,7 +37,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }
 
 class TLexer {
-public:
+  public:
     TLexer(const std::string& text, const std::string& file) : s_(text), file_(file) {}
 
     [[noreturn]] void Fail(int line, const std::string& msg) const {
@@ -103,7 +103,7 @@ public:
         Fail(line_, std::string("unexpected character '") + c + "'");
     }
 
-private:
+  private:
     void SkipBlanks() {
         while (pos_ < s_.size()) {
             char c = s_[pos_];
@@ -179,7 +179,7 @@ struct TValue {
 };
 
 class TReader {
-public:
+  public:
     TReader(const std::string& text, const std::string& file, const THandlerTable* handlers)
         : lex_(text, file), file_(file), handlers_(handlers) {
         Advance();
@@ -205,10 +205,19 @@ public:
         loaded_.push_back(&root);
         ReadBody(root);
         if (tok_.Kind != TTok::End) lex_.Fail(tok_.Line, "text after the final 'end'");
+        // References may name components declared further down; they resolve at the end.
+        for (const auto& f : fixups_) {
+            TComponent* target = root.FindComponent(f.Target);
+            if (SameText(f.Target, root.Name())) target = &root;
+            if (!target) lex_.Fail(f.Line, "unknown component " + f.Target);
+            if (!f.Prop->ObjClass->IsInstance(target))
+                lex_.Fail(f.Line, f.Target + " is not a " + f.Prop->ObjClass->Name);
+            Try(f.Line, [&] { f.Prop->SetRef(f.Instance, target); });
+        }
         for (TComponent* c : loaded_) c->Loaded();
     }
 
-private:
+  private:
     void Advance() { tok_ = lex_.Next(); }
     bool IsSymbol(const char* s) const { return tok_.Kind == TTok::Symbol && tok_.Text == s; }
     bool IsIdent(const char* s) const { return tok_.Kind == TTok::Ident && SameText(tok_.Text, s); }
@@ -476,6 +485,10 @@ private:
                 case TPropKind::Class:
                     wrongValue("its values through dotted names");
                     break;
+                case TPropKind::Reference:
+                    if (v.K != TValue::Ident) wrongValue("a component name");
+                    fixups_.push_back({&p, inst, v.Text, line});
+                    break;
                 case TPropKind::Event: {
                     if (v.K != TValue::Ident) wrongValue("a handler name");
                     const std::any* h = handlers_ ? handlers_->Find(v.Text) : nullptr;
@@ -509,6 +522,13 @@ private:
         lex_.Fail(line, "picture " + path + " not found");
     }
 
+    struct TFixup {
+        const TPropInfo* Prop;
+        void* Instance;
+        std::string Target;
+        int Line;
+    };
+    std::vector<TFixup> fixups_;
     TLexer lex_;
     std::string file_;
     const THandlerTable* handlers_;
@@ -570,7 +590,8 @@ void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
                 if (p.SetStr) out << indent << name << " = " << QuoteString(p.GetStr(inst)) << "\n";
                 break;
             case TPropKind::Class:
-                if (void* sub = p.GetObj(inst)) WriteProps(out, *p.ObjClass, sub, name + ".", indent);
+                if (void* sub = p.GetObj(inst))
+                    WriteProps(out, *p.ObjClass, sub, name + ".", indent);
                 break;
             case TPropKind::Strings: {
                 auto* list = static_cast<TStrings*>(p.GetObj(inst));
@@ -608,6 +629,11 @@ void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
                 out << ">\n";
                 break;
             }
+            case TPropKind::Reference:
+                if (TComponent* c = p.GetRef(inst)) {
+                    if (!c->Name().empty()) out << indent << name << " = " << c->Name() << "\n";
+                }
+                break;
             case TPropKind::Event:
                 break;
         }

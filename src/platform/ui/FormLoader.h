@@ -24,13 +24,13 @@
 #include "platform/ui/TypInfo.h"
 
 class EFormError : public std::runtime_error {
-public:
+  public:
     EFormError(const std::string& file, int line, const std::string& message);
     const std::string& File() const { return file_; }
     int Line() const { return line_; }
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     std::string file_;
     int line_;
     std::string message_;

@@ -27,11 +27,14 @@ enum class TPropKind {
     Strings,     // an item list (Items, Lines)
     Picture,     // image bytes, or a resource path
     Collection,  // owned items
+    Reference,   // another component of the same window, by name
     Event,
 };
 
 // Value names of an enumeration, or bit names of a set (bit index as value).
 using TEnumNames = std::vector<std::pair<std::string, int>>;
+
+class TComponent;
 
 // One property. Accessors take the instance as a pointer to the table's own class.
 struct TPropInfo {
@@ -48,7 +51,9 @@ struct TPropInfo {
     std::function<void(void*, const std::vector<uint8_t>&)> SetData;  // Picture
     std::function<std::vector<uint8_t>(void*)> GetData;               // Picture
     std::function<bool(void*, const std::any& handler)> SetEvent;     // false: wrong type
-    std::function<bool(void*)> Stored;                                // empty: stored
+    std::function<TComponent*(void*)> GetRef;                         // Reference
+    std::function<void(void*, TComponent*)> SetRef;
+    std::function<bool(void*)> Stored;  // empty: stored
     bool HasDefault = false;
     int64_t Default = 0;  // only for writing text: a value equal to it is left out
     const TEnumNames* Names = nullptr;
@@ -56,8 +61,6 @@ struct TPropInfo {
     bool HasSetter() const { return SetOrd || SetFloat || SetStr || SetData || SetEvent || GetObj; }
     bool IsStored(void* instance) const { return !Stored || Stored(instance); }
 };
-
-class TComponent;
 
 class TClassInfo {
   public:
@@ -204,6 +207,16 @@ class TClassBuilder {
         info_.Props.push_back(std::move(p));
         return *this;
     }
+    // A reference to another component of the window; cls is the class it must be.
+    template <class G, class S>
+    TClassBuilder& Reference(const char* name, G get, S set, const TClassInfo& cls) {
+        TPropInfo p = Named(name, TPropKind::Reference);
+        p.ObjClass = &cls;
+        p.GetRef = [get](void* o) -> TComponent* { return std::invoke(get, *static_cast<T*>(o)); };
+        p.SetRef = [set](void* o, TComponent* c) { std::invoke(set, *static_cast<T*>(o), c); };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
     // An event held in a field of type Ev (a std::function).
     template <class Ev>
     TClassBuilder& Event(const char* name, Ev T::*field) {
@@ -298,6 +311,8 @@ class TClassBuilder {
             q.SetEvent = [s = p.SetEvent, up](void* o, const std::any& h) { return s(up(o), h); };
         }
         if (p.Stored) q.Stored = [s = p.Stored, up](void* o) { return s(up(o)); };
+        if (p.GetRef) q.GetRef = [g = p.GetRef, up](void* o) { return g(up(o)); };
+        if (p.SetRef) q.SetRef = [s = p.SetRef, up](void* o, TComponent* c) { s(up(o), c); };
         return q;
     }
 
