@@ -9,7 +9,7 @@ TfmMain::~TfmMain() {
 }
 
 TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
-    Name = "fmMain";
+    SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
     SetPosition(poScreenCenter);
 }
