@@ -178,6 +178,14 @@ const TClassInfo& TForm::StaticClassInfo() {
             .Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
             .Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
             .Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+            .Reference(
+                "Menu", &TForm::Menu,
+                [](TForm& f, TComponent* m) { f.SetMenu(dynamic_cast<TMainMenu*>(m)); },
+                TMainMenu::StaticClassInfo())
+            .Reference(
+                "ActiveControl", &TForm::ActiveControl,
+                [](TForm& f, TComponent* c) { f.SetActiveControl(dynamic_cast<TWinControl*>(c)); },
+                TWinControl::StaticClassInfo())
             .Event("OnCreate", &TForm::OnCreate)
             .Event("OnDestroy", &TForm::OnDestroy)
             .Event("OnShow", &TForm::OnShow)
@@ -198,8 +206,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
     window_ = static_cast<TFormWindow*>(Widget());
     window_->SetForm(this);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
-    window_->Client()->installEventFilter(filter_);
-    window_->Client()->setMouseTracking(true);
+    RouteWidget(window_->Client());
     SetVisible(false);
     SetParentFont(false);
     QWidget* w = window_;
