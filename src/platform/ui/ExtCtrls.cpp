@@ -445,7 +445,7 @@ const TClassInfo& TTimerComponent::StaticClassInfo() {
                     t.SetInterval(uint32_t(std::max<int64_t>(0, v)));
                 },
                 1000)
-            .EventFn<TNotifyEvent>("OnTimer", &TTimerComponent::SetOnTimerEvent)
+            .EventFn<::TNotifyEvent>("OnTimer", &TTimerComponent::SetOnTimerEvent)
             .Build();
     return info;
 }
@@ -455,7 +455,7 @@ TTimerComponent::TTimerComponent(TComponent* owner) : TComponent(owner) {
     Sender = static_cast<TObject*>(this);
 }
 
-void TTimerComponent::SetOnTimerEvent(const TNotifyEvent& handler) {
+void TTimerComponent::SetOnTimerEvent(const ::TNotifyEvent& handler) {
     if (!handler) {
         SetOnTimer(nullptr);
         return;

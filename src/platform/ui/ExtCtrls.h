@@ -190,7 +190,7 @@ class TTimerComponent : public TComponent, public TTimer {
     explicit TTimerComponent(TComponent* owner = nullptr);
 
     // OnTimer handlers receive the component as Sender.
-    void SetOnTimerEvent(const TNotifyEvent& handler);
+    void SetOnTimerEvent(const ::TNotifyEvent& handler);
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

@@ -30,6 +30,14 @@ namespace {
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 TScreen gScreen;
+// Loops of ours now running (the main loop and modal ones); asking the toolkit to quit with
+// none running would make every later loop return at once.
+int gLoopDepth = 0;
+
+struct TLoopDepth {
+    TLoopDepth() { ++gLoopDepth; }
+    ~TLoopDepth() { --gLoopDepth; }
+};
 
 TExceptionBox& ExceptionBoxOverride() {
     static TExceptionBox box;
@@ -541,6 +549,7 @@ TModalResult TForm::ShowModal() {
     Show();
     window_->activateWindow();
     QEventLoop loop;
+    TLoopDepth depth;
     modalLoop_ = &loop;
     QPointer<QWidget> self(window_);
     for (;;) {
@@ -690,12 +699,13 @@ int TApplication::Run() {
     if (mainForm_ && ShowMainForm && mainForm_->TControl::Visible() && !mainForm_->Visible())
         mainForm_->Show();
     if (terminated_) return 0;
+    TLoopDepth depth;
     return QApplication::exec();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    if (gLoopDepth > 0) QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
