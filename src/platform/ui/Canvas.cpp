@@ -16,11 +16,6 @@
 
 namespace {
 
-QColor ToQColor(TColor c) {
-    TColor rgb = (c == clNone || c == clDefault) ? clBlack : ColorToRGB(c);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 TColor FromQRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
@@ -105,6 +100,26 @@ Qt::BrushStyle HatchStyle(TBrushStyle style) {
 double RadialAngle(double cx, double cy, int x, int y) {
     double a = std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
     return a < 0 ? a + 360 : a;
+}
+
+// Visits the pixels of the line from a towards b, a included and b left out.
+template <class Plot>
+void StepLine(TPoint a, TPoint b, Plot&& plot) {
+    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy, x = a.x, y = a.y;
+    while (x != b.x || y != b.y) {
+        plot(x, y);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
 }
 
 }  // namespace
@@ -421,11 +436,33 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     QPainter* p = Painter();
     if (!p || !PreparePen(*p)) return;
     PrepareMode(*p);
-    if (pen_.Width() > 1) {
+    const int width = pen_.Width();
+    const bool overwrite =
+        pen_.Mode() == pmCopy || pen_.Mode() == pmBlack || pen_.Mode() == pmWhite;
+    if ((width == 2 || width == 3) && overwrite) {
+        // Narrow wide pens (the curves are drawn two pixels wide) are stamped along the
+        // line's pixels: the toolkit's outline of a long self-crossing curve costs far more.
+        QVector<QRect> stamps;
+        stamps.reserve(count * 2);
+        const int lo = -(width / 2);
+        auto stamp = [&](int x, int y) { stamps.append(QRect(x + lo, y + lo, width, width)); };
+        int segments = closed ? count : count - 1;
+        for (int s = 0; s < segments; ++s) StepLine(pts[s], pts[(s + 1) % count], stamp);
+        // Wide pens cover their end point.
+        if (!closed) stamp(pts[count - 1].x, pts[count - 1].y);
+        p->setPen(Qt::NoPen);
+        p->setBrush(ToQColor(pen_.Mode() == pmBlack   ? clBlack
+                             : pen_.Mode() == pmWhite ? clWhite
+                                                      : pen_.Color()));
+        p->drawRects(stamps);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
+    if (width > 1) {
         QPolygon poly(count);
         for (int i = 0; i < count; ++i) poly.setPoint(i, pts[i].x, pts[i].y);
+        p->setBrush(Qt::NoBrush);
         if (closed) {
-            p->setBrush(Qt::NoBrush);
             p->drawPolygon(poly);
         } else {
             p->drawPolyline(poly);
@@ -449,24 +486,7 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
         phase = (phase + 1) % period;
     };
     int segments = closed ? count : count - 1;
-    for (int s = 0; s < segments; ++s) {
-        TPoint a = pts[s], b = pts[(s + 1) % count];
-        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        int err = dx + dy, x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
-            plot(x, y);
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
-    }
+    for (int s = 0; s < segments; ++s) StepLine(pts[s], pts[(s + 1) % count], plot);
     QPen pen = p->pen();
     if (!on.isEmpty()) p->drawPoints(on);
     if (!off.isEmpty() && BkMode() == OPAQUE) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "CanvasFixture.h"
 #include "platform/ui/Canvas.h"
@@ -93,6 +94,37 @@ TEST_F(Canvas, WidePenIsCentredOnTheLine) {
     EXPECT_EQ(At(4, 5), clBlack);
     EXPECT_EQ(At(4, 2), clWhite);
     EXPECT_EQ(At(4, 6), clWhite);
+}
+
+TEST_F(Canvas, TwoPixelPenCoversItsEndsAndStaysTwoWide) {
+    Make(9, 8);
+    c->Pen()->SetWidth(2);
+    c->Pen()->SetColor(clRed);
+    c->Polyline({{2, 2}, {6, 2}, {6, 6}});
+    EXPECT_EQ(Picture(),
+              ".........\n"
+              ".rrrrrr..\n"
+              ".rrrrrr..\n"
+              ".....rr..\n"
+              ".....rr..\n"
+              ".....rr..\n"
+              ".....rr..\n"
+              ".........\n");
+}
+
+TEST_F(Canvas, InsideFramePenStaysWithinTheRectangle) {
+    Make(12, 12);
+    c->Pen()->SetWidth(3);
+    c->Pen()->SetStyle(psInsideFrame);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(1, 1, 9, 9);
+    EXPECT_EQ(At(1, 1), clBlack);
+    EXPECT_EQ(At(8, 8), clBlack);
+    EXPECT_EQ(At(3, 5), clBlack);
+    EXPECT_EQ(At(4, 4), clWhite);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 12, 1}), 0);
+    EXPECT_EQ(CountNot(clWhite, {9, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 9, 12, 12}), 0);
 }
 
 TEST_F(Canvas, DottedPenGapsTakeTheBackgroundUnlessTransparent) {
@@ -449,4 +481,36 @@ TEST_F(Canvas, LentPainterDrawsWithTheSameRulesAndIsGivenBackUnchanged) {
     EXPECT_EQ(img.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(4, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(5, 1), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// A window whose paint goes through the canvas, as the controls' paint does.
+class CanvasWidget : public QWidget {
+  public:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TCanvas canvas;
+        canvas.Attach(&painter);
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.FillRect({0, 0, width(), height()});
+        canvas.Pen()->SetColor(clRed);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Rectangle(2, 2, 10, 8);
+        canvas.Detach();
+    }
+};
+
+}  // namespace
+
+TEST_F(Canvas, WindowPaintThroughALentPainterShowsTheSamePixels) {
+    CanvasWidget w;
+    w.resize(16, 12);
+    QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(16, 12));
+    EXPECT_EQ(shot.pixel(0, 0), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(9, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(10, 8), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.pixel(5, 5), qRgb(0xF0, 0xF0, 0xF0));
 }

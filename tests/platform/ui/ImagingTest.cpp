@@ -1,1 +1,219 @@
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Files.h"
+#include "platform/ui/Imaging.h"
+
+namespace {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        char tmpl[] = "/tmp/rv350-imaging-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+void Paint(TBitmap& b) {
+    b.SetSize(6, 4);
+    TCanvas* c = b.Canvas();
+    c->Brush()->SetColor(clRed);
+    c->FillRect({0, 0, 6, 4});
+    c->SetPixels(1, 1, clBlue);
+    c->SetPixels(4, 2, RGB(10, 200, 30));
+}
+
+}  // namespace
+
+TEST(Bitmap, ResizingKeepsPixelsAndNewAreaIsWhite) {
+    TBitmap b;
+    EXPECT_TRUE(b.Empty());
+    Paint(b);
+    b.SetSize(8, 5);
+    EXPECT_EQ(b.Width(), 8);
+    EXPECT_EQ(b.Height(), 5);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(b.Canvas()->Pixels(7, 4), clWhite);
+    b.SetWidth(2);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_EQ(b.Canvas()->Pixels(2, 1), clNone);
+    b.SetSize(0, 0);
+    EXPECT_TRUE(b.Empty());
+    b.Canvas()->FillRect({0, 0, 5, 5});  // drawing on an empty bitmap does nothing
+}
+
+TEST(Bitmap, TransparentColourAutoIsTheBottomLeftPixel) {
+    TBitmap b;
+    Paint(b);
+    b.Canvas()->SetPixels(0, 3, clLime);
+    EXPECT_EQ(b.TransparentMode(), tmAuto);
+    EXPECT_EQ(b.TransparentColor(), clLime);
+    b.SetTransparentColor(clBlue);
+    EXPECT_EQ(b.TransparentMode(), tmFixed);
+    EXPECT_EQ(b.TransparentColor(), clBlue);
+    b.SetTransparent(true);
+    QImage keyed = b.ToImage();
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 255);
+}
+
+TEST(Bitmap, MaskMakesTheKeyWhiteAndTheRestBlack) {
+    TBitmap b;
+    Paint(b);
+    b.Mask(clRed);
+    EXPECT_TRUE(b.Monochrome());
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clBlack);
+    EXPECT_EQ(b.Canvas()->Pixels(4, 2), clBlack);
+}
+
+TEST(Bitmap, MonochromeTurnsPixelsBlackOrWhite) {
+    TBitmap b;
+    Paint(b);
+    b.Canvas()->SetPixels(5, 3, RGB(200, 255, 200));
+    b.SetMonochrome(true);
+    EXPECT_EQ(b.PixelFormat(), pf1bit);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clBlack);  // dark blue
+    EXPECT_EQ(b.Canvas()->Pixels(5, 3), clWhite);  // light green
+}
+
+TEST(Bitmap, AssignCopiesPixelsAndSettings) {
+    TBitmap a;
+    Paint(a);
+    a.SetTransparent(true);
+    a.SetTransparentColor(clBlue);
+    TBitmap b;
+    b.Assign(a);
+    a.Canvas()->SetPixels(0, 0, clBlack);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_TRUE(b.Transparent());
+    EXPECT_EQ(b.TransparentColor(), clBlue);
+}
+
+TEST(Bitmap, BmpBytesRoundTrip) {
+    TBitmap a;
+    Paint(a);
+    TBitmap b;
+    b.LoadFromBytes(a.SaveToBytes());
+    EXPECT_EQ(b.Width(), 6);
+    EXPECT_EQ(b.Canvas()->Pixels(4, 2), RGB(10, 200, 30));
+    EXPECT_THROW(b.LoadFromBytes(std::vector<uint8_t>{'B', 'M', 1}), EInvalidGraphic);
+    EXPECT_EQ(b.Width(), 6);  // a refused file leaves the bitmap as it was
+}
+
+TEST(Picture, LoadsAndSavesByExtension) {
+    TempFolder dir;
+    TBitmap source;
+    Paint(source);
+    TPicture pic;
+    pic.Bitmap()->Assign(source);
+    for (const char* name : {"a.bmp", "b.PNG", "c.png", "d.jpg", "e.jpeg"}) {
+        pic.SaveToFile(dir.File(name));
+        TPicture back;
+        back.LoadFromFile(dir.File(name));
+        ASSERT_EQ(back.Width(), 6) << name;
+        ASSERT_EQ(back.Height(), 4) << name;
+        std::string n = name;
+        bool jpeg = n.find("jp") != std::string::npos;
+        if (jpeg) {
+            EXPECT_NE(dynamic_cast<TJPEGImage*>(back.Graphic()), nullptr);
+        } else if (n.find(".bmp") != std::string::npos) {
+            EXPECT_NE(dynamic_cast<TBitmap*>(back.Graphic()), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<TPngImage*>(back.Graphic()), nullptr);
+        }
+        TColor p = back.Bitmap()->Canvas()->Pixels(0, 0);
+        if (jpeg) {
+            EXPECT_GT(GetRValue(p), 150) << name;
+            EXPECT_LT(GetBValue(p), 100) << name;
+        } else {
+            EXPECT_EQ(p, clRed) << name;
+            EXPECT_EQ(back.Bitmap()->Canvas()->Pixels(4, 2), RGB(10, 200, 30)) << name;
+        }
+    }
+    EXPECT_THROW(pic.SaveToFile(dir.File("x.gif")), EInvalidGraphic);
+    EXPECT_THROW(pic.LoadFromFile(dir.File("x.tiff")), EInvalidGraphic);
+    EXPECT_THROW(pic.LoadFromFile(dir.File("missing.png")), EInvalidGraphic);
+}
+
+TEST(Picture, BadFileIsRefusedAndKeepsTheOldPicture) {
+    TempFolder dir;
+    TPicture pic;
+    pic.Bitmap()->SetSize(3, 3);
+    ASSERT_TRUE(
+        WriteAllBytes(dir.File("bad.png"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0}));
+    try {
+        pic.LoadFromFile(dir.File("bad.png"));
+        FAIL() << "no error";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos);
+    }
+    EXPECT_EQ(pic.Width(), 3);
+}
+
+TEST(Picture, StreamLoadPicksTheDecoderBySignature) {
+    TBitmap source;
+    Paint(source);
+    TPngImage png;
+    png.Assign(source);
+    std::stringstream stream;
+    png.SaveToStream(stream);
+    TPicture pic;
+    pic.LoadFromStream(stream);
+    EXPECT_NE(dynamic_cast<TPngImage*>(pic.Graphic()), nullptr);
+    EXPECT_EQ(pic.Bitmap()->Canvas()->Pixels(1, 1), clBlue);
+    std::stringstream junk("GIF89a....");
+    EXPECT_THROW(pic.LoadFromStream(junk), EInvalidGraphic);
+}
+
+TEST(Picture, JpegQualityChangesTheFile) {
+    TBitmap source;
+    source.SetSize(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            source.Canvas()->SetPixels(x, y, RGB(x * 4, y * 4, (x ^ y) * 4));
+    TJPEGImage jpeg;
+    jpeg.Assign(source);
+    jpeg.SetCompressionQuality(20);
+    auto small = jpeg.SaveToBytes();
+    jpeg.SetCompressionQuality(100);
+    auto large = jpeg.SaveToBytes();
+    EXPECT_LT(small.size(), large.size());
+    jpeg.SetCompressionQuality(0);
+    EXPECT_EQ(jpeg.CompressionQuality(), 1);
+    jpeg.SetCompressionQuality(150);
+    EXPECT_EQ(jpeg.CompressionQuality(), 100);
+    jpeg.SetProgressiveEncoding(true);
+    TJPEGImage back;
+    back.LoadFromBytes(jpeg.SaveToBytes());
+    EXPECT_EQ(back.Width(), 64);
+}
+
+TEST(Picture, PngKeepsAlphaAndDrawsBlended) {
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(0, 0, 255, 0));
+    img.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    TBitmap holder;
+    holder.SetImage(img);
+    TPngImage png;
+    png.Assign(holder);
+    TPngImage back;
+    back.LoadFromBytes(png.SaveToBytes());
+    TBitmap target(2, 1);
+    target.Canvas()->Brush()->SetColor(clRed);
+    target.Canvas()->FillRect({0, 0, 2, 1});
+    target.Canvas()->Draw(0, 0, &back);
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(target.Canvas()->Pixels(1, 0), clBlue);
+}
