@@ -16,11 +16,6 @@
 
 namespace {
 
-QColor ToQColor(TColor c) {
-    TColor rgb = (c == clNone || c == clDefault) ? clBlack : ColorToRGB(c);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 TColor FromQRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
@@ -538,7 +533,18 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
             p->setPen(Qt::NoPen);
             p->fillRect(ToQRect(n), qp.color());
         } else {
-            p->drawRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
+            // Fill inside the ring, then the ring itself stepped as one closed outline so a
+            // dash pattern runs round it and every pixel is drawn once (for the not and xor
+            // modes).
+            if (p->brush().style() != Qt::NoBrush && n.Width() > 2 && n.Height() > 2) {
+                p->setPen(Qt::NoPen);
+                p->drawRect(QRect(n.Left + 1, n.Top + 1, n.Width() - 2, n.Height() - 2));
+            }
+            const TPoint ring[4] = {{n.Left, n.Top},
+                                    {n.Right - 1, n.Top},
+                                    {n.Right - 1, n.Bottom - 1},
+                                    {n.Left, n.Bottom - 1}};
+            StrokeLines(ring, 4, true);
         }
     } else if (pen) {
         int w = pen_.Width();

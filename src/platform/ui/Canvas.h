@@ -178,7 +178,8 @@ class TCanvas {
     void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void InvertRect(const TRect& r);
 
-    // Exact colour of one pixel; clNone outside the target or when the target cannot be read.
+    // Exact colour of one pixel; clNone outside the target, outside the clip region, or when
+    // the target cannot be read (a lent painter).
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);
 
@@ -186,7 +187,7 @@ class TCanvas {
     // Draws at (x, y) by the text alignment, opaque in the brush colour unless the brush is
     // clear. Moves the pen position to the end of the text.
     void TextOut(int x, int y, const std::string& text);
-    // TextOut clipped to r.
+    // TextOut clipped to r; r is first filled with the brush unless the brush is clear.
     void TextRect(const TRect& r, int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;

@@ -7,10 +7,7 @@
 
 namespace {
 
-QColor Q(TColor c) {
-    TColor rgb = ColorToRGB(c);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
+QColor Q(TColor c) { return ToQColor(c); }
 
 // One ring: left and top in the first colour, then right and bottom in the second colour,
 // which wins the top-right and bottom-left corners.

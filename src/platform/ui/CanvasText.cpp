@@ -9,10 +9,7 @@
 
 namespace {
 
-QColor TextColor(TColor c) {
-    TColor rgb = (c == clNone || c == clDefault) ? clBlack : ColorToRGB(c);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
+QColor TextColor(TColor c) { return ToQColor(c); }
 
 struct Line {
     QString text;

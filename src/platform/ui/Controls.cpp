@@ -451,6 +451,10 @@ const TClassInfo& TControl::StaticClassInfo() {
             .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
             .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
             .Enum("Cursor", &TControl::Cursor, &TControl::SetCursor, CursorNames(), crDefault)
+            .Reference(
+                "PopupMenu", &TControl::PopupMenu,
+                [](TControl& c, TComponent* m) { c.SetPopupMenu(dynamic_cast<TPopupMenu*>(m)); },
+                TPopupMenu::StaticClassInfo())
             .Event("OnClick", &TControl::OnClick)
             .Event("OnDblClick", &TControl::OnDblClick)
             .Event("OnMouseDown", &TControl::OnMouseDown)
@@ -497,6 +501,11 @@ void TControl::AttachWidget(QWidget* widget) {
     widget_->hide();
     UpdateWidgetFont();
     UpdateWidgetColor();
+}
+
+void TControl::RouteWidget(QWidget* inner) {
+    inner->installEventFilter(filter_);
+    inner->setMouseTracking(true);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {

@@ -279,6 +279,8 @@ class TControl : public TComponent {
 
     // Windowed controls hand their widget over here once; the control owns it from then on.
     void AttachWidget(QWidget* widget);
+    // Routes input and painting of an inner widget (a scroll area's client) to this control.
+    void RouteWidget(QWidget* inner);
     // Whether the widget itself shows the disabled look (leaf controls such as a button);
     // containers never do, so their children keep their look.
     virtual bool GreysWhenDisabled() const { return false; }

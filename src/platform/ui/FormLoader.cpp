@@ -586,9 +586,12 @@ void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
             case TPropKind::Float:
                 out << indent << name << " = " << FloatText(p.GetFloat(inst)) << "\n";
                 break;
-            case TPropKind::String:
-                if (p.SetStr) out << indent << name << " = " << QuoteString(p.GetStr(inst)) << "\n";
+            case TPropKind::String: {
+                // An empty text is every string's default.
+                std::string v = p.SetStr ? p.GetStr(inst) : std::string();
+                if (!v.empty()) out << indent << name << " = " << QuoteString(v) << "\n";
                 break;
+            }
             case TPropKind::Class:
                 if (void* sub = p.GetObj(inst))
                     WriteProps(out, *p.ObjClass, sub, name + ".", indent);

@@ -30,6 +30,14 @@ namespace {
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 TScreen gScreen;
+// Loops of ours now running (the main loop and modal ones); asking the toolkit to quit with
+// none running would make every later loop return at once.
+int gLoopDepth = 0;
+
+struct TLoopDepth {
+    TLoopDepth() { ++gLoopDepth; }
+    ~TLoopDepth() { --gLoopDepth; }
+};
 
 TExceptionBox& ExceptionBoxOverride() {
     static TExceptionBox box;
@@ -178,6 +186,14 @@ const TClassInfo& TForm::StaticClassInfo() {
             .Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
             .Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
             .Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+            .Reference(
+                "Menu", &TForm::Menu,
+                [](TForm& f, TComponent* m) { f.SetMenu(dynamic_cast<TMainMenu*>(m)); },
+                TMainMenu::StaticClassInfo())
+            .Reference(
+                "ActiveControl", &TForm::ActiveControl,
+                [](TForm& f, TComponent* c) { f.SetActiveControl(dynamic_cast<TWinControl*>(c)); },
+                TWinControl::StaticClassInfo())
             .Event("OnCreate", &TForm::OnCreate)
             .Event("OnDestroy", &TForm::OnDestroy)
             .Event("OnShow", &TForm::OnShow)
@@ -198,8 +214,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
     window_ = static_cast<TFormWindow*>(Widget());
     window_->SetForm(this);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
-    window_->Client()->installEventFilter(filter_);
-    window_->Client()->setMouseTracking(true);
+    RouteWidget(window_->Client());
     SetVisible(false);
     SetParentFont(false);
     QWidget* w = window_;
@@ -534,6 +549,7 @@ TModalResult TForm::ShowModal() {
     Show();
     window_->activateWindow();
     QEventLoop loop;
+    TLoopDepth depth;
     modalLoop_ = &loop;
     QPointer<QWidget> self(window_);
     for (;;) {
@@ -683,12 +699,13 @@ int TApplication::Run() {
     if (mainForm_ && ShowMainForm && mainForm_->TControl::Visible() && !mainForm_->Visible())
         mainForm_->Show();
     if (terminated_) return 0;
+    TLoopDepth depth;
     return QApplication::exec();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    if (gLoopDepth > 0) QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

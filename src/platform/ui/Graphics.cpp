@@ -1,5 +1,6 @@
 #include "platform/ui/Graphics.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -47,12 +48,11 @@ constexpr TColor kSysColors[] = {
     0xF0F0F0,  // 30 menu bar
 };
 
-const char* const kSansFamily = "DejaVu Sans";
-
 struct FontTable {
     std::mutex lock;
     std::map<std::string, std::string> faces;  // key: lower-case face name
     std::string pinned;                        // family every face maps to, when pinned
+    std::string sans = "DejaVu Sans";          // family of faces the table does not know
 };
 
 std::string Lower(const std::string& s) {
@@ -204,7 +204,13 @@ std::string MapFontName(const std::string& faceName) {
     // A face the system has keeps its own family; any other takes the sans family.
     if (!faceName.empty() && QFontDatabase::hasFamily(QString::fromStdString(faceName)))
         return faceName;
-    return kSansFamily;
+    return t.sans;
+}
+
+void SetDefaultFontFamily(const std::string& family) {
+    auto& t = Fonts();
+    std::lock_guard<std::mutex> g(t.lock);
+    t.sans = family;
 }
 
 void SetFontMapping(const std::string& faceName, const std::string& family) {
@@ -233,6 +239,11 @@ void UnpinFont() {
 std::string DefaultTestFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 bool IsHandDrawnSymbolFace(const std::string& faceName) { return Lower(faceName) == "marlett"; }
+
+QColor ToQColor(TColor color) {
+    TColor rgb = (color == clNone || color == clDefault) ? clBlack : ColorToRGB(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
 
 QFont ToQFont(const TFont& font) {
     QFont f(QString::fromStdString(MapFontName(font.Name())));

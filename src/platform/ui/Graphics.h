@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class QColor;
 class QFont;
 class TBitmap;
 
@@ -148,6 +149,8 @@ class TFont {
 
 // The installed family a face name draws with. Unknown faces take the configured sans family.
 std::string MapFontName(const std::string& faceName);
+// The family unknown faces take ("DejaVu Sans" unless set).
+void SetDefaultFontFamily(const std::string& family);
 // Replaces (or adds) one entry of the face table.
 void SetFontMapping(const std::string& faceName, const std::string& family);
 // Registers one font file and maps every face to it, so metrics are the same on every machine.
@@ -159,8 +162,10 @@ std::string DefaultTestFontFile();
 // Whether the face is a symbol face whose glyphs the layer draws by hand (Marlett).
 bool IsHandDrawnSymbolFace(const std::string& faceName);
 
-// The toolkit font for a TFont (platform layer only).
+// The toolkit font for a TFont and the toolkit colour for a TColor, system colours resolved
+// and clNone/clDefault taken as black (platform layer only).
 QFont ToQFont(const TFont& font);
+QColor ToQColor(TColor color);
 
 // ---- Pens ---------------------------------------------------------------------------------
 

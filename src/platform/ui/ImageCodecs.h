@@ -11,7 +11,7 @@
 class QImage;
 
 // Largest picture accepted, in pixels, so a forged header cannot ask for gigabytes.
-constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 24;
 
 // Decoded pictures are ARGB32 when the file has transparency, else RGB32.
 bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error);

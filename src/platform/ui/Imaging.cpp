@@ -1,10 +1,12 @@
 #include "platform/ui/Imaging.h"
 
+#include <QFile>
 #include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "platform/core/Files.h"
@@ -41,6 +43,15 @@ void MakeMonochrome(QImage& img) {
     }
 }
 
+// Files, or pictures compiled into the program (":/..." names).
+std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& path) {
+    if (path.rfind(":/", 0) != 0) return ReadAllBytes(path);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray data = file.readAll();
+    return std::vector<uint8_t>(data.begin(), data.end());
+}
+
 }  // namespace
 
 // ---- TGraphic -----------------------------------------------------------------------------
@@ -58,7 +69,7 @@ void TGraphic::SaveToStream(std::ostream& out) const {
 }
 
 void TGraphic::LoadFromFile(const std::string& path) {
-    auto bytes = ReadAllBytes(path);
+    auto bytes = ReadPictureFile(path);
     if (!bytes) throw EInvalidGraphic("Cannot open file \"" + path + "\"");
     LoadFromBytes(*bytes);
 }
@@ -202,7 +213,8 @@ int TJPEGImage::Height() const { return image_->height(); }
 void TJPEGImage::SetCompressionQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
 
 void TJPEGImage::Assign(const TBitmap& bitmap) {
-    *image_ = bitmap.Image().convertToFormat(QImage::Format_RGB32);
+    // A deep copy: the bitmap may go on drawing into its own pixels.
+    *image_ = bitmap.Image().convertToFormat(QImage::Format_RGB32).copy();
 }
 
 void TJPEGImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }

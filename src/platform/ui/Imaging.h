@@ -54,6 +54,7 @@ class TGraphic {
     void LoadFromStream(std::istream& in);
     void SaveToStream(std::ostream& out) const;
     // Throws EInvalidGraphic when the file cannot be read or decoded, or cannot be written.
+    // Names starting ":/" are pictures compiled into the program.
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
 

@@ -246,6 +246,9 @@ bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error) 
         uint32_t ph = (h.height > uint32_t(p.y0)) ? (h.height - p.y0 + p.dy - 1) / p.dy : 0;
         if (pw && ph) expected += size_t(ph) * (h.RowBytes(pw) + 1);
     }
+    // Deflate cannot expand data more than about 1032 times: a header promising more than the
+    // data could hold is refused before any memory is set aside for it.
+    if (expected / 1032 > compressed.size() + 64) return fail("truncated image data");
     std::vector<uint8_t> raw;
     std::string why;
     if (!Inflate(compressed, raw, expected, why)) return fail(why);

@@ -245,6 +245,3 @@ int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
     if (prop.Kind != TPropKind::Set && ParseInt(s, v)) return v;
     throw EConvertError("\"" + s + "\" is not a valid value for " + prop.Name);
 }
-
-// Until the standard controls exist, only the component classes themselves are known.
-void RegisterStandardClasses() {}

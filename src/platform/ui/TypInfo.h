@@ -231,6 +231,20 @@ class TClassBuilder {
         return *this;
     }
 
+    // An event the class keeps its own way: setter(T&, const Ev&).
+    template <class Ev, class S>
+    TClassBuilder& EventFn(const char* name, S setter) {
+        TPropInfo p = Named(name, TPropKind::Event);
+        p.SetEvent = [setter](void* o, const std::any& h) {
+            const Ev* fn = std::any_cast<Ev>(&h);
+            if (!fn) return false;
+            std::invoke(setter, *static_cast<T*>(o), *fn);
+            return true;
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+
     // Modifiers of the property added last.
     TClassBuilder& Default(int64_t def) {
         info_.Props.back().HasDefault = true;

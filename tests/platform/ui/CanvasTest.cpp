@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "CanvasFixture.h"
 #include "platform/ui/Canvas.h"
@@ -109,6 +110,21 @@ TEST_F(Canvas, TwoPixelPenCoversItsEndsAndStaysTwoWide) {
               ".....rr..\n"
               ".....rr..\n"
               ".........\n");
+}
+
+TEST_F(Canvas, InsideFramePenStaysWithinTheRectangle) {
+    Make(12, 12);
+    c->Pen()->SetWidth(3);
+    c->Pen()->SetStyle(psInsideFrame);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(1, 1, 9, 9);
+    EXPECT_EQ(At(1, 1), clBlack);
+    EXPECT_EQ(At(8, 8), clBlack);
+    EXPECT_EQ(At(3, 5), clBlack);
+    EXPECT_EQ(At(4, 4), clWhite);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 12, 1}), 0);
+    EXPECT_EQ(CountNot(clWhite, {9, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 9, 12, 12}), 0);
 }
 
 TEST_F(Canvas, DottedPenGapsTakeTheBackgroundUnlessTransparent) {
@@ -294,6 +310,21 @@ TEST_F(Canvas, EllipseStaysInsideItsBounds) {
     EXPECT_EQ(At(9, 5), clBlack);
 }
 
+TEST_F(Canvas, ArcRunsCounterClockwiseBetweenItsRadials) {
+    // From the radial towards the top-right to the one towards the top-left: the top quarter.
+    Make(12, 12);
+    c->Arc(1, 1, 10, 10, 10, 0, 0, 0);
+    EXPECT_GT(CountNot(clWhite, {0, 0, 12, 3}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 5, 12, 12}), 0);
+    // Equal radials draw the whole ellipse, inside its bounds.
+    Make(12, 12);
+    c->Arc(1, 1, 10, 10, 10, 5, 10, 5);
+    EXPECT_GT(CountNot(clWhite, {0, 9, 12, 12}), 0);
+    EXPECT_GT(CountNot(clWhite, {0, 0, 2, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {10, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 10, 12, 12}), 0);
+}
+
 TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
     Make(6, 6, RGB(0x12, 0x34, 0x56));
     c->Pen()->SetMode(pmNot);
@@ -311,6 +342,21 @@ TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
     c->MoveTo(0, 1);
     c->LineTo(6, 1);
     EXPECT_EQ(At(2, 1), RGB(0x12, 0x34, 0x56));
+}
+
+TEST_F(Canvas, NotModeRectangleOutlineInvertsEachPixelOnce) {
+    Make(6, 5);
+    c->Pen()->SetMode(pmNot);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(Picture(),
+              "######\n"
+              "#....#\n"
+              "#....#\n"
+              "#....#\n"
+              "######\n");
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 6, 5}), 0);
 }
 
 TEST_F(Canvas, InvertRectInvertsExactlyTheRectangle) {
@@ -465,4 +511,36 @@ TEST_F(Canvas, LentPainterDrawsWithTheSameRulesAndIsGivenBackUnchanged) {
     EXPECT_EQ(img.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(4, 1), qRgb(0, 0, 0));
     EXPECT_EQ(img.pixel(5, 1), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// A window whose paint goes through the canvas, as the controls' paint does.
+class CanvasWidget : public QWidget {
+  public:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TCanvas canvas;
+        canvas.Attach(&painter);
+        canvas.Brush()->SetColor(clBtnFace);
+        canvas.FillRect({0, 0, width(), height()});
+        canvas.Pen()->SetColor(clRed);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.Rectangle(2, 2, 10, 8);
+        canvas.Detach();
+    }
+};
+
+}  // namespace
+
+TEST_F(Canvas, WindowPaintThroughALentPainterShowsTheSamePixels) {
+    CanvasWidget w;
+    w.resize(16, 12);
+    QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(16, 12));
+    EXPECT_EQ(shot.pixel(0, 0), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(9, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(10, 8), qRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.pixel(5, 5), qRgb(0xF0, 0xF0, 0xF0));
 }

@@ -33,6 +33,14 @@ TEST_F(CanvasText, MeasuresWithThePinnedFont) {
     EXPECT_GT(c->TextHeight("Ag"), h);
 }
 
+TEST_F(CanvasText, PositiveHeightIsTheWholeCell) {
+    Make(10, 10);
+    for (int h : {13, 16, 20}) {
+        c->Font()->SetHeight(h);
+        EXPECT_NEAR(c->TextHeight("Ag"), h, 1) << h;
+    }
+}
+
 TEST_F(CanvasText, TextOutDrawsInsideItsExtentAndMovesThePen) {
     Make(60, 24);
     c->Brush()->SetStyle(bsClear);
@@ -95,6 +103,21 @@ TEST_F(CanvasText, RotatedTextLandsInTheExpectedQuadrant) {
             EXPECT_GT(ink.Height(), ink.Width()) << k.tenths;
         }
     }
+}
+
+TEST_F(CanvasText, RotatedDrawTextIsPlacedByTheRectanglesCorner) {
+    // Single line without clipping into a rectangle of no size: only its corner places the
+    // text, as rotated captions are drawn.
+    Make(60, 60);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetOrientation(900);
+    TRect r{30, 30, 30, 30};
+    c->DrawText("HHHH", r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    TRect ink = InkBox(c, 60, 60);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.Left, 30);
+    EXPECT_LE(ink.Bottom, 31);
+    EXPECT_GT(ink.Height(), ink.Width());
 }
 
 TEST_F(CanvasText, CalcRectGivesTheRectangleLaterDrawnIn) {

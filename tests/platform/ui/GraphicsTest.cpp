@@ -89,6 +89,10 @@ TEST(Fonts, FaceNamesMapToInstalledFamilies) {
         {"SimSun", "WenQuanYi Micro Hei"},
     };
     for (auto& c : kCases) EXPECT_EQ(MapFontName(c.face), c.family) << c.face;
+    SetDefaultFontFamily("DejaVu Serif");
+    EXPECT_EQ(MapFontName("No Such Face 123"), "DejaVu Serif");
+    EXPECT_EQ(MapFontName("Tahoma"), "DejaVu Sans");
+    SetDefaultFontFamily("DejaVu Sans");
     EXPECT_TRUE(IsHandDrawnSymbolFace("Marlett"));
     EXPECT_FALSE(IsHandDrawnSymbolFace("Tahoma"));
 }

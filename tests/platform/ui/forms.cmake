@@ -1,0 +1,4 @@
+rv350_add_test(platform_ui_forms_tests QT
+  SOURCES ClassesTest.cpp FormLoaderTest.cpp ControlsTest.cpp FormsTest.cpp StdCtrlsTest.cpp
+          DialogsTest.cpp
+  DEPS platform_ui Qt6::Test)
