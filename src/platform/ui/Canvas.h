@@ -226,6 +226,12 @@ class TCanvas {
     // The target's size in device pixels (0 x 0 when unattached).
     TSize TargetSize() const;
 
+    // A monochrome target (a mask bitmap): copies onto it turn pixels of the source canvas's
+    // background colour white and all others black; copies from it onto a colour target turn
+    // white into that target's background colour and black into its font colour.
+    bool Monochrome() const { return monochrome_; }
+    void SetMonochrome(bool value) { monochrome_ = value; }
+
     // The painter in use, started if needed (platform layer only).
     QPainter* Painter();
     // The image drawn on, when the target is an image (platform layer only).
@@ -246,6 +252,8 @@ class TCanvas {
                      bool opaque);
     void StrokeLines(const TPoint* points, int count, bool closed);
     void CopyImage(const TRect& dest, const QImage& image, const TRect& sourceRect, TCopyMode mode);
+    // The source pixels as they land here when one side is monochrome and the other not.
+    void ConvertDepth(QImage& image, bool sourceMonochrome, TColor sourceBkColor) const;
 
     struct FontCache;
     std::unique_ptr<FontCache> fontCache_;
@@ -264,6 +272,7 @@ class TCanvas {
     int bkMode_ = 0;           // 0: follow the brush
     TColor bkColor_ = clNone;  // clNone: follow the brush
     int polyFillMode_ = ALTERNATE;
+    bool monochrome_ = false;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     TPoint origin_;
     std::unique_ptr<QRegion> clip_;  // device coordinates; null when unclipped

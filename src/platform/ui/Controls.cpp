@@ -18,12 +18,6 @@
 
 // ---- toolkit helpers --------------------------------------------------------------------------
 
-QColor ToQColor(TColor color) {
-    if (color == clNone || color == clDefault) return QColor(Qt::transparent);
-    TColor rgb = ColorToRGB(color);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 TShiftState ShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
     TShiftState s = 0;
     if (m & Qt::ShiftModifier) s |= ssShift;
@@ -258,9 +252,33 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
         QPoint g = e->globalPosition().toPoint();
         if (c->InputMouseWheel(shift, delta, {g.x(), g.y()})) {
             e->accept();
-            return true;  // handled: the parent does not scroll
+            return true;  // handled: nothing scrolls, the parent hears nothing
         }
-        return false;
+        if (!win) return false;
+        // The control's own reaction, including a scroll area between it and its client.
+        QWidget* top = win->Widget();
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            e->setAccepted(false);
+            if (w == widget || w == top) {
+                static_cast<QObject*>(w)->event(e);
+            } else {
+                QApplication::sendEvent(w, e);
+            }
+            if (!guard || !control_) return true;
+            if (e->isAccepted() || w == top) break;
+        }
+        if (!e->isAccepted()) {
+            // Unused here: the parent control gets it, as the original passed the wheel up.
+            if (TWinControl* p = win->Parent()) {
+                QWidget* target = p->ClientWidget();
+                QPointF local = target->mapFromGlobal(e->globalPosition());
+                QWheelEvent up(local, e->globalPosition(), e->pixelDelta(), e->angleDelta(),
+                               e->buttons(), e->modifiers(), e->phase(), e->inverted());
+                QApplication::sendEvent(target, &up);
+            }
+        }
+        e->accept();
+        return true;
     }
 
     auto* e = static_cast<QMouseEvent*>(event);
@@ -293,6 +311,7 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
                     target->InputMouseMove(shift, x, y);
                     break;
             }
+            event->accept();
             return true;
         }
     }
@@ -314,10 +333,12 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
             c->InputMouseDown(button, shift, x, y, event->type() == QEvent::MouseButtonDblClick);
             if (!guard || !control_) return true;
             static_cast<QObject*>(widget)->event(event);
+            event->accept();  // used here: the toolkit must not pass it to the parent too
             return true;
         }
         case QEvent::MouseButtonRelease:
             static_cast<QObject*>(widget)->event(event);
+            event->accept();
             if (!guard || !control_) return true;
             c->InputMouseUp(button, shift, x, y);
             return true;
@@ -325,6 +346,7 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
             c->InputMouseMove(shift, x, y);
             if (!guard || !control_) return true;
             static_cast<QObject*>(widget)->event(event);
+            event->accept();
             return true;
     }
 }

@@ -434,10 +434,10 @@ class TReader {
                 case TPropKind::Boolean:
                 case TPropKind::Enumeration:
                 case TPropKind::Color:
-                    if (v.K != TValue::Ident && v.K != TValue::Number) wrongValue("a single value");
-                    if (!p.SetOrd) wrongValue("no value (read-only)");
                     if (p.Kind == TPropKind::Integer && v.K != TValue::Number)
                         wrongValue("a number");
+                    if (v.K != TValue::Ident && v.K != TValue::Number) wrongValue("a single value");
+                    if (!p.SetOrd) wrongValue("no value (read-only)");
                     p.SetOrd(inst, TextToOrd(p, v.Text));
                     break;
                 case TPropKind::Set: {

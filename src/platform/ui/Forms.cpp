@@ -184,6 +184,11 @@ const TClassInfo& TForm::StaticClassInfo() {
             .Enum("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle, FormStyleNames(), fsNormal)
             .Bool("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll, false)
             .Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
+            // A window stores its client size; the outer size follows from it.
+            .Int("Width", &TForm::Width, &TForm::SetWidth)
+            .NotStored()
+            .Int("Height", &TForm::Height, &TForm::SetHeight)
+            .NotStored()
             .Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
             .Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
             .Reference(
@@ -222,10 +227,11 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
         [this](TMessage& m) { Dispatch(m); },
         [w] { QCoreApplication::postEvent(w, new QEvent(kMessageEvent)); });
     gScreen.forms_.push_back(this);
-    // Start from the window's own size, so Width and Height agree with it.
-    QSize s = window_->size();
-    width_ = s.width();
-    height_ = s.height();
+    // Start from the window's own outer size, so Width and Height agree with it.
+    window_->winId();
+    QRect frame = window_->frameGeometry();
+    width_ = frame.width();
+    height_ = frame.height();
 }
 
 TForm::~TForm() {
@@ -257,20 +263,39 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 TRect TForm::ClientRect() const {
-    // A hidden window has not laid itself out yet; the client follows the window at once.
-    window_->layout()->activate();
-    QSize s = window_->Scroll()->viewport()->size();
-    return Rect(0, 0, s.width(), s.height());
+    if (window_->isVisible()) {
+        QSize s = window_->Scroll()->viewport()->size();
+        return Rect(0, 0, s.width(), s.height());
+    }
+    // A hidden window does not lay itself out; its client is the window less the menu bar.
+    QWidget* bar = window_->layout()->menuBar();
+    int menu = bar ? bar->sizeHint().height() : 0;
+    return Rect(0, 0, window_->width(), std::max(0, window_->height() - menu));
 }
 
 void TForm::SetClientWidth(int w) {
-    window_->layout()->activate();
+    // While the description is read the menu may not be attached yet; Loaded applies it.
+    if (IsLoading()) {
+        pendingClientWidth_ = w;
+        return;
+    }
     SetWidth(w + (Width() - ClientRect().Width()));
 }
 
 void TForm::SetClientHeight(int h) {
-    window_->layout()->activate();
+    if (IsLoading()) {
+        pendingClientHeight_ = h;
+        return;
+    }
     SetHeight(h + (Height() - ClientRect().Height()));
+}
+
+void TForm::Loaded() {
+    TWinControl::Loaded();
+    if (pendingClientWidth_ >= 0) SetClientWidth(pendingClientWidth_);
+    if (pendingClientHeight_ >= 0) SetClientHeight(pendingClientHeight_);
+    pendingClientWidth_ = pendingClientHeight_ = -1;
+    if (TControl::Visible()) Show();
 }
 
 void TForm::WindowResized() {

@@ -59,6 +59,7 @@ class TForm : public TWinControl {
     TRect ClientRect() const override;
     void SetClientWidth(int w) override;
     void SetClientHeight(int h) override;
+    void Loaded() override;
 
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
@@ -186,6 +187,8 @@ class TForm : public TWinControl {
     bool modal_ = false;
     bool closing_ = false;
     int modalBlock_ = 0;
+    int pendingClientWidth_ = -1;
+    int pendingClientHeight_ = -1;
     TModalResult modalResult_ = mrNone;
     QEventLoop* modalLoop_ = nullptr;
     TWinControl* activeControl_ = nullptr;

@@ -133,6 +133,7 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 void RegisterClass(const TClassInfo& info) { Registry()[info.Name] = &info; }
 
 const TClassInfo* FindClass(const std::string& name) {
+    RegisterStandardClasses();
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : it->second;
 }

@@ -40,7 +40,6 @@ class TWinWidget : public QWidget {
     TWinControl* control_;
 };
 
-QColor ToQColor(TColor color);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 uint16_t VirtualKeyFromQt(int key);
 int QtKeyFromVirtualKey(uint16_t vk);

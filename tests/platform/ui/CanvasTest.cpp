@@ -461,6 +461,41 @@ TEST_F(Canvas, TransparentColourCopiesLeaveTheDestinationWhereTheKeyWas) {
     EXPECT_EQ(At(0, 0), clRed);
 }
 
+TEST_F(Canvas, MaskCopiesFollowTheBackgroundAndTextColours) {
+    // The masked copy done step by step with a monochrome mask, as transparent glyphs are
+    // drawn: the destination shows where the key colour was.
+    TBitmap colour(3, 1);
+    colour.Canvas()->SetPixels(0, 0, clRed);  // the key
+    colour.Canvas()->SetPixels(1, 0, clLime);
+    colour.Canvas()->SetPixels(2, 0, RGB(1, 2, 3));
+    TBitmap mask(3, 1);
+    mask.SetMonochrome(true);
+    colour.Canvas()->SetBkColor(clRed);
+    mask.Canvas()->CopyRect({0, 0, 3, 1}, colour.Canvas(), {0, 0, 3, 1});
+    EXPECT_EQ(mask.Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_EQ(mask.Canvas()->Pixels(1, 0), clBlack);
+    EXPECT_EQ(mask.Canvas()->Pixels(2, 0), clBlack);
+
+    // Black the key pixels of the colour bitmap: white mask bits land as the background.
+    colour.Canvas()->SetBkColor(clBlack);
+    colour.Canvas()->Font()->SetColor(clWhite);
+    colour.Canvas()->SetCopyMode(cmSrcAnd);
+    colour.Canvas()->CopyRect({0, 0, 3, 1}, mask.Canvas(), {0, 0, 3, 1});
+    EXPECT_EQ(colour.Canvas()->Pixels(0, 0), clBlack);
+    EXPECT_EQ(colour.Canvas()->Pixels(1, 0), clLime);
+
+    Make(3, 1, clBlue);
+    c->Brush()->SetColor(clWhite);
+    c->Font()->SetColor(clBlack);
+    c->SetCopyMode(cmSrcAnd);
+    c->CopyRect({0, 0, 3, 1}, mask.Canvas(), {0, 0, 3, 1});
+    c->SetCopyMode(cmSrcPaint);
+    c->CopyRect({0, 0, 3, 1}, colour.Canvas(), {0, 0, 3, 1});
+    EXPECT_EQ(At(0, 0), clBlue);
+    EXPECT_EQ(At(1, 0), clLime);
+    EXPECT_EQ(At(2, 0), RGB(1, 2, 3));
+}
+
 TEST_F(Canvas, StretchAndMirrorWithNegativeExtents) {
     TBitmap src(2, 1);
     src.Canvas()->SetPixels(0, 0, clRed);

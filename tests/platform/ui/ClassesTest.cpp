@@ -1,19 +1,19 @@
-#include "platform/ui/Classes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/ui/Classes.h"
+
 namespace {
 
 // A component that records what it is told.
 class TWatcher : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     std::vector<std::string> removed;
 
-protected:
+  protected:
     void Notification(TComponent* c, TOperation op) override {
         if (op == opRemove) removed.push_back(c->Name());
     }
@@ -28,9 +28,8 @@ TEST(Components, FindComponentIgnoresCaseAndChecksTheClass) {
     struct Case {
         const char* name;
         TComponent* found;
-    } cases[] = {{"isMicVol", a},       {"ISMICVOL", a},   {"ismicvol", a},
-                 {"peqPeqOut1", w},     {"isMicVo", nullptr}, {"", nullptr},
-                 {"isMicVolX", nullptr}};
+    } cases[] = {{"isMicVol", a},      {"ISMICVOL", a}, {"ismicvol", a},       {"peqPeqOut1", w},
+                 {"isMicVo", nullptr}, {"", nullptr},   {"isMicVolX", nullptr}};
     for (const auto& c : cases) EXPECT_EQ(form.FindComponent(c.name), c.found) << c.name;
     // The class check: the name exists but is not of the asked class.
     EXPECT_EQ(form.FindComponent<TWatcher>("isMicVol"), nullptr);
@@ -189,7 +188,7 @@ TEST(StringList, AssignCopiesLinesAndRefusesOtherClasses) {
 }
 
 class TBand : public TCollectionItem {
-public:
+  public:
     using TCollectionItem::TCollectionItem;
     int Gain() const { return gain_; }
     void SetGain(int g) {
@@ -204,7 +203,7 @@ public:
         TCollectionItem::Assign(s);
     }
 
-private:
+  private:
     int gain_ = 0;
 };
 

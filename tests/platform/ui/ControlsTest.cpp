@@ -1,5 +1,3 @@
-#include "platform/ui/Controls.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -18,7 +17,7 @@ namespace {
 
 // A shown window of known size, with a log the handlers write to.
 class ControlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form = std::make_unique<TForm>();
         form->SetBounds(50, 50, 320, 240);
@@ -284,7 +283,7 @@ TEST_F(ControlsTest, PerformDeliversControlMessagesSynchronously) {
         std::vector<uint32_t> seen;
         int enter = 0;
 
-    protected:
+      protected:
         void Dispatch(TMessage& m) override {
             seen.push_back(m.Msg);
             if (m.Msg == WM_USER + 5) {
@@ -297,6 +296,7 @@ TEST_F(ControlsTest, PerformDeliversControlMessagesSynchronously) {
     };
     auto* c = new TEcho(form.get());
     c->SetParent(form.get());
+    c->seen.clear();  // taking the parent's font was one already
     EXPECT_EQ(c->Perform(WM_USER + 5, 40, 2), 42);
     c->Perform(CM_MOUSEENTER);
     EXPECT_EQ(c->enter, 1);

@@ -1,10 +1,9 @@
-#include "platform/ui/Dialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/ui/FormLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/Menus.h"
@@ -21,7 +20,7 @@ namespace {
 // A control whose constructor gives a value that differs from the default its table declares,
 // and which records what it sees while loading.
 class TProbe : public TGraphicControl {
-public:
+  public:
     explicit TProbe(TComponent* owner) : TGraphicControl(owner) { level_ = 7; }
     int Level() const { return level_; }
     void SetLevel(int v) {
@@ -51,13 +50,13 @@ public:
         return info;
     }
 
-private:
+  private:
     int level_;
     double gain_ = 0;
 };
 
 class TfmTest : public TForm {
-public:
+  public:
     explicit TfmTest(TComponent* owner = nullptr) : TForm(owner) {
         RegisterHandler("FormShow", &TfmTest::FormShow);
         RegisterHandler("lbTitleClick", &TfmTest::lbTitleClick);
@@ -265,27 +264,33 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
     } cases[] = {
         {"unknown class", "object f: TForm\n  object a: TNoSuchThing\n  end\nend\n", 2,
          "unknown class TNoSuchThing"},
-        {"unknown property", "object f: TForm\n  object a: TLabel\n    Colour = clRed\n  end\nend\n",
-         3, "unknown property Colour"},
+        {"unknown property",
+         "object f: TForm\n  object a: TLabel\n    Colour = clRed\n  end\nend\n", 3,
+         "unknown property Colour"},
         {"unknown sub-property", "object f: TForm\n  Font.Colour = clRed\nend\n", 2,
          "unknown property Colour"},
-        {"unknown handler", "object f: TForm\n\n  object b: TButton\n    OnClick = NoSuchClick\n  end\nend\n",
-         4, "unknown handler NoSuchClick"},
+        {"unknown handler",
+         "object f: TForm\n\n  object b: TButton\n    OnClick = NoSuchClick\n  end\nend\n", 4,
+         "unknown handler NoSuchClick"},
         {"handler of the wrong type",
          "object f: TForm\n  object b: TButton\n    OnClick = edNameKeyDown\n  end\nend\n", 3,
          "does not fit event OnClick"},
         {"duplicate name",
-         "object f: TForm\n  object a: TLabel\n  end\n  object b: TPanel\n    object A: TLabel\n    end\n  end\nend\n",
+         "object f: TForm\n  object a: TLabel\n  end\n  object b: TPanel\n    object A: TLabel\n   "
+         " end\n  end\nend\n",
          5, "duplicate component name A"},
-        {"bad enumeration", "object f: TForm\n  object a: TLabel\n    Alignment = taMiddle\n  end\nend\n", 3,
+        {"bad enumeration",
+         "object f: TForm\n  object a: TLabel\n    Alignment = taMiddle\n  end\nend\n", 3,
          "taMiddle"},
         {"string for a number", "object f: TForm\n  Left = '10'\nend\n", 2, "takes a number"},
         {"unknown set element", "object f: TForm\n  Font.Style = [fsBold, fsHeavy]\nend\n", 2,
          "fsHeavy"},
         {"missing end", "object f: TForm\n  object a: TLabel\n  end\n", 4, "missing 'end'"},
-        {"unknown reference", "object f: TForm\n  Menu = NoMenu\nend\n", 2, "unknown component NoMenu"},
+        {"unknown reference", "object f: TForm\n  Menu = NoMenu\nend\n", 2,
+         "unknown component NoMenu"},
         {"reference of the wrong class",
-         "object f: TForm\n  Menu = lb\n  object lb: TLabel\n  end\nend\n", 2, "lb is not a TMainMenu"},
+         "object f: TForm\n  Menu = lb\n  object lb: TLabel\n  end\nend\n", 2,
+         "lb is not a TMainMenu"},
         {"unclosed string", "object f: TForm\n  Caption = 'abc\nend\n", 2, "string not closed"},
         {"control outside a window",
          "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,

@@ -1,5 +1,3 @@
-#include "platform/ui/Forms.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,19 +11,22 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtTimers.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
 
 // A form that logs the messages it is sent or posted.
 class TLogForm : public TForm {
-public:
+  public:
     using TForm::TForm;
     std::vector<std::string>* log = nullptr;
 
-protected:
+  protected:
     void Dispatch(TMessage& m) override {
-        if (m.Msg >= WM_USER && log) log->push_back("message " + std::to_string(m.Msg - WM_USER));
+        if (m.Msg >= WM_USER && m.Msg < CM_BASE && log)
+            log->push_back("message " + std::to_string(m.Msg - WM_USER));
         TForm::Dispatch(m);
     }
 };
@@ -45,8 +46,10 @@ TButton* AddButton(TForm* form, int top, const std::string& name) {
 }
 
 class FormsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
+        // Real toolkit timers: these tests run the loops themselves.
+        SetTimerService(&timers);
         main = std::make_unique<TLogForm>();
         main->log = &log;
         main->SetBounds(0, 0, 300, 200);
@@ -56,7 +59,9 @@ protected:
     void TearDown() override {
         modal.reset();
         main.reset();
+        SetTimerService(nullptr);
     }
+    TQtTimerService timers;
     std::unique_ptr<TLogForm> main;
     std::unique_ptr<TLogForm> modal;
     std::vector<std::string> log;

@@ -1,5 +1,3 @@
-#include "platform/ui/StdCtrls.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,11 +12,12 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
 class StdCtrlsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { ASSERT_TRUE(PinFontFile(DefaultTestFontFile())); }
     static void TearDownTestSuite() { UnpinFont(); }
     void SetUp() override {
@@ -207,9 +206,10 @@ TEST_F(StdCtrlsTest, UpDownStepsAskFirstAndWrapWhenTold) {
     ud->SetPosition(2);
     ud->Step(btNext);
     EXPECT_EQ(ud->Position(), -2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"1 up", "next", "2 up", "next", "-1 down",
-                                              "-2 up", "next"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 up", "next", "2 up", "next", "-1 down", "-2 up",
+                                              "next"}));
     // A press on the upper half steps up.
+    ud->OnChangingEx = nullptr;
     ud->SetBounds(200, 10, 17, 30);
     QTest::mouseClick(ud->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
     EXPECT_EQ(ud->Position(), -1);
