@@ -29,9 +29,7 @@ std::vector<uint8_t> BitmapBytes(TBitmap* b) {
 }
 
 void LoadBitmapBytes(TBitmap& b, const std::vector<uint8_t>& bytes) {
-    TPicture pic;
-    pic.LoadFromBytes(std::span<const uint8_t>(bytes.data(), bytes.size()));
-    b.Assign(*pic.Bitmap());
+    LoadBitmapFromStream(b, bytes);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 
 namespace {
 
-std::string BmpHex(TColor fill, TColor key) {
+// withLength: behind the 32-bit length the framework's bitmap stream puts in front.
+std::string BmpHex(TColor fill, TColor key, bool withLength = false) {
     TBitmap b(16, 12);
     b.Canvas()->Brush()->SetColor(key);
     b.Canvas()->FillRect(Rect(0, 0, 16, 12));
@@ -24,6 +25,11 @@ std::string BmpHex(TColor fill, TColor key) {
     b.Canvas()->FillRect(Rect(3, 3, 13, 9));
     b.Canvas()->ReleasePainter();
     std::vector<uint8_t> bytes = b.SaveToBytes();
+    if (withLength) {
+        uint32_t n = uint32_t(bytes.size());
+        bytes.insert(bytes.begin(),
+                     {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)});
+    }
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()))
         .toHex()
         .toUpper()
@@ -42,7 +48,7 @@ class TfmFramed : public TForm {
 class FramedFormTest : public FramedFormTestBase {};
 
 TEST_F(FramedFormTest, EveryClassLoadsAndPaints) {
-    std::string up = BmpHex(clRed, clTeal), shape = BmpHex(clBlue, clOlive);
+    std::string up = BmpHex(clRed, clTeal, true), shape = BmpHex(clBlue, clOlive);
     std::string text =
         "object fmFramed: TfmFramed\n"
         "  Left = 0\n"
@@ -90,7 +96,7 @@ TEST_F(FramedFormTest, EveryClassLoadsAndPaints) {
         "      ButtonSize = bszStretchToButton\n"
         "      ShowFocus = False\n"
         "      Bitmaps.TransparentColor = clTeal\n"
-        "      Bitmaps.Up = {" +
+        "      Bitmaps.Up.Data = {" +
         up +
         "}\n"
         "      OnClick = AnyClick\n"
