@@ -101,6 +101,24 @@ TEST_F(RzBmpBtnTest, AllowAllUpIsCopiedToTheGroupAndReleasesTheLatch) {
     EXPECT_EQ(Log(), "down:B up:B click:B- ");
 }
 
+TEST_F(RzBmpBtnTest, DoubleClickEventOnlyOnALatchedButton) {
+    auto* plain = Button("P", 10, 0);
+    auto* grouped = Button("G", 60, 5);
+    for (auto* b : {plain, grouped}) {
+        b->OnDblClick = [this](TObject* s) {
+            log.push_back("dbl:" + static_cast<TComponent*>(s)->Name());
+        };
+        // Press, release, then the second press arrives as a double-click.
+        b->InputMouseDown(mbLeft, 0, 5, 5, false);
+        b->InputMouseUp(mbLeft, 0, 5, 5);
+        b->InputMouseDown(mbLeft, 0, 5, 5, true);
+        b->InputMouseUp(mbLeft, 0, 5, 5);
+    }
+    EXPECT_EQ(Log(),
+              "down:P up:P click:P- down:P up:P click:P- "
+              "down:G up:G click:G+ down:G dbl:G up:G click:G+ ");
+}
+
 TEST_F(RzBmpBtnTest, DownNeedsAGroup) {
     auto* b = Button("A", 10, 0);
     b->SetDown(true);
