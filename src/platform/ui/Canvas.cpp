@@ -533,7 +533,18 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
             p->setPen(Qt::NoPen);
             p->fillRect(ToQRect(n), qp.color());
         } else {
-            p->drawRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
+            // Fill inside the ring, then the ring itself stepped as one closed outline so a
+            // dash pattern runs round it and every pixel is drawn once (for the not and xor
+            // modes).
+            if (p->brush().style() != Qt::NoBrush && n.Width() > 2 && n.Height() > 2) {
+                p->setPen(Qt::NoPen);
+                p->drawRect(QRect(n.Left + 1, n.Top + 1, n.Width() - 2, n.Height() - 2));
+            }
+            const TPoint ring[4] = {{n.Left, n.Top},
+                                    {n.Right - 1, n.Top},
+                                    {n.Right - 1, n.Bottom - 1},
+                                    {n.Left, n.Bottom - 1}};
+            StrokeLines(ring, 4, true);
         }
     } else if (pen) {
         int w = pen_.Width();
@@ -753,6 +764,8 @@ void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
 void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
     QImage img = graphic->ToImage();
+    if (auto* bitmap = dynamic_cast<const TBitmap*>(graphic))
+        ConvertDepth(img, bitmap->Monochrome(), bitmap->Canvas()->BkColor());
     // A picture with see-through pixels blends; an opaque one goes through the copy mode.
     bool see = img.hasAlphaChannel();
     CopyImage(r, img, {0, 0, img.width(), img.height()}, see ? 0 : copyMode_);
@@ -761,11 +774,33 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceRect) {
     if (!source || !source->image_) return;
     QImage* src = source->image_;
-    // The source may be this very canvas: take the pixels first.
-    QImage copy = src->copy();
+    // Only the part copied is taken, before drawing: the source may be this very canvas.
     TRect s = sourceRect;
     OffsetRect(s, source->origin_.x, source->origin_.y);
-    CopyImage(dest, copy, s, copyMode_);
+    TRect sn = Normalized(s);
+    QImage part = src->copy(ToQRect(sn));
+    ConvertDepth(part, source->monochrome_, source->BkColor());
+    TRect local{0, 0, sn.Width(), sn.Height()};
+    if (s.Width() < 0) std::swap(local.Left, local.Right);
+    if (s.Height() < 0) std::swap(local.Top, local.Bottom);
+    CopyImage(dest, part, local, copyMode_);
+}
+
+void TCanvas::ConvertDepth(QImage& image, bool sourceMonochrome, TColor sourceBkColor) const {
+    if (sourceMonochrome == monochrome_) return;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = ToQColor(sourceBkColor).rgb() & 0xFFFFFF;
+    const QRgb back = ToQColor(BkColor()).rgb(), fore = ToQColor(font_.Color()).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (monochrome_) {
+                line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
+            } else {
+                line[x] = (line[x] & 0xFFFFFF) == 0xFFFFFF ? back : fore;
+            }
+        }
+    }
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* source, const TRect& sourceRect,
@@ -815,7 +850,10 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
     }
     TRect sn = Normalized(s);
     if (sn.IsEmpty()) return;
-    QImage part = image.copy(ToQRect(sn));
+    QImage part = (sn.Left == 0 && sn.Top == 0 && sn.Width() == image.width() &&
+                   sn.Height() == image.height())
+                      ? image
+                      : image.copy(ToQRect(sn));
     bool mirrorX = (dest.Width() < 0) != (s.Width() < 0);
     bool mirrorY = (dest.Height() < 0) != (s.Height() < 0);
     if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);

@@ -178,7 +178,8 @@ class TCanvas {
     void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void InvertRect(const TRect& r);
 
-    // Exact colour of one pixel; clNone outside the target or when the target cannot be read.
+    // Exact colour of one pixel; clNone outside the target, outside the clip region, or when
+    // the target cannot be read (a lent painter).
     TColor Pixels(int x, int y) const;
     void SetPixels(int x, int y, TColor color);
 
@@ -186,7 +187,7 @@ class TCanvas {
     // Draws at (x, y) by the text alignment, opaque in the brush colour unless the brush is
     // clear. Moves the pen position to the end of the text.
     void TextOut(int x, int y, const std::string& text);
-    // TextOut clipped to r.
+    // TextOut clipped to r; r is first filled with the brush unless the brush is clear.
     void TextRect(const TRect& r, int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
@@ -225,6 +226,12 @@ class TCanvas {
     // The target's size in device pixels (0 x 0 when unattached).
     TSize TargetSize() const;
 
+    // A monochrome target (a mask bitmap): copies onto it turn pixels of the source canvas's
+    // background colour white and all others black; copies from it onto a colour target turn
+    // white into that target's background colour and black into its font colour.
+    bool Monochrome() const { return monochrome_; }
+    void SetMonochrome(bool value) { monochrome_ = value; }
+
     // The painter in use, started if needed (platform layer only).
     QPainter* Painter();
     // The image drawn on, when the target is an image (platform layer only).
@@ -245,6 +252,8 @@ class TCanvas {
                      bool opaque);
     void StrokeLines(const TPoint* points, int count, bool closed);
     void CopyImage(const TRect& dest, const QImage& image, const TRect& sourceRect, TCopyMode mode);
+    // The source pixels as they land here when one side is monochrome and the other not.
+    void ConvertDepth(QImage& image, bool sourceMonochrome, TColor sourceBkColor) const;
 
     struct FontCache;
     std::unique_ptr<FontCache> fontCache_;
@@ -263,6 +272,7 @@ class TCanvas {
     int bkMode_ = 0;           // 0: follow the brush
     TColor bkColor_ = clNone;  // clNone: follow the brush
     int polyFillMode_ = ALTERNATE;
+    bool monochrome_ = false;
     unsigned textAlign_ = TA_LEFT | TA_TOP;
     TPoint origin_;
     std::unique_ptr<QRegion> clip_;  // device coordinates; null when unclipped

@@ -112,6 +112,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == pixelFormat_) return;
     canvas_->ReleasePainter();
     pixelFormat_ = format;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     if (!image_->isNull()) {
         *image_ = image_->convertToFormat(FormatFor(format));
         if (format == pf1bit) MakeMonochrome(*image_);
@@ -151,6 +152,7 @@ void TBitmap::Mask(TColor transparentColor) {
             line[x] = (line[x] & 0xFFFFFF) == (key & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
     }
     pixelFormat_ = pf1bit;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     if (image_->format() != QImage::Format_RGB32)
         *image_ = image_->convertToFormat(QImage::Format_RGB32);
 }
@@ -160,6 +162,7 @@ void TBitmap::Assign(const TBitmap& source) {
     canvas_->ReleasePainter();
     *image_ = source.image_->copy();
     pixelFormat_ = source.pixelFormat_;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     transparentMode_ = source.transparentMode_;
     transparentColor_ = source.transparentColor_;
     transparent_ = source.transparent_;
@@ -200,6 +203,7 @@ void TBitmap::SetImage(const QImage& image) {
     }
     bool alpha = image.hasAlphaChannel();
     pixelFormat_ = alpha ? pf32bit : pf24bit;
+    canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     *image_ = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
@@ -347,18 +351,35 @@ void TPicture::SaveToStream(std::ostream& out) const {
 
 void TPicture::Assign(const TPicture& source) {
     if (this == &source) return;
-    if (!source.graphic_) {
+    const TGraphic* g = source.graphic_.get();
+    if (!g) {
         graphic_.reset();
         return;
     }
-    // Through the file bytes keeps the kind and its settings' effect on the pixels.
-    auto copy = GraphicForKind(DetectImageKind(source.graphic_->SaveToBytes()));
-    if (!copy) {
-        graphic_.reset();
-        return;
+    // The same kind with the same pixels and settings; nothing is encoded again.
+    TBitmap pixels;
+    pixels.SetImage(g->ToImage());
+    if (auto* b = dynamic_cast<const TBitmap*>(g)) {
+        auto copy = std::make_unique<TBitmap>();
+        copy->Assign(*b);
+        graphic_ = std::move(copy);
+    } else if (auto* j = dynamic_cast<const TJPEGImage*>(g)) {
+        auto copy = std::make_unique<TJPEGImage>();
+        copy->Assign(pixels);
+        copy->SetCompressionQuality(j->CompressionQuality());
+        copy->SetProgressiveEncoding(j->ProgressiveEncoding());
+        copy->SetGrayscale(j->Grayscale());
+        graphic_ = std::move(copy);
+    } else if (auto* p = dynamic_cast<const TPngImage*>(g)) {
+        auto copy = std::make_unique<TPngImage>();
+        copy->Assign(pixels);
+        copy->SetCompressionLevel(p->CompressionLevel());
+        graphic_ = std::move(copy);
+    } else {
+        graphic_ = std::make_unique<TBitmap>();
+        static_cast<TBitmap*>(graphic_.get())->Assign(pixels);
     }
-    copy->LoadFromBytes(source.graphic_->SaveToBytes());
-    graphic_ = std::move(copy);
+    graphic_->SetTransparent(g->Transparent());
 }
 
 void TPicture::Clear() { graphic_.reset(); }

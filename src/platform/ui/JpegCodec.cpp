@@ -48,8 +48,7 @@ bool DecodeRaw(const uint8_t* data, size_t size, Decoded* out, char* message) {
     err.pub.emit_message = OnMessage;
     err.message[0] = 0;
     if (setjmp(err.jump)) {
-        std::strncpy(message, err.message, JMSG_LENGTH_MAX - 1);
-        message[JMSG_LENGTH_MAX - 1] = 0;
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
         jpeg_destroy_decompress(&info);
         return false;
     }

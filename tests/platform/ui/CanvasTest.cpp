@@ -310,6 +310,21 @@ TEST_F(Canvas, EllipseStaysInsideItsBounds) {
     EXPECT_EQ(At(9, 5), clBlack);
 }
 
+TEST_F(Canvas, ArcRunsCounterClockwiseBetweenItsRadials) {
+    // From the radial towards the top-right to the one towards the top-left: the top quarter.
+    Make(12, 12);
+    c->Arc(1, 1, 10, 10, 10, 0, 0, 0);
+    EXPECT_GT(CountNot(clWhite, {0, 0, 12, 3}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 5, 12, 12}), 0);
+    // Equal radials draw the whole ellipse, inside its bounds.
+    Make(12, 12);
+    c->Arc(1, 1, 10, 10, 10, 5, 10, 5);
+    EXPECT_GT(CountNot(clWhite, {0, 9, 12, 12}), 0);
+    EXPECT_GT(CountNot(clWhite, {0, 0, 2, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {10, 0, 12, 12}), 0);
+    EXPECT_EQ(CountNot(clWhite, {0, 10, 12, 12}), 0);
+}
+
 TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
     Make(6, 6, RGB(0x12, 0x34, 0x56));
     c->Pen()->SetMode(pmNot);
@@ -327,6 +342,21 @@ TEST_F(Canvas, NotModeInvertsAndXorTwiceRestores) {
     c->MoveTo(0, 1);
     c->LineTo(6, 1);
     EXPECT_EQ(At(2, 1), RGB(0x12, 0x34, 0x56));
+}
+
+TEST_F(Canvas, NotModeRectangleOutlineInvertsEachPixelOnce) {
+    Make(6, 5);
+    c->Pen()->SetMode(pmNot);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(Picture(),
+              "######\n"
+              "#....#\n"
+              "#....#\n"
+              "#....#\n"
+              "######\n");
+    c->Rectangle(0, 0, 6, 5);
+    EXPECT_EQ(CountNot(clWhite, {0, 0, 6, 5}), 0);
 }
 
 TEST_F(Canvas, InvertRectInvertsExactlyTheRectangle) {
@@ -429,6 +459,41 @@ TEST_F(Canvas, TransparentColourCopiesLeaveTheDestinationWhereTheKeyWas) {
     c->Draw(0, 0, &src);
     EXPECT_EQ(At(1, 0), clBlue);
     EXPECT_EQ(At(0, 0), clRed);
+}
+
+TEST_F(Canvas, MaskCopiesFollowTheBackgroundAndTextColours) {
+    // The masked copy done step by step with a monochrome mask, as transparent glyphs are
+    // drawn: the destination shows where the key colour was.
+    TBitmap colour(3, 1);
+    colour.Canvas()->SetPixels(0, 0, clRed);  // the key
+    colour.Canvas()->SetPixels(1, 0, clLime);
+    colour.Canvas()->SetPixels(2, 0, RGB(1, 2, 3));
+    TBitmap mask(3, 1);
+    mask.SetMonochrome(true);
+    colour.Canvas()->SetBkColor(clRed);
+    mask.Canvas()->CopyRect({0, 0, 3, 1}, colour.Canvas(), {0, 0, 3, 1});
+    EXPECT_EQ(mask.Canvas()->Pixels(0, 0), clWhite);
+    EXPECT_EQ(mask.Canvas()->Pixels(1, 0), clBlack);
+    EXPECT_EQ(mask.Canvas()->Pixels(2, 0), clBlack);
+
+    // Black the key pixels of the colour bitmap: white mask bits land as the background.
+    colour.Canvas()->SetBkColor(clBlack);
+    colour.Canvas()->Font()->SetColor(clWhite);
+    colour.Canvas()->SetCopyMode(cmSrcAnd);
+    colour.Canvas()->CopyRect({0, 0, 3, 1}, mask.Canvas(), {0, 0, 3, 1});
+    EXPECT_EQ(colour.Canvas()->Pixels(0, 0), clBlack);
+    EXPECT_EQ(colour.Canvas()->Pixels(1, 0), clLime);
+
+    Make(3, 1, clBlue);
+    c->Brush()->SetColor(clWhite);
+    c->Font()->SetColor(clBlack);
+    c->SetCopyMode(cmSrcAnd);
+    c->CopyRect({0, 0, 3, 1}, mask.Canvas(), {0, 0, 3, 1});
+    c->SetCopyMode(cmSrcPaint);
+    c->CopyRect({0, 0, 3, 1}, colour.Canvas(), {0, 0, 3, 1});
+    EXPECT_EQ(At(0, 0), clBlue);
+    EXPECT_EQ(At(1, 0), clLime);
+    EXPECT_EQ(At(2, 0), RGB(1, 2, 3));
 }
 
 TEST_F(Canvas, StretchAndMirrorWithNegativeExtents) {

@@ -217,3 +217,29 @@ TEST(Picture, PngKeepsAlphaAndDrawsBlended) {
     EXPECT_EQ(target.Canvas()->Pixels(0, 0), clRed);
     EXPECT_EQ(target.Canvas()->Pixels(1, 0), clBlue);
 }
+
+TEST(Picture, AssignKeepsKindPixelsAndSettings) {
+    TBitmap source;
+    Paint(source);
+    TPicture a;
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->Assign(source);
+    jpeg->SetCompressionQuality(33);
+    a.SetGraphic(std::move(jpeg));
+    TPicture b;
+    b.Assign(a);
+    auto* copy = dynamic_cast<TJPEGImage*>(b.Graphic());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->CompressionQuality(), 33);
+    EXPECT_EQ(b.Bitmap()->Canvas()->Pixels(1, 1), clBlue);  // not encoded again on the way
+
+    TPicture c;
+    c.Bitmap()->Assign(source);
+    TPicture d;
+    d.Assign(c);
+    c.Bitmap()->Canvas()->SetPixels(0, 0, clBlack);
+    EXPECT_EQ(d.Bitmap()->Canvas()->Pixels(0, 0), clRed);
+    TPicture empty;
+    d.Assign(empty);
+    EXPECT_TRUE(d.Empty());
+}
