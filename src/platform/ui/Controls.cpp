@@ -1192,6 +1192,8 @@ bool TWinControl::InputKeyDown(uint16_t& key, TShiftState shift) {
     }
     KeyDown(key, shift);
     if (key == 0) return true;
+    // Alt with a letter: a label's accelerator moves the focus to its control.
+    if (f && (shift & ssAlt) && f->Perform(CM_DIALOGCHAR, key, shift)) return true;
     if (f && !WantsKey(key, shift) && f->DialogKey(key, shift)) return true;
     return false;
 }

@@ -383,6 +383,11 @@ void TForm::SetAutoScroll(bool v) {
     window_->Scroll()->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
     UpdateScrollRange();
+    if (!v) {
+        // Without scrolling the client shows from its origin again.
+        window_->Scroll()->verticalScrollBar()->setValue(0);
+        window_->Scroll()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void TForm::UpdateScrollRange() {
