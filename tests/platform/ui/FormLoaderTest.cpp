@@ -291,6 +291,13 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
         {"reference of the wrong class",
          "object f: TForm\n  Menu = lb\n  object lb: TLabel\n  end\nend\n", 2,
          "lb is not a TMainMenu"},
+        {"nesting too deep",
+         [] {
+             std::string t = "object f: TForm\n";
+             for (int i = 0; i < 70; ++i) t += "object p" + std::to_string(i) + ": TPanel\n";
+             return t;
+         }(),
+         66, "nested too deeply"},
         {"unclosed string", "object f: TForm\n  Caption = 'abc\nend\n", 2, "string not closed"},
         {"control outside a window",
          "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,
@@ -403,6 +410,27 @@ TEST(PropertyTables, OrdinalTextCoversEveryKind) {
     }
     EXPECT_THROW(TextToOrd(*info.Find("Left"), "ten"), EConvertError);
     EXPECT_THROW(TextToOrd(*info.Find("Visible"), "maybe"), EConvertError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormLoader, DescriptionLoadsFromACompiledInResource) {
+    TForm form;
+    form.LoadDescription(":/test/forms/Fsample.form");
+    EXPECT_EQ(form.Caption(), "Sample");
+    EXPECT_EQ(form.ClientWidth(), 240);
+    EXPECT_EQ(form.ClientHeight(), 120);
+    auto* box = form.FindComponent<TGroupBox>("gbBox");
+    auto* loud = form.FindComponent<TCheckBox>("cbLoud");
+    auto* ok = form.FindComponent<TButton>("bOk");
+    ASSERT_TRUE(box && loud && ok);
+    EXPECT_EQ(loud->Parent(), box);
+    EXPECT_TRUE(loud->Checked());
+    EXPECT_TRUE(ok->Default());
+    EXPECT_EQ(ok->ModalResult(), mrOk);
+    EXPECT_EQ(form.Position(), poScreenCenter);
 }
 
 }  // namespace
