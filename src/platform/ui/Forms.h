@@ -113,6 +113,9 @@ class TForm : public TWinControl {
 
     // Runs OnCreate (or, when the description binds none, the FormCreate hook).
     void DoCreate();
+    // Runs OnDestroy once, before the window is taken apart (the application does this for
+    // the windows it owns; a C++ destructor would run it after the derived form was gone).
+    void DoDestroy();
 
     // Window messages reach the form here, on the GUI thread, from any thread.
     IMessageTarget& MessageTarget() { return *queue_; }
@@ -188,6 +191,7 @@ class TForm : public TWinControl {
     bool placed_ = false;
     bool modal_ = false;
     bool closing_ = false;
+    bool destroyed_ = false;
     int modalBlock_ = 0;
     int pendingClientWidth_ = -1;
     int pendingClientHeight_ = -1;
