@@ -3,6 +3,12 @@
 // own code (usually from its stored description); its toolkit window stays inside the platform
 // layer.
 //
+// A window class registers its handlers by name and then reads its description, in its
+// constructor:
+//     RegisterHandler("FormShow", &TfmAbout::FormShow);
+//     LoadDescription(":/forms/Fabout.form");
+// and finds its components by name (FindComponent<TLabel>("lbVersion")).
+//
 // Modal windows: ShowModal runs a nested loop in which timers, posted messages and sent messages
 // keep being handled. It blocks user input only to the windows that are visible and enabled when
 // it starts and unblocks exactly those at its end, so a window shown later (a modeless window
