@@ -670,7 +670,22 @@ void ReadDescription(TComponent& root, const std::string& text, const std::strin
     reader.ReadRoot(root);
 }
 
+// Outside any namespace, as the toolkit's registration macro requires.
+static void RegisterResourceData() {
+#ifdef RV350_HAS_RESOURCES
+    Q_INIT_RESOURCE(rv350_resources);
+#endif
+}
+
+void InitProgramResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterResourceData();
+}
+
 bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    InitProgramResources();
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
     QByteArray data = f.readAll();

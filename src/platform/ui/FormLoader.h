@@ -47,5 +47,9 @@ void LoadDescription(TComponent& root, const std::string& path, const THandlerTa
 // equal their declared default are left out, events are not written.
 std::string WriteDescription(const TComponent& root);
 
+// Makes the program's compiled-in resources (resources/ in the source tree, read as
+// ":/forms/Fmain.form" and so on) readable. Explicit, as every start-up step is; TApplication
+// and the loader call it, and later calls do nothing.
+void InitProgramResources();
 // Bytes of a file or resource; false when it cannot be read.
 bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes);

@@ -700,6 +700,7 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl
     if (!QApplication::instance()) impl_->ownApp = std::make_unique<TQtApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SetTimerService(&impl_->timers);
+    InitProgramResources();
     Application = this;
 }
 

@@ -406,3 +406,24 @@ TEST(PropertyTables, OrdinalTextCoversEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormLoader, DescriptionLoadsFromACompiledInResource) {
+    TForm form;
+    form.LoadDescription(":/test/forms/Fsample.form");
+    EXPECT_EQ(form.Caption(), "Sample");
+    EXPECT_EQ(form.ClientWidth(), 240);
+    EXPECT_EQ(form.ClientHeight(), 120);
+    auto* box = form.FindComponent<TGroupBox>("gbBox");
+    auto* loud = form.FindComponent<TCheckBox>("cbLoud");
+    auto* ok = form.FindComponent<TButton>("bOk");
+    ASSERT_TRUE(box && loud && ok);
+    EXPECT_EQ(loud->Parent(), box);
+    EXPECT_TRUE(loud->Checked());
+    EXPECT_TRUE(ok->Default());
+    EXPECT_EQ(ok->ModalResult(), mrOk);
+    EXPECT_EQ(form.Position(), poScreenCenter);
+}
+
+}  // namespace
