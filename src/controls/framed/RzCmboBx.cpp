@@ -55,6 +55,11 @@ TRzCustomComboBox::TRzCustomComboBox(TComponent* owner) : TComboBox(owner) {
 }
 
 TRzCustomComboBox::~TRzCustomComboBox() {
+    // The toolkit's box may still report a selection while its window goes (the focus leaving
+    // its edit field); nobody must hear of it any more.
+    OnChange = nullptr;
+    OnSelect = nullptr;
+    OnClick = nullptr;
     timer_.reset();
     if (look_.FrameController) look_.FrameController->RemoveControl(this);
 }
@@ -148,7 +153,8 @@ void TRzCustomComboBox::DoExit() {
 
 void TRzCustomComboBox::Notification(TComponent* component, TOperation operation) {
     TComboBox::Notification(component, operation);
-    if (operation == opRemove && component == look_.FrameController) look_.FrameController = nullptr;
+    if (operation == opRemove && component == look_.FrameController)
+        look_.FrameController = nullptr;
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -176,11 +182,11 @@ void TRzCustomComboBox::SetReadOnlyColor(TColor v) {
     if (readOnly_) UpdateColors();
 }
 
-#define RZ_FRAME_SETTER(Name, Type, Field)   \
+#define RZ_FRAME_SETTER(Name, Type, Field)      \
     void TRzCustomComboBox::Set##Name(Type v) { \
-        if (v == look_.Field) return;        \
-        look_.Field = v;                     \
-        Invalidate();                        \
+        if (v == look_.Field) return;           \
+        look_.Field = v;                        \
+        Invalidate();                           \
     }
 RZ_FRAME_SETTER(FlatButtons, bool, FlatButtons)
 RZ_FRAME_SETTER(FlatButtonColor, TColor, FlatButtonColor)
@@ -341,8 +347,8 @@ bool TRzCustomComboBox::DoMouseWheel(TShiftState shift, int delta, const TPoint&
     if (handled || readOnly_ || delta == 0) return true;
     if (DroppedDown()) {
         int top = ComboTopIndex(*this);
-        ComboSetTopIndex(*this, delta < 0 ? top + kWheelScrollLines
-                                          : std::max(0, top - kWheelScrollLines));
+        ComboSetTopIndex(
+            *this, delta < 0 ? top + kWheelScrollLines : std::max(0, top - kWheelScrollLines));
         return true;
     }
     int index = ItemIndex();

@@ -247,7 +247,8 @@ void TRzCustomEdit::ParentColorChanged() {
 
 void TRzCustomEdit::Notification(TComponent* component, TOperation operation) {
     TEdit::Notification(component, operation);
-    if (operation == opRemove && component == look_.FrameController) look_.FrameController = nullptr;
+    if (operation == opRemove && component == look_.FrameController)
+        look_.FrameController = nullptr;
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -273,11 +274,11 @@ void TRzCustomEdit::SetFlatButtons(bool v) {
     RepaintFrame();
 }
 
-#define RZ_FRAME_SETTER(Name, Type, Field)                         \
-    void TRzCustomEdit::Set##Name(Type v) {                        \
-        if (v == look_.Field) return;                              \
-        look_.Field = v;                                           \
-        RepaintFrame();                                            \
+#define RZ_FRAME_SETTER(Name, Type, Field)  \
+    void TRzCustomEdit::Set##Name(Type v) { \
+        if (v == look_.Field) return;       \
+        look_.Field = v;                    \
+        RepaintFrame();                     \
     }
 RZ_FRAME_SETTER(FrameColor, TColor, FrameColor)
 RZ_FRAME_SETTER(FrameHotColor, TColor, FrameHotColor)

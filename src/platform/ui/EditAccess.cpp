@@ -1,12 +1,11 @@
 #include "platform/ui/EditAccess.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/ui/StdCtrls.h"
 
@@ -52,8 +51,9 @@ class TReadOnlyGuard : public QObject {
 
 void EditSetAlignment(TEdit& edit, int alignment) {
     auto* e = static_cast<QLineEdit*>(edit.Widget());
-    Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter
-                                                                          : Qt::AlignLeft;
+    Qt::Alignment h = alignment == 1   ? Qt::AlignRight
+                      : alignment == 2 ? Qt::AlignHCenter
+                                       : Qt::AlignLeft;
     e->setAlignment(h | Qt::AlignVCenter);
 }
 
