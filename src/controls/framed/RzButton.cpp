@@ -722,9 +722,9 @@ const TClassInfo& TRzControlButton::StaticClassInfo() {
                     return b.Glyph()->Empty() ? std::vector<uint8_t>() : b.Glyph()->SaveToBytes();
                 },
                 [](B& b, const std::vector<uint8_t>& v) {
-                    TPicture pic;
-                    pic.LoadFromBytes(std::span<const uint8_t>(v.data(), v.size()));
-                    b.SetGlyph(*pic.Bitmap());
+                    TBitmap glyph;
+                    LoadBitmapFromStream(glyph, v);
+                    b.SetGlyph(glyph);
                 })
             .Int("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs, 1)
             .Bool("RepeatClicks", &B::RepeatClicks, &B::SetRepeatClicks, false)

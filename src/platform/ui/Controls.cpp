@@ -704,6 +704,11 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
     if (menu) FreeNotification(menu);
 }
 
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     if (parent == this) throw EInvalidOperation("A control cannot be its own parent");
@@ -1187,6 +1192,8 @@ bool TWinControl::InputKeyDown(uint16_t& key, TShiftState shift) {
     }
     KeyDown(key, shift);
     if (key == 0) return true;
+    // Alt with a letter: a label's accelerator moves the focus to its control.
+    if (f && (shift & ssAlt) && f->Perform(CM_DIALOGCHAR, key, shift)) return true;
     if (f && !WantsKey(key, shift) && f->DialogKey(key, shift)) return true;
     return false;
 }

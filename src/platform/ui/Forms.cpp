@@ -383,6 +383,11 @@ void TForm::SetAutoScroll(bool v) {
     window_->Scroll()->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
     UpdateScrollRange();
+    if (!v) {
+        // Without scrolling the client shows from its origin again.
+        window_->Scroll()->verticalScrollBar()->setValue(0);
+        window_->Scroll()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void TForm::UpdateScrollRange() {
@@ -415,6 +420,18 @@ void TForm::SetMenu(TMainMenu* menu) {
     } else {
         window_->SetMenuBar(nullptr);
     }
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == menu_) menu_ = nullptr;
+    if (activeControl_ && component == activeControl_) activeControl_ = nullptr;
+}
+
+void TForm::AlignControls(TRect& rect) {
+    TWinControl::AlignControls(rect);
+    UpdateScrollRange();
 }
 
 void TForm::TextChanged() { window_->setWindowTitle(QString::fromStdString(Caption())); }
