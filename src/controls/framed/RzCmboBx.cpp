@@ -43,6 +43,10 @@ TRzCustomComboBox::TRzCustomComboBox(TComponent* owner) : TComboBox(owner) {
     timer_->SetEnabled(false);
     timer_->SetInterval(uint32_t(SearchTimeout));
     timer_->SetOnTimer([this](void*) { SearchTimerExpired(); });
+    closeUpTimer_ = std::make_unique<TTimer>();
+    closeUpTimer_->SetEnabled(false);
+    closeUpTimer_->SetInterval(1);
+    closeUpTimer_->SetOnTimer([this](void*) { CloseUpSettled(); });
     overlay_ = new TRzFrameOverlay(this, [this](TCanvas* c) { PaintOverlay(c); });
     look_.NormalColor = Color();
     ComboWatchDropDown(*this, [this](bool opened) {
@@ -61,6 +65,7 @@ TRzCustomComboBox::~TRzCustomComboBox() {
     OnSelect = nullptr;
     OnClick = nullptr;
     timer_.reset();
+    closeUpTimer_.reset();
     if (look_.FrameController) look_.FrameController->RemoveControl(this);
 }
 
@@ -335,8 +340,29 @@ void TRzCustomComboBox::DropDown() {
 }
 
 void TRzCustomComboBox::CloseUp() {
+    // A choice that closed the list reaches Click at once; a list closed without one hears of it
+    // a turn of the loop later.
+    closeUpPending_ = true;
+    closeUpTimer_->SetEnabled(false);
+    closeUpTimer_->SetEnabled(true);
     if (OnCloseUp) OnCloseUp(this);
     Invalidate();
+}
+
+void TRzCustomComboBox::Click() {
+    if (closeUpPending_) {
+        closeUpPending_ = false;
+        closeUpTimer_->SetEnabled(false);
+        DoSelEndOk();
+    }
+    TComboBox::Click();
+}
+
+void TRzCustomComboBox::CloseUpSettled() {
+    closeUpTimer_->SetEnabled(false);
+    if (!closeUpPending_) return;
+    closeUpPending_ = false;
+    DoSelEndCancel();
 }
 
 // ---- wheel ----------------------------------------------------------------------------------

@@ -102,6 +102,8 @@ class TRzCustomComboBox : public TComboBox {
 
     // Text set from code picks the closest item when completion is on.
     void SetText(const std::string& s) override;
+    // A choice from the open list ends the selection (OnSelEndOk) before OnClick.
+    void Click() override;
     void SetBounds(int left, int top, int width, int height) override;
     void Loaded() override;
 
@@ -131,6 +133,7 @@ class TRzCustomComboBox : public TComboBox {
     virtual void DoSelEndOk();
     virtual void PaintOverlay(TCanvas* canvas);
     void SearchTimerExpired();
+    void CloseUpSettled();
     void SyncItemToText();
 
     void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -167,6 +170,8 @@ class TRzCustomComboBox : public TComboBox {
     std::string searchString_;
     int keyCount_ = 0;
     std::unique_ptr<TTimer> timer_;
+    std::unique_ptr<TTimer> closeUpTimer_;
+    bool closeUpPending_ = false;
     bool typing_ = false;
     bool enterPressed_ = false;
     bool isFocused_ = false;

@@ -61,23 +61,34 @@ void EditSetTextMargins(TEdit& edit, int left, int right) {
     static_cast<QLineEdit*>(edit.Widget())->setTextMargins(left, 0, right, 0);
 }
 
+// Positions cross this boundary as bytes of the UTF-8 text the program holds.
+static int BytesBefore(const QString& text, int chars) {
+    return int(text.left(chars).toUtf8().size());
+}
+static int CharsBefore(const QString& text, int bytes) {
+    QByteArray utf8 = text.toUtf8();
+    bytes = std::clamp(bytes, 0, int(utf8.size()));
+    return int(QString::fromUtf8(utf8.left(bytes)).size());
+}
+
 int ComboSelStart(const TComboBox& combo) {
     QLineEdit* e = Q(combo)->lineEdit();
     if (!e) return 0;
-    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    int chars = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    return BytesBefore(e->text(), chars);
 }
 
 int ComboSelLength(const TComboBox& combo) {
     QLineEdit* e = Q(combo)->lineEdit();
-    return e ? int(e->selectedText().size()) : 0;
+    return e ? int(e->selectedText().toUtf8().size()) : 0;
 }
 
 void ComboSetSelection(TComboBox& combo, int start, int length) {
     QLineEdit* e = Q(combo)->lineEdit();
     if (!e) return;
-    int n = int(e->text().size());
-    start = std::clamp(start, 0, n);
-    length = std::clamp(length, 0, n - start);
+    int end = CharsBefore(e->text(), start + std::max(0, length));
+    start = CharsBefore(e->text(), start);
+    length = end - start;
     if (length == 0) {
         e->setCursorPosition(start);
     } else {

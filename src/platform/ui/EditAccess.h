@@ -14,7 +14,8 @@ void EditSetAlignment(TEdit& edit, int alignment);
 // Space kept free of text at the left and right inner edges.
 void EditSetTextMargins(TEdit& edit, int left, int right);
 
-// Selection in the edit field (list styles answer 0 and ignore writes).
+// Selection in the edit field, in bytes of the UTF-8 text (list styles answer 0 and ignore
+// writes).
 int ComboSelStart(const TComboBox& combo);
 int ComboSelLength(const TComboBox& combo);
 void ComboSetSelection(TComboBox& combo, int start, int length);

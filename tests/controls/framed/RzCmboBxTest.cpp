@@ -1,5 +1,6 @@
 #include "EditsFixture.h"
 #include "controls/framed/RzCmboBx.h"
+#include "platform/ui/EditAccess.h"
 
 namespace {
 
@@ -323,6 +324,72 @@ TEST_F(RzComboBoxTest, FlatButtonAndFramePaintOverTheBox) {
     EXPECT_EQ(At(img, 60, 31), clRed);
     // The flat, cold button shows the background around its arrow.
     EXPECT_EQ(At(img, 130 - 2 - 15, 14), RGB(0xDF, 0xFF, 0xFF));
+}
+
+TEST_F(RzComboBoxTest, DeleteWithoutAllowEditNeedsTheWholeText) {
+    auto* c = Combo(csDropDown, {"Peak"});
+    c->SetAllowEdit(false);
+    c->SetFocus();
+    Type(c, "p");
+    ASSERT_EQ(c->Text(), "Peak");
+    ComboSetSelection(*c, 1, 1);
+    QTest::keyClick(KeyTarget(c), Qt::Key_Delete);
+    EXPECT_EQ(c->Text(), "Peak");
+    ComboSetSelection(*c, 0, 4);
+    QTest::keyClick(KeyTarget(c), Qt::Key_Delete);
+    EXPECT_EQ(c->Text(), "");
+}
+
+TEST_F(RzComboBoxTest, ReadOnlyKeepsTheTextAgainstEveryKey) {
+    auto* c = Combo(csDropDown, {"Peak", "Low shelf"});
+    c->SetItemIndex(0);
+    c->SetReadOnly(true);
+    c->SetFocus();
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Down, Qt::Key_L}) {
+        QTest::keyClick(KeyTarget(c), k);
+        EXPECT_EQ(c->Text(), "Peak") << k;
+        EXPECT_EQ(c->ItemIndex(), 0);
+    }
+    QTest::keyClick(KeyTarget(c), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(c->Text(), "Peak");
+}
+
+TEST_F(RzComboBoxTest, CompletionCountsCharactersNotBytes) {
+    auto* c = Combo(csDropDown, {"Größe", "Grün"});
+    c->SetFocus();
+    // The key routing hands only plain characters to the control; text set from code takes
+    // the same completion.
+    c->SetText("grö");
+    EXPECT_EQ(c->Text(), "Größe");
+    EXPECT_EQ(Selected(c), "ße");
+    EXPECT_EQ(c->SearchString(), "grö");
+    QTest::keyClick(KeyTarget(c), Qt::Key_Backspace);
+    EXPECT_EQ(c->SearchString(), "gr");
+    EXPECT_EQ(c->Text(), "Größe");
+    EXPECT_EQ(Selected(c), "öße");
+}
+
+TEST_F(RzComboBoxTest, ChoosingFromTheOpenListEndsTheSelection) {
+    auto* c = Combo(csDropDownList, {"Peak", "Low shelf"});
+    c->OnSelEndOk = Note("sel end ok");
+    c->OnSelEndCancel = Note("sel end cancel");
+    c->SetItemIndex(0);
+    c->SetFocus();
+    c->SetDroppedDown(true);
+    ASSERT_TRUE(c->DroppedDown());
+    QWidget* list = Q(c)->view();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "sel end ok"), log.end());
+    log.clear();
+    c->SetDroppedDown(true);
+    QTest::keyClick(Q(c)->view(), Qt::Key_Escape);
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_TRUE(log.empty());
+    timers.Advance(1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "sel end cancel"), log.end());
 }
 
 TEST_F(RzComboBoxTest, EnterWithTabOnEnterMovesTheFocus) {

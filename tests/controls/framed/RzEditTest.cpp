@@ -125,6 +125,22 @@ TEST_F(RzEditTest, FrameControllerOwnsItsPropertiesInTheDescription) {
     EXPECT_TRUE(frameColor->IsStored(e));
 }
 
+TEST_F(RzEditTest, FrameControllerSetsTheLookOfItsEdits) {
+    auto* e = Edit();
+    auto* controller = new TRzFrameController(form.get());
+    e->SetFrameController(controller);
+    controller->SetFrameColor(clRed);
+    controller->SetFocusColor(clAqua);
+    EXPECT_EQ(e->FrameColor(), clRed);
+    EXPECT_EQ(e->FocusColor(), clAqua);
+    // A property the edit keeps for itself is left alone.
+    e->SetFrameControllerNotifications(fcpAllConnections & ~(1u << fcpFrameColor));
+    controller->SetFrameColor(clBlue);
+    EXPECT_EQ(e->FrameColor(), clRed);
+    delete controller;
+    EXPECT_EQ(e->FrameController(), nullptr);
+}
+
 TEST_F(RzEditTest, DropButtonRunsDropDownThenCloseUpAndHidesWhileReadOnly) {
     auto* e = Edit();
     e->OnDropDown = Note("drop down");
