@@ -43,10 +43,10 @@ TRzCustomComboBox::TRzCustomComboBox(TComponent* owner) : TComboBox(owner) {
     timer_->SetEnabled(false);
     timer_->SetInterval(uint32_t(SearchTimeout));
     timer_->SetOnTimer([this](void*) { SearchTimerExpired(); });
-    closeUpTimer_ = std::make_unique<TTimer>();
-    closeUpTimer_->SetEnabled(false);
-    closeUpTimer_->SetInterval(1);
-    closeUpTimer_->SetOnTimer([this](void*) { CloseUpSettled(); });
+    settleTimer_ = std::make_unique<TTimer>();
+    settleTimer_->SetEnabled(false);
+    settleTimer_->SetInterval(1);
+    settleTimer_->SetOnTimer([this](void*) { Settle(); });
     overlay_ = new TRzFrameOverlay(this, [this](TCanvas* c) { PaintOverlay(c); });
     look_.NormalColor = Color();
     ComboWatchDropDown(*this, [this](bool opened) {
@@ -65,7 +65,7 @@ TRzCustomComboBox::~TRzCustomComboBox() {
     OnSelect = nullptr;
     OnClick = nullptr;
     timer_.reset();
-    closeUpTimer_.reset();
+    settleTimer_.reset();
     if (look_.FrameController) look_.FrameController->RemoveControl(this);
 }
 
@@ -343,8 +343,8 @@ void TRzCustomComboBox::CloseUp() {
     // A choice that closed the list reaches Click at once; a list closed without one hears of it
     // a turn of the loop later.
     closeUpPending_ = true;
-    closeUpTimer_->SetEnabled(false);
-    closeUpTimer_->SetEnabled(true);
+    settleTimer_->SetEnabled(false);
+    settleTimer_->SetEnabled(true);
     if (OnCloseUp) OnCloseUp(this);
     Invalidate();
 }
@@ -352,14 +352,26 @@ void TRzCustomComboBox::CloseUp() {
 void TRzCustomComboBox::Click() {
     if (closeUpPending_) {
         closeUpPending_ = false;
-        closeUpTimer_->SetEnabled(false);
+        settleTimer_->SetEnabled(false);
         DoSelEndOk();
     }
     TComboBox::Click();
 }
 
-void TRzCustomComboBox::CloseUpSettled() {
-    closeUpTimer_->SetEnabled(false);
+void TRzCustomComboBox::PasteSeen() {
+    // The edit field takes the pasted text after this key; complete what it then holds.
+    pastePending_ = true;
+    settleTimer_->SetEnabled(false);
+    settleTimer_->SetEnabled(true);
+}
+
+void TRzCustomComboBox::Settle() {
+    if (pastePending_) {
+        pastePending_ = false;
+        searchString_ = Text();
+        AutoCompleteMatch(searchString_);
+    }
+    settleTimer_->SetEnabled(false);
     if (!closeUpPending_) return;
     closeUpPending_ = false;
     DoSelEndCancel();
@@ -438,7 +450,13 @@ void TRzCustomComboBox::KeyDown(uint16_t& key, TShiftState shift) {
             searchString_ = Text();
             break;
         case VK_INSERT:
-            if ((shift & ssShift) && !allowEdit_) key = 0;
+            if (shift & ssShift) {
+                if (allowEdit_) {
+                    PasteSeen();
+                } else {
+                    key = 0;
+                }
+            }
             break;
         case VK_DELETE: {
             std::string s = Text();
@@ -450,7 +468,13 @@ void TRzCustomComboBox::KeyDown(uint16_t& key, TShiftState shift) {
             break;
         }
         default:
-            if ((shift & ssCtrl) && (key == 'V' || key == 'X') && !allowEdit_) key = 0;
+            if ((shift & ssCtrl) && (key == 'V' || key == 'X')) {
+                if (allowEdit_) {
+                    PasteSeen();
+                } else {
+                    key = 0;
+                }
+            }
             break;
     }
 }

@@ -133,7 +133,8 @@ class TRzCustomComboBox : public TComboBox {
     virtual void DoSelEndOk();
     virtual void PaintOverlay(TCanvas* canvas);
     void SearchTimerExpired();
-    void CloseUpSettled();
+    void Settle();
+    void PasteSeen();
     void SyncItemToText();
 
     void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -170,8 +171,9 @@ class TRzCustomComboBox : public TComboBox {
     std::string searchString_;
     int keyCount_ = 0;
     std::unique_ptr<TTimer> timer_;
-    std::unique_ptr<TTimer> closeUpTimer_;
+    std::unique_ptr<TTimer> settleTimer_;
     bool closeUpPending_ = false;
+    bool pastePending_ = false;
     bool typing_ = false;
     bool enterPressed_ = false;
     bool isFocused_ = false;

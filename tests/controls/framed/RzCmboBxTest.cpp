@@ -1,3 +1,5 @@
+#include <QClipboard>
+
 #include "EditsFixture.h"
 #include "controls/framed/RzCmboBx.h"
 #include "platform/ui/EditAccess.h"
@@ -390,6 +392,24 @@ TEST_F(RzComboBoxTest, ChoosingFromTheOpenListEndsTheSelection) {
     EXPECT_TRUE(log.empty());
     timers.Advance(1);
     EXPECT_NE(std::find(log.begin(), log.end(), "sel end cancel"), log.end());
+}
+
+TEST_F(RzComboBoxTest, PastedTextIsCompletedAfterwards) {
+    auto* c = Combo(csDropDown, {"Peak", "Low shelf"});
+    QApplication::clipboard()->setText("low");
+    if (QApplication::clipboard()->text() != "low") GTEST_SKIP() << "no clipboard here";
+    c->SetFocus();
+    QTest::keyClick(KeyTarget(c), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(c->Text(), "low");
+    timers.Advance(1);
+    EXPECT_EQ(c->Text(), "Low shelf");
+    EXPECT_EQ(Selected(c), " shelf");
+    // Without AllowEdit nothing is pasted.
+    c->ForceText("");
+    c->SetAllowEdit(false);
+    QTest::keyClick(KeyTarget(c), Qt::Key_V, Qt::ControlModifier);
+    timers.Advance(1);
+    EXPECT_EQ(c->Text(), "");
 }
 
 TEST_F(RzComboBoxTest, EnterWithTabOnEnterMovesTheFocus) {

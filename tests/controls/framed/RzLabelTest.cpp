@@ -184,6 +184,28 @@ TEST_F(RzLabelTest, DisabledCaptionIsGrey) {
         }
 }
 
+TEST_F(RzLabelTest, DisabledCurvedCaptionIsEmbossed) {
+    auto* l = Label("WWW");
+    l->SetAutoSize(false);
+    l->SetBounds(10, 10, 120, 80);
+    l->SetParentColor(false);
+    l->SetColor(clBtnFace);
+    l->Font()->SetSize(14);
+    l->SetRotation(roCurve);
+    l->SetCenterPoint(cpLowerCenter);
+    l->SetEnabled(false);
+    QApplication::processEvents();
+    QImage img = Shot();
+    bool light = false, shadow = false;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 130; ++x) {
+            light |= At(img, x, y) == ColorToRGB(clBtnHighlight);
+            shadow |= At(img, x, y) == ColorToRGB(clBtnShadow);
+        }
+    EXPECT_TRUE(light);
+    EXPECT_TRUE(shadow);
+}
+
 TEST_F(RzLabelTest, FlyByColourShowsWhileTheMouseIsOver) {
     auto* l = Label("Hover");
     l->Font()->SetColor(clBlack);
