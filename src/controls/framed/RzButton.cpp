@@ -209,7 +209,7 @@ void TRzButton::GroupStep() {
 
 void TRzButton::FocusMovedTo(TWinControl* control) {
     bool a = default_;
-    if (dynamic_cast<TRzButton*>(control)) a = control == this;
+    if (dynamic_cast<TRzButton*>(control) || dynamic_cast<TButton*>(control)) a = control == this;
     if (a != active_) {
         active_ = a;
         Repaint();

@@ -57,12 +57,7 @@ const TEnumNames& GradientDirectionNames() {
         {"gdSquareBox", gdSquareBox},           {"gdBigSquareBox", gdBigSquareBox}};
     return n;
 }
-const TEnumNames& AlignmentNamesRz() {
-    static const TEnumNames n = {{"taLeftJustify", taLeftJustify},
-                                 {"taRightJustify", taRightJustify},
-                                 {"taCenter", taCenter}};
-    return n;
-}
+const TEnumNames& AlignmentNamesRz() { return AlignmentNames(); }
 
 // ---- colours -----------------------------------------------------------------------------
 

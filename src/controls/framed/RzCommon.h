@@ -10,13 +10,8 @@
 #include "platform/core/Types.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
-#include "platform/ui/TypInfo.h"
-
-#if __has_include("platform/ui/StdCtrls.h")
 #include "platform/ui/StdCtrls.h"
-#else
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-#endif
+#include "platform/ui/TypInfo.h"
 
 class TControl;
 class TWinControl;
@@ -67,6 +62,7 @@ const TEnumNames& AlignmentVerticalNames();
 const TEnumNames& GradientColorStyleNames();
 const TEnumNames& FramingPreferenceNames();
 const TEnumNames& GradientDirectionNames();
+// The framework's alignment names (taLeftJustify, taRightJustify, taCenter).
 const TEnumNames& AlignmentNamesRz();
 
 // ---- global state ----

@@ -236,7 +236,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
 
 TForm::~TForm() {
     SetState(csDestroying, true);
-    if (OnDestroy) OnDestroy(this);
     // Release any worker still waiting in Send before the window goes away.
     queue_->Shutdown();
     if (modalLoop_) modalLoop_->exit(0);
@@ -254,12 +253,15 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     window_->winId();  // the frame is known only once the platform window exists
     QRect frame = window_->frameGeometry();
     int fw = frame.width() - window_->width(), fh = frame.height() - window_->height();
+    bool resized = std::max(0, width) != width_ || std::max(0, height) != height_;
     left_ = left;
     top_ = top;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     window_->move(left, top);
     window_->resize(std::max(0, width - fw), std::max(0, height - fh));
+    // A hidden window hears of its new size only when shown; the program hears of it now.
+    if (resized) Resize();
 }
 
 TRect TForm::ClientRect() const {
@@ -562,6 +564,12 @@ void TForm::DoClose(TCloseAction& action) {
     }
 }
 
+void TForm::DoDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (OnDestroy) OnDestroy(this);
+}
+
 void TForm::DoCreate() {
     if (OnCreate) {
         OnCreate(this);
@@ -722,7 +730,10 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl
 }
 
 TApplication::~TApplication() {
-    // The windows go first, while the toolkit still runs.
+    // OnDestroy runs while every window is still whole (a handler may use its own members);
+    // then the windows go, while the toolkit still runs.
+    for (TComponent* c : std::vector<TComponent*>(ComponentList()))
+        if (auto* f = dynamic_cast<TForm*>(c)) f->DoDestroy();
     DestroyComponents();
     SetTimerService(nullptr);
     if (Application == this) Application = nullptr;
