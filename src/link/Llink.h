@@ -1,0 +1,118 @@
+#pragma once
+// What every link to the unit shares: the window messages it reports with, the events it
+// raises, and one order of virtual operations. The serial link (LComm, LCommProc) opens a port
+// itself; the USB and TCP links (LUsb/LUsbProc, LNet/LNetProc) write through the main window's
+// hooks and are fed received bytes by it (LFeedLink). The paced links (the Proc classes) add
+// the send queue (LSendQueue), the keep-alive, the frame assembler and reply delivery.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "platform/core/Messages.h"
+
+// Messages to the main window.
+inline constexpr uint32_t WM_LINK_RXBYTE = WM_USER + 335;  // posted; wParam: the byte
+// Sent, the worker waits until it is handled; wParam: address of the receive vector holding one
+// complete frame; lParam: the reply time in ms.
+inline constexpr uint32_t WM_LINK_REPLY = WM_USER + 336;
+inline constexpr uint32_t WM_LINK_EVENT = WM_USER + 337;  // posted; wParam: LinkEventCode
+// As WM_LINK_REPLY, from a serial port that is not running at 115200 baud.
+inline constexpr uint32_t WM_LINK_REPLY_ALT = WM_USER + 338;
+
+// wParam of WM_LINK_EVENT.
+enum LinkEventCode : int {
+    // No reply after the last allowed resend; parameter: the address byte of the pending frame.
+    leNoReply = 0,
+    // Serial: asking the port for its next event failed; the worker ends. Parameter: byte 2 of
+    // the pending frame.
+    lePortError = 1,
+    // Close: the worker did not end within kCloseWaitMs. Parameter 0.
+    leCloseTimeout = 5,
+    // Serial: waiting for the worker's events failed; the worker ends. Parameter: the address
+    // byte of the pending frame.
+    leWaitFailed = 6,
+};
+
+// Settings at creation, and how long Close waits for the worker.
+inline constexpr uint32_t kDefaultLinkTimeoutMs = 800;
+inline constexpr uint32_t kDefaultLinkResends = 2;
+inline constexpr uint32_t kCloseWaitMs = 5000;
+// The keep-alive goes out this long after the last enqueue.
+inline constexpr uint32_t kKeepAliveIntervalMs = 2000;
+
+class LLink {
+  public:
+    // owner: the main window's message target; every link message goes there.
+    explicit LLink(IMessageTarget* owner) : owner_(owner) {}
+    virtual ~LLink() = default;
+    LLink(const LLink&) = delete;
+    LLink& operator=(const LLink&) = delete;
+
+    // Stops the worker and closes the transport; frames still queued are discarded.
+    virtual void Close() = 0;
+    // The plain links copy the frame into the transmit buffer and wake the worker (only when
+    // open, and for the vector only when it is not empty); the paced links queue it unforced.
+    virtual void SendBytes(const uint8_t* bytes, size_t count) = 0;
+    virtual void SendVector(const std::vector<uint8_t>& frame) = 0;
+    // One received byte, on the worker thread: the plain links post WM_LINK_RXBYTE, the paced
+    // links assemble frames.
+    virtual void OnRxByte(uint8_t byte) = 0;
+    // Posts WM_LINK_EVENT to the owner.
+    virtual void OnEvent(int code, uint32_t param);
+    // The worker's wait limit, used from its next wait on.
+    virtual void SetTimeout(uint32_t ms) { timeout_ = ms; }
+
+    // The send path of the main window. A plain link has no queue and no keep-alive: its frames
+    // go out at once. The paced links override both.
+    virtual void Enqueue(std::vector<uint8_t> frame, bool force);
+    virtual void SetKeepAlivePaused(bool paused) { (void)paused; }
+
+    void SetMaxResends(uint32_t count) { maxResends_ = count; }
+    uint32_t Timeout() const { return timeout_; }
+    uint32_t MaxResends() const { return maxResends_; }
+    bool IsOpen() const { return open_; }
+    IMessageTarget* Owner() const { return owner_; }
+
+    // Guards the transmit and receive buffers and the send queue. Recursive because a paced link
+    // hands a frame to its plain send, which fills the transmit buffer under the same lock,
+    // from inside Enqueue and SendNext. Never held while a message is handed to the GUI thread.
+    std::recursive_mutex& Lock() { return lock_; }
+
+  protected:
+    void SetOpen(bool open) { open_ = open; }
+
+  private:
+    IMessageTarget* owner_;
+    std::recursive_mutex lock_;
+    std::atomic<uint32_t> timeout_{kDefaultLinkTimeoutMs};
+    std::atomic<uint32_t> maxResends_{kDefaultLinkResends};
+    std::atomic<bool> open_{false};
+};
+
+// The USB and TCP links: they own no device, so the main window hands them what it receives.
+class LFeedLink : public LLink {
+  public:
+    using LLink::LLink;
+    virtual bool Open() = 0;
+    // Received bytes, on the GUI thread, open or not.
+    virtual void FeedBytes(const uint8_t* bytes, size_t count) = 0;
+};
+
+// The claimed HID device as the USB link's write hook uses it.
+class IHidOutput {
+  public:
+    virtual ~IHidOutput() = default;
+    // The device's output report length (OutputReportByteLength: the report id and the data).
+    virtual size_t OutputReportLength() = 0;
+    // One synchronous write of a whole output report.
+    virtual bool WriteReport(std::span<const uint8_t> report) = 0;
+};
+
+// The output report carrying one frame: report id 0, the frame, zeros up to the device's report
+// length. Empty when the report cannot hold the report id and the whole frame: a cut frame
+// would only confuse the unit.
+std::vector<uint8_t> BuildHidOutputReport(std::span<const uint8_t> frame, size_t reportLength);

@@ -1,0 +1,119 @@
+// The main window's send path: every command for the unit goes through SendCmd to the open
+// link; the USB and TCP links write through the hooks here.
+
+#include <utility>
+
+#include "link/Ltraffic.h"
+#include "platform/core/CodePage.h"
+#include "ui/main/Fmain.h"
+
+namespace {
+
+// Work a link worker handed to the GUI thread (log lines, socket writes).
+constexpr uint32_t WM_LINK_GUI_WORK = WM_USER + 340;
+
+}  // namespace
+
+LLink* TfmMain::FirstLink() const {
+    if (LLink* link = ComLink.load()) return link;
+    if (LLink* link = UsbLink.load()) return link;
+    return NetLink.load();
+}
+
+void TfmMain::SendCmd(const LCmd& cmd, int force, int framed) {
+    LLink* link = FirstLink();
+    if (!link) return;
+    std::vector<uint8_t> bytes = cmd.Pack(framed);
+    // An unknown packing mode gives nothing to send; an empty frame would leave the link busy
+    // waiting for a reply that never comes.
+    if (bytes.empty()) return;
+    link->Enqueue(std::move(bytes), force != 0);
+}
+
+void TfmMain::SetLinkTimeout(uint32_t ms) {
+    if (LLink* link = FirstLink()) link->SetTimeout(ms);
+}
+
+void TfmMain::SetLinkResends(uint32_t count) {
+    if (LLink* link = FirstLink()) link->SetMaxResends(count);
+}
+
+void TfmMain::SetKeepAlivePaused(bool paused) {
+    if (LLink* link = FirstLink()) link->SetKeepAlivePaused(paused);
+}
+
+void TfmMain::SetHidDevice(IHidOutput* device) {
+    std::lock_guard<std::mutex> g(hidLock_);
+    hidDevice_ = device;
+}
+
+IHidOutput* TfmMain::HidDevice() const {
+    std::lock_guard<std::mutex> g(hidLock_);
+    return hidDevice_;
+}
+
+void TfmMain::HidWrite(const uint8_t* bytes, size_t n) {
+    if (!UsbLink.load() || !bytes) return;
+    const std::span<const uint8_t> frame(bytes, n);
+    {
+        // The unplug handler clears the device (and so waits) before it releases it.
+        std::lock_guard<std::mutex> g(hidLock_);
+        if (!hidDevice_) return;
+        const std::vector<uint8_t> report =
+            BuildHidOutputReport(frame, hidDevice_->OutputReportLength());
+        if (report.empty()) return;
+        hidDevice_->WriteReport(report);
+    }
+    HandOverTrafficLine(UsbLink, UsbWriteLine(0, frame));
+}
+
+void TfmMain::NetWrite(const uint8_t* bytes, size_t n) {
+    if (!bytes) return;
+    std::vector<uint8_t> frame(bytes, bytes + n);
+    {
+        std::lock_guard<std::mutex> g(netLock_);
+        lastTcpFrame_ = frame;
+    }
+    // The socket lives on the GUI thread.
+    std::string line = NetWriteLine(frame);
+    RunOnGuiThread([this, frame = std::move(frame), line = std::move(line)] {
+        if (ClientSocketWrite) ClientSocketWrite(frame);
+        if (TrafficLog && NetLink.load()) TrafficLog(line);
+    });
+}
+
+std::vector<uint8_t> TfmMain::LastTcpFrame() const {
+    std::lock_guard<std::mutex> g(netLock_);
+    return lastTcpFrame_;
+}
+
+void TfmMain::HandOverTrafficLine(std::atomic<LLink*>& kind, std::string line) {
+    RunOnGuiThread([this, &kind, line = std::move(line)] {
+        if (TrafficLog && kind.load()) TrafficLog(line);
+    });
+}
+
+std::string TfmMain::WideToAnsi(const std::string& text) { return Utf8ToAnsi(text); }
+
+void TfmMain::RunOnGuiThread(std::function<void()> work) {
+    {
+        std::lock_guard<std::mutex> g(guiWorkLock_);
+        guiWork_.push_back(std::move(work));
+    }
+    MessageTarget().Post(WM_LINK_GUI_WORK, 0, 0);
+}
+
+void TfmMain::Dispatch(TMessage& message) {
+    if (DispatchHid(message)) return;
+    if (message.Msg == WM_LINK_GUI_WORK) {
+        std::vector<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> g(guiWorkLock_);
+            work.swap(guiWork_);
+        }
+        for (auto& w : work) w();
+        message.Result = 0;
+        return;
+    }
+    TForm::Dispatch(message);
+}

@@ -1,0 +1,424 @@
+#include "widgets/Plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "link/Lscales.h"
+#include "link/Ltables.h"
+
+namespace {
+
+// Every section type is the prewarped bilinear transform of an analog prototype
+//   H(s) = (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0),   K = tan(pi f / 96000),
+// normalised to the section's frequency. On the unit circle, with C = cos(w/2), S = sin(w/2),
+// each polynomial's squared magnitude is proportional to
+//   (n0 K^2 C^2 - n2 S^2)^2 + (n1 K)^2 C^2 S^2,
+// a sum of two squares formed straight from the design values. Nothing cancels but what is
+// zero in the filter itself, so a narrow band at 20 Hz keeps its accuracy, the zeros at 0 Hz
+// and at Nyquist come out exact, and a cut (numerator and denominator swapped) mirrors the
+// matching boost to the last bits at every point.
+struct Prototype {
+    double n2 = 0, n1 = 0, n0 = 1;
+    double d2 = 0, d1 = 0, d0 = 1;
+
+    bool IsFlat() const { return n2 == d2 && n1 == d1 && n0 == d0; }
+    bool IsFinite() const {
+        return std::isfinite(n2) && std::isfinite(n1) && std::isfinite(n0) && std::isfinite(d2) &&
+               std::isfinite(d1) && std::isfinite(d0);
+    }
+    Prototype Inverse() const { return {d2, d1, d0, n2, n1, n0}; }
+};
+
+// The grid's trigonometry, computed once for every section of every Plot.
+struct Grid {
+    std::array<double, kPlotPoints> cos2;      // cos^2(w/2)
+    std::array<double, kPlotPoints> sin2;      // sin^2(w/2)
+    std::array<double, kPlotPoints> cos2sin2;  // cos^2(w/2) sin^2(w/2)
+
+    Grid() {
+        for (int i = 0; i < kPlotPoints; ++i) {
+            double half = std::numbers::pi * PlotGridFrequency(i) / kPlotSampleRate;
+            double c = std::cos(half);
+            double s = std::sin(half);
+            cos2[i] = c * c;
+            sin2[i] = s * s;
+            cos2sin2[i] = cos2[i] * sin2[i];
+        }
+    }
+};
+
+const Grid& TheGrid() {
+    static const Grid grid;
+    return grid;
+}
+
+// 10 log10(x) through the natural logarithm, which the C library computes faster.
+constexpr double kDbPerNeper = 10.0 / std::numbers::ln10;
+// Responses stay finite: far below anything a view shows, far above the smallest double.
+constexpr double kMinPowerRatio = 1e-300;
+constexpr double kMaxPowerRatio = 1e300;
+
+double PrewarpedK(double freq) { return std::tan(std::numbers::pi * freq / kPlotSampleRate); }
+
+// The analog prototype of a section; `known` is false for type 0 and unknown types (flat).
+Prototype PrototypeOf(int type, double gain, double q, double c1, double c2, bool& known) {
+    // Boost and cut use the same V >= 1 with numerator and denominator swapped.
+    const bool boost = gain >= 0;
+    const double V = std::pow(10.0, std::fabs(gain) / 20);
+    const double rootV = std::sqrt(V);
+    const double Q = q;
+    known = true;
+    // A Q that is not positive makes no filter: flat.
+    const bool usesQ =
+        (type >= kSectionPeak && type <= kSectionBandPass) || type == kSectionAllPass2;
+    if (usesQ && !(Q > 0)) return {};
+    switch (type) {
+        case kSectionPeak: {
+            Prototype b{1, V / Q, 1, 1, 1 / Q, 1};
+            return boost ? b : b.Inverse();
+        }
+        case kSectionLowShelf: {
+            Prototype b{1, rootV / Q, V, 1, 1 / Q, 1};
+            return boost ? b : b.Inverse();
+        }
+        case kSectionHighShelf: {
+            Prototype b{V, rootV / Q, 1, 1, 1 / Q, 1};
+            return boost ? b : b.Inverse();
+        }
+        case kSectionHighPass2:
+            return {1, 0, 0, 1, 1 / Q, 1};
+        case kSectionLowPass2:
+            return {0, 0, 1, 1, 1 / Q, 1};
+        case kSectionBandPass:
+            return {0, 2, 0, Q, 1, Q};
+        case kSectionAllPass1:
+            return {0, 1, -1, 0, 1, 1};
+        case kSectionLowPass1:
+            return {0, 0, 1, 0, 1, 1};
+        case kSectionHighPass1:
+            return {0, -1, 0, 0, 1, 1};
+        case kSectionFlat:
+            return {};
+        case kSectionCascadeLowPass1:
+            return {0, 0, 1, 0, c1, 1};
+        case kSectionCascadeLowPass2:
+            return {0, 0, 1, 1, c1, 1};
+        case kSectionCascadeLowPass2G:
+            return {0, 0, 1, c2, c1, 1};
+        case kSectionCascadeHighPass1:
+            return {0, 1, 0, 0, 1, c1};
+        case kSectionCascadeHighPass2:
+            return {1, 0, 0, 1, c1, 1};
+        case kSectionCascadeHighPass2G:
+            return {1, 0, 0, 1, c1, c2};
+        case kSectionAllPass2:
+            return {1, -1 / Q, 1, 1, 1 / Q, 1};
+        default:  // type 0 (a bypassed band) and anything unknown
+            known = false;
+            return {};
+    }
+}
+
+// Bilinear transform of one polynomial; first order when both polynomials are.
+void Bilinear(double p2, double p1, double p0, double K, bool firstOrder, double out[3]) {
+    if (firstOrder) {
+        out[0] = p1 + p0 * K;
+        out[1] = p0 * K - p1;
+        out[2] = 0;
+    } else {
+        out[0] = p2 + p1 * K + p0 * K * K;
+        out[1] = 2 * (p0 * K * K - p2);
+        out[2] = p2 - p1 * K + p0 * K * K;
+    }
+}
+
+}  // namespace
+
+double PlotGridFrequency(int i) {
+    return std::pow(10.0, std::log10(kPlotSampleRate / 2) * i / kPlotPoints);
+}
+
+double PlotGridPosition(double hz) {
+    if (!(hz > 0) || !std::isfinite(hz)) return 0;
+    return std::log10(hz) / std::log10(kPlotSampleRate / 2) * kPlotPoints;
+}
+
+// ---------------------------------------------------------------------------------------------
+// FilterSection
+
+FilterSection::FilterSection() = default;
+
+bool FilterSection::Matches(double gain, double freq, double q, int type, float c1,
+                            float c2) const {
+    return computed_ && gain == gain_ && freq == freq_ && q == q_ && type == type_ && c1 == c1_ &&
+           c2 == c2_;
+}
+
+void FilterSection::SetParameter(double gain, double freq, double q, int type) {
+    SetCascadeParameter(gain, freq, q, type, c1_, c2_);
+}
+
+void FilterSection::SetCascadeParameter(double gain, double freq, double q, int type, float c1,
+                                        float c2) {
+    // A gain that is not a number would turn the whole curve into NaN; it acts as 0 dB.
+    if (std::isnan(gain)) gain = 0;
+    if (Matches(gain, freq, q, type, c1, c2)) return;
+    gain_ = gain;
+    freq_ = freq;
+    q_ = q;
+    type_ = type;
+    c1_ = c1;
+    c2_ = c2;
+    CalcResponse();
+}
+
+const FilterSection::Response& FilterSection::GetResponse() const {
+    static const Response zero{};
+    return flat_ ? zero : *response_;
+}
+
+FilterSection::Response& FilterSection::Storage() {
+    if (!response_) response_ = std::make_unique_for_overwrite<Response>();
+    return *response_;
+}
+
+FilterSection::Response& FilterSection::WritableResponse() {
+    Response& r = Storage();
+    if (flat_) r.fill(0.0);
+    flat_ = false;
+    computed_ = false;
+    return r;
+}
+
+void FilterSection::SetResponseSum(std::span<const FilterSection> parts) {
+    // Sections known to be flat add exact zeros; leaving them out keeps every sum bit for bit
+    // as it would be.
+    computed_ = false;
+    flat_ = std::all_of(parts.begin(), parts.end(), [](const FilterSection& p) { return p.flat_; });
+    if (flat_) return;
+    // Block by block, so that the running total stays in the first-level cache while every
+    // section streams past it once. Each point still adds the sections in their order from 0.
+    constexpr int kBlock = 256;
+    Response& out = Storage();
+    for (int start = 0; start < kPlotPoints; start += kBlock) {
+        double total[kBlock] = {};
+        for (const FilterSection& part : parts) {
+            if (part.flat_) continue;
+            const double* src = part.response_->data() + start;
+            for (int i = 0; i < kBlock; ++i) total[i] += src[i];
+        }
+        std::copy(total, total + kBlock, out.data() + start);
+    }
+}
+
+void FilterSection::SetCascadeSum(double gain, double freq, double q, int type, float c1, float c2,
+                                  std::span<const FilterSection> parts) {
+    gain_ = std::isnan(gain) ? 0 : gain;
+    freq_ = freq;
+    q_ = q;
+    type_ = type;
+    c1_ = c1;
+    c2_ = c2;
+    SetResponseSum(parts);
+}
+
+bool FilterSection::CalcCoefficients(SectionCoefficients& out) const {
+    bool known = false;
+    const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
+    const double K = PrewarpedK(freq_);
+    out = SectionCoefficients{};
+    if (!h.IsFinite() || !std::isfinite(K) || h.IsFlat()) return known;
+    const bool firstOrder = h.n2 == 0 && h.d2 == 0;
+    double b[3], a[3];
+    Bilinear(h.n2, h.n1, h.n0, K, firstOrder, b);
+    Bilinear(h.d2, h.d1, h.d0, K, firstOrder, a);
+    SectionCoefficients k{b[0] / a[0], b[1] / a[0], b[2] / a[0], 1, a[1] / a[0], a[2] / a[0]};
+    // A frequency at which the transform has no finite coefficients reads flat.
+    if (std::isfinite(k.b0) && std::isfinite(k.b1) && std::isfinite(k.b2) && std::isfinite(k.a1) &&
+        std::isfinite(k.a2))
+        out = k;
+    return known;
+}
+
+void FilterSection::CalcResponse() {
+    bool known = false;
+    const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
+    const double K = PrewarpedK(freq_);
+    computed_ = true;
+    // Parameters that make no filter (a frequency that is not a number, an infinite gain) read
+    // flat rather than as a curve of NaN.
+    flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
+    if (flat_) return;
+    Response& response = Storage();
+    const Grid& grid = TheGrid();
+    const double K2 = K * K;
+    const double nLow = h.n0 * K2, nHigh = h.n2, nMid = (h.n1 * K) * (h.n1 * K);
+    const double dLow = h.d0 * K2, dHigh = h.d2, dMid = (h.d1 * K) * (h.d1 * K);
+    for (int i = 0; i < kPlotPoints; ++i) {
+        const double c2 = grid.cos2[i], s2 = grid.sin2[i], cs = grid.cos2sin2[i];
+        const double nRe = nLow * c2 - nHigh * s2;
+        const double dRe = dLow * c2 - dHigh * s2;
+        double ratio = (nRe * nRe + nMid * cs) / (dRe * dRe + dMid * cs);
+        ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
+        if (std::isnan(ratio)) ratio = 1;  // 0/0: a zero and a pole at the same point
+        response[i] = kDbPerNeper * std::log(ratio);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plot
+
+Plot::Plot(IPlotView* view) : view_(view), sections_(kPlotSections) {
+    for (FilterSection& s : sections_) s.SetParameter(0, 1000, 0.4, kSectionHighShelf);
+}
+
+FilterSection* Plot::Section(int index) {
+    if (index < 0 || index >= kPlotSections) return nullptr;
+    return &sections_[static_cast<size_t>(index)];
+}
+
+const FilterSection* Plot::Section(int index) const {
+    if (index < 0 || index >= kPlotSections) return nullptr;
+    return &sections_[static_cast<size_t>(index)];
+}
+
+void Plot::PlaceBandMarker(int index, float gain, int kind) {
+    const FilterSection* s = Section(index);
+    if (!s || !view_) return;
+    view_->DrawBlock(gain, PlotGridPosition(s->Freq()), BandColor(index), index, false, kind);
+    view_->SetBlockParameter(index, s->Freq(), s->Gain(), s->Q(), s->Type());
+}
+
+void Plot::SumSections() {
+    sections_[kSectionTotal].SetResponseSum(
+        std::span<const FilterSection>(sections_).first(kSectionTotal));
+}
+
+void Plot::DrawSumCurve(int /*colourIndex*/) {
+    SumSections();
+    if (!view_) return;
+    view_->FFTDraw(sections_[kSectionTotal].GetResponse().data(), kPlotPoints, kSectionTotal,
+                   SumCurveColorTable[0], kPlotStyleLine);
+}
+
+void Plot::DrawSectionCurve(int index, int32_t colour) {
+    const FilterSection* s = Section(index);
+    if (!s || !view_) return;
+    view_->FFTDraw(s->GetResponse().data(), kPlotPoints, index, colour, kPlotStyleLine);
+}
+
+void Plot::ShowSelectedBand(int kind, int index, float gain, float q, bool show) {
+    if (!view_) return;
+    if (!show) {
+        view_->SetCurveDisplay(false);
+        return;
+    }
+    if (index < 0) index = 0;
+    const FilterSection* s = Section(index);
+    if (!s) return;
+    view_->DrawParam(kind, gain, PlotGridPosition(s->Freq()), static_cast<float>(s->Freq()), q,
+                     kSelectedBandColor);
+    view_->DrawCurveFill(kind, s->GetResponse().data(), kPlotPoints);
+    view_->SetCurveDisplay(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section builder of the main window's curves
+
+void BuildPeqCurve(Plot& plot, std::span<const PeqBand> bands, int colourIndex) {
+    const size_t count = std::min(bands.size(), static_cast<size_t>(kPeqSections));
+    for (size_t i = 0; i < count; ++i) {
+        const PeqBand& band = bands[i];
+        const int index = static_cast<int>(i);
+        FilterSection* s = plot.Section(index);
+        // A band type the table cannot hold acts as a bypassed band.
+        const bool known = band.type >= 0 && band.type <= 4;
+        if (band.bypass || !known)
+            s->SetParameter(0, band.freq, band.q, kSectionFlat);
+        else
+            s->SetParameter(band.gain, band.freq, band.q, band.type + 1);
+        plot.PlaceBandMarker(index, static_cast<float>(band.gain), kMarkerCircle);
+    }
+    plot.DrawSumCurve(colourIndex);
+}
+
+namespace {
+
+// The cascade sections of one filter row, in the order base + 3 .. base + 7.
+struct CascadePart {
+    int type = kSectionFlat;  // flat: no section
+    float c1 = 0;
+    float c2 = 0;
+};
+using Cascade = std::array<CascadePart, 5>;
+
+Cascade CascadeOf(int row, bool lowCut) {
+    const int t1 = lowCut ? kSectionCascadeHighPass1 : kSectionCascadeLowPass1;
+    const int t2 = lowCut ? kSectionCascadeHighPass2 : kSectionCascadeLowPass2;
+    const int t3 = lowCut ? kSectionCascadeHighPass2G : kSectionCascadeLowPass2G;
+    Cascade parts;
+    if (row >= kFilterRowButterworthFirst && row <= kFilterRowButterworthLast) {
+        const float* p = kButterworthPrototype[row - kFilterRowButterworthFirst];
+        if (p[0] == 1.0f) parts[0] = {t1, 1.0f, 0};
+        for (int i = 1; i <= 4; ++i)
+            if (p[i] != 0) parts[i] = {t2, p[i], 0};
+    } else if (row >= kFilterRowBesselFirst && row <= kFilterRowBesselLast) {
+        const float* p = kBesselPrototype[row - kFilterRowBesselFirst];
+        if (p[0] != 0) parts[0] = {t1, p[0], 0};
+        for (int i = 1; i <= 4; ++i)
+            if (p[2 * i] != 0) parts[i] = {t3, p[2 * i], p[2 * i + 1]};
+    } else if (row == kFilterRowLinkwitzRiley2) {
+        parts[0] = parts[1] = {t1, 1.0f, 0};
+    } else if (row == kFilterRowLinkwitzRiley4) {
+        // Two second-order Butterworth sections.
+        parts[0] = parts[1] = {t2, kButterworthPrototype[1][1], 0};
+    }
+    return parts;
+}
+
+}  // namespace
+
+void BuildHpLpCurve(Plot& plot, bool lowCut, int slope, double hz, int base) {
+    constexpr int kCascadeOffset = 3;
+    constexpr int kCascadeCount = 5;
+    if (base < 0 || base + kCascadeOffset + kCascadeCount > kPlotSections) return;
+    constexpr double kCascadeQ = 0.05;
+    const int row = SlopeFilterRow(slope);
+    FilterSection& sum = *plot.Section(lowCut ? base : base + 1);
+    const int marker = lowCut ? kMarkerHighPass : kMarkerLowPass;
+
+    if (row == kFilterRowNone) {
+        // No filter, but the handle stays at the filter's frequency.
+        sum.SetCascadeParameter(0, hz, kCascadeQ, kSectionFlat, 0, 0);
+    } else if (row == kFilterRowButterworthFirst) {
+        sum.SetCascadeParameter(
+            0, hz, kCascadeQ, lowCut ? kSectionCascadeHighPass1 : kSectionCascadeLowPass1, 1.0f, 0);
+    } else {
+        const Cascade parts = CascadeOf(row, lowCut);
+        const CascadePart* last = nullptr;
+        for (int i = 0; i < kCascadeCount; ++i) {
+            const CascadePart& p = parts[static_cast<size_t>(i)];
+            FilterSection& s = *plot.Section(base + kCascadeOffset + i);
+            if (p.type == kSectionFlat) {
+                s.SetCascadeParameter(0, 1000, kCascadeQ, kSectionFlat, 0, 0);
+            } else {
+                s.SetCascadeParameter(0, hz, kCascadeQ, p.type, p.c1, p.c2);
+                last = &p;
+            }
+        }
+        // The sum section carries the frequency (for its handle) and the last stage's type;
+        // its response is the whole cascade's.
+        const CascadePart stage = last ? *last : CascadePart{};
+        sum.SetCascadeSum(
+            0, hz, kCascadeQ, stage.type, stage.c1, stage.c2,
+            std::span<const FilterSection>(plot.Section(base + kCascadeOffset), kCascadeCount));
+    }
+    plot.PlaceBandMarker(lowCut ? base : base + 1, 0, marker);
+}
+
+void BuildCutCurve(Plot& plot, bool lowCut, int slope, int freqStep, int colourIndex) {
+    const double hz = FreqStepToValue(freqStep);
+    BuildHpLpCurve(plot, lowCut, slope, hz, kSectionLowCut);
+    plot.DrawSumCurve(colourIndex);
+}

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/LSendQueue.h"
+#include "link/Lcmd.h"
+#include "link/Llink.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Peq(uint32_t channel, uint32_t band, uint16_t gain, uint8_t address = 1) {
+    return CM_MCS_PEQ(address, channel, band, PeqBandRecord{gain, 170, 50, 0}).Pack(kPackFrame);
+}
+Bytes Gain(uint32_t channel, uint32_t gain) {
+    return CM_MCS_GAIN(1, channel, gain).Pack(kPackFrame);
+}
+Bytes Mute(uint32_t id, uint32_t on) { return CM_MCS_MUTE(1, id, on).Pack(kPackFrame); }
+Bytes Delay(uint32_t id, uint32_t d) { return CM_MCS_DELAY(1, id, d).Pack(kPackFrame); }
+Bytes Bal(uint32_t out, uint32_t src, uint32_t v) {
+    return CM_MCS_BAL(1, out, src, v).Pack(kPackFrame);
+}
+Bytes Xover(uint32_t ch, uint32_t sub, uint32_t gain) {
+    return CM_MCS_BBE_XOVER(1, ch, gain, 100, sub).Pack(kPackFrame);
+}
+Bytes FbEq(uint32_t band, uint32_t f) {
+    return CM_MCS_ECHO_FB_EQ(1, band, 0, f, 2).Pack(kPackFrame);
+}
+Bytes HighPass(uint32_t ch, uint32_t f) { return CM_MCS_HIGH_PASS(1, ch, f, 3).Pack(kPackFrame); }
+Bytes LowPass(uint32_t ch, uint32_t f) { return CM_MCS_LOW_PASS(1, ch, f, 3).Pack(kPackFrame); }
+Bytes Comp(uint32_t ch, uint16_t ratio) {
+    return CM_MCS_COMP(1, ch, CompRecord{ratio, 1, 2, 3}).Pack(kPackFrame);
+}
+Bytes Echo(uint16_t delay) {
+    EchoRecord r;
+    r.Delay = delay;
+    return CM_MCS_ECHO(1, r).Pack(kPackFrame);
+}
+Bytes Cmd(uint8_t code) { return CM_MCS_CMD(1, code).Pack(kPackFrame); }
+Bytes Cmd(uint8_t code, uint32_t b1, uint32_t b2) {
+    return CM_MCS_CMD(1, code, b1, b2).Pack(kPackFrame);
+}
+
+// A frame already out, so that the queue is busy when a case starts.
+const Bytes kInFlight = Cmd(0x40);
+
+struct Step {
+    enum Kind { kEnqueue, kSendNext } Op;
+    Bytes Frame;
+    bool Force;
+};
+Step Unforced(Bytes f) { return {Step::kEnqueue, std::move(f), false}; }
+Step Forced(Bytes f) { return {Step::kEnqueue, std::move(f), true}; }
+Step Next() { return {Step::kSendNext, {}, false}; }
+
+struct QueueCase {
+    const char* name;
+    bool startBusy;
+    std::vector<Step> steps;
+    std::vector<Bytes> queued;
+    std::optional<size_t> mark;
+    std::vector<Bytes> sentAfterStart;  // frames handed to the link after the in-flight one
+};
+
+const QueueCase kQueueCases[] = {
+    {"three unforced PEQ frames for one band leave the last",
+     true,
+     {Unforced(Peq(0, 1, 100)), Unforced(Peq(0, 1, 110)), Unforced(Peq(0, 1, 120))},
+     {Peq(0, 1, 120)},
+     0,
+     {}},
+    {"alternating codes are all kept",
+     true,
+     {Unforced(Peq(0, 1, 100)), Unforced(Gain(0, 5)), Unforced(Peq(0, 1, 110))},
+     {Peq(0, 1, 100), Gain(0, 5), Peq(0, 1, 110)},
+     2,
+     {}},
+    {"forced frames of one code are all queued",
+     true,
+     {Forced(Peq(0, 1, 100)), Forced(Peq(0, 1, 110)), Forced(Peq(0, 1, 120))},
+     {Peq(0, 1, 100), Peq(0, 1, 110), Peq(0, 1, 120)},
+     std::nullopt,
+     {}},
+    {"a forced frame is never overwritten by an unforced one",
+     true,
+     {Forced(Peq(0, 1, 100)), Unforced(Peq(0, 1, 110))},
+     {Peq(0, 1, 100), Peq(0, 1, 110)},
+     1,
+     {}},
+    {"an unforced frame then a forced one for the same target",
+     true,
+     {Unforced(Peq(0, 1, 100)), Forced(Peq(0, 1, 110)), Unforced(Peq(0, 1, 120))},
+     {Peq(0, 1, 100), Peq(0, 1, 110), Peq(0, 1, 120)},
+     2,
+     {}},
+    {"unforced PEQ, forced GAIN, unforced GAIN: three frames, the last marked",
+     true,
+     {Unforced(Peq(0, 1, 100)), Forced(Gain(3, 7)), Unforced(Gain(3, 8))},
+     {Peq(0, 1, 100), Gain(3, 7), Gain(3, 8)},
+     2,
+     {}},
+    {"PEQ bands 1 and 2 both reach the unit",
+     true,
+     {Unforced(Peq(0, 1, 100)), Unforced(Peq(0, 2, 110))},
+     {Peq(0, 1, 100), Peq(0, 2, 110)},
+     1,
+     {}},
+    {"PEQ of one band on two channels both reach the unit",
+     true,
+     {Unforced(Peq(0, 1, 100)), Unforced(Peq(1, 1, 110))},
+     {Peq(0, 1, 100), Peq(1, 1, 110)},
+     1,
+     {}},
+    {"only the last queued frame is replaced",
+     true,
+     {Unforced(Peq(0, 1, 100)), Unforced(Peq(0, 2, 100)), Unforced(Peq(0, 1, 120))},
+     {Peq(0, 1, 100), Peq(0, 2, 100), Peq(0, 1, 120)},
+     2,
+     {}},
+    {"gain of one channel coalesces",
+     true,
+     {Unforced(Gain(3, 1)), Unforced(Gain(3, 2))},
+     {Gain(3, 2)},
+     0,
+     {}},
+    {"gain of two channels",
+     true,
+     {Unforced(Gain(3, 1)), Unforced(Gain(4, 2))},
+     {Gain(3, 1), Gain(4, 2)},
+     1,
+     {}},
+    {"mute of one id: latest wins",
+     true,
+     {Unforced(Mute(1, 1)), Unforced(Mute(1, 0))},
+     {Mute(1, 0)},
+     0,
+     {}},
+    {"mutes of two ids",
+     true,
+     {Unforced(Mute(1, 1)), Unforced(Mute(2, 1))},
+     {Mute(1, 1), Mute(2, 1)},
+     1,
+     {}},
+    {"delays of two ids",
+     true,
+     {Unforced(Delay(0, 10)), Unforced(Delay(1, 10))},
+     {Delay(0, 10), Delay(1, 10)},
+     1,
+     {}},
+    {"balance by output and source",
+     true,
+     {Unforced(Bal(3, 0, 1)), Unforced(Bal(3, 1, 1)), Unforced(Bal(3, 1, 2))},
+     {Bal(3, 0, 1), Bal(3, 1, 2)},
+     1,
+     {}},
+    {"enhancer crossover by channel and sub-band",
+     true,
+     {Unforced(Xover(2, 4, 1)), Unforced(Xover(2, 1, 1)), Unforced(Xover(2, 1, 2))},
+     {Xover(2, 4, 1), Xover(2, 1, 2)},
+     1,
+     {}},
+    {"echo feedback EQ by band",
+     true,
+     {Unforced(FbEq(0, 10)), Unforced(FbEq(1, 10))},
+     {FbEq(0, 10), FbEq(1, 10)},
+     1,
+     {}},
+    {"cut filters by channel",
+     true,
+     {Unforced(HighPass(0, 10)), Unforced(HighPass(1, 10)), Unforced(HighPass(1, 20))},
+     {HighPass(0, 10), HighPass(1, 20)},
+     1,
+     {}},
+    {"high and low cut are different commands",
+     true,
+     {Unforced(HighPass(0, 10)), Unforced(LowPass(0, 10))},
+     {HighPass(0, 10), LowPass(0, 10)},
+     1,
+     {}},
+    {"compressor by channel",
+     true,
+     {Unforced(Comp(3, 1)), Unforced(Comp(4, 1))},
+     {Comp(3, 1), Comp(4, 1)},
+     1,
+     {}},
+    {"a command without selector coalesces by code",
+     true,
+     {Unforced(Echo(1)), Unforced(Echo(2))},
+     {Echo(2)},
+     0,
+     {}},
+    {"generic commands coalesce by code",
+     true,
+     {Unforced(Cmd(0x40)), Unforced(Cmd(0x40)), Unforced(Cmd(0x12))},
+     {Cmd(0x40), Cmd(0x12)},
+     1,
+     {}},
+    {"EQ bypass of two channels both reach the unit",
+     true,
+     {Unforced(Cmd(0x4B, 0, 1)), Unforced(Cmd(0x4B, 1, 1)), Unforced(Cmd(0x4B, 1, 0))},
+     {Cmd(0x4B, 0, 1), Cmd(0x4B, 1, 0)},
+     1,
+     {}},
+    {"frames to two addresses",
+     true,
+     {Unforced(Peq(0, 1, 100, 1)), Unforced(Peq(0, 1, 100, 2))},
+     {Peq(0, 1, 100, 1), Peq(0, 1, 100, 2)},
+     1,
+     {}},
+    {"idle: the first frame goes out at once",
+     false,
+     {Unforced(Peq(0, 1, 100))},
+     {},
+     std::nullopt,
+     {Peq(0, 1, 100)}},
+    {"idle: a forced first frame goes out at once too",
+     false,
+     {Forced(Peq(0, 1, 100)), Unforced(Peq(0, 1, 110))},
+     {Peq(0, 1, 110)},
+     0,
+     {Peq(0, 1, 100)}},
+    {"SendNext sends the oldest and keeps the mark on the newest",
+     true,
+     {Unforced(Gain(3, 1)), Unforced(Peq(0, 1, 100)), Next(), Unforced(Peq(0, 1, 110))},
+     {Peq(0, 1, 110)},
+     0,
+     {Gain(3, 1)}},
+    {"a marked frame that has left the queue is never written over",
+     true,
+     {Unforced(Peq(0, 1, 100)), Next(), Unforced(Peq(0, 1, 110))},
+     {Peq(0, 1, 110)},
+     0,
+     {Peq(0, 1, 100)}},
+    {"SendNext on an empty queue makes it idle; the next frame goes out at once",
+     true,
+     {Next(), Unforced(Peq(0, 1, 100)), Unforced(Peq(0, 1, 110))},
+     {Peq(0, 1, 110)},
+     0,
+     {Peq(0, 1, 100)}},
+    {"forced frames keep their order through SendNext",
+     true,
+     {Forced(Cmd(0x27)), Forced(Cmd(0x29)), Next(), Forced(Cmd(0x27))},
+     {Cmd(0x29), Cmd(0x27)},
+     std::nullopt,
+     {Cmd(0x27)}},
+};
+
+struct Recorder {
+    std::recursive_mutex lock;
+    std::vector<Bytes> sent;
+    LSendQueue queue{lock, [this](const Bytes& f) { sent.push_back(f); }};
+};
+
+TEST(SendQueue, EnqueueSequencesGiveTheExpectedQueue) {
+    for (const auto& c : kQueueCases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        if (c.startBusy) r.queue.Enqueue(kInFlight, false);
+        for (const auto& s : c.steps) {
+            if (s.Op == Step::kSendNext)
+                r.queue.SendNext();
+            else
+                r.queue.Enqueue(s.Frame, s.Force);
+        }
+        EXPECT_EQ(r.queue.Frames(), c.queued);
+        EXPECT_EQ(r.queue.Mark(), c.mark);
+        std::vector<Bytes> expectSent = c.sentAfterStart;
+        if (c.startBusy) expectSent.insert(expectSent.begin(), kInFlight);
+        EXPECT_EQ(r.sent, expectSent);
+        EXPECT_TRUE(r.queue.Busy());
+        ASSERT_EQ(c.steps.back().Op, Step::kEnqueue);
+        EXPECT_EQ(r.queue.LastCode(), FrameCode(c.steps.back().Frame));
+    }
+}
+
+TEST(SendQueue, BusyUntilTheQueueDrains) {
+    Recorder r;
+    EXPECT_FALSE(r.queue.Busy());
+    EXPECT_TRUE(r.queue.IsIdle());
+    EXPECT_EQ(r.queue.LastCode(), -1);
+    r.queue.Enqueue(Peq(0, 1, 100), false);
+    r.queue.Enqueue(Gain(3, 1), false);
+    EXPECT_TRUE(r.queue.Busy());
+    EXPECT_FALSE(r.queue.IsIdle());
+    EXPECT_EQ(r.queue.LastCode(), CM_MCS_GAIN::kCode);
+    r.queue.SendNext();  // reply to the PEQ: the GAIN goes
+    EXPECT_TRUE(r.queue.Busy()) << "the GAIN frame is out and unanswered";
+    EXPECT_EQ(r.queue.Size(), 0u);
+    r.queue.SendNext();  // reply to the GAIN
+    EXPECT_FALSE(r.queue.Busy());
+    EXPECT_TRUE(r.queue.IsIdle());
+    EXPECT_EQ(r.sent, (std::vector<Bytes>{Peq(0, 1, 100), Gain(3, 1)}));
+}
+
+TEST(SendQueue, ClearDropsQueuedFramesAndBusy) {
+    Recorder r;
+    r.queue.Enqueue(Peq(0, 1, 100), false);
+    r.queue.Enqueue(Peq(0, 2, 100), false);
+    r.queue.Enqueue(Gain(3, 1), true);
+    r.queue.Clear();
+    EXPECT_EQ(r.queue.Size(), 0u);
+    EXPECT_EQ(r.queue.Mark(), std::nullopt);
+    EXPECT_FALSE(r.queue.Busy());
+    r.queue.SendNext();
+    EXPECT_EQ(r.sent.size(), 1u) << "nothing queued survives Clear";
+}
+
+TEST(SendQueue, ShortFramesNeverCoalesce) {
+    Recorder r;
+    r.queue.Enqueue(kInFlight, false);
+    r.queue.Enqueue(Bytes{0x10, 0x02}, false);
+    r.queue.Enqueue(Bytes{0x10, 0x02}, false);
+    EXPECT_EQ(r.queue.Size(), 2u);
+    EXPECT_EQ(r.queue.LastCode(), -1);
+}
+
+class ManualClockTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetClock(&clock_); }
+    void TearDown() override { SetClock(nullptr); }
+    TManualClock clock_;
+};
+
+using SendQueueTime = ManualClockTest;
+
+TEST_F(SendQueueTime, ReplyTimeCountsFromTheFrameThatWentOut) {
+    Recorder r;
+    clock_.SetMs(1000);
+    r.queue.Enqueue(Peq(0, 1, 100), false);
+    r.queue.Enqueue(Gain(3, 1), false);
+    clock_.Advance(1234);
+    EXPECT_EQ(r.queue.ReplyTimeMs(), 1234u);
+    r.queue.SendNext();  // the GAIN goes out now
+    clock_.AdvanceUs(56'700);
+    EXPECT_EQ(r.queue.ReplyTimeMs(), 56u);
+}
+
+TEST_F(SendQueueTime, ReplyTimeOf49Point7DaysOrMoreIsCapped) {
+    struct Case {
+        int64_t ms;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFELL, 0xFFFFFFFEu},
+        {0xFFFFFFFFLL, 0xFFFFFFFFu},
+        {0x100000000LL, 0xFFFFFFFFu},
+        {200LL * 24 * 3600 * 1000, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        clock_.SetMs(5);
+        r.queue.Enqueue(Peq(0, 1, 100), false);
+        clock_.Advance(c.ms);
+        EXPECT_EQ(r.queue.ReplyTimeMs(), c.expected) << c.ms;
+    }
+}
+
+TEST(ElapsedMs, NeverOverflowsAtNanosecondResolution) {
+    const int64_t ns = 1'000'000'000;
+    EXPECT_EQ(ElapsedMs(0, 1'500'000, ns), 1u);
+    EXPECT_EQ(ElapsedMs(0, 49LL * 86400 * ns, ns), 49u * 86400 * 1000);
+    EXPECT_EQ(ElapsedMs(0, 200LL * 86400 * ns, ns), 0xFFFFFFFFu) << "200 days in ns";
+    EXPECT_EQ(ElapsedMs(0, INT64_MAX, ns), 0xFFFFFFFFu);
+    EXPECT_EQ(ElapsedMs(10, 5, ns), 0u) << "a counter that went backwards";
+    EXPECT_EQ(ElapsedMs(0, 10, 0), 0u);
+}
+
+// A paced link as the real ones are built: its plain send fills the transmit buffer under the
+// link's own lock, from inside the queue's locked Enqueue and SendNext.
+class FakePacedLink : public LLink {
+  public:
+    FakePacedLink() : LLink(nullptr) { SetOpen(true); }
+    void Close() override { queue.Clear(); }
+    void SendBytes(const uint8_t* bytes, size_t n) override {
+        Enqueue(Bytes(bytes, bytes + n), false);
+    }
+    void SendVector(const Bytes& f) override { Enqueue(f, false); }
+    void OnRxByte(uint8_t) override {}
+    void Enqueue(Bytes frame, bool force) override {
+        if (IsOpen()) queue.Enqueue(std::move(frame), force);
+    }
+
+    std::vector<Bytes> transmitted;
+    LSendQueue queue{Lock(), [this](const Bytes& f) { PlainSend(f); }};
+
+  private:
+    void PlainSend(const Bytes& f) {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        transmitted.push_back(f);
+    }
+};
+
+TEST(SendQueue, ConcurrentEnqueueAndSendNextLoseNoTarget) {
+    FakePacedLink link;
+    constexpr int kRounds = 4000;
+    constexpr int kBands = 20;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        // The worker answers whatever is out, as replies arrive.
+        while (!done.load()) link.queue.SendNext();
+    });
+    std::map<int, uint16_t> latest;
+    int forcedSent = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const int band = i % kBands;
+        const auto gain = static_cast<uint16_t>(i);
+        link.SendVector(Peq(0, band, gain));
+        latest[band] = gain;
+        if (i % 100 == 0) {
+            link.Enqueue(CM_MCS_CMD(1, 0x27, forcedSent++).Pack(kPackFrame), true);
+        }
+    }
+    done = true;
+    worker.join();
+    while (!link.queue.IsIdle()) link.queue.SendNext();
+
+    std::lock_guard<std::recursive_mutex> g(link.Lock());
+    // Every forced frame went out once, in order.
+    int nextForced = 0;
+    std::map<int, uint16_t> lastSent;
+    for (const auto& f : link.transmitted) {
+        if (f[5] == 0x27) {
+            ASSERT_EQ(f[6], nextForced);
+            ++nextForced;
+        } else {
+            ASSERT_EQ(f[5], CM_MCS_PEQ::kCode);
+            lastSent[f[7]] = static_cast<uint16_t>(f[8] | (f[9] << 8));
+        }
+    }
+    EXPECT_EQ(nextForced, forcedSent);
+    // The latest value of every band reached the unit.
+    EXPECT_EQ(lastSent, latest);
+    EXPECT_LE(link.transmitted.size(), static_cast<size_t>(kRounds + forcedSent));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+rv350_add_test(model_tests
+  SOURCES LunitcontrolTest.cpp LpresetTest.cpp LfilesTest.cpp LeffectsTest.cpp
+  DEPS model)
