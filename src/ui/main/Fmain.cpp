@@ -5,6 +5,7 @@
 TfmMain* fmMain = nullptr;
 
 TfmMain::~TfmMain() {
+    DestroyHid();
     if (fmMain == this) fmMain = nullptr;
 }
 
@@ -12,6 +13,7 @@ TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
     SetPosition(poScreenCenter);
+    CreateHid();
 }
 
 void TfmMain::FormCreate() {

@@ -104,6 +104,7 @@ void TfmMain::RunOnGuiThread(std::function<void()> work) {
 }
 
 void TfmMain::Dispatch(TMessage& message) {
+    if (DispatchHid(message)) return;
     if (message.Msg == WM_LINK_GUI_WORK) {
         std::vector<std::function<void()>> work;
         {

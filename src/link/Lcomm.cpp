@@ -1,0 +1,207 @@
+#include "link/Lcomm.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+constexpr uint32_t kSerialKeepAliveTimeoutMs = 2000;
+constexpr uint8_t kSerialKeepAliveAddress = 1;
+}  // namespace
+
+LComm::LComm(IMessageTarget* owner) : LLink(owner) {}
+
+LComm::~LComm() { LComm::Close(); }
+
+bool LComm::Open(int port, int baud, int byteSize, TParity parity, int stopBits) {
+    if (port < kMinComPort || port > kMaxComPort) return false;
+    if (baud < kMinComBaud || baud > kMaxComBaud) return false;
+    std::string path = SerialPortPath(port);
+    if (path.empty()) return false;
+    return OpenPath(path, baud, byteSize, parity, stopBits);
+}
+
+bool LComm::OpenPath(const std::string& path, int baud, int byteSize, TParity parity,
+                     int stopBits) {
+    if (IsOpen() || worker_.Joinable()) return false;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        if (!port_.Open(path, baud, byteSize, parity, stopBits)) return false;
+        transmit_.clear();
+        answered_ = false;
+        frameComplete_ = false;
+    }
+    stopping_ = false;
+    channel_.Reset();
+    SetOpen(true);
+    if (!worker_.Start([this] { Run(); })) {
+        SetOpen(false);
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        port_.Close();
+        return false;
+    }
+    return true;
+}
+
+void LComm::Close() {
+    if (worker_.Joinable()) {
+        stopping_ = true;
+        port_.WakeStop();
+        // A worker waiting for the main window to take a reply is released here; without this
+        // the GUI thread would wait for the worker while the worker waits for it.
+        if (Owner()) Owner()->CancelSends(channel_);
+        // Reported before the join, which then waits as long as the worker needs.
+        if (!worker_.WaitEnded(kCloseWaitMs)) OnEvent(leCloseTimeout, 0);
+        worker_.Join();
+    }
+    SetOpen(false);
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    port_.Close();
+}
+
+void LComm::SendBytes(const uint8_t* bytes, size_t count) {
+    if (!IsOpen() || !bytes || count == 0 || count > kComTransmitBufferSize) return;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        transmit_.assign(bytes, bytes + count);
+        answered_ = false;
+    }
+    if (OnTrafficLog) OnTrafficLog(ComWriteLine(std::span(bytes, count)));
+    port_.WakeTransmit();
+}
+
+void LComm::SendVector(const std::vector<uint8_t>& frame) {
+    if (frame.empty()) return;
+    LComm::SendBytes(frame.data(), frame.size());
+}
+
+void LComm::OnRxByte(uint8_t byte) {
+    if (Owner()) Owner()->Post(WM_LINK_RXBYTE, byte, 0);
+}
+
+uint32_t LComm::ReplyMessage() const {
+    return port_.Baud() == kComBaud ? WM_LINK_REPLY : WM_LINK_REPLY_ALT;
+}
+
+void LComm::LogReply(const std::vector<uint8_t>& frame) {
+    // The reply is logged from what was received; the transmit buffer keeps what was sent.
+    if (OnTrafficLog) OnTrafficLog(ComReadLine(frame));
+}
+
+std::vector<uint8_t> LComm::TransmitBuffer() {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    return transmit_;
+}
+
+uint8_t LComm::TransmitByte(size_t at) { return at < transmit_.size() ? transmit_[at] : 0; }
+
+TSerialWait LComm::WaitForWork() {
+    LWaitDeadline deadline(Timeout());
+    worker_.EnterWait();
+    TSerialWait r;
+    for (;;) {
+        int64_t slice = deadline.Next();
+        r = port_.Wait(slice);
+        if (r != TSerialWait::Timeout || slice == 0) break;
+    }
+    worker_.LeaveWait();
+    return r;
+}
+
+void LComm::Run() {
+    int resends = 0;
+    for (;;) {
+        if (stopping_) break;
+        TSerialWait r = WaitForWork();
+        if (stopping_ || r == TSerialWait::Stop) break;
+        if (r == TSerialWait::Received) {
+            if (!ProcessRx()) break;
+        } else if (r == TSerialWait::Transmit) {
+            resends = 0;
+            WriteTransmitBuffer(false);
+        } else if (r == TSerialWait::Timeout) {
+            OnTimeout(resends);
+        } else {
+            uint8_t param;
+            {
+                std::lock_guard<std::recursive_mutex> g(Lock());
+                param = TransmitByte(kFrameDirectionPos);
+            }
+            OnEvent(lePortError, param);
+            break;
+        }
+    }
+    SetOpen(false);
+    worker_.MarkEnded();
+}
+
+bool LComm::ProcessRx() {
+    for (;;) {
+        uint8_t chunk[256];
+        int n;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            n = port_.Read(chunk);
+        }
+        if (n <= 0) return true;
+        for (int i = 0; i < n; ++i) {
+            bool complete;
+            {
+                std::lock_guard<std::recursive_mutex> g(Lock());
+                OnRxByte(chunk[i]);
+                complete = frameComplete_;
+                frameComplete_ = false;
+                if (complete) answered_ = true;
+            }
+            // The hand-over waits for the GUI thread, which may itself wait for the lock.
+            if (complete && (!DeliverFrame() || stopping_)) return false;
+        }
+    }
+}
+
+void LComm::WriteTransmitBuffer(bool onlyPending) {
+    std::vector<uint8_t> bytes;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        // Pending: sent, not yet answered, and not given up (event 0 clears the first byte).
+        bool pending = !transmit_.empty() && transmit_[0] != 0 && !answered_;
+        if (onlyPending && !pending) return;
+        bytes = transmit_;
+    }
+    if (!bytes.empty()) port_.Write(bytes);
+}
+
+void LComm::OnTimeout(int& resends) {
+    uint32_t free = freeRetries_;
+    if (free > 0) {
+        freeRetries_ = free - 1;
+        WriteTransmitBuffer(true);
+        return;
+    }
+    if (resends < static_cast<int>(MaxResends())) {
+        WriteTransmitBuffer(true);
+        ++resends;
+        return;
+    }
+    resends = 0;
+    uint8_t address;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        if (!transmit_.empty()) transmit_[0] = 0;
+        address = TransmitByte(kFrameAddressPos);
+    }
+    OnEvent(leNoReply, address);
+}
+
+LCommProc::LCommProc(IMessageTarget* owner)
+    : LPaced<LComm>(kSerialKeepAliveAddress, kSerialKeepAliveTimeoutMs, owner) {}
+
+bool LCommProc::OpenPath(const std::string& path, int baud, int byteSize, TParity parity,
+                         int stopBits) {
+    if (IsOpen()) return false;
+    StartPacing();
+    if (!LComm::OpenPath(path, baud, byteSize, parity, stopBits)) {
+        StopPacing();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "link/Lfeed.h"
+
+#include <mutex>
+
+#include "link/Lcmd.h"
+
+namespace {
+// Wait results, in the order of priority the worker waits in.
+constexpr int kReceive = 0, kTransmit = 1, kStop = 2;
+// Time-outs after the last resend before a silent unit is given up.
+constexpr int kIdleTimeouts = 3;
+}  // namespace
+
+LFeedWorker::LFeedWorker(IMessageTarget* owner, TWriteFrame writeFrame)
+    : LFeedLink(owner), writeFrame_(std::move(writeFrame)) {}
+
+LFeedWorker::~LFeedWorker() { LFeedWorker::Close(); }
+
+bool LFeedWorker::Open() {
+    if (IsOpen() || worker_.Joinable()) return false;
+    receiveEvent_.Reset();
+    transmitEvent_.Reset();
+    stopEvent_.Reset();
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        transmit_.clear();
+        answered_ = false;
+        frameComplete_ = false;
+        // Bytes fed while the link was closed belong to no session of it.
+        received_.clear();
+    }
+    stopping_ = false;
+    channel_.Reset();
+    SetOpen(true);
+    if (!worker_.Start([this] { Run(); })) {
+        SetOpen(false);
+        return false;
+    }
+    return true;
+}
+
+void LFeedWorker::Close() {
+    if (worker_.Joinable()) {
+        stopping_ = true;
+        stopEvent_.Set();
+        // Releases a worker waiting for the main window to take a reply.
+        if (Owner()) Owner()->CancelSends(channel_);
+        // Reported before the join, which then waits as long as the worker needs.
+        if (!worker_.WaitEnded(kCloseWaitMs)) OnEvent(leCloseTimeout, 0);
+        worker_.Join();
+    }
+    SetOpen(false);
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    received_.clear();
+}
+
+void LFeedWorker::SendBytes(const uint8_t* bytes, size_t count) {
+    if (!IsOpen() || !bytes || count == 0 || count > kFeedTransmitBufferSize) return;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        transmit_.assign(bytes, bytes + count);
+        answered_ = false;
+    }
+    transmitEvent_.Set();
+}
+
+void LFeedWorker::SendVector(const std::vector<uint8_t>& frame) {
+    if (frame.empty()) return;
+    LFeedWorker::SendBytes(frame.data(), frame.size());
+}
+
+void LFeedWorker::FeedBytes(const uint8_t* bytes, size_t count) {
+    if (!bytes || count == 0) return;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        if (received_.size() + count > kFeedMaxPendingBytes) return;
+        received_.insert(received_.end(), bytes, bytes + count);
+    }
+    receiveEvent_.Set();
+}
+
+void LFeedWorker::OnRxByte(uint8_t byte) {
+    if (Owner()) Owner()->Post(WM_LINK_RXBYTE, byte, 0);
+}
+
+std::vector<uint8_t> LFeedWorker::TransmitBuffer() {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    return transmit_;
+}
+
+int LFeedWorker::WaitForWork() {
+    LWaitDeadline deadline(Timeout());
+    worker_.EnterWait();
+    int r;
+    for (;;) {
+        int64_t slice = deadline.Next();
+        r = WaitForEvents({&receiveEvent_, &transmitEvent_, &stopEvent_}, slice);
+        if (r != kWaitTimeout || slice == 0) break;
+    }
+    worker_.LeaveWait();
+    return r;
+}
+
+void LFeedWorker::Run() {
+    int resends = 0;
+    int idle = 0;
+    for (;;) {
+        if (stopping_) break;
+        int r = WaitForWork();
+        if (stopping_ || r == kStop) break;
+        if (r == kReceive) {
+            if (!ProcessRx()) break;
+        } else if (r == kTransmit) {
+            resends = 0;
+            WriteTransmitBuffer(false);
+        } else if (r == kWaitTimeout) {
+            OnTimeout(resends, idle);
+        } else {
+            break;
+        }
+    }
+    SetOpen(false);
+    worker_.MarkEnded();
+}
+
+bool LFeedWorker::ProcessRx() {
+    std::vector<uint8_t> bytes;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        bytes.swap(received_);
+    }
+    for (uint8_t b : bytes) {
+        bool complete;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            OnRxByte(b);
+            complete = frameComplete_;
+            frameComplete_ = false;
+            if (complete) answered_ = true;
+        }
+        // Without the lock: the GUI thread may be waiting for it in FeedBytes.
+        if (complete && (!DeliverFrame() || stopping_)) return false;
+    }
+    return true;
+}
+
+void LFeedWorker::WriteTransmitBuffer(bool onlyPending) {
+    std::vector<uint8_t> bytes;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        bool pending = !transmit_.empty() && transmit_[0] != 0 && !answered_;
+        if (onlyPending && !pending) return;
+        bytes = transmit_;
+    }
+    // The hook may take its time (a HID write); received bytes keep coming in meanwhile.
+    if (!bytes.empty() && writeFrame_) writeFrame_(bytes.data(), bytes.size());
+}
+
+void LFeedWorker::OnTimeout(int& resends, int& idle) {
+    if (resends < static_cast<int>(MaxResends())) {
+        idle = 0;
+        WriteTransmitBuffer(true);
+        ++resends;
+        return;
+    }
+    if (idle > kIdleTimeouts) {
+        resends = 0;
+        uint8_t address;
+        {
+            std::lock_guard<std::recursive_mutex> g(Lock());
+            if (!transmit_.empty()) transmit_[0] = 0;
+            address = transmit_.size() > kFrameAddressPos ? transmit_[kFrameAddressPos] : 0;
+        }
+        OnEvent(leNoReply, address);
+        return;
+    }
+    ++idle;
+}

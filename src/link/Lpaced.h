@@ -1,0 +1,112 @@
+#pragma once
+// The pacing every link adds on top of its transport (LCommProc, LUsbProc, LNetProc): the send
+// queue, the keep-alive, the frame assembler and the synchronous hand-over of each reply to the
+// main window.
+//
+// Base is the plain link. It supplies the worker, which calls OnRxByte with the link's lock held
+// and, when a byte completed a frame (frameComplete_), DeliverFrame after releasing it; the
+// channel the hand-over waits on (channel_), so Close can release it; and ReplyMessage.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "link/LFrameAssembler.h"
+#include "link/LSendQueue.h"
+#include "link/Lcmd.h"
+#include "link/Ltraffic.h"
+#include "platform/core/Timer.h"
+
+template <class Base>
+class LPaced : public Base {
+  public:
+    template <class... Args>
+    LPaced(uint8_t keepAliveAddress, uint32_t keepAliveTimeoutMs, Args&&... args)
+        : Base(std::forward<Args>(args)...),
+          queue_(this->Lock(), [this](const std::vector<uint8_t>& f) { Base::SendVector(f); }),
+          keepAliveAddress_(keepAliveAddress),
+          keepAliveTimeoutMs_(keepAliveTimeoutMs) {}
+
+    // The worker calls back into this object: it must end before the members go.
+    ~LPaced() override { LPaced::Close(); }
+
+    void Close() override {
+        if (keepAlive_) keepAlive_->SetEnabled(false);
+        queue_.Clear();
+        Base::Close();
+        assembler_.Clear();
+        keepAlive_.reset();
+    }
+
+    void SendBytes(const uint8_t* bytes, size_t count) override {
+        if (!bytes) return;
+        Enqueue(std::vector<uint8_t>(bytes, bytes + count), false);
+    }
+    void SendVector(const std::vector<uint8_t>& frame) override { Enqueue(frame, false); }
+
+    void Enqueue(std::vector<uint8_t> frame, bool force) override {
+        if (!this->IsOpen() || frame.empty()) return;
+        // The keep-alive goes out a whole interval after the last enqueue.
+        if (keepAlive_) {
+            keepAlive_->SetEnabled(false);
+            keepAlive_->SetEnabled(true);
+        }
+        queue_.Enqueue(std::move(frame), force);
+    }
+
+    void SetKeepAlivePaused(bool paused) override { paused_ = paused; }
+    bool KeepAlivePaused() const { return paused_; }
+
+    // Assembles frames (worker thread, lock held).
+    void OnRxByte(uint8_t byte) override {
+        if (assembler_.Push(byte)) this->frameComplete_ = true;
+    }
+
+    // GUI thread, kKeepAliveIntervalMs after the last enqueue.
+    void OnKeepAliveTimer() {
+        if (paused_ || !queue_.IsIdle()) return;
+        this->SetTimeout(keepAliveTimeoutMs_);
+        Enqueue(LCmd(keepAliveAddress_, kCmdKeepAlive).Pack(kPackFrame), false);
+    }
+
+    const LSendQueue& Queue() const { return queue_; }
+    uint8_t KeepAliveAddress() const { return keepAliveAddress_; }
+    TTimer* KeepAliveTimer() const { return keepAlive_.get(); }
+
+  protected:
+    // Before the worker starts: the keep-alive timer, on the GUI thread's timer service.
+    void StartPacing() {
+        keepAlive_ = std::make_unique<TTimer>();
+        keepAlive_->SetInterval(kKeepAliveIntervalMs);
+        keepAlive_->SetOnTimer([this](void*) { OnKeepAliveTimer(); });
+    }
+    void StopPacing() { keepAlive_.reset(); }
+
+    // Worker thread, without the lock: hands the frame to the main window and waits until it
+    // has been handled, then sends the next queued frame. False when Close cancelled the
+    // hand-over; the worker then touches nothing more.
+    bool DeliverFrame() override {
+        delivered_ = assembler_.Frame();
+        this->LogReply(delivered_);
+        const uint32_t replyTime = queue_.ReplyTimeMs();
+        IMessageTarget* owner = this->Owner();
+        if (!owner) return true;
+        if (!owner->Send(this->ReplyMessage(), reinterpret_cast<WPARAM>(&delivered_),
+                         static_cast<LPARAM>(replyTime), &this->channel_)) {
+            return false;
+        }
+        queue_.SendNext();
+        return true;
+    }
+
+  private:
+    LSendQueue queue_;
+    LFrameAssembler assembler_;
+    std::vector<uint8_t> delivered_;  // what the main window reads during the hand-over
+    std::unique_ptr<TTimer> keepAlive_;
+    const uint8_t keepAliveAddress_;
+    const uint32_t keepAliveTimeoutMs_;
+    std::atomic<bool> paused_{false};
+};

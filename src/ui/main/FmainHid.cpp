@@ -1,0 +1,125 @@
+// The main window's USB device side: the HID controller's handlers that claim the unit's
+// device, feed its reports to the USB link and react when it goes.
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "link/Ltraffic.h"
+#include "ui/main/Fmain.h"
+
+namespace {
+
+constexpr uint32_t kStartConnectMs = 2000;
+constexpr uint32_t kLinkBrokenMs = 300;
+// A frame is its length byte (frame byte 4) plus 8 bytes of header and trailer.
+constexpr size_t kReportFrameLengthIndex = 4;
+
+// The claimed device as the USB link's write hook sees it.
+class THidDeviceOutput : public IHidOutput {
+  public:
+    explicit THidDeviceOutput(TJvHidDevice* device) : device_(device) {}
+    size_t OutputReportLength() override { return device_->GetCaps().OutputReportByteLength; }
+    bool WriteReport(std::span<const uint8_t> report) override {
+        uint32_t written = 0;
+        return device_->WriteFile(report.data(), static_cast<uint32_t>(report.size()), written);
+    }
+
+  private:
+    TJvHidDevice* device_;
+};
+
+}  // namespace
+
+void TfmMain::CreateHid() {
+    tmStartConnect.SetEnabled(false);
+    tmStartConnect.SetInterval(kStartConnectMs);
+    tmLinkBroken.SetEnabled(false);
+    tmLinkBroken.SetInterval(kLinkBrokenMs);
+    HidCtl = std::make_unique<TJvHidDeviceController>(&MessageTarget());
+    // As the window description assigns them: before the first list exists, so the data-error
+    // handler reaches no device and the change handler runs no pass of its own.
+    HidCtl->SetLoading(true);
+    HidCtl->SetOnEnumerate([this](TJvHidDevice* d, int i) { return HidCtlEnumerate(d, i); });
+    HidCtl->SetOnDeviceChange([this](TJvHidDeviceController* c) { HidCtlDeviceChange(c); });
+    HidCtl->SetOnDeviceData([this](TJvHidDevice* d, uint8_t id, const uint8_t* data,
+                                   uint16_t size) { HidCtlDeviceData(d, id, data, size); });
+    HidCtl->SetOnDeviceDataError(
+        [this](TJvHidDevice* d, uint32_t error) { HidCtlDeviceDataError(d, error); });
+    HidCtl->SetOnDeviceUnplug([this](TJvHidDevice* d) { HidCtlDeviceUnplug(d); });
+    HidCtl->SetLoading(false);
+}
+
+void TfmMain::DestroyHid() {
+    hidClosing_ = true;
+    SetHidDevice(nullptr);
+    ClaimedHid = nullptr;
+    HidCtl.reset();
+    hidOutput_.reset();
+}
+
+bool TfmMain::DispatchHid(TMessage& message) { return HidCtl && HidCtl->HandleMessage(message); }
+
+void TfmMain::ClaimHid(TJvHidDevice* device) {
+    ClaimedHid = device;
+    hidOutput_ = std::make_unique<THidDeviceOutput>(device);
+    SetHidDevice(hidOutput_.get());
+    lbStatus = "Detect HID";
+    tmStartConnect.SetEnabled(true);
+}
+
+bool TfmMain::HidCtlEnumerate(TJvHidDevice* HidDev, int Idx) {
+    // One unit at a time: every report feeds the one USB link, so a second device would only
+    // mix its frames into the first one's conversation.
+    if (ClaimedHid || HidDev->Attributes().ProductID != kUnitProductId) return true;
+    if (!hidAnyVendor_ && HidDev->Attributes().VendorID != kUnitVendorId) return true;
+    TJvHidDevice* dev = HidDev;
+    if (HidCtl->CheckOutByIndex(dev, Idx)) ClaimHid(dev);
+    return true;
+}
+
+void TfmMain::HidCtlDeviceChange(TJvHidDeviceController*) {
+    // The unit's own vendor first; only when none is present, a device of another vendor with
+    // the unit's product ID.
+    hidAnyVendor_ = false;
+    HidCtl->Enumerate();
+    if (ClaimedHid) return;
+    hidAnyVendor_ = true;
+    HidCtl->Enumerate();
+    hidAnyVendor_ = false;
+}
+
+void TfmMain::HidCtlDeviceData(TJvHidDevice*, uint8_t ReportID, const uint8_t* Data,
+                               uint16_t Size) {
+    // The report carries one frame, as long as its length byte says: only those bytes go on,
+    // and never more than the report holds or the staging buffer takes.
+    size_t count = 0;
+    if (Data && Size > kReportFrameLengthIndex)
+        count = std::min<size_t>(
+            {size_t{Size}, Data[kReportFrameLengthIndex] + kFrameOverhead, hidStaging_.size()});
+    if (count) std::memcpy(hidStaging_.data(), Data, count);
+    auto* usb = dynamic_cast<LFeedLink*>(UsbLink.load());
+    if (usb && count) usb->FeedBytes(hidStaging_.data(), count);
+    if (TrafficLog && usb)
+        TrafficLog(UsbReadLine(ReportID, std::span<const uint8_t>(hidStaging_.data(), count)));
+}
+
+void TfmMain::HidCtlDeviceDataError(TJvHidDevice*, uint32_t Error) {
+    if (InfoBox) InfoBox("READ ERROR: " + std::string(strerror(static_cast<int>(Error))));
+}
+
+void TfmMain::HidCtlDeviceUnplug(TJvHidDevice* HidDev) {
+    // Whichever device was claimed, its going is the loss of the unit; others were never ours.
+    if (!HidDev || HidDev != ClaimedHid) return;
+    // Waits for a write in progress before the device is let go.
+    SetHidDevice(nullptr);
+    ClaimedHid = nullptr;
+    if (HidCtl) {
+        TJvHidDevice* dev = HidDev;
+        HidCtl->CheckIn(dev);
+    }
+    hidOutput_.reset();
+    if (hidClosing_) return;
+    if (Visible() && lbStatus == "Detect HID") lbStatus = "OffLine";
+    if (UsbLink.load()) tmLinkBroken.SetEnabled(true);
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScktComp.h"
+
+namespace {
+
+// A loopback server on an ephemeral port that records what its one client sends.
+class Server {
+  public:
+    Server() {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            client_ = server_.nextPendingConnection();
+            QObject::connect(client_, &QTcpSocket::readyRead,
+                             [this] { received_ += client_->readAll().toStdString(); });
+        });
+    }
+    int Port() const { return server_.serverPort(); }
+    QTcpSocket* Client() const { return client_; }
+    const std::string& Received() const { return received_; }
+
+  private:
+    QTcpServer server_;
+    QTcpSocket* client_ = nullptr;
+    std::string received_;
+};
+
+int UnusedPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+struct Recorder {
+    std::vector<std::string> events;
+    std::string read;
+    std::vector<int> readSizes;
+    std::string remote;
+    void Attach(TClientSocket& s) {
+        s.OnConnecting = [this](void*, TCustomWinSocket*) { events.push_back("connecting"); };
+        s.OnConnect = [this](void*, TCustomWinSocket* sock) {
+            events.push_back("connect");
+            remote = sock->RemoteAddress();
+        };
+        s.OnDisconnect = [this](void*, TCustomWinSocket*) { events.push_back("disconnect"); };
+        s.OnRead = [this](void*, TCustomWinSocket* sock) {
+            char buf[100];
+            int n = sock->ReceiveBuf(buf, 100);
+            if (n > 0) read.append(buf, n);
+            readSizes.push_back(n);
+        };
+    }
+};
+
+class ErrorBoxRecorder {
+  public:
+    ErrorBoxRecorder() {
+        TClientSocket::SetErrorBox([this](const std::string& t) { texts.push_back(t); });
+    }
+    ~ErrorBoxRecorder() { TClientSocket::SetErrorBox(nullptr); }
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+TEST(ClientSocket, BytesSentWhileConnectingGoOutOnConnect) {
+    Server server;
+    TClientSocket socket;
+    Recorder rec;
+    rec.Attach(socket);
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.Port());
+    socket.SetActive(true);
+    EXPECT_TRUE(socket.Active());
+    const char scan[] = "\x10\x02\x00\x01\x01\x10\x10\x03\x03";
+    EXPECT_EQ(socket.Socket()->SendBuf(scan, 9), 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Received().size() == 9; }, 5000));
+    EXPECT_EQ(server.Received(), std::string(scan, 9));
+    ASSERT_GE(rec.events.size(), 2u);
+    EXPECT_EQ(rec.events.front(), "connecting");
+    EXPECT_EQ(rec.events.back(), "connect");
+    EXPECT_EQ(rec.remote, "127.0.0.1");
+}
+
+TEST(ClientSocket, LargeArrivalsAreReadAHundredBytesAtATimeWithNothingLost) {
+    Server server;
+    TClientSocket socket;
+    Recorder rec;
+    rec.Attach(socket);
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.Port());
+    socket.SetActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
+    std::string data;
+    for (int i = 0; i < 450; ++i) data.push_back(static_cast<char>(i * 7));
+    server.Client()->write(data.data(), data.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rec.read.size() == data.size(); }, 5000));
+    EXPECT_EQ(rec.read, data);
+    for (int n : rec.readSizes) EXPECT_LE(n, 100);
+    EXPECT_GE(rec.readSizes.size(), 5u);
+}
+
+TEST(ClientSocket, SilencedErrorReachesNoBoxAndLeavesTheSocketInactive) {
+    ErrorBoxRecorder box;
+    TClientSocket socket;
+    std::vector<std::pair<TErrorEvent, int>> errors;
+    socket.OnError = [&](void*, TCustomWinSocket*, TErrorEvent ev, int& code) {
+        errors.push_back({ev, code});
+        code = 0;
+    };
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(UnusedPort());
+    socket.SetActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 5000));
+    EXPECT_EQ(errors[0].first, eeConnect);
+    EXPECT_EQ(errors[0].second, 10061);
+    EXPECT_TRUE(box.texts.empty());
+    EXPECT_FALSE(socket.Active());
+    // A write after the failed attempt is refused rather than kept for ever.
+    EXPECT_EQ(socket.Socket()->SendBuf("x", 1), 0);
+}
+
+TEST(ClientSocket, ErrorNotSilencedReachesTheErrorBox) {
+    ErrorBoxRecorder box;
+    TClientSocket socket;
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(UnusedPort());
+    socket.SetActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.texts.empty(); }, 5000));
+    EXPECT_NE(box.texts[0].find("10061"), std::string::npos) << box.texts[0];
+}
+
+TEST(ClientSocket, KeptBytesAreBoundedAndDroppedByDeactivation) {
+    Server server;
+    TClientSocket socket;
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.Port());
+    socket.SetActive(true);
+    std::string big(TClientSocket::kMaxPendingBytes, 'a');
+    EXPECT_EQ(socket.Socket()->SendBuf(big.data(), static_cast<int>(big.size())),
+              static_cast<int>(big.size()));
+    EXPECT_EQ(socket.Socket()->SendBuf("b", 1), 0);
+    socket.SetActive(false);
+    EXPECT_FALSE(socket.Active());
+    socket.SetActive(true);
+    EXPECT_EQ(socket.Socket()->SendBuf("c", 1), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Received().empty(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(server.Received(), "c");
+}
+
+TEST(ClientSocket, FarEndClosingEndsTheConnectionWithoutAnError) {
+    ErrorBoxRecorder box;
+    Server server;
+    TClientSocket socket;
+    Recorder rec;
+    rec.Attach(socket);
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.Port());
+    socket.SetActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.Socket()->Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
+    server.Client()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.Active(); }, 5000));
+    EXPECT_EQ(rec.events.back(), "disconnect");
+    EXPECT_TRUE(box.texts.empty());
+}
+
+TEST(ClientSocket, AHandlerMayCloseTheSocketFromItsOwnReadEvent) {
+    Server server;
+    TClientSocket socket;
+    int reads = 0;
+    socket.OnRead = [&](void*, TCustomWinSocket* s) {
+        char buf[100];
+        s->ReceiveBuf(buf, 100);
+        ++reads;
+        socket.SetActive(false);
+    };
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.Port());
+    socket.SetActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
+    std::string data(300, 'z');
+    server.Client()->write(data.data(), data.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads > 0; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(socket.Active());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The ways the simulated unit can be reached: a TCP server on a loopback address and the master
+// side of a pseudo-terminal. Each runs one thread that feeds received bytes to the unit and
+// makes the writes it returns.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "SimUnit.h"
+
+// True for a dotted IPv4 address in 127.0.0.0/8; nothing else may be served.
+bool IsLoopbackAddress(const std::string& address);
+
+class TSimTransport {
+  public:
+    explicit TSimTransport(TSimUnit& unit);
+    virtual ~TSimTransport();
+    void Stop();
+
+  protected:
+    // Runs the loop on fd (the connection); returns when stopped or the peer went away.
+    // Returns false when the peer closed.
+    bool Serve(int fd);
+    void StartThread();
+    virtual void Run() = 0;
+    bool WriteAll(int fd, const std::vector<uint8_t>& bytes);
+    void Perform(int fd, const std::vector<TSimWrite>& writes);
+
+    TSimUnit& unit_;
+    int stopFd_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+class TSimTcpServer : public TSimTransport {
+  public:
+    using TSimTransport::TSimTransport;
+    ~TSimTcpServer() override;
+    // Listens on address:port (port 0: any free port). False, with a reason, for an address
+    // that is not loopback or a port that cannot be bound.
+    bool Start(const std::string& address, int port, std::string* error = nullptr);
+    int Port() const { return port_; }
+    // Connections accepted so far.
+    int Connections() const { return connections_; }
+
+  private:
+    void Run() override;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+};
+
+class TSimPty : public TSimTransport {
+  public:
+    using TSimTransport::TSimTransport;
+    ~TSimPty() override;
+    bool Start(std::string* error = nullptr);
+    // The device a serial link opens.
+    const std::string& SlavePath() const { return slavePath_; }
+
+  private:
+    void Run() override;
+    int master_ = -1;
+    int slave_ = -1;  // kept open so the line stays up between the link's sessions
+    std::string slavePath_;
+};

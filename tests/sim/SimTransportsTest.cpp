@@ -1,0 +1,111 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "SimTransports.h"
+#include "link/Lcmd.h"
+
+namespace {
+
+std::vector<uint8_t> ReadSome(int fd, size_t n, int ms = 3000) {
+    std::vector<uint8_t> out;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (out.size() < n && std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        uint8_t buf[256];
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r <= 0) break;
+        out.insert(out.end(), buf, buf + r);
+    }
+    return out;
+}
+
+int Connect(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+TEST(SimTransports, OnlyLoopbackAddressesAreServed) {
+    struct Case {
+        const char* address;
+        bool loopback;
+    } cases[] = {
+        {"127.0.0.1", true},     {"127.1.2.3", true},  {"0.0.0.0", false}, {"203.0.113.5", false},
+        {"198.51.100.7", false}, {"localhost", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsLoopbackAddress(c.address), c.loopback) << c.address;
+    TSimUnit unit;
+    TSimTcpServer server(unit);
+    std::string error;
+    EXPECT_FALSE(server.Start("0.0.0.0", 0, &error));
+    EXPECT_NE(error.find("loopback"), std::string::npos);
+}
+
+TEST(SimTransports, TcpServerAnswersOnAnEphemeralPort) {
+    TSimUnit unit;
+    TSimTcpServer server(unit);
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    ASSERT_GT(server.Port(), 0);
+    int fd = Connect(server.Port());
+    ASSERT_GE(fd, 0);
+    auto req = CM_MCS_CMD(1, 0x13).Pack(kPackFrame);
+    ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
+    auto reply = ReadSome(fd, 23);
+    ASSERT_EQ(reply.size(), 23u);
+    EXPECT_EQ(reply[5], 0x13);
+    EXPECT_EQ(std::string(reply.begin() + 6, reply.begin() + 20), "QEXORV350 V011");
+    ::close(fd);
+    // The next editor may connect after the first went.
+    fd = Connect(server.Port());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
+    EXPECT_EQ(ReadSome(fd, 23).size(), 23u);
+    ::close(fd);
+    EXPECT_EQ(unit.FramesWithCode(0x13).size(), 2u);
+}
+
+TEST(SimTransports, HeldReplyIsFlushedAloneWhenNoOtherFollows) {
+    TSimUnit unit;
+    TSimFaults f;
+    f.Apply("join=50");
+    unit.SetFaults(f);
+    TSimTcpServer server(unit);
+    ASSERT_TRUE(server.Start("127.0.0.1", 0));
+    int fd = Connect(server.Port());
+    auto req = CM_MCS_CMD(1, 0x10).Pack(kPackFrame);
+    ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
+    EXPECT_EQ(ReadSome(fd, 9).size(), 9u);
+    ::close(fd);
+}
+
+TEST(SimTransports, PtyAnswersOnTheSlaveSide) {
+    TSimUnit unit;
+    TSimPty pty(unit);
+    ASSERT_TRUE(pty.Start());
+    ASSERT_FALSE(pty.SlavePath().empty());
+    int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    auto req = CM_MCS_CMD(1, 0x10).Pack(kPackFrame);
+    ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
+    auto reply = ReadSome(fd, 9);
+    ASSERT_EQ(reply.size(), 9u);
+    EXPECT_EQ(reply[2], 0x01);
+    EXPECT_EQ(reply[5], 0x10);
+    ::close(fd);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The simulated RV350 unit: takes the bytes the editor sends, assembles frames with the link's
+// own rules and answers every request with exactly one reply, holding the state an editor can
+// read back (parameter image, user presets, unit information, lock). Fault knobs bend the
+// replies the way a poor line or a confused unit would. Every received frame is recorded.
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/LFrameAssembler.h"
+#include "model/Lunitcontrol.h"
+
+struct TSimFaults {
+    std::set<uint8_t> SilentCodes;  // requests with these codes get no reply at all
+    int DelayMs = 0;                // every reply waits this long
+    bool WrongDirection = false;    // replies carry direction byte 0x00 instead of 0x01
+    std::vector<uint8_t> Garbage;   // written before every reply
+    bool Split = false;             // every reply goes out in two writes
+    bool Join = false;              // a reply waits for the next one and both go in one write
+    int JoinHoldMs = 300;           // ...but no longer than this
+    bool ZeroLength = false;        // a frame with length byte 0 goes before every reply
+    int ShortPayload = -1;          // replies carry at most this many payload bytes (-1: all)
+
+    // Applies one "--fault" text: silent=0x10,0x13  delay=MS  direction  garbage=55AA
+    // split  join  zero  short=N  none. False for text it does not know.
+    bool Apply(const std::string& text);
+};
+
+// One write to the transport, made after waiting DelayMs.
+struct TSimWrite {
+    int DelayMs = 0;
+    std::vector<uint8_t> Bytes;
+};
+
+inline constexpr const char* kSimIdentity = "QEXORV350 V011";
+inline constexpr size_t kSimLevelBytes = 41;
+inline constexpr int kSimSlots = 17;  // U01..U16 and the 17th record of a unit file
+
+class TSimUnit {
+  public:
+    TSimUnit();
+
+    // Bytes from the editor, in whatever pieces the transport delivered them; returns the
+    // writes to make, in order.
+    std::vector<TSimWrite> Receive(std::span<const uint8_t> bytes);
+    // A reply held for joining goes out alone once its time is up.
+    bool HasHeld() const;
+    std::vector<TSimWrite> FlushHeld();
+
+    // The reply to one request frame without any fault applied (empty for a frame that is
+    // not a request). Changes the unit's state as the request asks.
+    std::vector<uint8_t> Answer(std::span<const uint8_t> frame);
+
+    void SetFaults(const TSimFaults& faults);
+    TSimFaults Faults() const;
+
+    // Every frame received, in order.
+    std::vector<std::vector<uint8_t>> Frames() const;
+    std::vector<std::vector<uint8_t>> FramesWithCode(uint8_t code) const;
+    size_t FrameCount() const;
+    // Every byte received, frame or not.
+    size_t BytesReceived() const;
+    void ClearFrames();
+
+    ParameterImageBytes Image() const;
+    void SetImage(const ParameterImageBytes& image);
+    void SetLevels(const std::array<uint8_t, kSimLevelBytes>& levels);
+    void SetLock(bool engaged, const std::string& password);
+    bool Locked() const;
+    std::array<uint8_t, kUnitInfoSize> UnitInfo() const;
+    // n = 1..17.
+    bool SlotUsed(int n) const;
+    std::array<uint8_t, kSlotImageSize> Slot(int n) const;
+    void StoreSlot(int n, const ParameterImageBytes& image);
+    int CurrentPreset() const;
+    int ResetCount() const;
+    void SetIdentity(const std::string& identity);
+
+  private:
+    std::vector<uint8_t> AnswerLocked(std::span<const uint8_t> frame);
+    std::vector<uint8_t> ApplySetter(uint8_t code, std::span<const uint8_t> p);
+    std::vector<TSimWrite> Shape(const std::vector<uint8_t>& reply);
+    std::array<uint8_t, kSlotImageSize> CurrentSlotImage() const;
+
+    mutable std::mutex lock_;
+    LFrameAssembler assembler_;
+    TSimFaults faults_;
+    std::vector<std::vector<uint8_t>> frames_;
+    size_t bytesReceived_ = 0;
+    std::vector<uint8_t> held_;
+    bool hasHeld_ = false;
+
+    ParameterImageBytes image_;
+    std::array<std::array<uint8_t, kSlotImageSize>, kSimSlots> slots_{};
+    std::array<uint8_t, kUnitInfoSize> unitInfo_{};
+    std::array<uint8_t, kSimLevelBytes> levels_{};
+    std::string identity_ = kSimIdentity;
+    std::string password_ = "0000";
+    bool locked_ = false;
+    int currentPreset_ = 0;
+    int selectedSlot_ = 1;
+    int resetCount_ = 0;
+};
+
+// A reply frame as the unit sends it: direction 0x01, address 1.
+std::vector<uint8_t> SimReplyFrame(uint8_t code, std::span<const uint8_t> payload,
+                                   uint8_t direction = 0x01);

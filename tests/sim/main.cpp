@@ -1,0 +1,89 @@
+// rv350sim: a simulated RV350 unit for hand runs and end-to-end tests.
+//   rv350sim --tcp 127.0.0.1:9761     serve TCP on a loopback address (port 0: any free port)
+//   rv350sim --pty                    serve a pseudo-terminal; its slave path is printed
+//   rv350sim --fault silent=0x13 ...  bend the replies (see TSimFaults::Apply)
+//   rv350sim --lock 1234              start with the operation lock engaged
+// It runs until interrupted.
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "SimTransports.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
+                 "  SPEC: silent=0x10,0x13 delay=MS direction garbage=55AA split join[=MS]\n"
+                 "        zero short=N none\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string tcp;
+    bool pty = false;
+    TSimFaults faults;
+    std::string lock;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--tcp" && i + 1 < argc) {
+            tcp = argv[++i];
+        } else if (a == "--pty") {
+            pty = true;
+        } else if (a == "--lock" && i + 1 < argc) {
+            lock = argv[++i];
+        } else if (a == "--fault" && i + 1 < argc) {
+            if (!faults.Apply(argv[++i])) {
+                std::fprintf(stderr, "rv350sim: unknown fault '%s'\n", argv[i]);
+                return Usage();
+            }
+        } else {
+            return Usage();
+        }
+    }
+    if (tcp.empty() && !pty) return Usage();
+
+    // Block the stop signals before any thread starts, so only sigwait sees them.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    TSimUnit unit;
+    unit.SetFaults(faults);
+    if (!lock.empty()) unit.SetLock(true, lock);
+    std::unique_ptr<TSimTcpServer> server;
+    std::unique_ptr<TSimPty> line;
+    std::string error;
+    if (!tcp.empty()) {
+        auto colon = tcp.rfind(':');
+        std::string host = colon == std::string::npos ? tcp : tcp.substr(0, colon);
+        int port = colon == std::string::npos ? 9761 : std::atoi(tcp.c_str() + colon + 1);
+        server = std::make_unique<TSimTcpServer>(unit);
+        if (!server->Start(host, port, &error)) {
+            std::fprintf(stderr, "rv350sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("rv350sim: tcp %s:%d\n", host.c_str(), server->Port());
+    }
+    if (pty) {
+        line = std::make_unique<TSimPty>(unit);
+        if (!line->Start(&error)) {
+            std::fprintf(stderr, "rv350sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("rv350sim: pty %s\n", line->SlavePath().c_str());
+    }
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&stop, &sig);
+    return 0;
+}

@@ -1,0 +1,376 @@
+// The main window's HID handlers over a fake device tree: claiming the unit, feeding its
+// reports to the USB link, writing frames as output reports, and losing the unit; and the USB
+// link end to end against the simulated unit behind a fake HID device.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "LinkTestSupport.h"
+#include "SimUnit.h"
+#include "link/FakeHidTree.h"
+#include "link/Hid.h"
+#include "link/HidDescriptors.h"
+#include "link/Lcmd.h"
+#include "link/Lusb.h"
+#include "ui/main/Fmain.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A descriptor like the unit's with other report sizes (no report IDs).
+Bytes VendorDescriptor(uint8_t inBytes, uint8_t outBytes) {
+    return {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1,     0x01, 0x09, 0x02,
+            0x15, 0x00, 0x26, 0xFF, 0x00, 0x75,     0x08, 0x95, inBytes,
+            0x81, 0x02, 0x09, 0x03, 0x95, outBytes, 0x91, 0x02, 0xC0};
+}
+
+TFakeHidSpec Unit(uint16_t vendor = 0x0168, Bytes descriptor = kRv350Descriptor) {
+    TFakeHidSpec s;
+    s.Vendor = vendor;
+    s.Product = 0x0821;
+    s.Descriptor = std::move(descriptor);
+    return s;
+}
+
+TFakeHidSpec Keyboard() {
+    TFakeHidSpec s;
+    s.Vendor = 0x046D;
+    s.Product = 0xC31C;
+    s.Descriptor = kKeyboardDescriptor;
+    return s;
+}
+
+// A USB link stand-in that records what the main window feeds it.
+class TFeedRecorder : public LFeedLink {
+  public:
+    TFeedRecorder() : LFeedLink(nullptr) {}
+    bool Open() override { return true; }
+    void Close() override {}
+    void SendBytes(const uint8_t*, size_t) override {}
+    void SendVector(const Bytes&) override {}
+    void OnRxByte(uint8_t) override {}
+    void FeedBytes(const uint8_t* bytes, size_t count) override {
+        fed.emplace_back(bytes, bytes + count);
+    }
+    std::vector<Bytes> fed;
+};
+
+class FmainHid : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        HidModuleName() = RV350_HID_LIBRARY;
+        TJvHidDeviceController::SetWatchPollInterval(20);
+    }
+    void TearDown() override {
+        form.reset();
+        TJvHidDeviceController::SetWatchPollInterval(1000);
+        HidModuleName() = kHidModuleName;
+    }
+    void Create() {
+        form = std::make_unique<TfmMain>(nullptr);
+        form->TrafficLog = [this](const std::string& line) { log.push_back(line); };
+        form->InfoBox = [this](const std::string& text) { boxes.push_back(text); };
+    }
+    // Runs the GUI thread (and the recording target) until pred holds.
+    bool Pump(const std::function<bool()>& pred, int ms = 5000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            rec.Pump();
+            if (pred()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void Linger(int ms = 100) {
+        Pump([] { return false; }, ms);
+    }
+    std::string ClaimedPath() {
+        return form->ClaimedHid ? form->ClaimedHid->PnPInfo()->DevicePath() : "";
+    }
+
+    TManualTime time;  // before the window: its timers run on the manual service
+    TFakeHidTree tree;
+    TRecordingTarget rec;
+    std::unique_ptr<TfmMain> form;
+    std::vector<std::string> log, boxes;
+};
+
+}  // namespace
+
+TEST_F(FmainHid, ClaimsTheUnitAtTheFirstListAndStartsConnecting) {
+    tree.Add(0, Keyboard());
+    tree.Add(1, Unit());
+    Create();
+    EXPECT_EQ(form->ClaimedHid, nullptr);  // nothing before the loop runs
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    EXPECT_EQ(ClaimedPath(), tree.NodePath(1));
+    EXPECT_EQ(form->lbStatus, "Detect HID");
+    EXPECT_NE(form->HidDevice(), nullptr);
+    EXPECT_TRUE(form->tmStartConnect.Enabled());
+    EXPECT_EQ(form->tmStartConnect.Interval(), 2000u);
+    EXPECT_EQ(form->HidCtl->NumCheckedOutDevices(), 1);
+    EXPECT_EQ(form->HidCtl->NumCheckedInDevices(), 1);
+}
+
+TEST_F(FmainHid, StartUpWithoutTheUnitClaimsNothing) {
+    tree.Add(0, Keyboard());
+    Create();
+    ASSERT_TRUE(Pump([&] { return form->HidCtl->Count() == 1; }));
+    Linger();
+    EXPECT_EQ(form->ClaimedHid, nullptr);
+    EXPECT_EQ(form->HidDevice(), nullptr);
+    EXPECT_EQ(form->lbStatus, "");
+    EXPECT_FALSE(form->tmStartConnect.Enabled());
+}
+
+// Mended: only one device is claimed, the unit's vendor first; another vendor's device with the
+// unit's product ID is taken only when the unit's own is absent.
+TEST_F(FmainHid, ClaimsOneDevicePreferringTheUnitsVendor) {
+    tree.Add(0, Unit(0x1234));
+    tree.Add(1, Unit(0x0168));
+    Create();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    Linger();
+    EXPECT_EQ(ClaimedPath(), tree.NodePath(1));
+    EXPECT_EQ(form->HidCtl->NumCheckedOutDevices(), 1);
+    EXPECT_EQ(form->HidCtl->NumCheckedInDevices(), 1);
+}
+
+// Mended: the unplugging of whichever device was claimed is the loss of the unit.
+TEST_F(FmainHid, UnplugOfAnotherVendorsClaimedDeviceIsTheLossOfTheUnit) {
+    tree.Add(0, Unit(0x1234));
+    Create();
+    form->Show();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    EXPECT_EQ(form->lbStatus, "Detect HID");
+    TFeedRecorder usb;
+    form->UsbLink = &usb;
+    tree.Remove(0);
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
+    EXPECT_EQ(form->HidDevice(), nullptr);
+    EXPECT_EQ(form->lbStatus, "OffLine");
+    EXPECT_TRUE(form->tmLinkBroken.Enabled());
+    EXPECT_EQ(form->tmLinkBroken.Interval(), 300u);
+    EXPECT_EQ(form->HidCtl->Count(), 0);  // checked in and gone
+    form->UsbLink = nullptr;
+}
+
+TEST_F(FmainHid, AnUnclaimedDeviceGoingChangesNothing) {
+    tree.Add(0, Unit());
+    tree.Add(1, Keyboard());
+    Create();
+    form->Show();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    tree.Remove(1);
+    ASSERT_TRUE(Pump([&] { return form->HidCtl->Count() == 1; }));
+    EXPECT_EQ(ClaimedPath(), tree.NodePath(0));
+    EXPECT_EQ(form->lbStatus, "Detect HID");
+    EXPECT_FALSE(form->tmLinkBroken.Enabled());
+}
+
+// Mended: a report feeds min(report size, frame length + 8) bytes, never beyond the staging
+// buffer: a long frame length cannot overflow it and a short report feeds no stale bytes.
+TEST_F(FmainHid, ReportFeedsOnlyTheFrameItCarries) {
+    Create();
+    TFeedRecorder usb;
+    form->UsbLink = &usb;
+    struct Case {
+        const char* Name;
+        size_t Size;
+        uint8_t Length;
+        size_t Fed;
+    } const kCases[] = {
+        {"frame inside the report", 64, 1, 9},
+        {"whole report", 64, 56, 64},
+        {"length byte beyond the report", 64, 200, 64},
+        {"report shorter than its frame", 12, 10, 12},
+        {"long report, staging buffer full", 128, 255, 64},
+        {"no length byte", 4, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        usb.fed.clear();
+        // The staging buffer first holds stale bytes that must not leak into a short report.
+        Bytes stale(64, 0xEE);
+        stale[4] = 56;
+        form->HidCtlDeviceData(nullptr, 0, stale.data(), 64);
+        usb.fed.clear();
+        Bytes data(c.Size);
+        for (size_t i = 0; i < c.Size; ++i) data[i] = static_cast<uint8_t>(i + 1);
+        if (c.Size > 4) data[4] = c.Length;
+        form->HidCtlDeviceData(nullptr, 0, data.data(), static_cast<uint16_t>(c.Size));
+        if (c.Fed == 0) {
+            EXPECT_TRUE(usb.fed.empty());
+            continue;
+        }
+        ASSERT_EQ(usb.fed.size(), 1u);
+        EXPECT_EQ(usb.fed[0], Bytes(data.begin(), data.begin() + c.Fed));
+    }
+    // Without a USB link nothing is fed and nothing logged.
+    log.clear();
+    form->UsbLink = nullptr;
+    Bytes frame(64, 0);
+    frame[4] = 1;
+    form->HidCtlDeviceData(nullptr, 0, frame.data(), 64);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FmainHid, ReceivedReportReachesTheLinkAndTheLog) {
+    tree.Add(0, Unit());
+    Create();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    TFeedRecorder usb;
+    form->UsbLink = &usb;
+    Bytes report(64, 0);
+    const Bytes frame = {0x10, 0x02, 0x01, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
+    std::copy(frame.begin(), frame.end(), report.begin());
+    report[20] = 0x77;  // after the frame: not fed
+    tree.SendReport(0, report);
+    ASSERT_TRUE(Pump([&] { return !usb.fed.empty(); }));
+    EXPECT_EQ(usb.fed[0], frame);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "R 00  10 02 01 01 01 12 10 03 13 ");
+    form->UsbLink = nullptr;
+}
+
+// Mended: the output report takes its length from the device; a report that cannot hold the
+// report ID and the frame is not written at all.
+TEST_F(FmainHid, HidWriteSizesTheReportFromTheDevice) {
+    struct Case {
+        const char* Name;
+        uint8_t OutBytes;  // report data bytes; the report is one more
+        bool Written;
+    } const kCases[] = {
+        {"the unit's 64 bytes", 64, true},
+        {"longer than the old fixed buffer", 128, true},
+        {"too short for the frame", 8, false},
+    };
+    const Bytes frame = {0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        tree.Add(n, Unit(0x0168, VendorDescriptor(64, c.OutBytes)));
+        Create();
+        ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+        TFeedRecorder usb;
+        form->UsbLink = &usb;
+        form->HidWrite(frame.data(), frame.size());
+        if (c.Written) {
+            Bytes expect(c.OutBytes + 1u, 0);
+            std::copy(frame.begin(), frame.end(), expect.begin() + 1);
+            EXPECT_EQ(tree.ReadWritten(n, expect.size()), expect);
+        } else {
+            EXPECT_TRUE(tree.ReadWritten(n, 1, 200).empty());
+        }
+        form->UsbLink = nullptr;
+        form.reset();
+        tree.Remove(n);
+        ++n;
+    }
+}
+
+TEST_F(FmainHid, ReadErrorShowsTheSystemText) {
+    Create();
+    form->HidCtlDeviceDataError(nullptr, EIO);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string("READ ERROR: ") + strerror(EIO));
+}
+
+namespace {
+
+// The simulated unit behind a fake HID device: each output report's frame goes to the unit,
+// each frame it answers comes back as one 64-byte input report.
+class TSimHidBridge {
+  public:
+    TSimHidBridge(TSimUnit& unit, int master) : unit_(unit), master_(master) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TSimHidBridge() {
+        stop_ = true;
+        thread_.join();
+    }
+
+  private:
+    void Run() {
+        Bytes report;
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            uint8_t buf[65];
+            ssize_t r = read(master_, buf, sizeof buf - report.size());
+            if (r <= 0) continue;
+            report.insert(report.end(), buf, buf + r);
+            if (report.size() < 65) continue;
+            // Report ID 0, then the frame; its length byte says how much counts.
+            size_t len = std::min<size_t>(report[5] + kFrameOverhead, 64);
+            for (const auto& w : unit_.Receive(std::span<const uint8_t>(report.data() + 1, len)))
+                Send(w.Bytes);
+            report.clear();
+        }
+    }
+    void Send(const Bytes& bytes) {
+        for (size_t i = 0; i + 5 <= bytes.size();) {
+            size_t len = std::min<size_t>(bytes[i + 4] + kFrameOverhead, bytes.size() - i);
+            Bytes in(64, 0);
+            std::copy(bytes.begin() + i, bytes.begin() + i + std::min<size_t>(len, 64), in.begin());
+            (void)!write(master_, in.data(), in.size());
+            i += len;
+        }
+    }
+    TSimUnit& unit_;
+    int master_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST_F(FmainHid, UsbLinkTalksToTheSimulatedUnitAndClosesAfterTheUnitIsUnplugged) {
+    tree.Add(0, Unit());
+    TSimUnit unit;
+    TSimHidBridge bridge(unit, tree.Master(0));
+    Create();
+    form->Show();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+
+    LUsbProc link(rec.Target(), [this](const uint8_t* b, size_t n) { form->HidWrite(b, n); });
+    ASSERT_TRUE(link.Open());
+    form->UsbLink = &link;
+    // The connection's handler closes the link when the unit is lost.
+    bool closed = false;
+    form->tmLinkBroken.SetOnTimer([&](void*) {
+        form->tmLinkBroken.SetEnabled(false);
+        form->UsbLink = nullptr;
+        link.Close();
+        closed = true;
+    });
+
+    form->SendCmd(CM_MCS_CMD(1, kCmdScan), 1);
+    ASSERT_TRUE(Pump([&] { return rec.Replies().size() == 1; }));
+    EXPECT_EQ(rec.Replies()[0][5], kCmdScan);
+    form->SendCmd(CM_MCS_CMD(1, kCmdIdentity), 1);
+    ASSERT_TRUE(Pump([&] { return rec.Replies().size() == 2; }));
+    EXPECT_EQ(rec.Replies()[1][5], kCmdIdentity);
+    ASSERT_EQ(unit.FrameCount(), 2u);
+
+    tree.Remove(0);
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
+    EXPECT_EQ(form->lbStatus, "OffLine");
+    EXPECT_TRUE(time.Timers().IsRunning(&form->tmLinkBroken));
+    // In the 300 ms before the link closes, its writes reach nothing.
+    form->SendCmd(CM_MCS_CMD(1, kCmdKeepAlive), 1);
+    Linger(200);
+    EXPECT_EQ(unit.FrameCount(), 2u);
+    time.Timers().Advance(299);
+    EXPECT_FALSE(closed);
+    time.Timers().Advance(1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(form->UsbLink.load(), nullptr);
+}
