@@ -39,6 +39,52 @@ TEST_F(RzSpinEditTest, DefaultsShowZeroRightAligned) {
     EXPECT_EQ(s->Alignment(), taRightJustify);
     EXPECT_EQ(s->Width(), 47);
     EXPECT_TRUE(s->IntegersOnly());
+    // The digit sits at the right, just left of the arrow pair.
+    s->SetWidth(100);
+    s->SetColor(clWhite);
+    QApplication::processEvents();
+    QImage img = Shot();
+    int right = -1, left = 10000;
+    for (int y = s->Top() + 3; y < s->Top() + s->Height() - 3; ++y)
+        for (int x = s->Left() + 3; x < s->Buttons()->Left() + s->Left(); ++x)
+            if (At(img, x, y) != clWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(left, s->Left() + 50);
+    EXPECT_LE(right, s->Left() + s->Buttons()->Left());
+}
+
+TEST_F(RzSpinEditTest, ButtonPairLaysItsButtonsOutByOrientation) {
+    auto* s = Spin();
+    s->SetHeight(25);
+    TRzSpinButtons* b = s->Buttons();
+    EXPECT_EQ(b->UpRightButton()->Top(), 0);
+    EXPECT_EQ(b->UpRightButton()->Height(), b->Height() / 2);
+    EXPECT_EQ(b->DownLeftButton()->Top(), b->Height() / 2);
+    EXPECT_EQ(b->DownLeftButton()->Height(), b->Height() - b->Height() / 2);
+    EXPECT_EQ(b->UpRightButton()->Style(), cbsUp);
+    s->SetOrientation(orHorizontal);
+    s->SetDirection(sdLeftRight);
+    EXPECT_EQ(b->Width(), 34);  // twice as wide
+    EXPECT_EQ(b->DownLeftButton()->Left(), 0);
+    EXPECT_EQ(b->UpRightButton()->Left(), 17);
+    EXPECT_EQ(b->UpRightButton()->Style(), cbsRight);
+    EXPECT_EQ(b->DownLeftButton()->Style(), cbsLeft);
+}
+
+TEST_F(RzSpinEditTest, FlatButtonsTakeTheirColourWhileHot) {
+    auto* s = Spin();
+    auto* other = Spin(60);
+    s->SetColor(RGB(0x80, 0x80, 0xFF));
+    s->SetFlatButtonColor(clYellow);
+    s->SetFlatButtons(true);
+    EXPECT_TRUE(s->Buttons()->Flat());
+    s->SetFocus();
+    EXPECT_EQ(s->Buttons()->UpRightButton()->Color(), clYellow);
+    other->SetFocus();
+    EXPECT_EQ(s->Buttons()->UpRightButton()->Color(), RGB(0x80, 0x80, 0xFF));
 }
 
 TEST_F(RzSpinEditTest, InputsAgainstValue) {
