@@ -1149,10 +1149,9 @@ void TWinControl::SetTabOrder(int order) {
 std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
 
 bool TWinControl::CanFocus() const {
-    if (!Widget() || Widget()->focusPolicy() == Qt::NoFocus) {
-        if (!dynamic_cast<const TForm*>(this)) return false;
-    }
-    return Showing() && InputEnabled();
+    // Any shown, enabled windowed control may be given the focus by the program (a custom
+    // control focuses itself on a press); TabStop only decides what Tab visits.
+    return Widget() && Showing() && InputEnabled();
 }
 
 bool TWinControl::Focused() const {

@@ -243,6 +243,25 @@ TEST_F(ControlsTest, AutoScrollShowsWhatLiesBelowTheClientArea) {
     EXPECT_EQ(form->VertScrollPosition(), 0);
 }
 
+TEST_F(ControlsTest, CustomControlTakesTheFocusWhenAskedButNotFromAClick) {
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    auto* custom = new TCustomControl(form.get());
+    custom->SetParent(form.get());
+    custom->SetBounds(10, 50, 40, 40);
+    custom->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+        log.push_back("key " + std::to_string(key));
+    };
+    edit->SetFocus();
+    Click(custom->Widget(), 5, 5);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_TRUE(custom->CanFocus());
+    custom->SetFocus();
+    EXPECT_TRUE(custom->Focused());
+    QTest::keyClick(custom->Widget(), Qt::Key_Up);
+    EXPECT_EQ(log, (std::vector<std::string>{"key 38"}));
+}
+
 TEST_F(ControlsTest, ClickingAnEditMovesTheFocusBeforeOnMouseDown) {
     auto* a = new TEdit(form.get());
     a->SetParent(form.get());
