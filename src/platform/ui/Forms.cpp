@@ -259,7 +259,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     window_->move(left, top);
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window_->resize(std::max(0, width - fw), std::max(0, height - fh));
+    FixSize();
     // A hidden window hears of its new size only when shown; the program hears of it now.
     if (resized) Resize();
 }
@@ -354,15 +357,22 @@ void TForm::UpdateWindowFlags() {
     if (formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
     bool shown = window_->isVisible();
     window_->setWindowFlags(f);
-    bool fixed =
-        borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow;
-    if (fixed) {
+    FixSize();
+    if (shown) window_->show();
+}
+
+bool TForm::FixedSize() const {
+    return borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow;
+}
+
+void TForm::FixSize() {
+    // The user may not resize these; the program still may (SetBounds lifts it for a moment).
+    if (FixedSize()) {
         window_->setFixedSize(window_->size());
     } else {
         window_->setMinimumSize(0, 0);
         window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    if (shown) window_->show();
 }
 
 TWindowState TForm::WindowState() const {
