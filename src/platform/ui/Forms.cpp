@@ -2,13 +2,26 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEvent>
-#include <QMessageBox>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormLoader.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/QtTimers.h"
+#include "platform/ui/WidgetSupport.h"
 
 TApplication* Application = nullptr;
 
@@ -16,17 +29,25 @@ namespace {
 
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-TExceptionBox& ExceptionBox() {
-    static TExceptionBox box = [](const std::string& title, const std::string& text) {
-        QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
-    };
+TScreen gScreen;
+// Loops of ours now running (the main loop and modal ones); asking the toolkit to quit with
+// none running would make every later loop return at once.
+int gLoopDepth = 0;
+
+struct TLoopDepth {
+    TLoopDepth() { ++gLoopDepth; }
+    ~TLoopDepth() { --gLoopDepth; }
+};
+
+TExceptionBox& ExceptionBoxOverride() {
+    static TExceptionBox box;
     return box;
 }
 
 // Handlers run inside Qt's event delivery; an exception that escapes one is shown and the
 // program goes on, as the message loop of the original did.
 class TQtApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
@@ -34,7 +55,7 @@ public:
         } catch (const std::exception& e) {
             if (Application) Application->ShowException(e.what());
         } catch (...) {
-            if (Application) Application->ShowException("Unknown exception");
+            if (Application) Application->ShowException("");
         }
         return false;
     }
@@ -42,107 +63,633 @@ public:
 
 }  // namespace
 
-void SetExceptionBox(TExceptionBox box) { ExceptionBox() = std::move(box); }
+TScreen* Screen = &gScreen;
 
-// The toolkit window behind a form.
+void SetExceptionBox(TExceptionBox box) { ExceptionBoxOverride() = std::move(box); }
+
+// The toolkit window behind a form: an optional menu bar above a scrollable client area.
 class TFormWindow : public QWidget {
-public:
-    explicit TFormWindow(TForm* form) : form_(form) {}
+  public:
+    TFormWindow() {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(scroll_);
+    }
+    // Called once the form is fully a control, so the client can paint through it.
+    void SetForm(TForm* form) {
+        form_ = form;
+        client_ = new TWinWidget(form);
+        scroll_->setWidget(client_);
+    }
+    void Detach() {
+        form_ = nullptr;
+        if (client_) client_->Detach();
+    }
+    TWinWidget* Client() const { return client_; }
+    QScrollArea* Scroll() const { return scroll_; }
+    void SetMenuBar(QMenuBar* bar) { static_cast<QVBoxLayout*>(layout())->setMenuBar(bar); }
 
-protected:
+  protected:
     bool event(QEvent* e) override {
-        if (e->type() == kMessageEvent) {
-            form_->DeliverMessages();
-            return true;
+        if (form_) {
+            if (e->type() == kMessageEvent) {
+                form_->DeliverMessages();
+                return true;
+            }
+            if (e->type() == QEvent::WindowActivate) form_->WindowActivated(true);
+            if (e->type() == QEvent::WindowDeactivate) form_->WindowActivated(false);
         }
         return QWidget::event(e);
     }
     void closeEvent(QCloseEvent* e) override {
-        if (form_->CloseQuery()) {
-            e->accept();
-        } else {
-            e->ignore();
-        }
+        // The form decides and hides itself; the toolkit never closes it behind its back.
+        e->ignore();
+        if (form_ && !form_->InputBlocked()) form_->Close();
     }
     void showEvent(QShowEvent* e) override {
-        form_->PlaceOnShow();
+        if (form_) form_->PlaceOnShow();
         QWidget::showEvent(e);
+        if (form_ && !e->spontaneous()) form_->WindowShown();
+    }
+    void hideEvent(QHideEvent* e) override {
+        QWidget::hideEvent(e);
+        if (form_ && !e->spontaneous()) form_->WindowHidden();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (form_) form_->WindowResized();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (form_) form_->WindowResized();
     }
 
-private:
-    TForm* form_;
+  private:
+    TForm* form_ = nullptr;
+    QScrollArea* scroll_;
+    TWinWidget* client_ = nullptr;
 };
 
-TForm::TForm(TApplication*) : window_(std::make_unique<TFormWindow>(this)) {
+// ---- property table -----------------------------------------------------------------------
+
+const TEnumNames& PositionNames() {
+    static const TEnumNames n = {{"poDesigned", poDesigned},
+                                 {"poDefault", poDefault},
+                                 {"poDefaultPosOnly", poDefaultPosOnly},
+                                 {"poDefaultSizeOnly", poDefaultSizeOnly},
+                                 {"poScreenCenter", poScreenCenter},
+                                 {"poDesktopCenter", poDesktopCenter},
+                                 {"poMainFormCenter", poMainFormCenter},
+                                 {"poOwnerFormCenter", poOwnerFormCenter}};
+    return n;
+}
+const TEnumNames& BorderStyleNames() {
+    static const TEnumNames n = {
+        {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+        {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+    return n;
+}
+const TEnumNames& BorderIconNames() {
+    static const TEnumNames n = {{"biSystemMenu", biSystemMenu},
+                                 {"biMinimize", biMinimize},
+                                 {"biMaximize", biMaximize},
+                                 {"biHelp", biHelp}};
+    return n;
+}
+const TEnumNames& FormStyleNames() {
+    static const TEnumNames n = {{"fsNormal", fsNormal},
+                                 {"fsMDIChild", fsMDIChild},
+                                 {"fsMDIForm", fsMDIForm},
+                                 {"fsStayOnTop", fsStayOnTop}};
+    return n;
+}
+
+const TClassInfo& TForm::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TForm>("TForm")
+            .Inherit<TWinControl>(TWinControl::StaticClassInfo())
+            .Enum("Position", &TForm::Position, &TForm::SetPosition, PositionNames(), poDesigned)
+            .Enum("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, BorderStyleNames(),
+                  bsSizeable)
+            .Set(
+                "BorderIcons", &TForm::BorderIcons,
+                [](TForm& f, int64_t v) { f.SetBorderIcons(TBorderIcons(v)); }, BorderIconNames(),
+                (1 << biSystemMenu) | (1 << biMinimize) | (1 << biMaximize))
+            .Enum("FormStyle", &TForm::FormStyle, &TForm::SetFormStyle, FormStyleNames(), fsNormal)
+            .Bool("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll, false)
+            .Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
+            // A window stores its client size; the outer size follows from it.
+            .Int("Width", &TForm::Width, &TForm::SetWidth)
+            .NotStored()
+            .Int("Height", &TForm::Height, &TForm::SetHeight)
+            .NotStored()
+            .Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+            .Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+            .Reference(
+                "Menu", &TForm::Menu,
+                [](TForm& f, TComponent* m) { f.SetMenu(dynamic_cast<TMainMenu*>(m)); },
+                TMainMenu::StaticClassInfo())
+            .Reference(
+                "ActiveControl", &TForm::ActiveControl,
+                [](TForm& f, TComponent* c) { f.SetActiveControl(dynamic_cast<TWinControl*>(c)); },
+                TWinControl::StaticClassInfo())
+            .Event("OnCreate", &TForm::OnCreate)
+            .Event("OnDestroy", &TForm::OnDestroy)
+            .Event("OnShow", &TForm::OnShow)
+            .Event("OnHide", &TForm::OnHide)
+            .Event("OnActivate", &TForm::OnActivate)
+            .Event("OnDeactivate", &TForm::OnDeactivate)
+            .Event("OnPaint", &TForm::OnPaint)
+            .Event("OnClose", &TForm::OnClose)
+            .Event("OnCloseQuery", &TForm::OnCloseQuery)
+            .Build();
+    return info;
+}
+const TClassInfo& TForm::ClassInfo() const { return StaticClassInfo(); }
+
+// ---- TForm ----------------------------------------------------------------------------------
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
+    window_ = static_cast<TFormWindow*>(Widget());
+    window_->SetForm(this);
     window_->setAttribute(Qt::WA_QuitOnClose, false);
-    QWidget* w = window_.get();
+    RouteWidget(window_->Client());
+    SetVisible(false);
+    SetParentFont(false);
+    QWidget* w = window_;
     queue_ = std::make_unique<TMessageQueue>(
         [this](TMessage& m) { Dispatch(m); },
         [w] { QCoreApplication::postEvent(w, new QEvent(kMessageEvent)); });
+    gScreen.forms_.push_back(this);
+    // Start from the window's own outer size, so Width and Height agree with it.
+    window_->winId();
+    QRect frame = window_->frameGeometry();
+    width_ = frame.width();
+    height_ = frame.height();
 }
 
 TForm::~TForm() {
+    SetState(csDestroying, true);
+    if (OnDestroy) OnDestroy(this);
     // Release any worker still waiting in Send before the window goes away.
     queue_->Shutdown();
+    if (modalLoop_) modalLoop_->exit(0);
+    auto& forms = gScreen.forms_;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    DestroyComponents();
+    activeControl_ = nullptr;
+    window_->Detach();
 }
 
-QWidget* TForm::Window() const { return window_.get(); }
+QWidget* TForm::Window() const { return window_; }
+QWidget* TForm::ClientWidget() const { return window_ ? window_->Client() : nullptr; }
 
-void TForm::SetCaption(const std::string& caption) {
-    caption_ = caption;
-    window_->setWindowTitle(QString::fromStdString(caption));
-}
-
-int TForm::Width() const { return window_->frameGeometry().width(); }
-int TForm::Height() const { return window_->frameGeometry().height(); }
-int TForm::Left() const { return window_->frameGeometry().left(); }
-int TForm::Top() const { return window_->frameGeometry().top(); }
-
-void TForm::SetWidth(int w) {
+void TForm::SetBounds(int left, int top, int width, int height) {
     window_->winId();  // the frame is known only once the platform window exists
-    int frame = window_->frameGeometry().width() - window_->width();
-    window_->resize(std::max(0, w - frame), window_->height());
+    QRect frame = window_->frameGeometry();
+    int fw = frame.width() - window_->width(), fh = frame.height() - window_->height();
+    left_ = left;
+    top_ = top;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    window_->move(left, top);
+    window_->resize(std::max(0, width - fw), std::max(0, height - fh));
 }
 
-void TForm::SetHeight(int h) {
-    window_->winId();
-    int frame = window_->frameGeometry().height() - window_->height();
-    window_->resize(window_->width(), std::max(0, h - frame));
+TRect TForm::ClientRect() const {
+    if (window_->isVisible()) {
+        QSize s = window_->Scroll()->viewport()->size();
+        return Rect(0, 0, s.width(), s.height());
+    }
+    // A hidden window does not lay itself out; its client is the window less the menu bar.
+    QWidget* bar = window_->layout()->menuBar();
+    int menu = bar ? bar->sizeHint().height() : 0;
+    return Rect(0, 0, window_->width(), std::max(0, window_->height() - menu));
 }
 
-bool TForm::Visible() const { return window_->isVisible(); }
+void TForm::SetClientWidth(int w) {
+    // While the description is read the menu may not be attached yet; Loaded applies it.
+    if (IsLoading()) {
+        pendingClientWidth_ = w;
+        return;
+    }
+    SetWidth(w + (Width() - ClientRect().Width()));
+}
+
+void TForm::SetClientHeight(int h) {
+    if (IsLoading()) {
+        pendingClientHeight_ = h;
+        return;
+    }
+    SetHeight(h + (Height() - ClientRect().Height()));
+}
+
+void TForm::Loaded() {
+    TWinControl::Loaded();
+    if (pendingClientWidth_ >= 0) SetClientWidth(pendingClientWidth_);
+    if (pendingClientHeight_ >= 0) SetClientHeight(pendingClientHeight_);
+    pendingClientWidth_ = pendingClientHeight_ = -1;
+    if (TControl::Visible()) Show();
+}
+
+void TForm::WindowResized() {
+    QRect frame = window_->frameGeometry();
+    bool resized = frame.width() != width_ || frame.height() != height_;
+    left_ = frame.left();
+    top_ = frame.top();
+    width_ = frame.width();
+    height_ = frame.height();
+    if (resized) Resize();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle s) {
+    borderStyle_ = s;
+    UpdateWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    borderIcons_ = icons;
+    UpdateWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle s) {
+    formStyle_ = s;
+    UpdateWindowFlags();
+}
+
+void TForm::UpdateWindowFlags() {
+    Qt::WindowFlags f = Qt::Window;
+    switch (borderStyle_) {
+        case bsNone:
+            f |= Qt::FramelessWindowHint;
+            break;
+        case bsDialog:
+            f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            break;
+        case bsToolWindow:
+        case bsSizeToolWin:
+            f = Qt::Tool;
+            break;
+        default:
+            f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            break;
+    }
+    if (borderStyle_ != bsNone) {
+        if (borderIcons_ & (1u << biSystemMenu))
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (borderStyle_ != bsDialog) {
+            if (borderIcons_ & (1u << biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+            if (borderIcons_ & (1u << biMaximize)) f |= Qt::WindowMaximizeButtonHint;
+        }
+        if (borderIcons_ & (1u << biHelp)) f |= Qt::WindowContextHelpButtonHint;
+    }
+    if (formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    bool shown = window_->isVisible();
+    window_->setWindowFlags(f);
+    bool fixed =
+        borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow;
+    if (fixed) {
+        window_->setFixedSize(window_->size());
+    } else {
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (shown) window_->show();
+}
+
+TWindowState TForm::WindowState() const {
+    if (window_->isMinimized()) return wsMinimized;
+    if (window_->isMaximized()) return wsMaximized;
+    return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState s) {
+    Qt::WindowStates st = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (s == wsMinimized) st |= Qt::WindowMinimized;
+    if (s == wsMaximized) st |= Qt::WindowMaximized;
+    window_->setWindowState(st);
+}
+
+void TForm::SetAutoScroll(bool v) {
+    autoScroll_ = v;
+    window_->Scroll()->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    window_->Scroll()->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+    UpdateScrollRange();
+}
+
+void TForm::UpdateScrollRange() {
+    // The client grows to hold every child, so the scroll area can show what lies outside.
+    int w = 0, h = 0;
+    if (autoScroll_) {
+        for (TControl* c : ControlList()) {
+            if (!c->Visible() || c->Align() != alNone) continue;
+            w = std::max(w, c->Left() + c->Width());
+            h = std::max(h, c->Top() + c->Height());
+        }
+    }
+    window_->Client()->setMinimumSize(w, h);
+}
+
+int TForm::VertScrollPosition() const { return window_->Scroll()->verticalScrollBar()->value(); }
+
+void TForm::SetVertScrollPosition(int pos) {
+    UpdateScrollRange();
+    window_->Scroll()->verticalScrollBar()->setValue(pos);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu_ == menu) return;
+    if (menu_) RemoveFreeNotification(menu_);
+    menu_ = menu;
+    if (menu) {
+        FreeNotification(menu);
+        window_->SetMenuBar(menu->MenuBar());
+    } else {
+        window_->SetMenuBar(nullptr);
+    }
+}
+
+void TForm::TextChanged() { window_->setWindowTitle(QString::fromStdString(Caption())); }
+
+void TForm::ColorChanged() {
+    TWinControl::ColorChanged();
+    window_->Client()->update();
+}
+
+void TForm::PaintWindow(QPainter& painter) {
+    QWidget* client = window_->Client();
+    if (Color() != clNone) painter.fillRect(client->rect(), ToQColor(Color()));
+    if (OnPaint) OnPaint(this);
+}
+
+bool TForm::Visible() const { return window_ && window_->isVisible(); }
+
+void TForm::SetVisible(bool v) {
+    if (!window_) {
+        TControl::SetVisible(v);
+        return;
+    }
+    if (v) {
+        Show();
+    } else {
+        Hide();
+    }
+}
+
+void TForm::VisibleChanged() {}
+
+void TForm::Show() {
+    TControl::SetVisible(true);
+    if (IsLoading()) return;  // shown once the description is complete
+    UpdateScrollRange();
+    window_->show();
+    window_->raise();
+}
+
+void TForm::Hide() {
+    TControl::SetVisible(false);
+    window_->hide();
+}
+
+void TForm::WindowShown() {
+    TControl::SetVisible(true);
+    if (OnShow) OnShow(this);
+    if (activeControl_ && activeControl_->Widget())
+        activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::WindowHidden() {
+    TControl::SetVisible(false);
+    if (OnHide) OnHide(this);
+}
+
+void TForm::WindowActivated(bool active) {
+    if (active) {
+        if (activeControl_ && activeControl_->Widget())
+            activeControl_->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+        if (OnActivate) OnActivate(this);
+    } else if (OnDeactivate) {
+        OnDeactivate(this);
+    }
+}
 
 void TForm::PlaceOnShow() {
-    if (placed_ || position_ == poDesigned) return;
+    if (placed_) return;
     placed_ = true;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect area = screen->availableGeometry();
+    if (position_ != poScreenCenter && position_ != poDesktopCenter &&
+        position_ != poMainFormCenter && position_ != poOwnerFormCenter)
+        return;
+    QRect area;
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if ((position_ == poMainFormCenter || position_ == poOwnerFormCenter) && main && main != this &&
+        main->Visible()) {
+        area = main->window_->frameGeometry();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    } else {
+        return;
+    }
     QRect frame = window_->frameGeometry();
     window_->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2) +
                   (window_->pos() - frame.topLeft()));
 }
 
-void TForm::Show() {
-    window_->show();
-    window_->raise();
+void TForm::Close() {
+    if (closing_) return;
+    if (modal_) {
+        // The modal loop runs the close handlers when it ends.
+        SetModalResult(mrCancel);
+        return;
+    }
+    closing_ = true;
+    struct Reset {
+        bool& b;
+        ~Reset() { b = false; }
+    } reset{closing_};
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    switch (action) {
+        case caNone:
+            return;
+        case caMinimize:
+            SetWindowState(wsMinimized);
+            return;
+        default:
+            // Windows live for the program's lifetime: closing only hides them.
+            Hide();
+            break;
+    }
+    if (Application && Application->MainForm() == this) Application->Terminate();
 }
-
-void TForm::Hide() { window_->hide(); }
-
-void TForm::Close() { window_->close(); }
 
 bool TForm::CloseQuery() {
-    TCloseAction action = caHide;
-    FormClose(action);
-    if (action == caNone) return false;
-    if (Application && Application->MainForm() == this) Application->Terminate();
-    return true;
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
 }
 
-void TForm::Dispatch(TMessage& message) { message.Result = 0; }
+void TForm::DoClose(TCloseAction& action) {
+    if (OnClose) {
+        OnClose(this, action);
+    } else {
+        FormClose(action);
+    }
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) {
+        OnCreate(this);
+    } else {
+        FormCreate();
+    }
+}
+
+void TForm::SetModalResult(TModalResult r) {
+    modalResult_ = r;
+    if (modal_ && r != mrNone && modalLoop_) modalLoop_->exit(0);
+}
+
+TModalResult TForm::ShowModal() {
+    if (Visible() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+    // Only the windows taking input now are blocked; a window shown later stays usable.
+    std::vector<QPointer<QWidget>> blockedWindows;
+    std::vector<TForm*> blocked;
+    for (TForm* f : gScreen.forms_) {
+        if (f == this || !f->Visible() || !f->Enabled()) continue;
+        ++f->modalBlock_;
+        blocked.push_back(f);
+        blockedWindows.push_back(f->window_);
+    }
+    modalResult_ = mrNone;
+    modal_ = true;
+    Show();
+    window_->activateWindow();
+    QEventLoop loop;
+    TLoopDepth depth;
+    modalLoop_ = &loop;
+    QPointer<QWidget> self(window_);
+    for (;;) {
+        if (modalResult_ == mrNone) loop.exec();
+        if (!self) return mrCancel;  // destroyed inside its own loop
+        if (Application && Application->Terminated()) {
+            if (modalResult_ == mrNone) modalResult_ = mrCancel;
+            break;
+        }
+        if (modalResult_ == mrNone) continue;
+        TCloseAction action = caHide;
+        if (CloseQuery()) {
+            DoClose(action);
+        } else {
+            action = caNone;
+        }
+        if (action != caNone) break;
+        modalResult_ = mrNone;
+    }
+    modalLoop_ = nullptr;
+    modal_ = false;
+    Hide();
+    for (size_t i = 0; i < blocked.size(); ++i) {
+        if (!blockedWindows[i]) continue;  // that window went away meanwhile
+        --blocked[i]->modalBlock_;
+    }
+    return modalResult_;
+}
+
+void TForm::SetFocus() {
+    if (!Visible()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    window_->raise();
+    window_->activateWindow();
+}
+
+bool TForm::Active() const { return window_->isActiveWindow(); }
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control && !ContainsControl(control))
+        throw EInvalidOperation("Control is not on this window");
+    if (control && Visible()) {
+        control->SetFocus();
+        return;
+    }
+    activeControl_ = control;
+}
+
+void TForm::FocusControl(TWinControl* control) {
+    if (control == activeControl_ || control == this) return;
+    TWinControl* old = activeControl_;
+    activeControl_ = control;
+    // Leave the old chain up to the common parent, then enter the new one downwards.
+    std::vector<TWinControl*> oldChain, newChain;
+    for (TWinControl* c = old; c && c != this; c = c->Parent()) oldChain.push_back(c);
+    for (TWinControl* c = control; c && c != this; c = c->Parent()) newChain.push_back(c);
+    while (!oldChain.empty() && !newChain.empty() && oldChain.back() == newChain.back()) {
+        oldChain.pop_back();
+        newChain.pop_back();
+    }
+    for (TWinControl* c : oldChain) {
+        c->DoExit();
+        if (activeControl_ != control) return;  // a handler moved the focus elsewhere
+    }
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+        (*it)->DoEnter();
+        if (activeControl_ != control) return;
+    }
+}
+
+void TForm::ControlDestroyed(TWinControl* control) {
+    if (activeControl_ && control->ContainsControl(activeControl_)) activeControl_ = nullptr;
+}
+
+void TForm::SelectNext(TWinControl* current, bool forward) {
+    std::vector<TWinControl*> chain;
+    std::function<void(const TWinControl*)> visit = [&](const TWinControl* w) {
+        for (TWinControl* c : w->TabList()) {
+            if (!c->Visible()) continue;
+            if (c->TabStop() && c->CanFocus()) chain.push_back(c);
+            visit(c);
+        }
+    };
+    visit(this);
+    if (chain.empty()) return;
+    auto it = std::find(chain.begin(), chain.end(), current);
+    size_t next;
+    if (it == chain.end()) {
+        next = forward ? 0 : chain.size() - 1;
+    } else {
+        size_t i = it - chain.begin();
+        next = forward ? (i + 1) % chain.size() : (i + chain.size() - 1) % chain.size();
+    }
+    chain[next]->SetFocus();
+}
+
+bool TForm::DialogKey(uint16_t key, TShiftState shift) {
+    if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+        SelectNext(activeControl_, !(shift & ssShift));
+        return true;
+    }
+    if (key == VK_RETURN || key == VK_ESCAPE) return Perform(CM_DIALOGKEY, key, shift) != 0;
+    return false;
+}
+
+void TForm::Dispatch(TMessage& message) { TWinControl::Dispatch(message); }
 
 void TForm::DeliverMessages() { queue_->Dispatch(); }
+
+void TForm::LoadDescription(const std::string& path) { ::LoadDescription(*this, path, &handlers_); }
+
+void TForm::ReadDescriptionText(const std::string& text, const std::string& fileName) {
+    ::ReadDescription(*this, text, fileName, &handlers_);
+}
+
+// ---- TApplication ---------------------------------------------------------------------------
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> ownApp;
@@ -153,13 +700,19 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl
     if (!QApplication::instance()) impl_->ownApp = std::make_unique<TQtApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SetTimerService(&impl_->timers);
+    InitProgramResources();
     Application = this;
 }
 
 TApplication::~TApplication() {
-    forms_.clear();
+    // The windows go first, while the toolkit still runs.
+    DestroyComponents();
     SetTimerService(nullptr);
     if (Application == this) Application = nullptr;
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == mainForm_) mainForm_ = nullptr;
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -167,21 +720,68 @@ void TApplication::SetTitle(const std::string& title) {
     QApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form) {
-    if (!mainForm_) mainForm_ = form.get();
-    forms_.push_back(std::move(form));
-}
-
 int TApplication::Run() {
     if (terminated_) return 0;
+    if (mainForm_ && ShowMainForm && mainForm_->TControl::Visible() && !mainForm_->Visible())
+        mainForm_->Show();
+    if (terminated_) return 0;
+    TLoopDepth depth;
     return QApplication::exec();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    if (gLoopDepth > 0) QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TApplication::ShowException(const std::string& text) { ExceptionBox()(title_, text); }
+void TApplication::ShowException(const std::string& text) {
+    if (ExceptionBoxOverride()) {
+        ExceptionBoxOverride()(title_, text);
+        return;
+    }
+    DialogProvider().ExceptionBox(title_, text);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return DialogProvider().MessageBox(text, caption.empty() ? title_ : caption, flags);
+}
+
+// ---- TScreen ------------------------------------------------------------------------------
+
+int TScreen::Width() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {};
+    QRect r = s->availableGeometry();
+    return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+    if (cursor == cursor_) return;
+    if (cursor_ != crDefault) QGuiApplication::restoreOverrideCursor();
+    cursor_ = cursor;
+    if (cursor != crDefault) QGuiApplication::setOverrideCursor(QCursor(CursorShapeOf(cursor)));
+}
+
+TPoint TScreen::CursorPos() const {
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+TForm* TScreen::ActiveForm() const {
+    QWidget* w = QApplication::activeWindow();
+    for (TForm* f : forms_)
+        if (f->Window() == w) return f;
+    return nullptr;
+}

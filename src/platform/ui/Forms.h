@@ -1,121 +1,280 @@
 #pragma once
-// Forms and the application object. A form is a window built and driven by the program's own
-// code; its toolkit window stays inside the platform layer.
+// Forms, the application and the screen. A form is a window built and driven by the program's
+// own code (usually from its stored description); its toolkit window stays inside the platform
+// layer.
+//
+// Modal windows: ShowModal runs a nested loop in which timers, posted messages and sent messages
+// keep being handled. It blocks user input only to the windows that are visible and enabled when
+// it starts and unblocks exactly those at its end, so a window shown later (a modeless window
+// above the modal one) stays usable.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Messages.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/TypInfo.h"
 
 class QWidget;
+class QEventLoop;
 class TFormWindow;
 class TApplication;
+class TMainMenu;
 
-enum TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = uint8_t;
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
-class TForm {
-public:
-    explicit TForm(TApplication* owner = nullptr);
-    virtual ~TForm();
-    TForm(const TForm&) = delete;
-    TForm& operator=(const TForm&) = delete;
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
-    std::string Name;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
+class TForm : public TWinControl {
+  public:
+    explicit TForm(TComponent* owner = nullptr);
+    ~TForm() override;
 
-    // Outer size, frame included.
-    int Width() const;
-    int Height() const;
-    void SetWidth(int w);
-    void SetHeight(int h);
-    int Left() const;
-    int Top() const;
+    // Outer size and position, frame included.
+    void SetBounds(int left, int top, int width, int height) override;
+    TRect ClientRect() const override;
+    void SetClientWidth(int w) override;
+    void SetClientHeight(int h) override;
+    void Loaded() override;
 
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle s);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle s);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState s);
+    bool AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(bool v);
+    // The scroll range and position of an auto-scrolled form's client area.
+    int VertScrollPosition() const;
+    void SetVertScrollPosition(int pos);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
 
     bool Visible() const;
+    void SetVisible(bool v) override;
     void Show();
     void Hide();
-    // Runs OnClose (FormClose) and honours its action.
+    // Runs OnCloseQuery and OnClose and honours the action: caHide hides the window (and ends
+    // the program for the main form), caNone keeps it open. A modal window ends its loop.
     void Close();
+    // Shows the window modally and returns its ModalResult once it closes.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult r);
+    bool Modal() const { return modal_; }
+    // Whether a modal window has blocked user input to this one.
+    bool InputBlocked() const { return modalBlock_ > 0; }
+    // Brings the window to the front and activates it.
+    void SetFocus() override;
+    bool Active() const;
+
+    // The control with the focus (or the one that gets it when the window is activated).
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // Moves the focus from the active control to control: the exit handlers of the controls
+    // left run first, then the enter handlers of those entered.
+    void FocusControl(TWinControl* control);
+    // Moves the focus to the next (or previous) control in tab order.
+    void SelectNext(TWinControl* current, bool forward);
+    // Offers a dialog key (Tab, Return, Escape) to the window: Tab moves the focus, Return
+    // clicks the default button, Escape the cancel button. True when used.
+    bool DialogKey(uint16_t key, TShiftState shift);
+
+    // Runs OnCreate (or, when the description binds none, the FormCreate hook).
+    void DoCreate();
 
     // Window messages reach the form here, on the GUI thread, from any thread.
     IMessageTarget& MessageTarget() { return *queue_; }
 
+    // Handlers the description binds events to, by name.
+    THandlerTable& Handlers() { return handlers_; }
+    // Registers a member function of the derived form as a handler; its type decides which
+    // events it may be bound to.
+    template <class F, class R, class... Args>
+    void RegisterHandler(const std::string& name, R (F::*method)(Args...)) {
+        F* self = static_cast<F*>(this);
+        handlers_.Add(name, std::function<R(Args...)>([self, method](Args... args) -> R {
+                          return (self->*method)(std::forward<Args>(args)...);
+                      }));
+    }
+    // Builds the window from its description (a file or a compiled-in resource).
+    void LoadDescription(const std::string& path);
+    void ReadDescriptionText(const std::string& text, const std::string& fileName);
+
     // The toolkit window, for the platform layer and tests only.
     QWidget* Window() const;
+    QWidget* ClientWidget() const override;
 
-protected:
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
     // Message dispatch by id; unknown ids get the default handling.
-    virtual void Dispatch(TMessage& message);
-    // OnCreate: after the form is built, before any show.
+    void Dispatch(TMessage& message) override;
+    // The form's own hooks when its description binds no OnCreate / OnClose.
     virtual void FormCreate() {}
     // OnClose: the action starts as caHide; caNone keeps the form open.
     virtual void FormClose(TCloseAction& action) { (void)action; }
+    virtual bool CloseQuery();
+    virtual void DoClose(TCloseAction& action);
+    void TextChanged() override;
+    void ColorChanged() override;
+    void VisibleChanged() override;
+    void PaintWindow(QPainter& painter) override;
 
-private:
+  private:
     friend class TFormWindow;
     friend class TApplication;
+    friend class TWinControl;
     void DeliverMessages();
-    bool CloseQuery();
     void PlaceOnShow();
+    void WindowShown();
+    void WindowHidden();
+    void WindowResized();
+    void WindowActivated(bool active);
+    void UpdateWindowFlags();
+    void ControlDestroyed(TWinControl* control);
+    void UpdateScrollRange();
 
-    std::string caption_;
     TPosition position_ = poDesigned;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = (1u << biSystemMenu) | (1u << biMinimize) | (1u << biMaximize);
+    TFormStyle formStyle_ = fsNormal;
+    bool autoScroll_ = false;
+    bool keyPreview_ = false;
     bool placed_ = false;
-    std::unique_ptr<TFormWindow> window_;
+    bool modal_ = false;
+    bool closing_ = false;
+    int modalBlock_ = 0;
+    int pendingClientWidth_ = -1;
+    int pendingClientHeight_ = -1;
+    TModalResult modalResult_ = mrNone;
+    QEventLoop* modalLoop_ = nullptr;
+    TWinControl* activeControl_ = nullptr;
+    TMainMenu* menu_ = nullptr;
+    TFormWindow* window_ = nullptr;
     std::unique_ptr<TMessageQueue> queue_;
+    THandlerTable handlers_;
 };
 
-class TApplication {
-public:
+class TApplication : public TComponent {
+  public:
     TApplication(int& argc, char** argv);
-    ~TApplication();
+    ~TApplication() override;
 
     void Initialize() {}
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
     bool MainFormOnTaskBar = false;
+    bool ShowMainForm = true;
 
-    // Creates a form of type T, stores it in ref and keeps it for the program's lifetime;
-    // the first form created becomes the main form.
+    // Creates a form of type T owned by the application, stores it in ref and runs its
+    // creation handler; the first form created becomes the main form.
     template <class T>
     void CreateForm(T*& ref) {
-        auto form = std::make_unique<T>(this);
-        ref = form.get();
-        AddForm(std::move(form));
-        static_cast<TForm*>(ref)->FormCreate();
+        static_assert(std::is_base_of_v<TForm, T>);
+        T* form = new T(this);
+        ref = form;
+        if (!mainForm_) mainForm_ = form;
+        static_cast<TForm*>(form)->DoCreate();
     }
 
     TForm* MainForm() const { return mainForm_; }
-    // Runs the message loop until the main form closes or Terminate is called; shows the main
-    // form first when it was created visible.
+    // Runs the message loop until the main form closes or Terminate is called. When Terminate
+    // was requested during creation, returns before anything is shown.
     int Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Handles what is waiting (input, timers, posted messages) and returns.
     void ProcessMessages();
     // The exception box: shows the text and lets the program go on.
     void ShowException(const std::string& text);
+    // A message box titled with the application title; returns the button pressed (IDOK ...).
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
-private:
-    void AddForm(std::unique_ptr<TForm> form);
+  protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
+  private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
-    std::vector<std::unique_ptr<TForm>> forms_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 extern TApplication* Application;
 
-// How the exception box is shown; tests install a recorder so nothing blocks.
+class TScreen {
+  public:
+    int Width() const;
+    int Height() const;
+    TRect WorkAreaRect() const;
+    int WorkAreaWidth() const { return WorkAreaRect().Width(); }
+    int WorkAreaHeight() const { return WorkAreaRect().Height(); }
+    // The application-wide cursor; crDefault lets each control show its own.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+    TPoint CursorPos() const;
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TForm* Forms(int index) const { return forms_.at(index); }
+    TForm* ActiveForm() const;
+
+  private:
+    friend class TForm;
+    std::vector<TForm*> forms_;
+    TCursor cursor_ = crDefault;
+};
+
+extern TScreen* Screen;
+
+// How the exception box is shown; tests install a recorder so nothing blocks. Without one the
+// dialog provider's exception box is used.
 using TExceptionBox = std::function<void(const std::string& title, const std::string& text)>;
 void SetExceptionBox(TExceptionBox box);
+
+const TEnumNames& PositionNames();
+const TEnumNames& BorderStyleNames();
+const TEnumNames& BorderIconNames();
+const TEnumNames& FormStyleNames();

@@ -10,7 +10,7 @@ TfmMain::~TfmMain() {
 }
 
 TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
-    Name = "fmMain";
+    SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
     SetPosition(poScreenCenter);
     CreateHid();

@@ -1,0 +1,1395 @@
+#include "platform/ui/Controls.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/TypInfo.h"
+#include "platform/ui/WidgetSupport.h"
+
+// ---- toolkit helpers --------------------------------------------------------------------------
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+    TShiftState s = 0;
+    if (m & Qt::ShiftModifier) s |= ssShift;
+    if (m & Qt::AltModifier) s |= ssAlt;
+    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (b & Qt::LeftButton) s |= ssLeft;
+    if (b & Qt::RightButton) s |= ssRight;
+    if (b & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+namespace {
+
+struct TKeyPair {
+    int Qt;
+    uint16_t Vk;
+};
+const TKeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},      {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Plus, VK_ADD},
+    {Qt::Key_Minus, VK_SUBTRACT},
+};
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return mbRight;
+    if (b == Qt::MiddleButton) return mbMiddle;
+    return mbLeft;
+}
+
+}  // namespace
+
+uint16_t VirtualKeyFromQt(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return uint16_t('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return uint16_t('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return uint16_t(VK_F1 + (key - Qt::Key_F1));
+    for (const auto& k : kKeys)
+        if (k.Qt == key) return k.Vk;
+    return 0;
+}
+
+int QtKeyFromVirtualKey(uint16_t vk) {
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+    if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+    if (vk >= VK_F1 && vk < VK_F1 + 24) return Qt::Key_F1 + (vk - VK_F1);
+    for (const auto& k : kKeys)
+        if (k.Vk == vk) return k.Qt;
+    return 0;
+}
+
+Qt::CursorShape CursorShapeOf(TCursor c) {
+    switch (c) {
+        case crNone:
+            return Qt::BlankCursor;
+        case crCross:
+            return Qt::CrossCursor;
+        case crIBeam:
+            return Qt::IBeamCursor;
+        case crSizeNESW:
+            return Qt::SizeBDiagCursor;
+        case crSizeNS:
+        case crVSplit:
+            return Qt::SizeVerCursor;
+        case crSizeNWSE:
+            return Qt::SizeFDiagCursor;
+        case crSizeWE:
+        case crHSplit:
+            return Qt::SizeHorCursor;
+        case crUpArrow:
+            return Qt::UpArrowCursor;
+        case crHourGlass:
+        case crSQLWait:
+            return Qt::WaitCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        case crNo:
+        case crNoDrop:
+            return Qt::ForbiddenCursor;
+        case crHelp:
+            return Qt::WhatsThisCursor;
+        case crHandPoint:
+            return Qt::PointingHandCursor;
+        case crSizeAll:
+            return Qt::SizeAllCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+QString AcceleratorText(const std::string& caption) {
+    // The toolkit follows the same rule: "&x" marks x, "&&" is one "&".
+    return QString::fromStdString(caption);
+}
+
+std::string StripAccelerator(const std::string& caption) {
+    std::string r;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                r += '&';
+                ++i;
+            }
+            continue;
+        }
+        r += caption[i];
+    }
+    return r;
+}
+
+TShiftState KeyboardShiftState() {
+    return ShiftFromQt(QApplication::keyboardModifiers(), QApplication::mouseButtons());
+}
+
+// ---- the widget of plain windowed controls -------------------------------------------------
+
+TWinWidget::TWinWidget(TWinControl* control, QWidget* parent) : QWidget(parent), control_(control) {
+    setMouseTracking(true);
+}
+
+void TWinWidget::paintEvent(QPaintEvent*) {
+    if (!control_) return;
+    QPainter p(this);
+    control_->PaintWindow(p);
+}
+
+void TWinWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (control_ && control_->ClientWidget() == this) control_->WidgetResized(width(), height());
+}
+
+// ---- event routing ----------------------------------------------------------------------------
+
+bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (!control_ || control_->IsDestroying()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    auto* win = dynamic_cast<TWinControl*>(control_);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return MouseEvent(widget, event);
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return KeyEvent(widget, static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            if (win) {
+                if (TForm* form = win->GetParentForm()) form->FocusControl(win);
+            }
+            return false;
+        case QEvent::Enter:
+            if (!control_->mouseInside_) {
+                control_->mouseInside_ = true;
+                control_->Perform(CM_MOUSEENTER);
+            }
+            return false;
+        case QEvent::Leave:
+            if (win) UpdateHover(win, nullptr);
+            if (control_->mouseInside_) {
+                control_->mouseInside_ = false;
+                control_->Perform(CM_MOUSELEAVE);
+            }
+            return false;
+        case QEvent::Paint:
+            if (win && widget == win->ClientWidget()) {
+                // The widget paints itself first; graphic children lie on top of that surface
+                // and below every child widget.
+                QPointer<QWidget> guard(widget);
+                static_cast<QObject*>(widget)->event(event);
+                if (guard && control_) {
+                    QPainter p(widget);
+                    win->PaintGraphicChildren(p);
+                }
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void TControlFilter::UpdateHover(TWinControl* win, TControl* over) {
+    if (win->hoverControl_ == over) return;
+    TControl* old = win->hoverControl_;
+    win->hoverControl_ = over;
+    if (old) {
+        old->mouseInside_ = false;
+        old->Perform(CM_MOUSELEAVE);
+    }
+    if (over) {
+        over->mouseInside_ = true;
+        over->Perform(CM_MOUSEENTER);
+    }
+}
+
+bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
+    TControl* c = control_;
+    auto* win = dynamic_cast<TWinControl*>(c);
+    if (!c->InputEnabled()) return true;  // disabled: input stops here, the look stays
+    bool onClient = win && widget == win->ClientWidget();
+    QPointer<QWidget> guard(widget);
+
+    if (event->type() == QEvent::ContextMenu) {
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        TControl* target = c;
+        if (onClient) {
+            TControl* g = win->ControlAtPos({e->pos().x(), e->pos().y()});
+            if (g && !g->Widget()) target = g;
+        }
+        for (TControl* t = target; t; t = t->Parent()) {
+            if (t->PopupMenu()) {
+                t->PopupMenu()->Popup(e->globalPos().x(), e->globalPos().y());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    if (event->type() == QEvent::Wheel) {
+        auto* e = static_cast<QWheelEvent*>(event);
+        int delta = e->angleDelta().y();
+        if (delta == 0) return false;
+        TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+        QPoint g = e->globalPosition().toPoint();
+        if (c->InputMouseWheel(shift, delta, {g.x(), g.y()})) {
+            e->accept();
+            return true;  // handled: nothing scrolls, the parent hears nothing
+        }
+        if (!win) return false;
+        // The control's own reaction, including a scroll area between it and its client.
+        QWidget* top = win->Widget();
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            e->setAccepted(false);
+            if (w == widget || w == top) {
+                static_cast<QObject*>(w)->event(e);
+            } else {
+                QApplication::sendEvent(w, e);
+            }
+            if (!guard || !control_) return true;
+            if (e->isAccepted() || w == top) break;
+        }
+        if (!e->isAccepted()) {
+            // Unused here: the parent control gets it, as the original passed the wheel up.
+            if (TWinControl* p = win->Parent()) {
+                QWidget* target = p->ClientWidget();
+                QPointF local = target->mapFromGlobal(e->globalPosition());
+                QWheelEvent up(local, e->globalPosition(), e->pixelDelta(), e->angleDelta(),
+                               e->buttons(), e->modifiers(), e->phase(), e->inverted());
+                QApplication::sendEvent(target, &up);
+            }
+        }
+        e->accept();
+        return true;
+    }
+
+    auto* e = static_cast<QMouseEvent*>(event);
+    TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+    QPoint pos = e->position().toPoint();
+    TMouseButton button = ButtonOf(e->button());
+    if (onClient) {
+        // Graphic children take the mouse where they lie; a captured one keeps it.
+        TControl* target = win->captureControl_;
+        if (!target && event->type() != QEvent::MouseButtonRelease) {
+            TControl* g = win->ControlAtPos({pos.x(), pos.y()});
+            if (g && !g->Widget()) target = g;
+            if (event->type() == QEvent::MouseMove) UpdateHover(win, target);
+        }
+        if (target) {
+            int x = pos.x() - target->Left(), y = pos.y() - target->Top();
+            switch (event->type()) {
+                case QEvent::MouseButtonPress:
+                case QEvent::MouseButtonDblClick:
+                    if (target->ControlStyle() & csCaptureMouse) win->captureControl_ = target;
+                    target->InputMouseDown(button, shift, x, y,
+                                           event->type() == QEvent::MouseButtonDblClick);
+                    break;
+                case QEvent::MouseButtonRelease:
+                    if (!(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)))
+                        win->captureControl_ = nullptr;
+                    target->InputMouseUp(button, shift, x, y);
+                    break;
+                default:
+                    target->InputMouseMove(shift, x, y);
+                    break;
+            }
+            event->accept();
+            return true;
+        }
+    }
+    int x = pos.x(), y = pos.y();
+    if (!onClient && win && widget != win->Widget()) {
+        QPoint p = widget->mapTo(win->Widget(), pos);
+        x = p.x();
+        y = p.y();
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // A click into a control that takes the focus moves it there first, so the exit
+            // handler of the previous control has run when OnMouseDown sees the press.
+            if (win && (widget->focusPolicy() & Qt::ClickFocus) && win->CanFocus() &&
+                !win->Focused())
+                win->SetFocus();
+            if (!guard || !control_) return true;
+            c->InputMouseDown(button, shift, x, y, event->type() == QEvent::MouseButtonDblClick);
+            if (!guard || !control_) return true;
+            static_cast<QObject*>(widget)->event(event);
+            event->accept();  // used here: the toolkit must not pass it to the parent too
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            static_cast<QObject*>(widget)->event(event);
+            event->accept();
+            if (!guard || !control_) return true;
+            c->InputMouseUp(button, shift, x, y);
+            return true;
+        default:
+            c->InputMouseMove(shift, x, y);
+            if (!guard || !control_) return true;
+            static_cast<QObject*>(widget)->event(event);
+            event->accept();
+            return true;
+    }
+}
+
+bool TControlFilter::KeyEvent(QWidget* widget, QKeyEvent* e) {
+    auto* win = dynamic_cast<TWinControl*>(control_);
+    if (!win) return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Keys a handler may cancel must reach the control before any shortcut takes them.
+        return false;
+    }
+    if (!win->InputEnabled()) return true;
+    uint16_t key = VirtualKeyFromQt(e->key());
+    TShiftState shift = ShiftFromQt(e->modifiers(), QApplication::mouseButtons());
+    if (e->type() == QEvent::KeyRelease) {
+        if (key == 0) return false;
+        return win->InputKeyUp(key, shift);
+    }
+    QPointer<QWidget> guard(widget);
+    if (key != 0 && win->InputKeyDown(key, shift)) return true;
+    if (!guard || !control_) return true;
+    QString text = e->text();
+    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) {
+        char ch = char(text[0].unicode());
+        char original = ch;
+        if (win->InputKeyPress(ch)) return true;
+        if (!guard || !control_) return true;
+        if (ch != original) {
+            // A handler replaced the character: the control receives the new one.
+            QKeyEvent replaced(e->type(), e->key(), e->modifiers(), QString(QChar(ch)));
+            static_cast<QObject*>(widget)->event(&replaced);
+            return true;
+        }
+    } else if (text.size() == 1 && (text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
+        char ch = char(text[0].unicode());
+        if (win->InputKeyPress(ch)) return true;
+    }
+    return false;
+}
+
+// ---- TControl ---------------------------------------------------------------------------------
+
+const TEnumNames& AlignNames() {
+    static const TEnumNames n = {
+        {"alNone", alNone},   {"alTop", alTop},       {"alBottom", alBottom}, {"alLeft", alLeft},
+        {"alRight", alRight}, {"alClient", alClient}, {"alCustom", alCustom}};
+    return n;
+}
+const TEnumNames& AnchorNames() {
+    static const TEnumNames n = {
+        {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
+    return n;
+}
+const TEnumNames& CursorNames() {
+    static const TEnumNames n = {
+        {"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},
+        {"crCross", crCross},         {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
+        {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},   {"crSizeWE", crSizeWE},
+        {"crUpArrow", crUpArrow},     {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+        {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},       {"crVSplit", crVSplit},
+        {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},     {"crNo", crNo},
+        {"crAppStart", crAppStart},   {"crHelp", crHelp},           {"crHandPoint", crHandPoint},
+        {"crSizeAll", crSizeAll}};
+    return n;
+}
+const TEnumNames& FontStyleNames() {
+    static const TEnumNames n = {
+        {"fsBold", 0}, {"fsItalic", 1}, {"fsUnderline", 2}, {"fsStrikeOut", 3}};
+    return n;
+}
+const TEnumNames& FontPitchNames() {
+    static const TEnumNames n = {
+        {"fpDefault", fpDefault}, {"fpVariable", fpVariable}, {"fpFixed", fpFixed}};
+    return n;
+}
+
+const TClassInfo& FontClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TFont>("TFont")
+            .Int("Charset", &TFont::Charset, [](TFont& f, int64_t v) { f.SetCharset(uint8_t(v)); })
+            .Color("Color", &TFont::Color, &TFont::SetColor)
+            .Int("Height", &TFont::Height, &TFont::SetHeight)
+            .Str("Name", &TFont::Name, &TFont::SetName)
+            .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, FontPitchNames(), fpDefault)
+            .Int("Size", &TFont::Size, &TFont::SetSize)
+            .NotStored()
+            .Set(
+                "Style", &TFont::Style, [](TFont& f, int64_t v) { f.SetStyle(TFontStyles(v)); },
+                FontStyleNames(), 0)
+            .Int("Orientation", &TFont::Orientation, &TFont::SetOrientation, 0)
+            .Build();
+    return info;
+}
+
+const TClassInfo& TControl::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TControl>("TControl")
+            .Inherit<TComponent>(TComponent::StaticClassInfo())
+            .Int("Left", &TControl::Left, &TControl::SetLeft)
+            .Int("Top", &TControl::Top, &TControl::SetTop)
+            .Int("Width", &TControl::Width, &TControl::SetWidth)
+            .Int("Height", &TControl::Height, &TControl::SetHeight)
+            .Int("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth)
+            .NotStored()
+            .Int("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)
+            .NotStored()
+            .Enum("Align", &TControl::Align, &TControl::SetAlign, AlignNames(), alNone)
+            .Set(
+                "Anchors", &TControl::Anchors,
+                [](TControl& c, int64_t v) { c.SetAnchors(TAnchors(v)); }, AnchorNames(),
+                kDefaultAnchors)
+            .Bool("Visible", &TControl::Visible, &TControl::SetVisible, true)
+            .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
+            .Color("Color", &TControl::Color, &TControl::SetColor)
+            .StoredIf([](TControl& c) { return !c.ParentColor(); })
+            .Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+            .Object(
+                "Font", [](TControl& c) { return c.Font(); }, FontClassInfo())
+            .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
+            .Str("Caption", &TControl::Caption, &TControl::SetCaption)
+            .Str("Text", &TControl::Text, &TControl::SetText)
+            .NotStored()
+            .Str("Hint", &TControl::Hint, &TControl::SetHint)
+            .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
+            .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
+            .Enum("Cursor", &TControl::Cursor, &TControl::SetCursor, CursorNames(), crDefault)
+            .Reference(
+                "PopupMenu", &TControl::PopupMenu,
+                [](TControl& c, TComponent* m) { c.SetPopupMenu(dynamic_cast<TPopupMenu*>(m)); },
+                TPopupMenu::StaticClassInfo())
+            .Event("OnClick", &TControl::OnClick)
+            .Event("OnDblClick", &TControl::OnDblClick)
+            .Event("OnMouseDown", &TControl::OnMouseDown)
+            .Event("OnMouseUp", &TControl::OnMouseUp)
+            .Event("OnMouseMove", &TControl::OnMouseMove)
+            .Event("OnMouseEnter", &TControl::OnMouseEnter)
+            .Event("OnMouseLeave", &TControl::OnMouseLeave)
+            .Event("OnMouseWheel", &TControl::OnMouseWheel)
+            .Event("OnMouseWheelUp", &TControl::OnMouseWheelUp)
+            .Event("OnMouseWheelDown", &TControl::OnMouseWheelDown)
+            .Event("OnMouseActivate", &TControl::OnMouseActivate)
+            .Event("OnResize", &TControl::OnResize)
+            .Build();
+    return info;
+}
+const TClassInfo& TControl::ClassInfo() const { return StaticClassInfo(); }
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    font_.OnChange = [this] {
+        if (!syncingFont_) parentFont_ = false;
+        Perform(CM_FONTCHANGED);
+    };
+}
+
+TControl::~TControl() {
+    SetState(csDestroying, true);
+    font_.OnChange = nullptr;
+    if (parent_) {
+        TWinControl* p = parent_;
+        p->RemoveControl(this);
+    }
+    if (filter_) filter_->Detach();
+    delete widget_;  // owned; the toolkit parent link was cut with the parent
+    widget_ = nullptr;
+    delete filter_;
+}
+
+void TControl::AttachWidget(QWidget* widget) {
+    widget_ = widget;
+    filter_ = new TControlFilter(this);
+    widget_->installEventFilter(filter_);
+    widget_->setMouseTracking(true);
+    widget_->setAttribute(Qt::WA_Hover, false);
+    widget_->hide();
+    UpdateWidgetFont();
+    UpdateWidgetColor();
+}
+
+void TControl::RouteWidget(QWidget* inner) {
+    inner->installEventFilter(filter_);
+    inner->setMouseTracking(true);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    TRect old = BoundsRect();
+    bool resized = width != width_ || height != height_;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    RememberAnchors();
+    UpdateWidgetBounds();
+    if (!widget_ && parent_ && parent_->ClientWidget()) {
+        QRect r(old.Left, old.Top, old.Width(), old.Height());
+        parent_->ClientWidget()->update(r.united(QRect(left_, top_, width_, height_)));
+    }
+    if (parent_ && align_ != alNone && !IsLoading()) parent_->Realign();
+    if (resized) Resize();
+}
+
+void TControl::RememberAnchors() {
+    if (!parent_) return;
+    TRect pc = parent_->ClientRect();
+    anchorRight_ = pc.Width() - (left_ + width_);
+    anchorBottom_ = pc.Height() - (top_ + height_);
+}
+
+void TControl::UpdateWidgetBounds() {
+    if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::SetClientWidth(int w) { SetWidth(w + (width_ - ClientRect().Width())); }
+void TControl::SetClientHeight(int h) { SetHeight(h + (height_ - ClientRect().Height())); }
+
+TPoint TControl::ClientOrigin() const {
+    if (widget_) {
+        QPoint p = widget_->mapToGlobal(QPoint(0, 0));
+        return {p.x(), p.y()};
+    }
+    if (!parent_) return {left_, top_};
+    TPoint o = parent_->ClientOrigin();
+    return {o.x + left_, o.y + top_};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& p) const {
+    TPoint o = ClientOrigin();
+    return {p.x + o.x, p.y + o.y};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& p) const {
+    TPoint o = ClientOrigin();
+    return {p.x - o.x, p.y - o.y};
+}
+
+TPoint TControl::ClientToParent(const TPoint& p, const TWinControl* parent) const {
+    TPoint r = p;
+    const TControl* c = this;
+    if (!parent) parent = parent_;
+    while (c && c != parent) {
+        r.x += c->left_;
+        r.y += c->top_;
+        c = c->parent_;
+    }
+    if (c != parent) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    return r;
+}
+
+void TControl::SetAlign(TAlign a) {
+    if (a == align_) return;
+    align_ = a;
+    if (parent_ && !IsLoading()) parent_->Realign();
+}
+
+void TControl::SetAnchors(TAnchors a) {
+    anchors_ = a;
+    RememberAnchors();
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    Perform(CM_VISIBLECHANGED, v);
+}
+
+void TControl::UpdateWidgetVisibility() {
+    // A widget without a parent would become a window of its own.
+    if (widget_) widget_->setVisible(visible_ && parent_ != nullptr);
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c; c = c->parent_) {
+        if (!c->visible_) return false;
+        if (auto* f = dynamic_cast<const TForm*>(c)) return f->Widget()->isVisible();
+    }
+    return false;
+}
+
+void TControl::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    Perform(CM_ENABLEDCHANGED, v);
+}
+
+bool TControl::InputEnabled() const {
+    for (const TControl* c = this; c; c = c->parent_) {
+        if (!c->enabled_) return false;
+        if (auto* f = dynamic_cast<const TForm*>(c)) return !f->InputBlocked();
+    }
+    return true;
+}
+
+void TControl::SetColor(TColor c) {
+    if (c == color_ && !parentColor_) return;
+    color_ = c;
+    parentColor_ = false;
+    Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool v) {
+    if (v == parentColor_) return;
+    parentColor_ = v;
+    if (v && parent_) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetParentFont(bool v) {
+    if (v == parentFont_) return;
+    parentFont_ = v;
+    if (v && parent_) TakeParentFont();
+}
+
+void TControl::TakeParentFont() {
+    if (!parent_ || !parentFont_) return;
+    syncingFont_ = true;
+    font_.Assign(*parent_->Font());
+    syncingFont_ = false;
+    parentFont_ = true;
+}
+
+void TControl::TakeParentColor() { Perform(CM_PARENTCOLORCHANGED); }
+
+void TControl::SetText(const std::string& s) {
+    if (s == text_) return;
+    text_ = s;
+    Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetHint(const std::string& s) {
+    hint_ = s;
+    if (widget_) widget_->setToolTip(showHint_ ? QString::fromStdString(s) : QString());
+}
+
+void TControl::SetShowHint(bool v) {
+    showHint_ = v;
+    parentShowHint_ = false;
+    SetHint(hint_);
+}
+
+void TControl::SetCursor(TCursor c) {
+    cursor_ = c;
+    if (widget_) {
+        if (c == crDefault) {
+            widget_->unsetCursor();
+        } else {
+            widget_->setCursor(CursorShapeOf(c));
+        }
+    }
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (popupMenu_) RemoveFreeNotification(popupMenu_);
+    popupMenu_ = menu;
+    if (menu) FreeNotification(menu);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent == this) throw EInvalidOperation("A control cannot be its own parent");
+    if (parent_) parent_->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetParentIntern(TWinControl* parent) {
+    parent_ = parent;
+    if (widget_) {
+        widget_->setParent(parent ? parent->ClientWidget() : nullptr);
+        UpdateWidgetBounds();
+        UpdateWidgetVisibility();
+    }
+    if (parent) {
+        if (parentFont_) TakeParentFont();
+        if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
+        RememberAnchors();
+    }
+}
+
+TForm* TControl::GetParentForm() const {
+    const TControl* c = this;
+    while (c->parent_) c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+TComponent* TControl::GetParentComponent() const { return parent_; }
+
+void TControl::SetParentComponent(TComponent* parent) {
+    auto* win = dynamic_cast<TWinControl*>(parent);
+    if (!win)
+        throw EInvalidOperation("Control '" + Name() + "' can only sit in a windowed control");
+    SetParent(win);
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    RememberAnchors();
+}
+
+void TControl::BringToFront() {
+    if (!parent_) {
+        if (widget_) {
+            widget_->raise();
+            widget_->activateWindow();
+        }
+        return;
+    }
+    auto& v = parent_->controls_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.push_back(this);
+    if (widget_) {
+        widget_->raise();
+    } else {
+        Invalidate();
+    }
+}
+
+void TControl::SendToBack() {
+    if (!parent_) {
+        if (widget_) widget_->lower();
+        return;
+    }
+    auto& v = parent_->controls_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.insert(v.begin(), this);
+    if (widget_) {
+        widget_->lower();
+    } else {
+        Invalidate();
+    }
+}
+
+void TControl::Invalidate() {
+    if (widget_) widget_->update();
+}
+
+void TControl::Update() {
+    QWidget* w = widget_ ? widget_ : (parent_ ? parent_->ClientWidget() : nullptr);
+    if (w) w->repaint(widget_ ? w->rect() : QRect(left_, top_, width_, height_));
+}
+
+void TControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+LRESULT TControl::Perform(uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    TMessage m{msg, wParam, lParam, 0};
+    Dispatch(m);
+    return m.Result;
+}
+
+void TControl::Dispatch(TMessage& m) {
+    switch (m.Msg) {
+        case CM_ENABLEDCHANGED:
+            EnabledChanged();
+            break;
+        case CM_VISIBLECHANGED:
+            VisibleChanged();
+            break;
+        case CM_FONTCHANGED:
+            FontChanged();
+            break;
+        case CM_COLORCHANGED:
+            ColorChanged();
+            break;
+        case CM_TEXTCHANGED:
+            TextChanged();
+            break;
+        case CM_PARENTCOLORCHANGED:
+            ParentColorChanged();
+            break;
+        case CM_PARENTFONTCHANGED:
+            ParentFontChanged();
+            break;
+        case CM_MOUSEENTER:
+            MouseEnter();
+            break;
+        case CM_MOUSELEAVE:
+            MouseLeave();
+            break;
+        default:
+            DefaultHandler(m);
+            break;
+    }
+}
+
+void TControl::DefaultHandler(TMessage& m) { m.Result = 0; }
+
+void TControl::EnabledChanged() {
+    if (widget_ && GreysWhenDisabled()) widget_->setEnabled(enabled_);
+    Invalidate();
+}
+
+void TControl::VisibleChanged() {
+    if (widget_) {
+        UpdateWidgetVisibility();
+    } else if (parent_ && parent_->ClientWidget()) {
+        parent_->ClientWidget()->update(QRect(left_, top_, width_, height_));
+    }
+    if (parent_ && align_ != alNone && !IsLoading()) parent_->Realign();
+}
+
+void TControl::FontChanged() {
+    UpdateWidgetFont();
+    Invalidate();
+}
+
+void TControl::ColorChanged() {
+    UpdateWidgetColor();
+    Invalidate();
+}
+
+void TControl::TextChanged() {
+    UpdateWidgetText();
+    Invalidate();
+}
+
+void TControl::ParentColorChanged() {
+    if (!parentColor_ || !parent_) return;
+    color_ = parent_->Color();
+    Perform(CM_COLORCHANGED);
+}
+
+void TControl::ParentFontChanged() { TakeParentFont(); }
+
+void TControl::MouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::UpdateWidgetFont() {
+    if (!widget_) return;
+    widget_->setFont(ToQFont(font_));
+    QPalette pal = widget_->palette();
+    QColor text = ToQColor(font_.Color());
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    widget_->setPalette(pal);
+}
+
+void TControl::UpdateWidgetColor() {
+    if (!widget_) return;
+    QPalette pal = widget_->palette();
+    QColor back = ToQColor(color_);
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Button, back);
+    widget_->setPalette(pal);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+bool TControl::DoMouseWheel(TShiftState shift, int delta, const TPoint& pos) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, delta, pos, handled);
+    if (!handled) {
+        if (delta < 0 && OnMouseWheelDown) OnMouseWheelDown(this, shift, pos, handled);
+        if (delta > 0 && OnMouseWheelUp) OnMouseWheelUp(this, shift, pos, handled);
+    }
+    return handled;
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void TControl::InputMouseDown(TMouseButton button, TShiftState shift, int x, int y, bool dbl) {
+    if (dbl) shift |= ssDouble;
+    if (button == mbLeft) {
+        controlState_ |= csLButtonDown;
+        if (controlStyle_ & csClickEvents) controlState_ |= csClicked;
+    }
+    if (dbl && button == mbLeft && (controlStyle_ & csDoubleClicks)) DblClick();
+    MouseDown(button, shift, x, y);
+}
+
+void TControl::InputMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    bool clicked = button == mbLeft && (controlState_ & csClicked);
+    if (button == mbLeft) controlState_ &= ~(csClicked | csLButtonDown);
+    // Controls whose toolkit widget reports clicks itself take csClickEvents out.
+    if (clicked && ClientRect().Contains({x, y})) Click();
+    MouseUp(button, shift, x, y);
+}
+
+void TControl::InputMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
+
+bool TControl::InputMouseWheel(TShiftState shift, int delta, const TPoint& pos) {
+    return DoMouseWheel(shift, delta, pos);
+}
+
+bool TControl::MouseCapture() const {
+    if (widget_) return QWidget::mouseGrabber() == widget_;
+    return parent_ && parent_->captureControl_ == this;
+}
+
+void TControl::SetMouseCapture(bool v) {
+    if (widget_) {
+        if (v && widget_->isVisible()) {
+            widget_->grabMouse();
+        } else if (!v && QWidget::mouseGrabber() == widget_) {
+            widget_->releaseMouse();
+        }
+        return;
+    }
+    if (!parent_) return;
+    if (v) {
+        parent_->captureControl_ = this;
+    } else if (parent_->captureControl_ == this) {
+        parent_->captureControl_ = nullptr;
+    }
+}
+
+// ---- TGraphicControl ------------------------------------------------------------------------
+
+const TClassInfo& TGraphicControl::StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TGraphicControl>("TGraphicControl")
+                                       .Inherit<TControl>(TControl::StaticClassInfo())
+                                       .Build();
+    return info;
+}
+const TClassInfo& TGraphicControl::ClassInfo() const { return StaticClassInfo(); }
+
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), canvas_(std::make_unique<TCanvas>()) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::Invalidate() {
+    if (Parent() && Parent()->ClientWidget())
+        Parent()->ClientWidget()->update(QRect(Left(), Top(), Width(), Height()));
+}
+
+void TGraphicControl::PaintOn(QPainter& painter) {
+    painter.save();
+    painter.translate(Left(), Top());
+    painter.setClipRect(QRect(0, 0, Width(), Height()), Qt::IntersectClip);
+    canvas_->Attach(&painter);
+    canvas_->SetFont(*Font());
+    canvas_->Brush()->SetColor(Color());
+    try {
+        Paint();
+    } catch (...) {
+        canvas_->Detach();
+        painter.restore();
+        throw;
+    }
+    canvas_->Detach();
+    painter.restore();
+}
+
+// ---- TWinControl --------------------------------------------------------------------------------
+
+const TClassInfo& TWinControl::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TWinControl>("TWinControl")
+            .Inherit<TControl>(TControl::StaticClassInfo())
+            .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+            .Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+            .Event("OnEnter", &TWinControl::OnEnter)
+            .Event("OnExit", &TWinControl::OnExit)
+            .Event("OnKeyDown", &TWinControl::OnKeyDown)
+            .Event("OnKeyUp", &TWinControl::OnKeyUp)
+            .Event("OnKeyPress", &TWinControl::OnKeyPress)
+            .Build();
+    return info;
+}
+const TClassInfo& TWinControl::ClassInfo() const { return StaticClassInfo(); }
+
+TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner) {
+    controlStyle_ |= csAcceptsControls;
+    AttachWidget(widget ? widget : new TWinWidget(this));
+}
+
+TWinControl::~TWinControl() {
+    SetState(csDestroying, true);
+    // Child controls go with their parent window, before it.
+    while (!controls_.empty()) {
+        TControl* c = controls_.back();
+        delete c;
+    }
+    if (TForm* f = GetParentForm()) f->ControlDestroyed(this);
+    if (auto* w = dynamic_cast<TWinWidget*>(Widget())) w->Detach();
+}
+
+QWidget* TWinControl::ClientWidget() const { return Widget(); }
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return controls_[index];
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    if (!control || control->parent_ == this) return;
+    // Graphic children never lie above a windowed one, however late they come.
+    controls_.push_back(control);
+    if (auto* w = dynamic_cast<TWinControl*>(control)) tabList_.push_back(w);
+    control->SetParentIntern(this);
+    if (control->widget_) control->widget_->raise();
+    if (!control->widget_) control->Invalidate();
+    if (control->Align() != alNone && !IsLoading()) Realign();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    if (!control || control->parent_ != this) return;
+    if (!control->widget_) control->Invalidate();
+    if (captureControl_ == control) captureControl_ = nullptr;
+    if (hoverControl_ == control) hoverControl_ = nullptr;
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), control), tabList_.end());
+    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+        if (TForm* f = GetParentForm()) f->ControlDestroyed(w);
+    }
+    control->SetParentIntern(nullptr);
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+    for (const TControl* c = control; c; c = c->parent_)
+        if (c == this) return true;
+    return false;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled) const {
+    // Windowed children lie above graphic ones; within each kind the later lies above.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+            TControl* c = *it;
+            bool windowed = c->widget_ != nullptr;
+            if ((pass == 0) != windowed) continue;
+            if (!c->Visible() || !c->BoundsRect().Contains(p)) continue;
+            if (!windowed && !allowDisabled && !c->Enabled()) continue;  // clicks pass through
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+void TWinControl::SetTabStop(bool v) {
+    tabStop_ = v;
+    if (Widget() && !dynamic_cast<TForm*>(this)) {
+        Qt::FocusPolicy p = Widget()->focusPolicy();
+        if (v && p == Qt::NoFocus) Widget()->setFocusPolicy(Qt::StrongFocus);
+        if (!v && (p & Qt::TabFocus)) Widget()->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    auto& v = Parent()->tabList_;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    if (!Parent()) return;
+    auto& v = Parent()->tabList_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    order = std::clamp(order, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + order, this);
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
+
+bool TWinControl::CanFocus() const {
+    if (!Widget() || Widget()->focusPolicy() == Qt::NoFocus) {
+        if (!dynamic_cast<const TForm*>(this)) return false;
+    }
+    return Showing() && InputEnabled();
+}
+
+bool TWinControl::Focused() const {
+    TForm* f = GetParentForm();
+    return f && f->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+    TForm* f = GetParentForm();
+    if (!f) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    if (f == this) {
+        f->SetFocus();
+        return;
+    }
+    if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    f->FocusControl(this);
+    if (Widget() && f->ActiveControl() == this) Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+bool TWinControl::WantsKey(uint16_t key, TShiftState) const {
+    return !(key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE);
+}
+
+bool TWinControl::InputKeyDown(uint16_t& key, TShiftState shift) {
+    TForm* f = GetParentForm();
+    if (f && f != this && f->KeyPreview()) {
+        f->KeyDown(key, shift);
+        if (key == 0) return true;
+    }
+    KeyDown(key, shift);
+    if (key == 0) return true;
+    if (f && !WantsKey(key, shift) && f->DialogKey(key, shift)) return true;
+    return false;
+}
+
+bool TWinControl::InputKeyUp(uint16_t& key, TShiftState shift) {
+    TForm* f = GetParentForm();
+    if (f && f != this && f->KeyPreview()) {
+        f->KeyUp(key, shift);
+        if (key == 0) return true;
+    }
+    KeyUp(key, shift);
+    return key == 0;
+}
+
+bool TWinControl::InputKeyPress(char& key) {
+    TForm* f = GetParentForm();
+    if (f && f != this && f->KeyPreview()) {
+        f->KeyPress(key);
+        if (key == 0) return true;
+    }
+    KeyPress(key);
+    return key == 0;
+}
+
+void TWinControl::Dispatch(TMessage& m) {
+    switch (m.Msg) {
+        case CM_DIALOGKEY:
+        case CM_DIALOGCHAR:
+            // Offered to every child until one takes it.
+            for (TControl* c : std::vector<TControl*>(controls_)) {
+                if (!c->Visible()) continue;
+                if (c->Perform(m.Msg, m.WParam, m.LParam)) {
+                    m.Result = 1;
+                    return;
+                }
+            }
+            m.Result = 0;
+            return;
+        default:
+            TControl::Dispatch(m);
+    }
+}
+
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    for (TControl* c : controls_)
+        if (c->ParentFont()) c->Perform(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::ColorChanged() {
+    TControl::ColorChanged();
+    if (ClientWidget() && ClientWidget() != Widget()) ClientWidget()->update();
+    for (TControl* c : controls_)
+        if (c->ParentColor()) c->Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::UpdateWidgetBounds() { TControl::UpdateWidgetBounds(); }
+
+void TWinControl::Invalidate() {
+    TControl::Invalidate();
+    if (ClientWidget() && ClientWidget() != Widget()) ClientWidget()->update();
+}
+
+void TWinControl::PaintWindow(QPainter& painter) {
+    if (Color() != clNone) painter.fillRect(QRect(0, 0, Width(), Height()), ToQColor(Color()));
+}
+
+void TWinControl::PaintGraphicChildren(QPainter& painter) {
+    for (TControl* c : std::vector<TControl*>(controls_)) {
+        if (c->widget_ || !c->Visible()) continue;
+        if (auto* g = dynamic_cast<TGraphicControl*>(c)) g->PaintOn(painter);
+    }
+}
+
+void TWinControl::WidgetResized(int width, int height) {
+    if (ClientWidget() == Widget() && (width != Width() || height != Height())) {
+        // The toolkit changed the size (a window resized by the user).
+        width_ = width;
+        height_ = height;
+        Resize();
+    }
+    Realign();
+}
+
+void TWinControl::EnableAlign() {
+    if (alignLock_ > 0 && --alignLock_ == 0) Realign();
+}
+
+void TWinControl::Realign() {
+    if (alignLock_ > 0 || IsLoading() || IsDestroying()) return;
+    ++alignLock_;
+    TRect pc = ClientRect();
+    for (TControl* c : controls_) {
+        // Right and bottom anchors keep their distance to the client edge.
+        if (c->Align() != alNone) continue;
+        bool l = c->Anchors() & AnchorBit(akLeft), r = c->Anchors() & AnchorBit(akRight);
+        bool t = c->Anchors() & AnchorBit(akTop), b = c->Anchors() & AnchorBit(akBottom);
+        int x = c->left_, y = c->top_, w = c->width_, h = c->height_;
+        if (r) {
+            if (l) {
+                w = pc.Width() - c->anchorRight_ - x;
+            } else {
+                x = pc.Width() - c->anchorRight_ - w;
+            }
+        }
+        if (b) {
+            if (t) {
+                h = pc.Height() - c->anchorBottom_ - y;
+            } else {
+                y = pc.Height() - c->anchorBottom_ - h;
+            }
+        }
+        if (r || b) {
+            int ar = c->anchorRight_, ab = c->anchorBottom_;
+            c->SetBounds(x, y, w, h);
+            c->anchorRight_ = ar;
+            c->anchorBottom_ = ab;
+        }
+    }
+    AlignControls(pc);
+    --alignLock_;
+}
+
+void TWinControl::AlignControls(TRect& rect) {
+    const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
+    for (TAlign a : order) {
+        std::vector<TControl*> list;
+        for (TControl* c : controls_)
+            if (c->Align() == a && c->Visible()) list.push_back(c);
+        // Position decides the order within one side, creation order breaks ties.
+        std::stable_sort(list.begin(), list.end(), [a](TControl* x, TControl* y) {
+            switch (a) {
+                case alTop:
+                    return x->Top() < y->Top();
+                case alBottom:
+                    return x->Top() + x->Height() > y->Top() + y->Height();
+                case alLeft:
+                    return x->Left() < y->Left();
+                case alRight:
+                    return x->Left() + x->Width() > y->Left() + y->Width();
+                default:
+                    return false;
+            }
+        });
+        for (TControl* c : list) {
+            switch (a) {
+                case alTop:
+                    c->SetBounds(rect.Left, rect.Top, rect.Width(), c->Height());
+                    rect.Top += c->Height();
+                    break;
+                case alBottom:
+                    c->SetBounds(rect.Left, rect.Bottom - c->Height(), rect.Width(), c->Height());
+                    rect.Bottom -= c->Height();
+                    break;
+                case alLeft:
+                    c->SetBounds(rect.Left, rect.Top, c->Width(), rect.Height());
+                    rect.Left += c->Width();
+                    break;
+                case alRight:
+                    c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), rect.Height());
+                    rect.Right -= c->Width();
+                    break;
+                default:
+                    c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+                    break;
+            }
+        }
+    }
+}
+
+void TWinControl::GetChildren(std::vector<TComponent*>& children, const TComponent* root) const {
+    TComponent::GetChildren(children, root);
+    for (TControl* c : controls_)
+        if (c->Owner() == root) children.push_back(c);
+}
+
+// ---- TCustomControl
+// ------------------------------------------------------------------------------
+
+const TClassInfo& TCustomControl::StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TCustomControl>("TCustomControl")
+                                       .Inherit<TWinControl>(TWinControl::StaticClassInfo())
+                                       .Build();
+    return info;
+}
+const TClassInfo& TCustomControl::ClassInfo() const { return StaticClassInfo(); }
+
+TCustomControl::TCustomControl(TComponent* owner)
+    : TWinControl(owner), canvas_(std::make_unique<TCanvas>()) {}
+
+TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::PaintWindow(QPainter& painter) {
+    canvas_->Attach(&painter);
+    canvas_->SetFont(*Font());
+    canvas_->Brush()->SetColor(Color());
+    try {
+        if (!(ControlStyle() & csOpaque) && Color() != clNone)
+            canvas_->FillRect(Rect(0, 0, Width(), Height()));
+        Paint();
+    } catch (...) {
+        canvas_->Detach();
+        throw;
+    }
+    canvas_->Detach();
+}

@@ -1,0 +1,273 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/ui/Forms.h"
+
+namespace {
+
+// "Presets|*.prs|All|*.*" as the toolkit writes it: "Presets (*.prs);;All (*.*)".
+QStringList QtFilters(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << parts[i] + " (" + patterns + ")";
+    }
+    return out;
+}
+
+class TQtDialogs : public IDialogProvider {
+  public:
+    TFileDialogAnswer FileDialog(const TFileDialogRequest& r) override {
+        QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(r.Title));
+        dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QStringList filters = QtFilters(r.Filter);
+        if (!filters.isEmpty()) {
+            dlg.setNameFilters(filters);
+            if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size())
+                dlg.selectNameFilter(filters[r.FilterIndex - 1]);
+        }
+        if (!r.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(r.InitialDir));
+        if (!r.FileName.empty()) dlg.selectFile(QString::fromStdString(r.FileName));
+        if (!r.Save) {
+            bool multi = r.Options & OpenOption(ofAllowMultiSelect);
+            dlg.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        }
+        dlg.setOption(QFileDialog::DontConfirmOverwrite,
+                      !(r.Options & OpenOption(ofOverwritePrompt)));
+        TFileDialogAnswer a;
+        if (dlg.exec() != QDialog::Accepted) return a;
+        a.Accepted = true;
+        for (const QString& f : dlg.selectedFiles()) a.Files.push_back(f.toStdString());
+        a.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+        return a;
+    }
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(QString::fromStdString(caption));
+        box.setText(QString::fromStdString(text));
+        switch (flags & 0xF0) {
+            case MB_ICONHAND:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case MB_ICONQUESTION:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case MB_ICONEXCLAMATION:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case MB_ICONASTERISK:
+                box.setIcon(QMessageBox::Information);
+                break;
+            default:
+                break;
+        }
+        struct TButton {
+            QMessageBox::StandardButton Qt;
+            int Id;
+        };
+        std::vector<TButton> buttons;
+        switch (flags & 0xF) {
+            case MB_OKCANCEL:
+                buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+                break;
+            case MB_ABORTRETRYIGNORE:
+                buttons = {{QMessageBox::Abort, IDABORT},
+                           {QMessageBox::Retry, IDRETRY},
+                           {QMessageBox::Ignore, IDIGNORE}};
+                break;
+            case MB_YESNOCANCEL:
+                buttons = {{QMessageBox::Yes, IDYES},
+                           {QMessageBox::No, IDNO},
+                           {QMessageBox::Cancel, IDCANCEL}};
+                break;
+            case MB_YESNO:
+                buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+                break;
+            case MB_RETRYCANCEL:
+                buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+                break;
+            default:
+                buttons = {{QMessageBox::Ok, IDOK}};
+                break;
+        }
+        QMessageBox::StandardButtons set;
+        for (auto& b : buttons) set |= b.Qt;
+        box.setStandardButtons(set);
+        int pressed = box.exec();
+        for (auto& b : buttons)
+            if (pressed == b.Qt) return b.Id;
+        return IDCANCEL;
+    }
+
+    void ExceptionBox(const std::string& title, const std::string& text) override {
+        QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+TQtDialogs gQtDialogs;
+IDialogProvider* gProvider = nullptr;
+
+const char* ButtonsFirstAnswer(unsigned flags, int& id) {
+    switch (flags & 0xF) {
+        case MB_ABORTRETRYIGNORE:
+            id = IDABORT;
+            break;
+        case MB_YESNOCANCEL:
+        case MB_YESNO:
+            id = IDYES;
+            break;
+        case MB_RETRYCANCEL:
+            id = IDRETRY;
+            break;
+        default:
+            id = IDOK;
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+IDialogProvider& DialogProvider() { return gProvider ? *gProvider : gQtDialogs; }
+void SetDialogProvider(IDialogProvider* provider) { gProvider = provider; }
+
+TDialogProviderScope::TDialogProviderScope(IDialogProvider* provider) : previous_(gProvider) {
+    gProvider = provider;
+}
+TDialogProviderScope::~TDialogProviderScope() { gProvider = previous_; }
+
+TFileDialogAnswer TScriptedDialogs::FileDialog(const TFileDialogRequest& request) {
+    TCall c;
+    c.Kind = request.Save ? "save" : "open";
+    c.Caption = request.Title;
+    c.File = request;
+    Calls.push_back(c);
+    if (FileAnswers.empty()) return {};
+    TFileDialogAnswer a = FileAnswers.front();
+    FileAnswers.pop_front();
+    return a;
+}
+
+int TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                 unsigned flags) {
+    Calls.push_back({"message", text, caption, flags, {}});
+    if (!BoxAnswers.empty()) {
+        int a = BoxAnswers.front();
+        BoxAnswers.pop_front();
+        return a;
+    }
+    int id = IDOK;
+    ButtonsFirstAnswer(flags, id);
+    return id;
+}
+
+void TScriptedDialogs::ExceptionBox(const std::string& title, const std::string& text) {
+    Calls.push_back({"exception", text, title, 0, {}});
+}
+
+void TScriptedDialogs::Beep() { Calls.push_back({"beep", "", "", 0, {}}); }
+
+// ---- file dialog components ---------------------------------------------------------------
+
+const TEnumNames& OpenOptionNames() {
+    static const TEnumNames n = {{"ofReadOnly", ofReadOnly},
+                                 {"ofOverwritePrompt", ofOverwritePrompt},
+                                 {"ofHideReadOnly", ofHideReadOnly},
+                                 {"ofNoChangeDir", ofNoChangeDir},
+                                 {"ofShowHelp", ofShowHelp},
+                                 {"ofNoValidate", ofNoValidate},
+                                 {"ofAllowMultiSelect", ofAllowMultiSelect},
+                                 {"ofExtensionDifferent", ofExtensionDifferent},
+                                 {"ofPathMustExist", ofPathMustExist},
+                                 {"ofFileMustExist", ofFileMustExist},
+                                 {"ofCreatePrompt", ofCreatePrompt},
+                                 {"ofShareAware", ofShareAware},
+                                 {"ofNoReadOnlyReturn", ofNoReadOnlyReturn},
+                                 {"ofNoTestFileCreate", ofNoTestFileCreate},
+                                 {"ofNoNetworkButton", ofNoNetworkButton},
+                                 {"ofNoLongNames", ofNoLongNames},
+                                 {"ofOldStyleDialog", ofOldStyleDialog},
+                                 {"ofNoDereferenceLinks", ofNoDereferenceLinks},
+                                 {"ofEnableIncludeNotify", ofEnableIncludeNotify},
+                                 {"ofEnableSizing", ofEnableSizing},
+                                 {"ofDontAddToRecent", ofDontAddToRecent},
+                                 {"ofForceShowHidden", ofForceShowHidden}};
+    return n;
+}
+
+const TClassInfo& TOpenDialog::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TOpenDialog>("TOpenDialog")
+            .Inherit<TComponent>(TComponent::StaticClassInfo())
+            .Creatable()
+            .Str("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
+            .Str("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
+            .Str("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+            .Int("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex, 1)
+            .Str("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
+            .Set(
+                "Options", &TOpenDialog::Options,
+                [](TOpenDialog& d, int64_t v) { d.SetOptions(TOpenOptions(v)); }, OpenOptionNames(),
+                OpenOption(ofHideReadOnly) | OpenOption(ofEnableSizing))
+            .Str("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
+            .Build();
+    return info;
+}
+const TClassInfo& TOpenDialog::ClassInfo() const { return StaticClassInfo(); }
+
+TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
+TOpenDialog::~TOpenDialog() = default;
+
+bool TOpenDialog::Execute() {
+    TFileDialogRequest r;
+    r.Save = saving_;
+    r.Title = title_;
+    r.Filter = filter_;
+    r.FilterIndex = filterIndex_;
+    r.DefaultExt = defaultExt_;
+    r.InitialDir = initialDir_;
+    r.FileName = fileName_;
+    r.Options = options_;
+    TFileDialogAnswer a = DialogProvider().FileDialog(r);
+    if (!a.Accepted || a.Files.empty()) return false;
+    files_.Clear();
+    for (std::string f : a.Files) {
+        // A name typed without an extension gets the default one.
+        size_t slash = f.find_last_of('/');
+        std::string base = slash == std::string::npos ? f : f.substr(slash + 1);
+        if (!defaultExt_.empty() && base.find('.') == std::string::npos) {
+            f += defaultExt_.front() == '.' ? defaultExt_ : "." + defaultExt_;
+        }
+        files_.Add(f);
+    }
+    fileName_ = files_.Get(0);
+    filterIndex_ = a.FilterIndex;
+    return true;
+}
+
+const TClassInfo& TSaveDialog::StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TSaveDialog>("TSaveDialog")
+                                       .Inherit<TOpenDialog>(TOpenDialog::StaticClassInfo())
+                                       .Creatable()
+                                       .Build();
+    return info;
+}
+const TClassInfo& TSaveDialog::ClassInfo() const { return StaticClassInfo(); }
+
+TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner) { saving_ = true; }
+
+void ShowMessage(const std::string& text) {
+    std::string title = Application ? Application->Title() : std::string();
+    DialogProvider().MessageBox(text, title, MB_OK);
+}
+
+void Beep() { DialogProvider().Beep(); }

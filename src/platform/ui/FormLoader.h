@@ -1,0 +1,55 @@
+#pragma once
+// Window descriptions: the line-oriented text a window is built from.
+//
+//   object fmAbout: TfmAbout
+//     Caption = 'About'
+//     OnShow = FormShow
+//     object lbName: TLabel
+//       Font.Style = [fsBold]
+//       Caption = 'Line one'#13#10'line two'
+//     end
+//   end
+//
+// The loader creates each nested object from the class registry, sets its properties in file
+// order through the class's property table, binds events to the window's handlers by name and
+// runs Loaded() on everything once the whole text has been read. It is strict: an unknown class,
+// property or handler, a value of the wrong kind or a duplicate name stops the load with an
+// error naming the file and line. A property the text does not mention keeps the value the
+// constructor gave it.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/TypInfo.h"
+
+class EFormError : public std::runtime_error {
+  public:
+    EFormError(const std::string& file, int line, const std::string& message);
+    const std::string& File() const { return file_; }
+    int Line() const { return line_; }
+    const std::string& Message() const { return message_; }
+
+  private:
+    std::string file_;
+    int line_;
+    std::string message_;
+};
+
+// Reads a description into root: root's own properties, then the objects nested in it, which
+// root comes to own. fileName only names the text in errors and anchors relative picture paths.
+void ReadDescription(TComponent& root, const std::string& text, const std::string& fileName,
+                     const THandlerTable* handlers);
+// The same from a file or a compiled-in resource (":/forms/Fmain.form").
+void LoadDescription(TComponent& root, const std::string& path, const THandlerTable* handlers);
+
+// Writes root and the components it nests as a description; properties that are not stored or
+// equal their declared default are left out, events are not written.
+std::string WriteDescription(const TComponent& root);
+
+// Makes the program's compiled-in resources (resources/ in the source tree, read as
+// ":/forms/Fmain.form" and so on) readable. Explicit, as every start-up step is; TApplication
+// and the loader call it, and later calls do nothing.
+void InitProgramResources();
+// Bytes of a file or resource; false when it cannot be read.
+bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes);

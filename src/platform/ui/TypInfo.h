@@ -1,0 +1,376 @@
+#pragma once
+// Property tables: one per class, listing its published properties (inherited ones first) with
+// kind, getter, setter, stored flag and declared default. The window-description loader and the
+// property-text writers and readers all go through these tables; there is no second mechanism.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Classes.h"
+
+enum class TPropKind {
+    Integer,
+    Boolean,
+    Enumeration,
+    Set,
+    Color,
+    String,  // written with '...' in descriptions, #13/#10 in property text
+    Float,
+    Class,       // a persistent sub-object, reached by dotted names (Font.Color)
+    Strings,     // an item list (Items, Lines)
+    Picture,     // image bytes, or a resource path
+    Collection,  // owned items
+    Reference,   // another component of the same window, by name
+    Event,
+};
+
+// Value names of an enumeration, or bit names of a set (bit index as value).
+using TEnumNames = std::vector<std::pair<std::string, int>>;
+
+class TComponent;
+
+// One property. Accessors take the instance as a pointer to the table's own class.
+struct TPropInfo {
+    std::string Name;
+    TPropKind Kind = TPropKind::Integer;
+    std::function<int64_t(void*)> GetOrd;  // Integer, Boolean, Enumeration, Set, Color
+    std::function<void(void*, int64_t)> SetOrd;
+    std::function<double(void*)> GetFloat;
+    std::function<void(void*, double)> SetFloat;
+    std::function<std::string(void*)> GetStr;
+    std::function<void(void*, const std::string&)> SetStr;
+    std::function<void*(void*)> GetObj;  // Class: the sub-object; Strings: its TStrings
+    const TClassInfo* ObjClass = nullptr;
+    std::function<void(void*, const std::vector<uint8_t>&)> SetData;  // Picture
+    std::function<std::vector<uint8_t>(void*)> GetData;               // Picture
+    std::function<bool(void*, const std::any& handler)> SetEvent;     // false: wrong type
+    std::function<TComponent*(void*)> GetRef;                         // Reference
+    std::function<void(void*, TComponent*)> SetRef;
+    std::function<bool(void*)> Stored;  // empty: stored
+    bool HasDefault = false;
+    int64_t Default = 0;  // only for writing text: a value equal to it is left out
+    const TEnumNames* Names = nullptr;
+
+    bool HasSetter() const { return SetOrd || SetFloat || SetStr || SetData || SetEvent || GetObj; }
+    bool IsStored(void* instance) const { return !Stored || Stored(instance); }
+};
+
+class TClassInfo {
+  public:
+    std::string Name;
+    const TClassInfo* Parent = nullptr;
+    std::vector<TPropInfo> Props;
+    // Creates an instance owned by owner; empty for classes a description cannot create.
+    std::function<TComponent*(TComponent* owner)> Create;
+    // The instance as a pointer to this class, for the accessors.
+    std::function<void*(TObject*)> Cast;
+    std::function<bool(const TObject*)> IsInstance;
+
+    const TPropInfo* Find(const std::string& name) const;
+    bool InheritsFrom(const TClassInfo& other) const;
+};
+
+// Builds the table of class T, optionally starting from the table of its base class B.
+template <class T>
+class TClassBuilder {
+  public:
+    explicit TClassBuilder(std::string name) {
+        info_.Name = std::move(name);
+        info_.Cast = [](TObject* o) -> void* { return dynamic_cast<T*>(o); };
+        info_.IsInstance = [](const TObject* o) { return dynamic_cast<const T*>(o) != nullptr; };
+    }
+
+    // Takes over the inherited properties of B, in their order.
+    template <class B>
+    TClassBuilder& Inherit(const TClassInfo& base) {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.Parent = &base;
+        auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        for (const TPropInfo& p : base.Props) info_.Props.push_back(Rebase(p, up));
+        return *this;
+    }
+
+    // Lets descriptions create the class (constructor taking the owner).
+    TClassBuilder& Creatable() {
+        info_.Create = [](TComponent* owner) -> TComponent* { return new T(owner); };
+        return *this;
+    }
+
+    template <class G, class S>
+    TClassBuilder& Int(const char* name, G get, S set) {
+        return Ord(name, TPropKind::Integer, get, set, nullptr);
+    }
+    template <class G, class S>
+    TClassBuilder& Int(const char* name, G get, S set, int64_t def) {
+        Ord(name, TPropKind::Integer, get, set, nullptr);
+        return Default(def);
+    }
+    template <class G, class S>
+    TClassBuilder& Bool(const char* name, G get, S set) {
+        return Ord(name, TPropKind::Boolean, get, set, nullptr);
+    }
+    template <class G, class S>
+    TClassBuilder& Bool(const char* name, G get, S set, bool def) {
+        Ord(name, TPropKind::Boolean, get, set, nullptr);
+        return Default(def ? 1 : 0);
+    }
+    template <class G, class S>
+    TClassBuilder& Enum(const char* name, G get, S set, const TEnumNames& names) {
+        return Ord(name, TPropKind::Enumeration, get, set, &names);
+    }
+    template <class G, class S>
+    TClassBuilder& Enum(const char* name, G get, S set, const TEnumNames& names, int64_t def) {
+        Ord(name, TPropKind::Enumeration, get, set, &names);
+        return Default(def);
+    }
+    // A set: the getter and setter exchange the bit pattern.
+    template <class G, class S>
+    TClassBuilder& Set(const char* name, G get, S set, const TEnumNames& bits) {
+        return Ord(name, TPropKind::Set, get, set, &bits);
+    }
+    template <class G, class S>
+    TClassBuilder& Set(const char* name, G get, S set, const TEnumNames& bits, int64_t def) {
+        Ord(name, TPropKind::Set, get, set, &bits);
+        return Default(def);
+    }
+    template <class G, class S>
+    TClassBuilder& Color(const char* name, G get, S set) {
+        return Ord(name, TPropKind::Color, get, set, nullptr);
+    }
+    template <class G, class S>
+    TClassBuilder& Color(const char* name, G get, S set, int64_t def) {
+        Ord(name, TPropKind::Color, get, set, nullptr);
+        return Default(def);
+    }
+    template <class G, class S>
+    TClassBuilder& Str(const char* name, G get, S set) {
+        TPropInfo p = Named(name, TPropKind::String);
+        p.GetStr = [get](void* o) { return std::string(std::invoke(get, *static_cast<T*>(o))); };
+        p.SetStr = [set](void* o, const std::string& v) {
+            std::invoke(set, *static_cast<T*>(o), v);
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    template <class G, class S>
+    TClassBuilder& Float(const char* name, G get, S set) {
+        TPropInfo p = Named(name, TPropKind::Float);
+        p.GetFloat = [get](void* o) { return double(std::invoke(get, *static_cast<T*>(o))); };
+        p.SetFloat = [set](void* o, double v) { std::invoke(set, *static_cast<T*>(o), v); };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    // A sub-object whose own table is sub (Font, Pen, Brush).
+    template <class G>
+    TClassBuilder& Object(const char* name, G get, const TClassInfo& sub) {
+        TPropInfo p = Named(name, TPropKind::Class);
+        p.GetObj = [get](void* o) -> void* {
+            return static_cast<void*>(std::invoke(get, *static_cast<T*>(o)));
+        };
+        p.ObjClass = &sub;
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    // An item list; the getter returns the control's TStrings.
+    template <class G>
+    TClassBuilder& Strings(const char* name, G get) {
+        TPropInfo p = Named(name, TPropKind::Strings);
+        p.GetObj = [get](void* o) -> void* {
+            return static_cast<TStrings*>(std::invoke(get, *static_cast<T*>(o)));
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    template <class G, class S>
+    TClassBuilder& Picture(const char* name, G get, S set) {
+        TPropInfo p = Named(name, TPropKind::Picture);
+        p.GetData = [get](void* o) { return std::invoke(get, *static_cast<T*>(o)); };
+        p.SetData = [set](void* o, const std::vector<uint8_t>& v) {
+            std::invoke(set, *static_cast<T*>(o), v);
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    template <class G>
+    TClassBuilder& Collection(const char* name, G get) {
+        TPropInfo p = Named(name, TPropKind::Collection);
+        p.GetObj = [get](void* o) -> void* {
+            return static_cast<TCollection*>(std::invoke(get, *static_cast<T*>(o)));
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    // A reference to another component of the window; cls is the class it must be.
+    template <class G, class S>
+    TClassBuilder& Reference(const char* name, G get, S set, const TClassInfo& cls) {
+        TPropInfo p = Named(name, TPropKind::Reference);
+        p.ObjClass = &cls;
+        p.GetRef = [get](void* o) -> TComponent* { return std::invoke(get, *static_cast<T*>(o)); };
+        p.SetRef = [set](void* o, TComponent* c) { std::invoke(set, *static_cast<T*>(o), c); };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    // An event held in a field of type Ev (a std::function).
+    template <class Ev>
+    TClassBuilder& Event(const char* name, Ev T::*field) {
+        TPropInfo p = Named(name, TPropKind::Event);
+        p.SetEvent = [field](void* o, const std::any& h) {
+            const Ev* fn = std::any_cast<Ev>(&h);
+            if (!fn) return false;
+            static_cast<T*>(o)->*field = *fn;
+            return true;
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+
+    // An event the class keeps its own way: setter(T&, const Ev&).
+    template <class Ev, class S>
+    TClassBuilder& EventFn(const char* name, S setter) {
+        TPropInfo p = Named(name, TPropKind::Event);
+        p.SetEvent = [setter](void* o, const std::any& h) {
+            const Ev* fn = std::any_cast<Ev>(&h);
+            if (!fn) return false;
+            std::invoke(setter, *static_cast<T*>(o), *fn);
+            return true;
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+
+    // Modifiers of the property added last.
+    TClassBuilder& Default(int64_t def) {
+        info_.Props.back().HasDefault = true;
+        info_.Props.back().Default = def;
+        return *this;
+    }
+    template <class F>
+    TClassBuilder& StoredIf(F stored) {
+        info_.Props.back().Stored = [stored](void* o) {
+            return bool(std::invoke(stored, *static_cast<T*>(o)));
+        };
+        return *this;
+    }
+    TClassBuilder& NotStored() {
+        info_.Props.back().Stored = [](void*) { return false; };
+        return *this;
+    }
+
+    TClassInfo Build() { return std::move(info_); }
+
+  private:
+    TPropInfo Named(const char* name, TPropKind kind) {
+        // A redeclared property replaces the inherited one in its place.
+        for (auto it = info_.Props.begin(); it != info_.Props.end(); ++it) {
+            if (SameText(it->Name, name)) {
+                info_.Props.erase(it);
+                break;
+            }
+        }
+        TPropInfo p;
+        p.Name = name;
+        p.Kind = kind;
+        return p;
+    }
+    template <class G, class S>
+    TClassBuilder& Ord(const char* name, TPropKind kind, G get, S set, const TEnumNames* names) {
+        TPropInfo p = Named(name, kind);
+        p.Names = names;
+        p.GetOrd = [get](void* o) { return int64_t(std::invoke(get, *static_cast<T*>(o))); };
+        p.SetOrd = [set](void* o, int64_t v) { CallSetter(set, *static_cast<T*>(o), v); };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    template <class S>
+    static void CallSetter(S set, T& obj, int64_t v) {
+        if constexpr (std::is_member_function_pointer_v<S>) {
+            using Arg = typename SetterArg<S>::type;
+            std::invoke(set, obj, static_cast<Arg>(v));
+        } else {
+            std::invoke(set, obj, v);
+        }
+    }
+    template <class S>
+    struct SetterArg;
+    template <class C, class A>
+    struct SetterArg<void (C::*)(A)> {
+        using type = std::decay_t<A>;
+    };
+
+    static TPropInfo Rebase(const TPropInfo& p, void* (*up)(void*)) {
+        TPropInfo q = p;
+        if (p.GetOrd) q.GetOrd = [g = p.GetOrd, up](void* o) { return g(up(o)); };
+        if (p.SetOrd) q.SetOrd = [s = p.SetOrd, up](void* o, int64_t v) { s(up(o), v); };
+        if (p.GetFloat) q.GetFloat = [g = p.GetFloat, up](void* o) { return g(up(o)); };
+        if (p.SetFloat) q.SetFloat = [s = p.SetFloat, up](void* o, double v) { s(up(o), v); };
+        if (p.GetStr) q.GetStr = [g = p.GetStr, up](void* o) { return g(up(o)); };
+        if (p.SetStr) {
+            q.SetStr = [s = p.SetStr, up](void* o, const std::string& v) { s(up(o), v); };
+        }
+        if (p.GetObj) q.GetObj = [g = p.GetObj, up](void* o) { return g(up(o)); };
+        if (p.GetData) q.GetData = [g = p.GetData, up](void* o) { return g(up(o)); };
+        if (p.SetData) {
+            q.SetData = [s = p.SetData, up](void* o, const std::vector<uint8_t>& v) {
+                s(up(o), v);
+            };
+        }
+        if (p.SetEvent) {
+            q.SetEvent = [s = p.SetEvent, up](void* o, const std::any& h) { return s(up(o), h); };
+        }
+        if (p.Stored) q.Stored = [s = p.Stored, up](void* o) { return s(up(o)); };
+        if (p.GetRef) q.GetRef = [g = p.GetRef, up](void* o) { return g(up(o)); };
+        if (p.SetRef) q.SetRef = [s = p.SetRef, up](void* o, TComponent* c) { s(up(o), c); };
+        return q;
+    }
+
+    TClassInfo info_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The class registry the loader creates components from.
+
+void RegisterClass(const TClassInfo& info);
+const TClassInfo* FindClass(const std::string& name);
+// Registers the framework's own classes once; later calls do nothing.
+void RegisterStandardClasses();
+
+// Handlers of a window, by name, for binding events from its description. A handler's type
+// must be exactly the event's type.
+class THandlerTable {
+  public:
+    template <class Ev>
+    void Add(const std::string& name, Ev handler) {
+        handlers_[name] = std::any(std::move(handler));
+    }
+    const std::any* Find(const std::string& name) const {
+        auto it = handlers_.find(name);
+        return it == handlers_.end() ? nullptr : &it->second;
+    }
+    bool Empty() const { return handlers_.empty(); }
+
+  private:
+    std::map<std::string, std::any, TextLess> handlers_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Values as text, for descriptions and property text.
+
+// Colour names (clBlack, clBtnFace, ...) and numbers.
+bool IdentToColor(const std::string& ident, int64_t& color);
+bool ColorToIdent(int64_t color, std::string& ident);
+
+// An ordinal value written as descriptions write it: a number, True/False, an enumeration
+// name, a set in brackets or a colour name.
+std::string OrdToText(const TPropInfo& prop, int64_t value);
+// Reads such a value back; raises EConvertError with a message naming what is wrong.
+int64_t TextToOrd(const TPropInfo& prop, const std::string& text);
+
+// The instance pointer that the accessors of info take.
+void* InstanceOf(const TClassInfo& info, TObject* object);

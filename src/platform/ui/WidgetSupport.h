@@ -1,0 +1,50 @@
+#pragma once
+// Inside the platform layer only: the toolkit side of controls. Every windowed control's widget
+// carries one event filter that turns toolkit input into the program's event order, and plain
+// containers use TWinWidget, which paints through its control.
+
+#include <QObject>
+#include <QWidget>
+
+#include "platform/ui/Controls.h"
+
+class QColor;
+class QKeyEvent;
+
+// Routes input, focus and painting of one control's widget (and of its client widget).
+class TControlFilter : public QObject {
+  public:
+    explicit TControlFilter(TControl* control) : control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Stops routing: the control is going away.
+    void Detach() { control_ = nullptr; }
+
+  private:
+    bool MouseEvent(QWidget* widget, QEvent* event);
+    bool KeyEvent(QWidget* widget, QKeyEvent* event);
+    void UpdateHover(TWinControl* win, TControl* over);
+    TControl* control_;
+};
+
+// The widget of a plain windowed control: paints the control's surface.
+class TWinWidget : public QWidget {
+  public:
+    explicit TWinWidget(TWinControl* control, QWidget* parent = nullptr);
+    void Detach() { control_ = nullptr; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    TWinControl* control_;
+};
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+uint16_t VirtualKeyFromQt(int key);
+int QtKeyFromVirtualKey(uint16_t vk);
+Qt::CursorShape CursorShapeOf(TCursor cursor);
+// Text with the "&" accelerator rule turned into the toolkit's own ("&&" stays one "&").
+QString AcceleratorText(const std::string& caption);
+// The caption with "&" markers removed and "&&" shown as "&".
+std::string StripAccelerator(const std::string& caption);

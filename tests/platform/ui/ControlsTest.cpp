@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// A shown window of known size, with a log the handlers write to.
+class ControlsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>();
+        form->SetBounds(50, 50, 320, 240);
+        form->SetColor(clWhite);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+        form->Window()->activateWindow();
+        QApplication::setActiveWindow(form->Window());
+    }
+    void TearDown() override { form.reset(); }
+
+    QWidget* Client() { return form->ClientWidget(); }
+    void Click(QWidget* w, int x, int y) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+    TNotifyEvent Note(const std::string& what) {
+        return [this, what](TObject*) { log.push_back(what); };
+    }
+    TMouseEvent NoteMouse(const std::string& what) {
+        return [this, what](TObject*, TMouseButton, TShiftState, int x, int y) {
+            log.push_back(what + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+    }
+    QColor PixelAt(int x, int y) { return Client()->grab().toImage().pixelColor(x, y); }
+
+    std::unique_ptr<TForm> form;
+    std::vector<std::string> log;
+};
+
+TEST_F(ControlsTest, MouseEventsComeInTheOriginalOrder) {
+    auto* box = new TPaintBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(10, 10, 40, 30);
+    auto* button = new TButton(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(100, 10, 60, 25);
+    for (TControl* c : std::vector<TControl*>{box, button}) {
+        c->OnMouseDown = NoteMouse("down");
+        c->OnMouseUp = NoteMouse("up");
+        c->OnClick = Note("click");
+    }
+    // A graphic control gets the press in its own coordinates.
+    Click(Client(), 15, 12);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 5,2", "click", "up 5,2"}));
+    log.clear();
+    Click(button->Widget(), 5, 6);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 5,6", "click", "up 5,6"}));
+    log.clear();
+    // A release outside the control is no click.
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(15, 12));
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 5,2", "up 70,70"}));
+}
+
+TEST_F(ControlsTest, GraphicControlStaysBelowAWindowedSibling) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(20, 20, 60, 60);
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clRed);
+    // Created later, so it would lie above if it were windowed too.
+    auto* box = new TPaintBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(40, 40, 60, 60);
+    box->OnPaint = [box](TObject*) {
+        box->Canvas()->Brush()->SetColor(clBlue);
+        box->Canvas()->FillRect(Rect(0, 0, box->Width(), box->Height()));
+    };
+    box->BringToFront();
+    panel->OnMouseDown = NoteMouse("panel");
+    box->OnMouseDown = NoteMouse("box");
+
+    EXPECT_EQ(form->ControlAtPos({50, 50}), panel);
+    EXPECT_EQ(form->ControlAtPos({90, 90}), box);
+    QColor overlap = PixelAt(50, 50);
+    QColor boxOnly = PixelAt(90, 90);
+    EXPECT_EQ(overlap, QColor(255, 0, 0));
+    EXPECT_EQ(boxOnly, QColor(0, 0, 255));
+    EXPECT_EQ(PixelAt(10, 10), QColor(255, 255, 255));
+
+    QTest::mousePress(panel->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(panel->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    Click(Client(), 90, 90);
+    EXPECT_EQ(log, (std::vector<std::string>{"panel 30,30", "box 50,50"}));
+}
+
+TEST_F(ControlsTest, DisabledGraphicControlPassesTheClickThrough) {
+    auto* lower = new TPaintBox(form.get());
+    lower->SetParent(form.get());
+    lower->SetBounds(10, 10, 100, 100);
+    auto* upper = new TPaintBox(form.get());
+    upper->SetParent(form.get());
+    upper->SetBounds(30, 30, 40, 40);
+    lower->OnMouseDown = NoteMouse("lower");
+    upper->OnMouseDown = NoteMouse("upper");
+    form->OnMouseDown = NoteMouse("form");
+
+    Click(Client(), 40, 40);
+    upper->SetEnabled(false);
+    Click(Client(), 40, 40);
+    lower->SetEnabled(false);
+    Click(Client(), 40, 40);
+    EXPECT_EQ(log, (std::vector<std::string>{"upper 10,10", "lower 30,30", "form 40,40"}));
+}
+
+TEST_F(ControlsTest, DisabledContainerStopsInputButKeepsItsChildrensState) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(10, 10, 200, 100);
+    auto* button = new TButton(form.get());
+    button->SetParent(panel);
+    button->SetBounds(10, 10, 80, 25);
+    button->OnClick = Note("click");
+    panel->SetEnabled(false);
+
+    EXPECT_TRUE(button->Enabled());
+    EXPECT_TRUE(button->Widget()->isEnabled());  // not greyed by its parent
+    EXPECT_FALSE(button->InputEnabled());
+    Click(button->Widget(), 5, 5);
+    EXPECT_TRUE(log.empty());
+
+    panel->SetEnabled(true);
+    Click(button->Widget(), 5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"click"}));
+
+    // Its own Enabled greys the button itself.
+    button->SetEnabled(false);
+    EXPECT_FALSE(button->Widget()->isEnabled());
+}
+
+TEST_F(ControlsTest, KeyCancelledInOnKeyDownNeverReachesTheControl) {
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 10, 100, 21);
+    edit->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+        log.push_back("down " + std::string(1, char(key)));
+        if (key == 'A') key = 0;
+    };
+    edit->OnKeyPress = [this](TObject*, char& key) {
+        log.push_back(std::string("press ") + key);
+        if (key == 'c') key = 'C';
+    };
+    edit->SetFocus();
+    QTest::keyClick(edit->Widget(), Qt::Key_A);
+    QTest::keyClick(edit->Widget(), Qt::Key_B);
+    QTest::keyClick(edit->Widget(), Qt::Key_C);
+    EXPECT_EQ(edit->Text(), "bC");
+    EXPECT_EQ(log, (std::vector<std::string>{"down A", "down B", "press b", "down C", "press c"}));
+}
+
+TEST_F(ControlsTest, FormKeyPreviewSeesKeysFirst) {
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    form->SetKeyPreview(true);
+    form->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+        log.push_back("form");
+        if (key == 'X') key = 0;
+    };
+    edit->OnKeyDown = [this](TObject*, uint16_t&, TShiftState) { log.push_back("edit"); };
+    QTest::keyClick(edit->Widget(), Qt::Key_X);
+    QTest::keyClick(edit->Widget(), Qt::Key_Y);
+    EXPECT_EQ(log, (std::vector<std::string>{"form", "form", "edit"}));
+    EXPECT_EQ(edit->Text(), "y");
+}
+
+TEST_F(ControlsTest, SetFocusRunsThePreviousExitHandlerBeforeReturning) {
+    auto* a = new TEdit(form.get());
+    a->SetName("a");
+    a->SetParent(form.get());
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 50, 200, 100);
+    auto* b = new TEdit(form.get());
+    b->SetParent(panel);
+    a->OnEnter = Note("enter a");
+    a->OnExit = Note("exit a");
+    b->OnEnter = Note("enter b");
+    b->OnExit = [this, a](TObject*) {
+        log.push_back("exit b");
+        log.push_back(a->Focused() ? "a focused" : "a not yet focused");
+    };
+    a->SetFocus();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a"}));
+    b->SetFocus();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "exit a", "enter b"}));
+    EXPECT_TRUE(b->Focused());
+    a->SetFocus();
+    EXPECT_EQ(log.back(), "enter a");
+    EXPECT_EQ(log[log.size() - 3], "exit b");
+    EXPECT_EQ(log[log.size() - 2], "a focused");  // the focus moved before the handlers ran
+    EXPECT_EQ(form->ActiveControl(), a);
+
+    // A hidden control cannot take the focus.
+    b->Hide();
+    EXPECT_THROW(b->SetFocus(), EInvalidOperation);
+}
+
+TEST_F(ControlsTest, ClickingAnEditMovesTheFocusBeforeOnMouseDown) {
+    auto* a = new TEdit(form.get());
+    a->SetParent(form.get());
+    auto* b = new TEdit(form.get());
+    b->SetParent(form.get());
+    b->SetTop(40);
+    a->OnExit = Note("exit a");
+    b->OnMouseDown = NoteMouse("down b");
+    a->SetFocus();
+    Click(b->Widget(), 3, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit a", "down b 3,3"}));
+    EXPECT_TRUE(b->Focused());
+}
+
+TEST_F(ControlsTest, TabMovesThroughControlsInTabOrder) {
+    auto* a = new TEdit(form.get());
+    a->SetParent(form.get());
+    auto* b = new TEdit(form.get());
+    b->SetParent(form.get());
+    auto* c = new TEdit(form.get());
+    c->SetParent(form.get());
+    c->SetTabOrder(0);  // c, a, b
+    b->SetTabStop(false);
+    EXPECT_EQ(c->TabOrder(), 0);
+    EXPECT_EQ(a->TabOrder(), 1);
+    c->SetFocus();
+    QTest::keyClick(c->Widget(), Qt::Key_Tab);
+    EXPECT_TRUE(a->Focused());
+    QTest::keyClick(a->Widget(), Qt::Key_Tab);
+    EXPECT_TRUE(c->Focused());  // b is no tab stop
+    QTest::keyClick(c->Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(a->Focused());
+}
+
+TEST_F(ControlsTest, HandledWheelDoesNotReachTheParent) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 200, 200);
+    auto* inner = new TPanel(form.get());
+    inner->SetParent(panel);
+    inner->SetBounds(10, 10, 50, 50);
+    bool handle = true;
+    inner->OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        log.push_back("inner " + std::to_string(delta));
+        handled = handle;
+    };
+    panel->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) {
+        log.push_back("panel");
+        handled = true;
+    };
+    auto wheel = [&](int delta) {
+        QPoint local(20, 20);
+        QWheelEvent e(local, inner->Widget()->mapToGlobal(local), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(inner->Widget(), &e);
+    };
+    wheel(120);
+    handle = false;
+    wheel(-120);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner 120", "inner -120", "panel"}));
+}
+
+TEST_F(ControlsTest, PerformDeliversControlMessagesSynchronously) {
+    struct TEcho : public TCustomControl {
+        using TCustomControl::TCustomControl;
+        std::vector<uint32_t> seen;
+        int enter = 0;
+
+      protected:
+        void Dispatch(TMessage& m) override {
+            seen.push_back(m.Msg);
+            if (m.Msg == WM_USER + 5) {
+                m.Result = LRESULT(m.WParam + m.LParam);
+                return;
+            }
+            TCustomControl::Dispatch(m);
+        }
+        void MouseEnter() override { ++enter; }
+    };
+    auto* c = new TEcho(form.get());
+    c->SetParent(form.get());
+    c->seen.clear();  // taking the parent's font was one already
+    EXPECT_EQ(c->Perform(WM_USER + 5, 40, 2), 42);
+    c->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(c->enter, 1);
+    c->SetEnabled(false);
+    c->SetColor(clRed);
+    EXPECT_EQ(c->seen, (std::vector<uint32_t>{WM_USER + 5, CM_MOUSEENTER, CM_ENABLEDCHANGED,
+                                              CM_COLORCHANGED}));
+}
+
+TEST_F(ControlsTest, FontAndColourFollowTheParentUntilSetOwnly) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    auto* a = new TLabel(form.get());
+    a->SetParent(panel);
+    auto* b = new TLabel(form.get());
+    b->SetParent(panel);
+    b->SetParentColor(true);
+    b->Font()->SetColor(clGreen);  // b now keeps its own font
+    panel->Font()->SetHeight(-13);
+    panel->Font()->SetColor(clBlue);
+    panel->SetColor(clYellow);
+    EXPECT_EQ(a->Font()->Height(), -13);
+    EXPECT_EQ(a->Font()->Color(), clBlue);
+    EXPECT_TRUE(a->ParentFont());
+    EXPECT_EQ(b->Font()->Color(), clGreen);
+    EXPECT_FALSE(b->ParentFont());
+    EXPECT_EQ(b->Color(), clYellow);
+    EXPECT_NE(a->Color(), clYellow);
+}
+
+TEST_F(ControlsTest, AlignAndAnchorsFollowTheParentSize) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, 200, 100);
+    auto* top = new TPanel(form.get());
+    top->SetParent(panel);
+    top->SetHeight(20);
+    top->SetAlign(alTop);
+    auto* client = new TPanel(form.get());
+    client->SetParent(panel);
+    client->SetAlign(alClient);
+    auto* corner = new TButton(form.get());
+    corner->SetParent(panel);
+    corner->SetBounds(150, 70, 40, 20);
+    corner->SetAnchors(AnchorBit(akRight) | AnchorBit(akBottom));
+
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 200, 20));
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 20, 200, 100));
+    panel->SetBounds(0, 0, 300, 150);
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 300, 20));
+    EXPECT_EQ(client->BoundsRect(), Rect(0, 20, 300, 150));
+    EXPECT_EQ(corner->BoundsRect(), Rect(250, 120, 290, 140));
+}
+
+TEST_F(ControlsTest, ControlsListFollowsZOrder) {
+    auto* a = new TPanel(form.get());
+    a->SetParent(form.get());
+    auto* b = new TLabel(form.get());
+    b->SetParent(form.get());
+    EXPECT_EQ(form->ControlCount(), 2);
+    EXPECT_EQ(form->Controls(0), a);
+    a->BringToFront();
+    EXPECT_EQ(form->Controls(1), a);
+    a->SendToBack();
+    EXPECT_EQ(form->Controls(0), a);
+    delete b;
+    EXPECT_EQ(form->ControlCount(), 1);
+    EXPECT_EQ(form->FindComponent("b"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FormLoader.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Imaging.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// A control whose constructor gives a value that differs from the default its table declares,
+// and which records what it sees while loading.
+class TProbe : public TGraphicControl {
+  public:
+    explicit TProbe(TComponent* owner) : TGraphicControl(owner) { level_ = 7; }
+    int Level() const { return level_; }
+    void SetLevel(int v) {
+        level_ = v;
+        loadingWhenSet.push_back(IsLoading());
+    }
+    double Gain() const { return gain_; }
+    void SetGain(double g) { gain_ = g; }
+    void Loaded() override {
+        TGraphicControl::Loaded();
+        ++loadedCalls;
+        siblingsAtLoaded = Owner() ? Owner()->ComponentCount() : 0;
+    }
+    std::vector<bool> loadingWhenSet;
+    int loadedCalls = 0;
+    int siblingsAtLoaded = 0;
+
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TProbe>("TProbe")
+                .Inherit<TGraphicControl>(TGraphicControl::StaticClassInfo())
+                .Creatable()
+                .Int("Level", &TProbe::Level, &TProbe::SetLevel, 0)
+                .Float("Gain", &TProbe::Gain, &TProbe::SetGain)
+                .Build();
+        return info;
+    }
+
+  private:
+    int level_;
+    double gain_ = 0;
+};
+
+class TfmTest : public TForm {
+  public:
+    explicit TfmTest(TComponent* owner = nullptr) : TForm(owner) {
+        RegisterHandler("FormShow", &TfmTest::FormShow);
+        RegisterHandler("lbTitleClick", &TfmTest::lbTitleClick);
+        RegisterHandler("OpenClick", &TfmTest::OpenClick);
+        RegisterHandler("tmTickTimer", &TfmTest::tmTickTimer);
+        RegisterHandler("edNameKeyDown", &TfmTest::edNameKeyDown);
+    }
+    void FormShow(TObject*) { shown++; }
+    void lbTitleClick(TObject* Sender) { clicked.push_back(Sender); }
+    void OpenClick(TObject* Sender) { clicked.push_back(Sender); }
+    void tmTickTimer(TObject*) {}
+    void edNameKeyDown(TObject*, uint16_t& key, TShiftState) { key = 0; }
+    int shown = 0;
+    std::vector<TObject*> clicked;
+};
+
+void RegisterProbe() { RegisterClass(TProbe::StaticClassInfo()); }
+
+std::string Hex(const QByteArray& bytes) { return bytes.toHex().toUpper().toStdString(); }
+
+QByteArray SmallPng() {
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 0));
+    img.setPixelColor(2, 1, QColor(0, 0, 255));
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return data;
+}
+
+std::string FullDescription() {
+    return "object fmTest: TForm\n"
+           "  Left = 10\n"
+           "  Top = 20\n"
+           "  Caption = 'Test '#39'one'#39\n"
+           "  Color = clBtnFace\n"
+           "  Font.Name = 'Tahoma'\n"
+           "  Font.Height = -11\n"
+           "  Menu = MainMenu\n"
+           "  OnShow = FormShow\n"
+           "  object pnMain: TPanel\n"
+           "    Left = 0\n"
+           "    Top = 0\n"
+           "    Width = 300\n"
+           "    Height = 120\n"
+           "    Font.Color = clRed\n"
+           "    Font.Style = [fsBold, fsItalic]\n"
+           "    ParentFont = False\n"
+           "    BevelOuter = bvLowered\n"
+           "    object lbTitle: TLabel\n"
+           "      Left = 8\n"
+           "      Top = 8\n"
+           "      Caption = 'Save && Load'\n"
+           "      OnClick = lbTitleClick\n"
+           "    end\n"
+           "    object imLogo: TImage\n"
+           "      Left = 100\n"
+           "      Top = 10\n"
+           "      Picture.Data = {\n"
+           "        " +
+           Hex(SmallPng()) +
+           "}\n"
+           "    end\n"
+           "    object prLevel: TProbe\n"
+           "      Gain = -1.5\n"
+           "    end\n"
+           "  end\n"
+           "  object edName: TEdit\n"
+           "    Top = 130\n"
+           "    Text = 'first'\n"
+           "    OnKeyDown = edNameKeyDown\n"
+           "  end\n"
+           "  object lbItems: TListBox\n"
+           "    Top = 160\n"
+           "    Items.Strings = (\n"
+           "      'one'\n"
+           "      'two' + ' halves'\n"
+           "      '3')\n"
+           "    ItemIndex = 1\n"
+           "  end\n"
+           "  object MainMenu: TMainMenu\n"
+           "    object File: TMenuItem\n"
+           "      Caption = '&File'\n"
+           "      object Open: TMenuItem\n"
+           "        Caption = '&Open'\n"
+           "        Tag = 3\n"
+           "        OnClick = OpenClick\n"
+           "      end\n"
+           "      object N1: TMenuItem\n"
+           "        Caption = '-'\n"
+           "        Visible = False\n"
+           "      end\n"
+           "    end\n"
+           "  end\n"
+           "  object tmTick: TTimer\n"
+           "    Enabled = False\n"
+           "    Interval = 300\n"
+           "    OnTimer = tmTickTimer\n"
+           "  end\n"
+           "end\n";
+}
+
+TEST(FormLoader, NestedDescriptionLoadsAndBinds) {
+    RegisterProbe();
+    TfmTest form;
+    form.ReadDescriptionText(FullDescription(), "Ftest.form");
+
+    EXPECT_EQ(form.Name(), "fmTest");
+    EXPECT_EQ(form.Caption(), "Test 'one'");
+    EXPECT_EQ(form.Left(), 10);
+    EXPECT_EQ(form.Top(), 20);
+
+    auto* pn = form.FindComponent<TPanel>("pnMain");
+    ASSERT_NE(pn, nullptr);
+    EXPECT_EQ(pn->Parent(), &form);
+    EXPECT_EQ(pn->Width(), 300);
+    EXPECT_EQ(pn->BevelOuter(), bvLowered);
+    EXPECT_EQ(pn->Font()->Color(), clRed);
+    EXPECT_EQ(pn->Font()->Style(), fsBold | fsItalic);
+    EXPECT_FALSE(pn->ParentFont());
+
+    auto* lb = form.FindComponent<TLabel>("LBTITLE");
+    ASSERT_NE(lb, nullptr);
+    EXPECT_EQ(lb->Parent(), pn);
+    EXPECT_EQ(lb->Owner(), &form);
+    EXPECT_EQ(lb->Caption(), "Save && Load");
+    // The label follows its parent's font.
+    EXPECT_EQ(lb->Font()->Color(), clRed);
+    EXPECT_TRUE(lb->ParentFont());
+
+    auto* im = form.FindComponent<TImage>("imLogo");
+    ASSERT_NE(im, nullptr);
+    ASSERT_FALSE(im->Picture()->Empty());
+    EXPECT_EQ(im->Picture()->Width(), 3);
+    EXPECT_EQ(im->Picture()->Height(), 2);
+    EXPECT_EQ(im->Picture()->Bitmap()->Canvas()->Pixels(2, 1), clBlue);
+
+    auto* lbItems = form.FindComponent<TListBox>("lbItems");
+    ASSERT_NE(lbItems, nullptr);
+    EXPECT_EQ(lbItems->Items()->CommaText(), "one,\"two halves\",3");
+    EXPECT_EQ(lbItems->ItemIndex(), 1);
+
+    auto* ed = form.FindComponent<TEdit>("edName");
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->Text(), "first");
+    ASSERT_TRUE(ed->OnKeyDown);
+    uint16_t key = 'A';
+    ed->OnKeyDown(ed, key, 0);
+    EXPECT_EQ(key, 0);
+
+    // Events reach the form's handlers with the control as Sender.
+    ASSERT_TRUE(lb->OnClick);
+    lb->Click();
+    auto* open = form.FindComponent<TMenuItem>("Open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Tag(), 3);
+    EXPECT_EQ(open->Parent(), form.FindComponent<TMenuItem>("File"));
+    open->Click();
+    EXPECT_EQ(form.clicked, (std::vector<TObject*>{lb, open}));
+    EXPECT_FALSE(form.FindComponent<TMenuItem>("N1")->Visible());
+    EXPECT_TRUE(form.FindComponent<TMenuItem>("N1")->IsLine());
+    EXPECT_EQ(form.Menu(), form.FindComponent<TMainMenu>("MainMenu"));
+
+    auto* tm = form.FindComponent<TTimer>("tmTick");
+    ASSERT_NE(tm, nullptr);
+    EXPECT_FALSE(tm->Enabled());
+    EXPECT_EQ(tm->Interval(), 300u);
+    EXPECT_TRUE(tm->OnTimer());
+
+    ASSERT_TRUE(form.OnShow);
+    form.OnShow(&form);
+    EXPECT_EQ(form.shown, 1);
+}
+
+TEST(FormLoader, AbsentPropertyKeepsTheConstructorValueAndLoadedRunsAfterAll) {
+    RegisterProbe();
+    TfmTest form;
+    form.ReadDescriptionText(FullDescription(), "Ftest.form");
+    auto* pr = form.FindComponent<TProbe>("prLevel");
+    ASSERT_NE(pr, nullptr);
+    EXPECT_EQ(pr->Level(), 7);  // never the declared default 0
+    EXPECT_DOUBLE_EQ(pr->Gain(), -1.5);
+    EXPECT_EQ(pr->loadedCalls, 1);
+    // Loaded ran once everything was created, the components declared later included.
+    EXPECT_EQ(pr->siblingsAtLoaded, form.ComponentCount());
+    EXPECT_FALSE(pr->IsLoading());
+
+    TfmTest second;
+    second.ReadDescriptionText(
+        "object fmTest: TForm\n  object prLevel: TProbe\n    Level = 2\n  end\nend\n", "x.form");
+    auto* p2 = second.FindComponent<TProbe>("prLevel");
+    EXPECT_EQ(p2->Level(), 2);
+    // The setter could see it was being loaded.
+    EXPECT_EQ(p2->loadingWhenSet, (std::vector<bool>{true}));
+}
+
+TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
+    RegisterProbe();
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"unknown class", "object f: TForm\n  object a: TNoSuchThing\n  end\nend\n", 2,
+         "unknown class TNoSuchThing"},
+        {"unknown property",
+         "object f: TForm\n  object a: TLabel\n    Colour = clRed\n  end\nend\n", 3,
+         "unknown property Colour"},
+        {"unknown sub-property", "object f: TForm\n  Font.Colour = clRed\nend\n", 2,
+         "unknown property Colour"},
+        {"unknown handler",
+         "object f: TForm\n\n  object b: TButton\n    OnClick = NoSuchClick\n  end\nend\n", 4,
+         "unknown handler NoSuchClick"},
+        {"handler of the wrong type",
+         "object f: TForm\n  object b: TButton\n    OnClick = edNameKeyDown\n  end\nend\n", 3,
+         "does not fit event OnClick"},
+        {"duplicate name",
+         "object f: TForm\n  object a: TLabel\n  end\n  object b: TPanel\n    object A: TLabel\n   "
+         " end\n  end\nend\n",
+         5, "duplicate component name A"},
+        {"bad enumeration",
+         "object f: TForm\n  object a: TLabel\n    Alignment = taMiddle\n  end\nend\n", 3,
+         "taMiddle"},
+        {"string for a number", "object f: TForm\n  Left = '10'\nend\n", 2, "takes a number"},
+        {"unknown set element", "object f: TForm\n  Font.Style = [fsBold, fsHeavy]\nend\n", 2,
+         "fsHeavy"},
+        {"missing end", "object f: TForm\n  object a: TLabel\n  end\n", 4, "missing 'end'"},
+        {"unknown reference", "object f: TForm\n  Menu = NoMenu\nend\n", 2,
+         "unknown component NoMenu"},
+        {"reference of the wrong class",
+         "object f: TForm\n  Menu = lb\n  object lb: TLabel\n  end\nend\n", 2,
+         "lb is not a TMainMenu"},
+        {"unclosed string", "object f: TForm\n  Caption = 'abc\nend\n", 2, "string not closed"},
+        {"control outside a window",
+         "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,
+         "can only sit in a windowed control"},
+    };
+    for (const auto& c : cases) {
+        TfmTest form;
+        try {
+            form.ReadDescriptionText(c.text, "Fbad.form");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EFormError& e) {
+            EXPECT_EQ(e.File(), "Fbad.form") << c.what;
+            EXPECT_EQ(e.Line(), c.line) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("Fbad.form(" + std::to_string(c.line) + ")"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(FormLoader, PicturePathIsReadBesideTheDescription) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string folder = dir.path().toStdString();
+    QByteArray png = SmallPng();
+    std::ofstream(folder + "/logo.png", std::ios::binary).write(png.data(), png.size());
+    std::ofstream(folder + "/Fpic.form") << "object fmPic: TForm\n"
+                                            "  object im: TImage\n"
+                                            "    Picture = 'logo.png'\n"
+                                            "  end\n"
+                                            "end\n";
+    TfmTest form;
+    form.LoadDescription(folder + "/Fpic.form");
+    auto* im = form.FindComponent<TImage>("im");
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(im->Picture()->Width(), 3);
+
+    TfmTest missing;
+    EXPECT_THROW(missing.LoadDescription(folder + "/NoSuch.form"), EFormError);
+}
+
+TEST(FormLoader, WrittenDescriptionReadsBackTheSameValues) {
+    RegisterProbe();
+    TfmTest form;
+    form.ReadDescriptionText(FullDescription(), "Ftest.form");
+    auto* pr = form.FindComponent<TProbe>("prLevel");
+    pr->SetLevel(-4);
+    form.FindComponent<TLabel>("lbTitle")->SetCaption("Two\r\nlines");
+    std::string text = WriteDescription(form);
+    // Declared defaults are left out; values different from them are written.
+    EXPECT_EQ(text.find("BevelInner"), std::string::npos) << text;
+    EXPECT_NE(text.find("BevelOuter = bvLowered"), std::string::npos) << text;
+    EXPECT_NE(text.find("Level = -4"), std::string::npos) << text;
+    EXPECT_NE(text.find("Caption = 'Two'#13#10'lines'"), std::string::npos) << text;
+    EXPECT_NE(text.find("Font.Style = [fsBold, fsItalic]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Menu = MainMenu"), std::string::npos) << text;
+
+    TfmTest copy;
+    copy.ReadDescriptionText(text, "written.form");
+    EXPECT_EQ(copy.FindComponent<TProbe>("prLevel")->Level(), -4);
+    EXPECT_DOUBLE_EQ(copy.FindComponent<TProbe>("prLevel")->Gain(), -1.5);
+    EXPECT_EQ(copy.FindComponent<TLabel>("lbTitle")->Caption(), "Two\r\nlines");
+    EXPECT_EQ(copy.FindComponent<TListBox>("lbItems")->Items()->CommaText(),
+              "one,\"two halves\",3");
+    EXPECT_EQ(copy.FindComponent<TPanel>("pnMain")->Font()->Color(), clRed);
+    EXPECT_EQ(copy.FindComponent<TImage>("imLogo")->Picture()->Width(), 3);
+    EXPECT_EQ(copy.FindComponent<TMenuItem>("Open")->Tag(), 3);
+    EXPECT_EQ(WriteDescription(copy), text);
+}
+
+TEST(PropertyTables, InheritedPropertiesComeFirstInDeclarationOrder) {
+    const TClassInfo& info = TLabel::StaticClassInfo();
+    ASSERT_GE(info.Props.size(), 3u);
+    EXPECT_EQ(info.Props[0].Name, "Name");
+    EXPECT_EQ(info.Props[1].Name, "Tag");
+    EXPECT_EQ(info.Props[2].Name, "Left");
+    EXPECT_TRUE(info.InheritsFrom(TControl::StaticClassInfo()));
+    const TPropInfo* font = info.Find("font");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Kind, TPropKind::Class);
+    ASSERT_NE(font->ObjClass->Find("Color"), nullptr);
+    EXPECT_EQ(FindClass("tlabel"), &info);
+}
+
+TEST(PropertyTables, OrdinalTextCoversEveryKind) {
+    const TClassInfo& info = TLabel::StaticClassInfo();
+    struct Case {
+        const char* prop;
+        const char* text;
+        int64_t value;
+        const char* written;
+    } cases[] = {
+        {"Left", "-12", -12, "-12"},
+        {"Left", "$10", 16, "16"},
+        {"Visible", "false", 0, "False"},
+        {"Alignment", "taCenter", taCenter, "taCenter"},
+        {"Anchors", "[akRight, akTop]", (1 << akRight) | (1 << akTop), "[akTop, akRight]"},
+        {"Anchors", "[]", 0, "[]"},
+        {"Color", "clBtnFace", clBtnFace, "clBtnFace"},
+        {"Color", "5982526", 5982526, "5982526"},
+        {"Cursor", "crHandPoint", crHandPoint, "crHandPoint"},
+    };
+    for (const auto& c : cases) {
+        const TPropInfo* p = info.Find(c.prop);
+        ASSERT_NE(p, nullptr) << c.prop;
+        EXPECT_EQ(TextToOrd(*p, c.text), c.value) << c.prop << " " << c.text;
+        EXPECT_EQ(OrdToText(*p, c.value), c.written) << c.prop;
+    }
+    EXPECT_THROW(TextToOrd(*info.Find("Left"), "ten"), EConvertError);
+    EXPECT_THROW(TextToOrd(*info.Find("Visible"), "maybe"), EConvertError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormLoader, DescriptionLoadsFromACompiledInResource) {
+    TForm form;
+    form.LoadDescription(":/test/forms/Fsample.form");
+    EXPECT_EQ(form.Caption(), "Sample");
+    EXPECT_EQ(form.ClientWidth(), 240);
+    EXPECT_EQ(form.ClientHeight(), 120);
+    auto* box = form.FindComponent<TGroupBox>("gbBox");
+    auto* loud = form.FindComponent<TCheckBox>("cbLoud");
+    auto* ok = form.FindComponent<TButton>("bOk");
+    ASSERT_TRUE(box && loud && ok);
+    EXPECT_EQ(loud->Parent(), box);
+    EXPECT_TRUE(loud->Checked());
+    EXPECT_TRUE(ok->Default());
+    EXPECT_EQ(ok->ModalResult(), mrOk);
+    EXPECT_EQ(form.Position(), poScreenCenter);
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtTimers.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+// A form that logs the messages it is sent or posted.
+class TLogForm : public TForm {
+  public:
+    using TForm::TForm;
+    std::vector<std::string>* log = nullptr;
+
+  protected:
+    void Dispatch(TMessage& m) override {
+        if (m.Msg >= WM_USER && m.Msg < CM_BASE && log)
+            log->push_back("message " + std::to_string(m.Msg - WM_USER));
+        TForm::Dispatch(m);
+    }
+};
+
+void Wait(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TButton* AddButton(TForm* form, int top, const std::string& name) {
+    auto* b = new TButton(form);
+    b->SetName(name);
+    b->SetParent(form);
+    b->SetBounds(10, top, 80, 25);
+    return b;
+}
+
+class FormsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Real toolkit timers: these tests run the loops themselves.
+        SetTimerService(&timers);
+        main = std::make_unique<TLogForm>();
+        main->log = &log;
+        main->SetBounds(0, 0, 300, 200);
+        main->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main->Window()));
+    }
+    void TearDown() override {
+        modal.reset();
+        main.reset();
+        SetTimerService(nullptr);
+    }
+    TQtTimerService timers;
+    std::unique_ptr<TLogForm> main;
+    std::unique_ptr<TLogForm> modal;
+    std::vector<std::string> log;
+};
+
+TEST_F(FormsTest, ShowModalFromATimerKeepsTimersPostsAndSendsAlive) {
+    modal = std::make_unique<TLogForm>();
+    modal->log = &log;
+    modal->SetBounds(20, 20, 200, 100);
+    auto* starter = new TTimerComponent(main.get());
+    auto* inner = new TTimerComponent(modal.get());
+    inner->SetEnabled(false);
+    inner->SetInterval(5);
+    int ticks = 0;
+    std::thread worker;
+    std::atomic<bool> sendDone{false};
+    inner->SetOnTimerEvent([&](TObject*) {
+        ++ticks;
+        log.push_back("inner tick");
+        if (ticks == 1) {
+            // A link reply arriving from a worker while the modal window is open.
+            worker = std::thread([&] {
+                bool ok = main->MessageTarget().Send(WM_USER + 2, 0, 0);
+                sendDone = ok;
+            });
+        }
+        if (ticks >= 3 && sendDone) {
+            inner->SetEnabled(false);
+            modal->SetModalResult(mrOk);
+        }
+    });
+    TModalResult result = -1;
+    bool modalWhileOpen = false;
+    starter->SetInterval(1);
+    starter->SetOnTimerEvent([&](TObject*) {
+        starter->SetEnabled(false);  // one-shot use, as the program's timers do
+        main->MessageTarget().Post(WM_USER + 1, 0, 0);
+        inner->SetEnabled(true);
+        modal->OnShow = [&](TObject*) {
+            modalWhileOpen = modal->Modal();
+            log.push_back("shown");
+        };
+        result = modal->ShowModal();
+        log.push_back("returned");
+    });
+    Wait([&] { return result != -1; });
+    if (worker.joinable()) worker.join();
+    EXPECT_EQ(result, mrOk);
+    EXPECT_TRUE(modalWhileOpen);
+    EXPECT_FALSE(modal->Visible());
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log.front(), "shown");
+    EXPECT_EQ(log.back(), "returned");
+    // The posted and the sent message were both handled inside the nested loop.
+    auto at = [&](const std::string& s) {
+        return std::find(log.begin(), log.end(), s) - log.begin();
+    };
+    EXPECT_LT(at("message 1"), at("returned"));
+    EXPECT_LT(at("message 2"), at("returned"));
+    EXPECT_GE(ticks, 3);
+}
+
+TEST_F(FormsTest, ModelessWindowAboveAModalOneStaysUsable) {
+    modal = std::make_unique<TLogForm>();
+    TLogForm later;
+    later.SetBounds(60, 60, 200, 100);
+    auto* mainButton = AddButton(main.get(), 10, "bMain");
+    auto* laterButton = AddButton(&later, 10, "bLater");
+    auto* close = AddButton(modal.get(), 10, "bClose");
+    close->SetModalResult(mrCancel);
+    mainButton->OnClick = [&](TObject*) { log.push_back("main clicked"); };
+    laterButton->OnClick = [&](TObject*) { log.push_back("later clicked"); };
+    bool mainBlocked = false, laterBlocked = true;
+    QTimer::singleShot(0, [&] {
+        // Inside the modal loop: a window shown now is not blocked.
+        later.Show();
+        mainBlocked = main->InputBlocked();
+        laterBlocked = later.InputBlocked();
+        QTest::mouseClick(mainButton->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(laterButton->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(close->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    });
+    EXPECT_EQ(modal->ShowModal(), mrCancel);
+    EXPECT_TRUE(mainBlocked);
+    EXPECT_FALSE(laterBlocked);
+    EXPECT_EQ(log, (std::vector<std::string>{"later clicked"}));
+    EXPECT_FALSE(main->InputBlocked());
+    QTest::mouseClick(mainButton->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(log.back(), "main clicked");
+}
+
+TEST_F(FormsTest, ModalWindowsNest) {
+    modal = std::make_unique<TLogForm>();
+    TLogForm progress;
+    std::vector<TModalResult> results;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { progress.SetModalResult(mrAbort); });
+        results.push_back(progress.ShowModal());
+        EXPECT_TRUE(modal->Modal());
+        modal->Close();
+    });
+    results.push_back(modal->ShowModal());
+    EXPECT_EQ(results, (std::vector<TModalResult>{mrAbort, mrCancel}));
+    EXPECT_THROW(
+        {
+            main->Show();
+            main->ShowModal();
+        },
+        EInvalidOperation);
+}
+
+TEST_F(FormsTest, OnCloseActionDecidesWhetherTheWindowCloses) {
+    struct Case {
+        TCloseAction action;
+        bool visibleAfter;
+    } cases[] = {{caNone, true}, {caHide, false}, {caFree, false}};
+    for (const auto& c : cases) {
+        TForm f;
+        f.Show();
+        int calls = 0;
+        f.OnClose = [&](TObject* sender, TCloseAction& action) {
+            EXPECT_EQ(sender, &f);
+            EXPECT_EQ(action, caHide);
+            action = c.action;
+            ++calls;
+        };
+        f.Close();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(f.Visible(), c.visibleAfter) << int(c.action);
+    }
+    // A refused close query stops before OnClose.
+    TForm f;
+    f.Show();
+    f.OnCloseQuery = [](TObject*, bool& can) { can = false; };
+    bool closed = false;
+    f.OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+    f.Close();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(FormsTest, ModalCloseRefusedByOnCloseKeepsTheLoopRunning) {
+    modal = std::make_unique<TLogForm>();
+    int attempts = 0;
+    modal->OnClose = [&](TObject*, TCloseAction& action) {
+        if (++attempts == 1) action = caNone;
+    };
+    QTimer::singleShot(0, [&] {
+        modal->SetModalResult(mrOk);
+        QTimer::singleShot(0, [&] { modal->SetModalResult(mrYes); });
+    });
+    EXPECT_EQ(modal->ShowModal(), mrYes);
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST_F(FormsTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
+    modal = std::make_unique<TLogForm>();
+    auto* edit = new TEdit(modal.get());
+    edit->SetParent(modal.get());
+    edit->SetBounds(10, 50, 100, 21);
+    auto* ok = AddButton(modal.get(), 10, "bOk");
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    auto* cancel = AddButton(modal.get(), 80, "bCancel");
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    for (auto [key, expected] : {std::pair{Qt::Key_Return, mrOk}, {Qt::Key_Escape, mrCancel}}) {
+        QTimer::singleShot(0, [&, key = key] {
+            edit->SetFocus();
+            QTest::keyClick(edit->Widget(), key);
+        });
+        EXPECT_EQ(modal->ShowModal(), expected);
+    }
+}
+
+TEST_F(FormsTest, ButtonPassesItsModalResultBeforeOnClick) {
+    modal = std::make_unique<TLogForm>();
+    auto* b = AddButton(modal.get(), 10, "bYes");
+    b->SetModalResult(mrYes);
+    TModalResult seen = -1;
+    b->OnClick = [&](TObject*) { seen = modal->ModalResult(); };
+    QTimer::singleShot(0, [&] { b->Click(); });
+    EXPECT_EQ(modal->ShowModal(), mrYes);
+    EXPECT_EQ(seen, mrYes);
+}
+
+TEST_F(FormsTest, ClientSizeAndCentredPosition) {
+    TForm f;
+    f.SetClientWidth(250);
+    f.SetClientHeight(120);
+    EXPECT_EQ(f.ClientWidth(), 250);
+    EXPECT_EQ(f.ClientHeight(), 120);
+    f.SetPosition(poScreenCenter);
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Window()));
+    TRect area = Screen->WorkAreaRect();
+    QRect frame = f.Window()->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - (area.Left + area.Right - 1) / 2), 1);
+    EXPECT_LE(std::abs(frame.center().y() - (area.Top + area.Bottom - 1) / 2), 1);
+    EXPECT_GT(Screen->Width(), 0);
+    EXPECT_GT(Screen->Height(), 0);
+}
+
+TEST_F(FormsTest, ScreenCursorOverridesAndRestores) {
+    Screen->SetCursor(crHourGlass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(FormsTest, StayOnTopAndBorderStyleSetTheWindowKind) {
+    TForm f;
+    f.SetFormStyle(fsStayOnTop);
+    EXPECT_TRUE(f.Window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    f.SetBorderStyle(bsNone);
+    EXPECT_TRUE(f.Window()->windowFlags() & Qt::FramelessWindowHint);
+    f.SetBorderStyle(bsDialog);
+    f.SetBorderIcons(0);
+    EXPECT_FALSE(f.Window()->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    TApplication app(argc, argv);
+    struct TfmFirst : public TForm {
+        using TForm::TForm;
+        void FormCreate() override { Application->Terminate(); }
+    };
+    TfmFirst* first = nullptr;
+    app.CreateForm(first);
+    first->TControl::SetVisible(true);
+    EXPECT_EQ(app.MainForm(), first);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(first->Visible());
+}
+
+TEST(Application, ExceptionBoxGoesThroughTheDialogProvider) {
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    TApplication app(argc, argv);
+    app.SetTitle("DUV Eridoru Rudozar Oradod");
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    app.ShowException("List index out of bounds (3)");
+    EXPECT_EQ(app.MessageBox("Sure?", "", MB_YESNO), IDYES);
+    ASSERT_EQ(dialogs.Calls.size(), 2u);
+    EXPECT_EQ(dialogs.Calls[0].Kind, "exception");
+    EXPECT_EQ(dialogs.Calls[0].Text, "List index out of bounds (3)");
+    EXPECT_EQ(dialogs.Calls[0].Caption, "DUV Eridoru Rudozar Oradod");
+    EXPECT_EQ(dialogs.Calls[1].Caption, "DUV Eridoru Rudozar Oradod");
+}
+
+}  // namespace

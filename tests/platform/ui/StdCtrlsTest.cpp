@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+class StdCtrlsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(PinFontFile(DefaultTestFontFile())); }
+    static void TearDownTestSuite() { UnpinFont(); }
+    void SetUp() override {
+        form = std::make_unique<TForm>();
+        form->SetBounds(40, 40, 320, 240);
+        form->SetColor(clWhite);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    }
+    template <class T>
+    T* Add() {
+        auto* c = new T(form.get());
+        c->SetParent(form.get());
+        return c;
+    }
+    int TextWidth(const std::string& s, const TFont& font) {
+        QImage img(1, 1, QImage::Format_RGB32);
+        TCanvas c(&img);
+        c.SetFont(font);
+        return c.TextWidth(s);
+    }
+    std::unique_ptr<TForm> form;
+    std::vector<std::string> log;
+};
+
+TEST_F(StdCtrlsTest, LabelAmpersandRuleAndAutoSize) {
+    auto* label = Add<TLabel>();
+    struct Case {
+        const char* caption;
+        bool showAccel;
+        const char* shown;
+    } cases[] = {
+        {"Save && Load", true, "Save & Load"},
+        {"&Open", true, "Open"},
+        {"Save && Load", false, "Save && Load"},
+        {"A&B", false, "A&B"},
+    };
+    for (const auto& c : cases) {
+        label->SetShowAccelChar(c.showAccel);
+        label->SetCaption(c.caption);
+        // AutoSize fits the width of what is shown.
+        EXPECT_EQ(label->Width(), TextWidth(c.shown, *label->Font())) << c.caption;
+        EXPECT_GT(label->Height(), 0);
+    }
+    // A right-aligned label keeps its right edge.
+    label->SetShowAccelChar(true);
+    label->SetAlignment(taRightJustify);
+    label->SetBounds(100, 10, label->Width(), label->Height());
+    int right = label->Left() + label->Width();
+    label->SetCaption("a much longer caption");
+    EXPECT_EQ(label->Left() + label->Width(), right);
+}
+
+TEST_F(StdCtrlsTest, LabelPaintsItsColourUnlessTransparent) {
+    auto* label = Add<TLabel>();
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 50, 20);
+    label->SetColor(clRed);
+    label->SetCaption("");
+    QImage shot = form->ClientWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(20, 15), QColor(255, 0, 0));
+    label->SetTransparent(true);
+    shot = form->ClientWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(20, 15), QColor(255, 255, 255));
+}
+
+TEST_F(StdCtrlsTest, ListBoxAddReturnsTheIndexAndItemIndexFollows) {
+    auto* list = Add<TListBox>();
+    EXPECT_EQ(list->Items()->Add("COM1"), 0);
+    EXPECT_EQ(list->Items()->Add("COM3"), 1);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetItemIndex(1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->SetItemIndex(5);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetSorted(true);
+    EXPECT_EQ(list->Items()->Add("COM2"), 1);
+    EXPECT_EQ(list->Count(), 3);
+}
+
+TEST_F(StdCtrlsTest, ComboBoxReportsUserChangesOnly) {
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetCommaText("\"BW -6\",\"BL -6\",\"BW -12\"");
+    combo->OnChange = [&](TObject*) { log.push_back("change"); };
+    combo->SetItemIndex(2);
+    EXPECT_EQ(combo->Text(), "BW -12");
+    EXPECT_TRUE(log.empty());
+    // A user choice: the toolkit's activation.
+    auto* q = static_cast<QComboBox*>(combo->Widget());
+    q->setCurrentIndex(0);
+    emit q->activated(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"change"}));
+    combo->OnSelect = [&](TObject*) { log.push_back("select"); };
+    emit q->activated(1);
+    EXPECT_EQ(log.back(), "select");
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(StdCtrlsTest, EditChangesTextAndCase) {
+    auto* edit = Add<TEdit>();
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetText("abc");
+    EXPECT_EQ(changes, 1);
+    edit->SetMaxLength(4);
+    edit->SetText("");
+    edit->SetCharCase(ecUpperCase);
+    QTest::keyClicks(edit->Widget(), "ab1cd");
+    EXPECT_EQ(edit->Text(), "AB1C");
+    edit->SetText("");
+    edit->SetNumbersOnly(true);
+    QTest::keyClicks(edit->Widget(), "1x2");
+    EXPECT_EQ(edit->Text(), "12");
+    edit->SelectAll();
+    EXPECT_EQ(edit->SelLength(), 2);
+}
+
+TEST_F(StdCtrlsTest, MemoLinesAndTextAgree) {
+    auto* memo = Add<TMemo>();
+    memo->Lines()->Add("first");
+    memo->Lines()->Add("second");
+    EXPECT_EQ(memo->Text(), "first\r\nsecond\r\n");
+    memo->SetText("x\r\ny\r\nz");
+    EXPECT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Get(2), "z");
+}
+
+TEST_F(StdCtrlsTest, CheckAndRadioButtonsRunOnClickWhenTheirStateChanges) {
+    auto* check = Add<TCheckBox>();
+    check->OnClick = [&](TObject*) { log.push_back(check->Checked() ? "on" : "off"); };
+    check->SetChecked(true);
+    check->SetChecked(true);
+    QTest::mouseClick(check->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+    EXPECT_EQ(log, (std::vector<std::string>{"on", "off"}));
+
+    log.clear();
+    auto* a = Add<TRadioButton>();
+    auto* b = Add<TRadioButton>();
+    b->SetTop(30);
+    a->OnClick = [&](TObject*) { log.push_back("a"); };
+    b->OnClick = [&](TObject*) { log.push_back("b"); };
+    a->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->Checked());
+    EXPECT_TRUE(b->Checked());
+    b->SetChecked(false);
+    EXPECT_FALSE(b->Checked());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(StdCtrlsTest, HiddenUpDownHoldsAnyValueUnclamped) {
+    auto* ud = Add<TUpDown>();
+    ud->SetMin(0);
+    ud->SetMax(10);
+    ud->SetPosition(50);
+    EXPECT_EQ(ud->Position(), 10);  // a visible one clamps
+    ud->Hide();
+    ud->SetPosition(150);
+    EXPECT_EQ(ud->Position(), 150);
+    ud->SetPosition(-7);
+    EXPECT_EQ(ud->Position(), -7);
+}
+
+TEST_F(StdCtrlsTest, UpDownStepsAskFirstAndWrapWhenTold) {
+    auto* ud = Add<TUpDown>();
+    auto* edit = Add<TEdit>();
+    ud->SetMin(-2);
+    ud->SetMax(2);
+    ud->SetAssociate(edit);
+    std::vector<std::string> seen;
+    ud->OnChangingEx = [&](TObject*, bool& allow, int16_t value, TUpDownDirection dir) {
+        seen.push_back(std::to_string(value) + (dir == updUp ? " up" : " down"));
+        allow = value != -1;
+    };
+    ud->OnClick = [&](TObject*, TUDBtnType b) { seen.push_back(b == btNext ? "next" : "prev"); };
+    ud->Step(btNext);
+    ud->Step(btNext);
+    ud->Step(btNext);  // at Max: nothing
+    EXPECT_EQ(ud->Position(), 2);
+    EXPECT_EQ(edit->Text(), "2");
+    ud->SetPosition(0);
+    ud->Step(btPrev);  // refused
+    EXPECT_EQ(ud->Position(), 0);
+    ud->SetWrap(true);
+    ud->SetPosition(2);
+    ud->Step(btNext);
+    EXPECT_EQ(ud->Position(), -2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 up", "next", "2 up", "next", "-1 down", "-2 up",
+                                              "next"}));
+    // A press on the upper half steps up.
+    ud->OnChangingEx = nullptr;
+    ud->SetBounds(200, 10, 17, 30);
+    QTest::mouseClick(ud->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+    EXPECT_EQ(ud->Position(), -1);
+}
+
+TEST_F(StdCtrlsTest, ProgressAndStatusBars) {
+    auto* bar = Add<TProgressBar>();
+    bar->SetMax(50);
+    bar->SetPosition(80);
+    EXPECT_EQ(bar->Position(), 50);
+    bar->SetPosition(10);
+    bar->StepIt();
+    EXPECT_EQ(bar->Position(), 20);
+    auto* status = Add<TStatusBar>();
+    status->SetSimpleText("Ready");
+    EXPECT_EQ(status->Align(), alBottom);
+    EXPECT_EQ(status->Top() + status->Height(), form->ClientHeight());
+    EXPECT_EQ(status->Width(), form->ClientWidth());
+}
+
+TEST_F(StdCtrlsTest, MenuItemsCarryTheirStateAndClickWithTheItemAsSender) {
+    auto* menu = new TMainMenu(form.get());
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    auto* open = new TMenuItem(form.get());
+    open->SetCaption("&Open");
+    open->SetTag(4);
+    file->Add(open);
+    auto* sep = new TMenuItem(form.get());
+    sep->SetCaption("-");
+    file->Add(sep);
+    form->SetMenu(menu);
+    TObject* sender = nullptr;
+    open->OnClick = [&](TObject* s) { sender = s; };
+    open->SetChecked(true);
+    open->Action()->trigger();
+    EXPECT_EQ(sender, open);
+    EXPECT_TRUE(open->Checked());  // the program's code decides, not the toolkit
+    EXPECT_TRUE(sep->IsLine());
+    EXPECT_TRUE(sep->Action()->isSeparator());
+    open->SetVisible(false);
+    EXPECT_FALSE(open->Action()->isVisible());
+    open->SetEnabled(false);
+    EXPECT_FALSE(open->Action()->isEnabled());
+    EXPECT_EQ(file->Count(), 2);
+    EXPECT_EQ(file->Items(0), open);
+    // The menu bar takes room above the client area.
+    EXPECT_LT(form->ClientHeight(), 240);
+}
+
+TEST_F(StdCtrlsTest, TimerComponentTicksWithItselfAsSender) {
+    TManualTimerService service;
+    SetTimerService(&service);
+    {
+        TTimerComponent timer(form.get());
+        SetTimerService(nullptr);
+        TObject* sender = nullptr;
+        int ticks = 0;
+        timer.SetInterval(100);
+        timer.SetOnTimerEvent([&](TObject* s) {
+            sender = s;
+            ++ticks;
+        });
+        // The core semantics hold: enabling a running timer does not restart it.
+        service.Advance(60);
+        timer.SetEnabled(true);
+        service.Advance(40);
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(sender, static_cast<TObject*>(&timer));
+        timer.SetEnabled(false);
+        service.Advance(500);
+        EXPECT_EQ(ticks, 1);
+    }
+}
+
+TEST_F(StdCtrlsTest, ScrollBoxScrollsUnlessAHandlerTookTheWheel) {
+    auto* box = Add<TScrollBox>();
+    box->SetBounds(0, 0, 200, 100);
+    box->VertScrollBar()->SetRange(480);
+    auto* inner = new TPanel(form.get());
+    inner->SetParent(box);
+    inner->SetBounds(0, 0, 180, 480);
+    QApplication::processEvents();
+    bool take = true;
+    box->OnMouseWheel = [&](TObject*, TShiftState, int, TPoint, bool& handled) { handled = take; };
+    auto wheel = [&] {
+        QWidget* target = box->ClientWidget();
+        QPoint local(20, 20);
+        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    };
+    wheel();
+    EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+    take = false;
+    wheel();
+    EXPECT_GT(box->VertScrollBar()->Position(), 0);
+    box->VertScrollBar()->SetPosition(0);
+    EXPECT_EQ(box->VertScrollBar()->Position(), 0);
+}
+
+TEST_F(StdCtrlsTest, ShapeAndPanelPaintTheirColours) {
+    auto* shape = Add<TShape>();
+    shape->SetBounds(10, 10, 30, 30);
+    shape->Brush()->SetColor(clLime);
+    shape->Pen()->SetColor(clBlack);
+    auto* panel = Add<TPanel>();
+    panel->SetBounds(100, 10, 40, 40);
+    panel->SetColor(clBlue);
+    QImage shot = form->ClientWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(0, 0, 0));     // the pen
+    EXPECT_EQ(shot.pixelColor(25, 25), QColor(0, 255, 0));   // the brush
+    EXPECT_EQ(shot.pixelColor(120, 30), QColor(0, 0, 255));  // the panel's face
+    EXPECT_NE(shot.pixelColor(100, 10), QColor(0, 0, 255));  // its raised edge
+}
+
+}  // namespace
