@@ -704,6 +704,11 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
     if (menu) FreeNotification(menu);
 }
 
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     if (parent == this) throw EInvalidOperation("A control cannot be its own parent");

@@ -253,6 +253,8 @@ class TControl : public TComponent {
     virtual bool DoMouseWheel(TShiftState shift, int delta, const TPoint& pos);
     virtual void Resize();
 
+    // A popup menu the control shows may go away first.
+    void Notification(TComponent* component, TOperation operation) override;
     // The control's message handler; unknown messages get the default handling.
     virtual void Dispatch(TMessage& message);
     virtual void DefaultHandler(TMessage& message);

@@ -417,6 +417,18 @@ void TForm::SetMenu(TMainMenu* menu) {
     }
 }
 
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == menu_) menu_ = nullptr;
+    if (activeControl_ && component == activeControl_) activeControl_ = nullptr;
+}
+
+void TForm::AlignControls(TRect& rect) {
+    TWinControl::AlignControls(rect);
+    UpdateScrollRange();
+}
+
 void TForm::TextChanged() { window_->setWindowTitle(QString::fromStdString(Caption())); }
 
 void TForm::ColorChanged() {

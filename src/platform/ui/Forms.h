@@ -162,6 +162,8 @@ class TForm : public TWinControl {
     void ColorChanged() override;
     void VisibleChanged() override;
     void PaintWindow(QPainter& painter) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void AlignControls(TRect& rect) override;
 
   private:
     friend class TFormWindow;

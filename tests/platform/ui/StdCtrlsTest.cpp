@@ -261,6 +261,18 @@ TEST_F(StdCtrlsTest, MenuItemsCarryTheirStateAndClickWithTheItemAsSender) {
     EXPECT_LT(form->ClientHeight(), 240);
 }
 
+TEST_F(StdCtrlsTest, MenusThatGoAwayAreForgottenByTheirUsers) {
+    auto* popup = new TPopupMenu(form.get());
+    auto* menu = new TMainMenu(form.get());
+    auto* panel = Add<TPanel>();
+    panel->SetPopupMenu(popup);
+    form->SetMenu(menu);
+    delete popup;
+    delete menu;
+    EXPECT_EQ(panel->PopupMenu(), nullptr);
+    EXPECT_EQ(form->Menu(), nullptr);
+}
+
 TEST_F(StdCtrlsTest, TimerComponentTicksWithItselfAsSender) {
     TManualTimerService service;
     SetTimerService(&service);
