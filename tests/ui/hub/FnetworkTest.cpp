@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "controls/framed/RzBmpBtn.h"
@@ -117,6 +119,46 @@ TEST_F(Fnetwork, AStoredAddressIsTriedFirstOverTcpForSixSeconds) {
     EXPECT_EQ(Counter(), "2/2");
     EXPECT_EQ(hub.main->ComPortName, "COM2");
     EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 10000u);
+}
+
+// The claimed HID device as the USB link writes to it.
+class TRecordingHid : public IHidOutput {
+  public:
+    size_t OutputReportLength() override { return 65; }
+    bool WriteReport(std::span<const uint8_t> report) override {
+        reports.emplace_back(report.begin(), report.end());
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> reports;
+};
+
+TEST_F(Fnetwork, AClaimedUsbDeviceGoesFirstAndTcpIsNotTriedInTheSameScan) {
+    TRecordingHid hid;
+    hub.main->SetHidDevice(&hid);
+    hub.main->IpAddress = 0x7F000001;
+    hub.ports = {{"COM1", "/nonexistent/rv350-g", 1}, {"COM2", "/nonexistent/rv350-h", 2}};
+    hub.main->rzbMenuLinkClick(nullptr);
+    EXPECT_EQ(Counter(), "1/3");
+    EXPECT_EQ(Scan(), "Scan USB");
+    EXPECT_FALSE(hub.main->ClientSocket.Active());
+    EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 6000u);
+    time.Timers().Advance(100);
+    ASSERT_NE(hub.main->UsbLink.load(), nullptr);
+    // The address scan went out as one output report: id 0, then the frame.
+    ASSERT_TRUE(THubWindows::Pump([&] { return !hid.reports.empty(); }, 2000));
+    EXPECT_EQ(hid.reports[0].size(), 65u);
+    EXPECT_EQ(hid.reports[0][0], 0);
+    EXPECT_EQ(hid.reports[0][6], kCmdScan);
+    time.Timers().Advance(6000);
+    EXPECT_EQ(hub.main->UsbLink.load(), nullptr);
+    EXPECT_EQ(Counter(), "2/3");
+    EXPECT_EQ(hub.main->ComPortName, "COM1");
+    time.Timers().Advance(10100);
+    EXPECT_EQ(Counter(), "3/3");
+    EXPECT_EQ(hub.main->ComPortName, "COM2");
+    EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+    EXPECT_FALSE(hub.main->ClientSocket.Active());
+    hub.main->SetHidDevice(nullptr);
 }
 
 TEST_F(Fnetwork, AnAnswerClosesTheDialogAndTheLaterWatchdogTriesNothing) {
