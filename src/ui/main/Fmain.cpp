@@ -18,11 +18,21 @@ TfmMain::~TfmMain() {
     if (fmMain == this) fmMain = nullptr;
 }
 
-TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
+bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
     RegisterHandler("NetworkSetupClick", &TfmMain::NetworkSetupClick);
     LoadDescription(":/forms/Fmain.form");
+    return true;
+}
+
+TTimerComponent& TfmMain::DescriptionTimer(const char* name) {
+    auto* timer = FindComponent<TTimerComponent>(name);
+    if (!timer) throw EComponentError(std::string("Fmain.form lacks the timer ") + name);
+    return *timer;
+}
+
+TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
     SetPosition(poScreenCenter);

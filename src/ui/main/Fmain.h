@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the hub that owns the model and the open link.
 
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 
 // ---- Unit link: send path (FmainLink.cpp) ----
@@ -47,6 +48,13 @@ class TfmMain : public TForm, public IUnitHost {
     explicit TfmMain(TApplication* owner);
     ~TfmMain() override;
 
+  private:
+    // The window description is read before any member that refers to its components.
+    bool LoadMainDescription();
+    TTimerComponent& DescriptionTimer(const char* name);
+    bool descriptionLoaded_ = LoadMainDescription();
+
+  public:
   protected:
     void FormCreate() override;
 
@@ -124,8 +132,8 @@ class TfmMain : public TForm, public IUnitHost {
     std::string lbStatus;
     // 2000 ms after a claim the connection starts; 300 ms after the loss the link closes. Their
     // handlers are the connection's.
-    TTimer tmStartConnect;
-    TTimer tmLinkBroken;
+    TTimerComponent& tmStartConnect = DescriptionTimer("tmStartConnect");
+    TTimerComponent& tmLinkBroken = DescriptionTimer("tmLinkBroken");
     // The program's information box (one OK button); the shell shows it, tests record it.
     std::function<void(const std::string&)> InfoBox;
 
@@ -175,8 +183,9 @@ class TfmMain : public TForm, public IUnitHost {
     std::function<int()> CompDialogChannel;
     std::function<TComponent*()> CompDialogLed;
 
-    TTimer tmInLevelDet;  // 300 ms, repeating: asks for the levels
-    TTimer tmPolling;     // 1 ms, one-shot
+    TTimerComponent& tmInLevelDet =
+        DescriptionTimer("tmInLevelDet");  // 300 ms, repeating: asks for the levels
+    TTimerComponent& tmPolling = DescriptionTimer("tmPolling");  // 1 ms, one-shot
     int PresetLoadWait = 0;
     int UploadSlot = 0;
 
@@ -265,12 +274,13 @@ class TfmMain : public TForm, public IUnitHost {
     std::string GetLanguageText(const std::string& key) const;
 
     TClientSocket ClientSocket;
-    TTimer tmCheckLink;    // 1000 ms, always running: the watchdog
-    TTimer tmDisconnect;   // 300 ms
-    TTimer tmComScan;      // 1 ms
-    TTimer tmLockPrompt;   // 100 ms
-    TTimer tmProcessShow;  // 100 ms
-    TTimer tmCheckSn;      // 3000 ms, repeating
+    TTimerComponent& tmCheckLink =
+        DescriptionTimer("tmCheckLink");  // 1000 ms, always running: the watchdog
+    TTimerComponent& tmDisconnect = DescriptionTimer("tmDisconnect");    // 300 ms
+    TTimerComponent& tmComScan = DescriptionTimer("tmComScan");          // 1 ms
+    TTimerComponent& tmLockPrompt = DescriptionTimer("tmLockPrompt");    // 100 ms
+    TTimerComponent& tmProcessShow = DescriptionTimer("tmProcessShow");  // 100 ms
+    TTimerComponent& tmCheckSn = DescriptionTimer("tmCheckSn");          // 3000 ms, repeating
 
     // Components of the window description the link uses.
     TRzBmpButton* rzbMenuLink = nullptr;

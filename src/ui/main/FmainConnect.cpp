@@ -75,23 +75,28 @@ std::string Head(const std::string& text, size_t n) { return text.substr(0, n); 
 }  // namespace
 
 void TfmMain::BindLinkHub() {
-    tmCheckLink.SetInterval(1000);
-    tmCheckLink.SetOnTimer([this](void* s) { tmCheckLinkTimer(s); });
-    tmCheckLink.SetEnabled(true);
-    auto oneShot = [](TTimer& t, uint32_t ms, std::function<void(void*)> h) {
-        t.SetEnabled(false);
-        t.SetInterval(ms);
-        t.SetOnTimer(std::move(h));
+    // Intervals and enabled states come from the window description; the handlers are bound
+    // here.
+    struct TBind {
+        TTimer& Timer;
+        void (TfmMain::*Handler)(void*);
     };
-    oneShot(tmStartConnect, 2000, [this](void* s) { tmStartConnectTimer(s); });
-    oneShot(tmLinkBroken, 300, [this](void* s) { tmLinkBrokenTimer(s); });
-    oneShot(tmDisconnect, 300, [this](void* s) { tmDisconnectTimer(s); });
-    oneShot(tmComScan, 1, [this](void* s) { tmComScanTimer(s); });
-    oneShot(tmLockPrompt, 100, [this](void* s) { tmLockPromptTimer(s); });
-    oneShot(tmProcessShow, 100, [this](void* s) { tmProcessShowTimer(s); });
-    oneShot(tmCheckSn, 3000, [this](void* s) { tmCheckSnTimer(s); });
-    oneShot(tmInLevelDet, 300, [this](void* s) { tmInLevelDetTimer(s); });
-    oneShot(tmPolling, 1, [this](void* s) { tmPollingTimer(s); });
+    const TBind binds[] = {
+        {tmStartConnect, &TfmMain::tmStartConnectTimer},
+        {tmLinkBroken, &TfmMain::tmLinkBrokenTimer},
+        {tmCheckLink, &TfmMain::tmCheckLinkTimer},
+        {tmDisconnect, &TfmMain::tmDisconnectTimer},
+        {tmComScan, &TfmMain::tmComScanTimer},
+        {tmLockPrompt, &TfmMain::tmLockPromptTimer},
+        {tmProcessShow, &TfmMain::tmProcessShowTimer},
+        {tmCheckSn, &TfmMain::tmCheckSnTimer},
+        {tmInLevelDet, &TfmMain::tmInLevelDetTimer},
+        {tmPolling, &TfmMain::tmPollingTimer},
+    };
+    for (const TBind& b : binds) {
+        auto handler = b.Handler;
+        b.Timer.SetOnTimer([this, handler](void* sender) { (this->*handler)(sender); });
+    }
 
     ClientSocket.OnConnecting = [this](void* s, TCustomWinSocket* k) {
         ClientSocketConnecting(s, k);

@@ -84,4 +84,41 @@ TEST_F(HubWindows, TrafficLinesAreAddedOnlyWhileTheWindowShowsAndTheNewestIsSele
     EXPECT_EQ(fmHidData->hbHidData->Count(), 0);
 }
 
+TEST_F(HubWindows, TheMainWindowsDescriptionHoldsTheLinksComponents) {
+    TfmMain& m = *hub.main;
+    struct TimerCase {
+        TTimer& timer;
+        uint32_t interval;
+        bool enabled;
+    };
+    const TimerCase timers[] = {
+        {m.tmStartConnect, 2000, false}, {m.tmCheckLink, 1000, true}, {m.tmDisconnect, 300, false},
+        {m.tmLinkBroken, 300, false},    {m.tmComScan, 1, false},     {m.tmLockPrompt, 100, false},
+        {m.tmProcessShow, 100, false},   {m.tmCheckSn, 3000, false},  {m.tmInLevelDet, 300, false},
+        {m.tmPolling, 1, false},
+    };
+    for (const TimerCase& t : timers) {
+        EXPECT_EQ(t.timer.Interval(), t.interval);
+        EXPECT_EQ(t.timer.Enabled(), t.enabled);
+    }
+    ASSERT_NE(m.rzbMenuLink, nullptr);
+    ASSERT_NE(m.Connect, nullptr);
+    ASSERT_NE(m.lbPstNum, nullptr);
+    ASSERT_NE(m.lbPstName, nullptr);
+    auto* status = m.FindComponent<TLabel>("lbStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->Visible());
+    EXPECT_EQ(status->Caption(), "lbStatus");
+    for (const char* n : {"LabelA", "LabelB", "LabelC", "Label1", "Label2", "Label3", "Label4"}) {
+        auto* label = m.FindComponent<TLabel>(n);
+        ASSERT_NE(label, nullptr) << n;
+        EXPECT_FALSE(label->Visible()) << n;
+    }
+    // Created, the window starts connecting two seconds later.
+    m.DoCreate();
+    EXPECT_TRUE(m.tmStartConnect.Enabled());
+    EXPECT_EQ(m.LinkCheckLimit, 5);
+    EXPECT_EQ(m.DeviceAddress, 0);
+}
+
 }  // namespace
