@@ -16,18 +16,27 @@ TfmNetwork::~TfmNetwork() {
 
 namespace {
 
-constexpr uint32_t kStepMs = 100;
 constexpr uint32_t kQuickTryMs = 6000;    // USB or TCP
 constexpr uint32_t kSerialTryMs = 10000;  // each serial port
 
 }  // namespace
 
-TfmNetwork::TfmNetwork(TComponent* owner) : TForm(owner) {
+bool TfmNetwork::LoadNetworkDescription() {
     RegisterFramedControls();
     RegisterHandler("FormShow", &TfmNetwork::FormShow);
     RegisterHandler("btnOKClick", &TfmNetwork::btnOKClick);
     RegisterHandler("btnExitClick", &TfmNetwork::btnExitClick);
     LoadDescription(":/forms/Fnetwork.form");
+    return true;
+}
+
+TTimerComponent& TfmNetwork::DescriptionTimer(const char* name) {
+    auto* timer = FindComponent<TTimerComponent>(name);
+    if (!timer) throw EComponentError(std::string("Fnetwork.form lacks the timer ") + name);
+    return *timer;
+}
+
+TfmNetwork::TfmNetwork(TComponent* owner) : TForm(owner) {
     pbScan = FindComponent<TProgressBar>("pbScan");
     lblScan = FindComponent<TLabel>("lblScan");
     lblDeviceID = FindComponent<TLabel>("lblDeviceID");
@@ -47,8 +56,6 @@ TfmNetwork::TfmNetwork(TComponent* owner) : TForm(owner) {
         {tmLinkBroken, &TfmNetwork::tmLinkBrokenTimer},
     };
     for (const TBind& b : binds) {
-        b.Timer.SetEnabled(false);
-        b.Timer.SetInterval(kStepMs);
         auto handler = b.Handler;
         b.Timer.SetOnTimer([this, handler](void* s) { (this->*handler)(s); });
     }

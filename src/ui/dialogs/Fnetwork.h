@@ -8,6 +8,7 @@
 
 #include "platform/core/Timer.h"
 #include "platform/io/SerialPort.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 
 class TLabel;
@@ -16,6 +17,12 @@ class TProgressBar;
 class TRzBmpButton;
 
 class TfmNetwork : public TForm {
+  private:
+    // The description is read before the members that refer to its components.
+    bool LoadNetworkDescription();
+    TTimerComponent& DescriptionTimer(const char* name);
+    bool descriptionLoaded_ = LoadNetworkDescription();
+
   public:
     explicit TfmNetwork(TComponent* owner = nullptr);
     ~TfmNetwork() override;
@@ -54,12 +61,12 @@ class TfmNetwork : public TForm {
     TRzBmpButton* btnOK = nullptr;
     TRzBmpButton* btnExit = nullptr;
 
-    TTimer tmRunUsbConnect;
-    TTimer tmRunNetConnect;
-    TTimer tmRunComConnect;
-    TTimer tmWatchDog;
-    TTimer tmConnect;
-    TTimer tmLinkBroken;
+    TTimerComponent& tmRunUsbConnect = DescriptionTimer("tmRunUsbConnect");
+    TTimerComponent& tmRunNetConnect = DescriptionTimer("tmRunNetConnect");
+    TTimerComponent& tmRunComConnect = DescriptionTimer("tmRunComConnect");
+    TTimerComponent& tmWatchDog = DescriptionTimer("tmWatchDog");
+    TTimerComponent& tmConnect = DescriptionTimer("tmConnect");
+    TTimerComponent& tmLinkBroken = DescriptionTimer("tmLinkBroken");
 
   private:
     void BuildPortList();
