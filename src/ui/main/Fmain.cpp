@@ -20,6 +20,7 @@ TfmMain::~TfmMain() {
 
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
+    RegisterSocketComponents();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
     RegisterHandler("NetworkSetupClick", &TfmMain::NetworkSetupClick);
     LoadDescription(":/forms/Fmain.form");
@@ -30,6 +31,12 @@ TTimerComponent& TfmMain::DescriptionTimer(const char* name) {
     auto* timer = FindComponent<TTimerComponent>(name);
     if (!timer) throw EComponentError(std::string("Fmain.form lacks the timer ") + name);
     return *timer;
+}
+
+TClientSocketComponent& TfmMain::DescriptionSocket() {
+    auto* socket = FindComponent<TClientSocketComponent>("ClientSocket");
+    if (!socket) throw EComponentError("Fmain.form lacks the ClientSocket");
+    return *socket;
 }
 
 TfmMain::TfmMain(TApplication* owner) : TForm(owner) {

@@ -31,6 +31,7 @@
 #include "model/Lunitcontrol.h"
 #include "platform/io/SerialPort.h"
 #include "platform/ui/ScktComp.h"
+#include "platform/ui/ScktComponent.h"
 
 class TLabel;
 class TMenuItem;
@@ -52,6 +53,7 @@ class TfmMain : public TForm, public IUnitHost {
     // The window description is read before any member that refers to its components.
     bool LoadMainDescription();
     TTimerComponent& DescriptionTimer(const char* name);
+    TClientSocketComponent& DescriptionSocket();
     bool descriptionLoaded_ = LoadMainDescription();
 
   public:
@@ -273,7 +275,7 @@ class TfmMain : public TForm, public IUnitHost {
     std::string Language = "ChineseGB";
     std::string GetLanguageText(const std::string& key) const;
 
-    TClientSocket ClientSocket;
+    TClientSocketComponent& ClientSocket = DescriptionSocket();
     TTimerComponent& tmCheckLink =
         DescriptionTimer("tmCheckLink");  // 1000 ms, always running: the watchdog
     TTimerComponent& tmDisconnect = DescriptionTimer("tmDisconnect");    // 300 ms

@@ -114,6 +114,11 @@ TEST_F(HubWindows, TheMainWindowsDescriptionHoldsTheLinksComponents) {
         ASSERT_NE(label, nullptr) << n;
         EXPECT_FALSE(label->Visible()) << n;
     }
+    // The client socket is the description's, pointed at the unit the environment names.
+    EXPECT_EQ(m.FindComponent<TClientSocketComponent>("ClientSocket"), &m.ClientSocket);
+    EXPECT_EQ(m.ClientSocket.Address(), "127.0.0.1");
+    EXPECT_EQ(m.ClientSocket.Port(), 9761);
+    EXPECT_FALSE(m.ClientSocket.Active());
     // Created, the window starts connecting two seconds later.
     m.DoCreate();
     EXPECT_TRUE(m.tmStartConnect.Enabled());
