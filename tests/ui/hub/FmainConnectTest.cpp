@@ -287,6 +287,21 @@ TEST_F(FmainConnect, AReplySplitIntoShortTcpReadsIsFedWhole) {
     }));
     // The next frame is the identity request, not the scan written again.
     EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdIdentity);
+    EXPECT_EQ(got.size(), 9);
+    // A short read outside any frame still means the unit missed the last frame: it is
+    // written again.
+    const char noise[] = {0x55, 0x55, 0x55};
+    peer->write(noise, 3);
+    peer->flush();
+    got.clear();
+    ASSERT_TRUE(THubWindows::Pump(
+        [&] {
+            got += peer->readAll();
+            return got.size() >= 9;
+        },
+        2000));  // well before the link would resend on its own
+    EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdIdentity);
+    EXPECT_TRUE(m.Connected);
     hub.reset();
 }
 
