@@ -216,6 +216,18 @@ class LUnitControl {
     // Every bypass flag of the three tables back to 0.
     void ClearPeqBypass();
 
+    // Transfers (Ltransfer.cpp). A parameter block: byte 0 the block index b, then up to 50
+    // data bytes for buffer bytes 50 x b ... of record 0. The block with index 31 (or above)
+    // decodes the buffer into image bytes 1..1565. Returns the block index, -1 for an empty
+    // block (nothing stored).
+    int LoadParamBlock(std::span<const uint8_t> payload);
+    // Slot k is used when payload byte k is 255; missing bytes count as unused.
+    void SetSlotStatus(std::span<const uint8_t> payload);
+    // The unit information block; bytes past the payload's end stay 0.
+    void SetUnitInfo(std::span<const uint8_t> payload);
+    // Back to a model fresh from its constructor: factory image, no slots, no addresses.
+    void ResetToDefaults();
+
     // The packed preset: the magic and image bytes 1..1565, bypassed bands flattened and the
     // all-mute bit clear in the copy. The model itself is not changed.
     std::vector<uint8_t> PackPreset() const;

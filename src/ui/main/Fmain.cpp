@@ -2,21 +2,62 @@
 
 #include <string>
 
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/framed/RzRegister.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
 TfmMain* fmMain = nullptr;
 
 TfmMain::~TfmMain() {
+    // The links call back into the window until their workers have ended.
+    ReleaseLink(ComLink, comOwned_);
+    ReleaseLink(UsbLink, usbOwned_);
+    ReleaseLink(NetLink, netOwned_);
     DestroyHid();
     if (fmMain == this) fmMain = nullptr;
+}
+
+bool TfmMain::LoadMainDescription() {
+    RegisterFramedControls();
+    RegisterSocketComponents();
+    RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
+    RegisterHandler("NetworkSetupClick", &TfmMain::NetworkSetupClick);
+    LoadDescription(":/forms/Fmain.form");
+    return true;
+}
+
+TTimerComponent& TfmMain::DescriptionTimer(const char* name) {
+    auto* timer = FindComponent<TTimerComponent>(name);
+    if (!timer) throw EComponentError(std::string("Fmain.form lacks the timer ") + name);
+    return *timer;
+}
+
+TClientSocketComponent& TfmMain::DescriptionSocket() {
+    auto* socket = FindComponent<TClientSocketComponent>("ClientSocket");
+    if (!socket) throw EComponentError("Fmain.form lacks the ClientSocket");
+    return *socket;
 }
 
 TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
     SetPosition(poScreenCenter);
+    rzbMenuLink = FindComponent<TRzBmpButton>("rzbMenuLink");
+    Connect = FindComponent<TMenuItem>("Connect");
+    NetworkSetup = FindComponent<TMenuItem>("NetworkSetup");
+    lbPstNum = FindComponent<TLabel>("lbPstNum");
+    lbPstName = FindComponent<TLabel>("lbPstName");
+    UnitControl = std::make_unique<LUnitControl>(this);
     CreateHid();
+    BindLinkHub();
 }
 
 void TfmMain::FormCreate() {
     SetWidth(kMainWindowWidth);
     SetHeight(kMainWindowHeight);
+    LinkCheckLimit = 5;
+    DeviceAddress = 0;
+    tmStartConnect.SetEnabled(true);
+    if (NetworkSetup) NetworkSetup->SetVisible(true);
 }

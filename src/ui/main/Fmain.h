@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the hub that owns the model and the open link.
 
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 
 // ---- Unit link: send path (FmainLink.cpp) ----
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link/LFrameAssembler.h"
 #include "link/Lcmd.h"
 #include "link/Llink.h"
 // ---- end unit link ----
@@ -24,17 +26,37 @@
 #include "platform/core/Timer.h"
 // ---- end USB device ----
 
+// ---- Link hub: replies, connection lifecycle, parameter upload ----
+#include "model/IUnitHost.h"
+#include "model/Lunitcontrol.h"
+#include "platform/io/SerialPort.h"
+#include "platform/ui/ScktComp.h"
+#include "platform/ui/ScktComponent.h"
+
+class TLabel;
+class TMenuItem;
+class TRzBmpButton;
+// ---- end link hub ----
+
 // The main window unit's own copy of the program name differs from the application title.
 inline constexpr const char* kMainProgramName = "RV350 Zovozor Uzuvara Redaza";
 inline constexpr const char* kProgramVersion = "V1.1";
 inline constexpr int kMainWindowWidth = 1118;
 inline constexpr int kMainWindowHeight = 712;
 
-class TfmMain : public TForm {
+class TfmMain : public TForm, public IUnitHost {
   public:
     explicit TfmMain(TApplication* owner);
     ~TfmMain() override;
 
+  private:
+    // The window description is read before any member that refers to its components.
+    bool LoadMainDescription();
+    TTimerComponent& DescriptionTimer(const char* name);
+    TClientSocketComponent& DescriptionSocket();
+    bool descriptionLoaded_ = LoadMainDescription();
+
+  public:
   protected:
     void FormCreate() override;
 
@@ -50,7 +72,7 @@ class TfmMain : public TForm {
     // Packs the command (framed 1: the whole frame; 0: the payload alone) and queues it on the
     // open link; with no link it is dropped silently. Senders that must not be coalesced away
     // (requests, transfer steps, bulk sends) pass force 1.
-    void SendCmd(const LCmd& cmd, int force, int framed = kPackFrame);
+    void SendCmd(const LCmd& cmd, int force, int framed = kPackFrame) override;
     // Apply to the open link; nothing without one.
     void SetLinkTimeout(uint32_t ms);
     void SetLinkResends(uint32_t count);
@@ -112,8 +134,8 @@ class TfmMain : public TForm {
     std::string lbStatus;
     // 2000 ms after a claim the connection starts; 300 ms after the loss the link closes. Their
     // handlers are the connection's.
-    TTimer tmStartConnect;
-    TTimer tmLinkBroken;
+    TTimerComponent& tmStartConnect = DescriptionTimer("tmStartConnect");
+    TTimerComponent& tmLinkBroken = DescriptionTimer("tmLinkBroken");
     // The program's information box (one OK button); the shell shows it, tests record it.
     std::function<void(const std::string&)> InfoBox;
 
@@ -136,6 +158,184 @@ class TfmMain : public TForm {
     bool hidClosing_ = false;
     std::array<uint8_t, kHidStagingSize> hidStaging_{};
     // ---- end USB device ----
+
+    // ---- Link hub: reply decoder and live status (FmainReply.cpp) ----
+  public:
+    // WM_LINK_REPLY: one complete frame from the open link.
+    void OnUnitReply(TMessage& message);
+    // The decoder on its own, for the frame the message points at.
+    void DecodeReply(const std::vector<uint8_t>& frame);
+    // The live status display; controls are found by name and one not placed is skipped.
+    void OnLevelReply(const std::vector<uint8_t>& payload);
+    void OnCompLedReply(uint8_t mask);
+    void OnInputFlagsReply(uint8_t flags);
+    void ClearLevelMeters();
+    void tmInLevelDetTimer(void* Sender);
+    void tmPollingTimer(void* Sender);
+
+    // The texts of the level meters' dB labels and the segment counts, as the reply computes
+    // them; for the meters of the window and for tests.
+    static double LevelValue(const std::vector<uint8_t>& payload, int k);
+    static int LevelSegments(double levelDb);
+    static std::string LevelCaption(double levelDb);
+
+    // Where the decoder reaches dialogs of the transfers: the lock dialog's verdict setter and
+    // the compressor dialog's channel and LED. Unset: nothing to tell.
+    std::function<void(uint8_t)> OnPassResult;
+    std::function<int()> CompDialogChannel;
+    std::function<TComponent*()> CompDialogLed;
+
+    TTimerComponent& tmInLevelDet =
+        DescriptionTimer("tmInLevelDet");  // 300 ms, repeating: asks for the levels
+    TTimerComponent& tmPolling = DescriptionTimer("tmPolling");  // 1 ms, one-shot
+    int PresetLoadWait = 0;
+    int UploadSlot = 0;
+
+  private:
+    // One route of the decoder: the reply code, the payload bytes the route reads, the step.
+    struct TReplyRoute {
+        uint8_t Code;
+        size_t MinPayload;
+        void (TfmMain::*Step)(uint8_t address, const std::vector<uint8_t>& payload);
+    };
+    static const std::vector<TReplyRoute>& ReplyRoutes();
+    void RouteAck(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteScan(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteIdentity(uint8_t address, const std::vector<uint8_t>& payload);
+    void RoutePresetNumber(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteUnitInfo(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteStatus(uint8_t address, const std::vector<uint8_t>& payload);
+    void RoutePassVerdict(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteLevels(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteCompLed(uint8_t address, const std::vector<uint8_t>& payload);
+    void RouteInputFlags(uint8_t address, const std::vector<uint8_t>& payload);
+    void SetCompLeds(uint8_t mask);
+    void SetInputColour(const char* name, bool signal);
+    // ---- end reply decoder ----
+
+    // ---- Link hub: connection lifecycle (FmainConnect.cpp) ----
+  public:
+    std::string ComPortName;
+    int DeviceAddress = 0;
+    int LastScanAddress = 1;
+    int UnitsFound = 0;
+    bool Scanning = false;
+    bool Connected = false;
+    bool Linked = false;
+    int LinkCheckCount = 0;
+    int LinkCheckLimit = 5;
+    uint32_t IpAddress = 0xC0A80201;  // 192.168.2.1, first octet in the high byte
+    int AutoIp = 0;
+    int TransferState = 0;
+    int CurrentPreset = 0;
+    bool SuppressSend = false;
+    // The parameter model; the window and every dialog read and change it through here.
+    std::unique_ptr<LUnitControl> UnitControl;
+
+    // IUnitHost.
+    uint8_t GetDeviceAddress() override { return static_cast<uint8_t>(DeviceAddress); }
+    bool IsSendSuppressed() override { return SuppressSend; }
+
+    bool IsConnected() const { return Connected; }
+    void SetDeviceAddress(int a) { DeviceAddress = a; }
+    void SetLastScanAddress(int a) { LastScanAddress = a; }
+    void SetLinkCheckLimit(int seconds) { LinkCheckLimit = seconds; }
+    uint32_t GetIpAddress() const { return IpAddress; }
+    void SetIpAddress(uint32_t ip) { IpAddress = ip; }
+    void SetAutoIp(int v) { AutoIp = v; }
+    void SetComPortName(const std::string& name) { ComPortName = name; }
+
+    void OpenComLink();
+    void OpenUsbLink();
+    void OpenNetLink();
+    void OnScanReply(uint8_t address, const std::vector<uint8_t>& payload);
+    void OnIdentityReply(uint8_t address, const std::vector<uint8_t>& payload);
+    void CloseLink();
+    void OnLinkState(TMessage& message);
+    void StartTcpLink();
+
+    void tmStartConnectTimer(void* Sender);
+    void rzbMenuLinkClick(TObject* Sender);
+    void tmCheckLinkTimer(void* Sender);
+    void tmDisconnectTimer(void* Sender);
+    void tmLinkBrokenTimer(void* Sender);
+    void tmComScanTimer(void* Sender);
+    void tmLockPromptTimer(void* Sender);
+    void tmProcessShowTimer(void* Sender);
+    void tmCheckSnTimer(void* Sender);
+    void NetworkSetupClick(TObject* Sender);
+    void ClientSocketConnecting(void* Sender, TCustomWinSocket* Socket);
+    void ClientSocketConnect(void* Sender, TCustomWinSocket* Socket);
+    void ClientSocketError(void* Sender, TCustomWinSocket* Socket, TErrorEvent ErrorEvent,
+                           int& ErrorCode);
+    void ClientSocketRead(void* Sender, TCustomWinSocket* Socket);
+
+    // Language texts of the current language (Language: "English", "ChineseGB",
+    // "ChineseBIG5").
+    std::string Language = "ChineseGB";
+    std::string GetLanguageText(const std::string& key) const;
+
+    TClientSocketComponent& ClientSocket = DescriptionSocket();
+    TTimerComponent& tmCheckLink =
+        DescriptionTimer("tmCheckLink");  // 1000 ms, always running: the watchdog
+    TTimerComponent& tmDisconnect = DescriptionTimer("tmDisconnect");    // 300 ms
+    TTimerComponent& tmComScan = DescriptionTimer("tmComScan");          // 1 ms
+    TTimerComponent& tmLockPrompt = DescriptionTimer("tmLockPrompt");    // 100 ms
+    TTimerComponent& tmProcessShow = DescriptionTimer("tmProcessShow");  // 100 ms
+    TTimerComponent& tmCheckSn = DescriptionTimer("tmCheckSn");          // 3000 ms, repeating
+
+    // Components of the window description the link uses.
+    TRzBmpButton* rzbMenuLink = nullptr;
+    TMenuItem* Connect = nullptr;
+    TMenuItem* NetworkSetup = nullptr;
+    TLabel* lbPstNum = nullptr;
+    TLabel* lbPstName = nullptr;
+
+    // The operation-lock prompt and the network setup dialog (argument: the window is online);
+    // bound by the dialogs that provide them.
+    std::function<void()> ShowLockPrompt;
+    std::function<void(bool)> ShowNetworkSetup;
+    // Shows a window modally; tests replace it so nothing blocks.
+    std::function<void(TForm*)> ShowModalForm;
+    // The raw-traffic window's line adder (only while that window is visible).
+    void AddTrafficLine(const std::string& line);
+
+    // The serial ports the discovery dialog and the serial open go by; tests replace it.
+    std::function<std::vector<TSerialPortEntry>()> SerialPorts;
+
+  private:
+    void BindLinkHub();
+    void ReleaseLink(std::atomic<LLink*>& slot, std::unique_ptr<LLink>& owned);
+    bool AnyLink() const;
+    void ShowDiscoveryAgain();
+    void ConnectedCaption();
+    std::unique_ptr<LLink> comOwned_, usbOwned_, netOwned_;
+    // The GUI thread's view of the frames in the TCP stream, for the resend rule of short reads.
+    LFrameAssembler netRx_;
+    bool netRxPartial_ = false;
+    // ---- end connection lifecycle ----
+
+    // ---- Link hub: the parameter upload after connecting (FmainUpload.cpp) ----
+  public:
+    void OnUploadStartReply(uint8_t address, const std::vector<uint8_t>& payload);
+    void OnPresetNumberReply(uint8_t address, uint8_t number);
+    void OnPresetNameReply(uint8_t address, const std::vector<uint8_t>& payload);
+    void OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
+    // The acknowledgement's step for the current TransferState.
+    void OnAckReply(uint8_t address);
+    // Transfer steps of the preset and unit-file transfers; they do nothing until those
+    // transfers are built.
+    void OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
+    void OnDownloadAckReply(uint8_t address, const std::vector<uint8_t>& payload);
+    void RequestPresetData(int slot);
+    void OnTransferAck(int state);
+    // Fills the window's controls from the model, sending nothing.
+    void UpdateAllFromUnit();
+    // Tells the preset dialogs one name the upload read (row 1..16 = U01..U16).
+    std::function<void(int row, const std::string& name)> OnPresetRowName;
+    // The names the upload read, U01..U16.
+    std::array<std::string, 16> PresetRowNames;
+    // ---- end parameter upload ----
 };
 
 extern TfmMain* fmMain;

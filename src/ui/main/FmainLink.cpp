@@ -115,5 +115,16 @@ void TfmMain::Dispatch(TMessage& message) {
         message.Result = 0;
         return;
     }
+    switch (message.Msg) {
+        case WM_LINK_REPLY:
+        case WM_LINK_REPLY_ALT:
+            OnUnitReply(message);
+            return;
+        case WM_LINK_EVENT:
+            OnLinkState(message);
+            break;
+        default:
+            break;
+    }
     TForm::Dispatch(message);
 }

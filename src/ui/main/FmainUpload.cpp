@@ -1,0 +1,145 @@
+// The parameter upload that follows every connection: the slot status, the current preset, the
+// sixteen preset names and the 32 parameter blocks of the unit's current settings, then the
+// window shows the unit. Also the acknowledgement's step table; the steps of the preset and
+// unit-file transfers hook in there and in the stubs at the end.
+
+#include <unistd.h>
+
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/gdiplus/AdvProgressBar.h"
+#include "link/Ldefine.h"
+#include "platform/core/Files.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "ui/dialogs/Fprocess.h"
+#include "ui/main/Fmain.h"
+
+namespace {
+
+constexpr int kPresetNames = 16;
+constexpr int kLastBlock = 31;
+constexpr int kBlockCount = 32;
+
+}  // namespace
+
+void TfmMain::OnUploadStartReply(uint8_t, const std::vector<uint8_t>& payload) {
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdCurrentPreset), 1);
+    if (UnitControl) UnitControl->SetSlotStatus(payload);
+    PresetRowNames.fill("Default");
+    if (fmProcess) {
+        fmProcess->StatusBar->SetSimpleText(GetLanguageText("SID_UPLOAD_PARAMETER"));
+        fmProcess->ProgressBar->SetPosition(0);
+        fmProcess->ProgressBar->SetMax(kBlockCount);
+    }
+    tmProcessShow.SetEnabled(true);
+}
+
+void TfmMain::OnPresetNumberReply(uint8_t, uint8_t number) {
+    CurrentPreset = number;
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdReadPresetName, 0), 1);
+}
+
+void TfmMain::OnPresetNameReply(uint8_t, const std::vector<uint8_t>& payload) {
+    const int n = payload[0];
+    if (n >= 17) return;
+    if (n < kPresetNames) {
+        std::string name;
+        for (size_t i = 1; i <= kPresetNameSize; ++i) {
+            const uint8_t c = i < payload.size() ? payload[i] : 0;
+            name.push_back(c == 0 ? ' ' : static_cast<char>(c));
+        }
+        PresetRowNames[static_cast<size_t>(n)] = name;
+        if (OnPresetRowName) OnPresetRowName(n + 1, name);
+    }
+    const uint8_t address = static_cast<uint8_t>(DeviceAddress);
+    if (n + 1 < kPresetNames)
+        SendCmd(CM_MCS_CMD(address, kCmdReadPresetName, static_cast<uint32_t>(n + 1)), 1);
+    else
+        SendCmd(CM_MCS_CMD(address, kCmdReadBlock, 0), 1);
+}
+
+void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload) {
+    const std::string folder = ProgramFolder();
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+        // Only later file dialogs start there; nothing to undo.
+    }
+    const int block = UnitControl ? UnitControl->LoadParamBlock(payload) : payload[0];
+    if (block < kLastBlock) {
+        SendCmd(CM_MCS_CMD(address, kCmdReadBlock, static_cast<uint32_t>(block + 1)), 1);
+        if (fmProcess) fmProcess->ProgressBar->SetPosition(block);
+        return;
+    }
+    if (fmProcess) fmProcess->ProgressBar->SetPosition(kBlockCount);
+    // A quick unit can finish before the progress window's delayed showing; shown after the
+    // end, nothing would ever close it.
+    tmProcessShow.SetEnabled(false);
+    if (UnitControl) UnitControl->ClearPeqBypass();
+    UpdateAllFromUnit();
+    tmInLevelDet.SetEnabled(true);
+    tmCheckSn.SetEnabled(true);
+    if (rzbMenuLink) {
+        rzbMenuLink->SetEnabled(true);
+        rzbMenuLink->SetDown(false);
+        rzbMenuLink->SetDown(true);
+    }
+    if (Connect) Connect->SetEnabled(true);
+    tmPolling.SetEnabled(true);
+    if (fmProcess) fmProcess->Close();
+}
+
+void TfmMain::OnAckReply(uint8_t) {
+    const int state = TransferState;
+    TransferState = 0;
+    const uint8_t address = static_cast<uint8_t>(DeviceAddress);
+    switch (state) {
+        case 1:  // recall sent: read the recalled settings
+            SetLinkTimeout(5000);
+            SendCmd(CM_MCS_CMD(address, kCmdReadBlock, 0), 1);
+            break;
+        case 2:  // preset name sent: store it
+            SetLinkTimeout(10000);
+            LinkCheckLimit = 15;
+            SendCmd(CM_MCS_CMD(address, kCmdStore, static_cast<uint32_t>(CurrentPreset)), 1);
+            if (fmProcess) fmProcess->ProgressBar->SetPosition(1);
+            TransferState = 9;
+            break;
+        case 3:  // factory default done: read the unit again
+            SetLinkTimeout(5000);
+            LinkCheckLimit = 15;
+            SendCmd(CM_MCS_CMD(address, kCmdStartUpload), 1);
+            break;
+        case 9:  // store done
+            tmPolling.SetEnabled(true);
+            if (fmProcess) {
+                fmProcess->ProgressBar->SetPosition(fmProcess->ProgressBar->Max());
+                fmProcess->Close();
+            }
+            tmInLevelDet.SetEnabled(true);
+            tmCheckSn.SetEnabled(true);
+            break;
+        default:
+            OnTransferAck(state);
+            break;
+    }
+}
+
+void TfmMain::UpdateAllFromUnit() {
+    // The controls that show the parameters join the window later; until then only the
+    // suppression brackets the (empty) refresh, as every refresh must.
+    SuppressSend = true;
+    SuppressSend = false;
+}
+
+// ---- steps of the preset and unit-file transfers, not built yet ----
+
+void TfmMain::OnSlotBlockReply(uint8_t, const std::vector<uint8_t>&) {}
+
+void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>&) {}
+
+void TfmMain::RequestPresetData(int) {}
+
+void TfmMain::OnTransferAck(int state) {
+    // States 4, 5 and 10 belong to the upload and download of all presets; state 10 moves on
+    // to 5 there.
+    (void)state;
+}

@@ -1,0 +1,129 @@
+// The information box, the progress window with its bar, and the raw-traffic window.
+
+#include <gtest/gtest.h>
+
+#include "HubFixture.h"
+#include "controls/gdiplus/AdvProgressBar.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+TEST(AdvProgressBar, PositionIsClampedAndRepaintsOnlyOnAVisibleChange) {
+    TAdvProgressBar bar;
+    bar.SetMax(1000);
+    const int paints = bar.RepaintCount();
+    bar.SetPosition(5);  // 0 % and block 0: nothing to show
+    EXPECT_EQ(bar.Position(), 5);
+    EXPECT_EQ(bar.RepaintCount(), paints);
+    bar.SetPosition(10);  // block 1, 1 %
+    EXPECT_EQ(bar.RepaintCount(), paints + 1);
+    bar.SetPosition(2000);
+    EXPECT_EQ(bar.Position(), 1000);
+    bar.SetPosition(-3);
+    EXPECT_EQ(bar.Position(), 0);
+}
+
+TEST(AdvProgressBar, MaxRecomputesTheBlockAndTheColourChangesAt70And90Percent) {
+    TAdvProgressBar bar;
+    bar.SetMax(32);
+    EXPECT_EQ(bar.Max(), 32);
+    bar.SetPosition(31);
+    EXPECT_EQ(bar.Percent(), 96);
+    EXPECT_EQ(bar.BarColor(), bar.LevelColor2());
+    bar.SetPosition(23);  // 71 %
+    EXPECT_EQ(bar.BarColor(), bar.LevelColor1());
+    bar.SetPosition(22);  // 68 %
+    EXPECT_EQ(bar.BarColor(), bar.LevelColor0());
+    const int paints = bar.RepaintCount();
+    bar.SetMax(2);
+    EXPECT_EQ(bar.Position(), 2);
+    EXPECT_GT(bar.RepaintCount(), paints);
+}
+
+class HubWindows : public ::testing::Test {
+  protected:
+    THubWindows hub;
+};
+
+TEST_F(HubWindows, TheInformationBoxShowsTheMessageAndOkClosesIt) {
+    hub.main->Language = "English";
+    fmInformation->lbMessage->SetCaption("Message");
+    fmInformation->Show();
+    EXPECT_EQ(fmInformation->Caption(), "Information");
+    EXPECT_EQ(fmInformation->btnOK->Caption(), "OK");
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), "Message");
+    fmInformation->btnOK->Click();
+    EXPECT_FALSE(fmInformation->Visible());
+}
+
+TEST_F(HubWindows, TheProgressWindowStaysOnTopWithoutCloseButton) {
+    hub.main->Language = "English";
+    EXPECT_EQ(fmProcess->StatusBar->SimpleText(), "download now");
+    EXPECT_EQ(fmProcess->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(fmProcess->BorderIcons(), 0);
+    fmProcess->Show();
+    EXPECT_EQ(fmProcess->Caption(), "Process");
+    fmProcess->Close();
+    EXPECT_FALSE(fmProcess->Visible());
+    fmProcess->Close();  // closing it when it is not shown has no effect
+    EXPECT_FALSE(fmProcess->Visible());
+}
+
+TEST_F(HubWindows, TrafficLinesAreAddedOnlyWhileTheWindowShowsAndTheNewestIsSelected) {
+    hub.main->TrafficLog = [this](const std::string& l) { hub.main->AddTrafficLine(l); };
+    hub.main->TrafficLog("NET W 10 02 ");
+    EXPECT_EQ(fmHidData->hbHidData->Count(), 0);
+    fmHidData->Show();
+    hub.main->TrafficLog("NET W 10 02 ");
+    hub.main->TrafficLog("NET R 10 02 01 ");
+    ASSERT_EQ(fmHidData->hbHidData->Count(), 2);
+    EXPECT_EQ(fmHidData->hbHidData->Items()->Strings(1), "NET R 10 02 01 ");
+    EXPECT_EQ(fmHidData->hbHidData->ItemIndex(), 1);
+    fmHidData->bnClear->Click();
+    EXPECT_EQ(fmHidData->hbHidData->Count(), 0);
+}
+
+TEST_F(HubWindows, TheMainWindowsDescriptionHoldsTheLinksComponents) {
+    TfmMain& m = *hub.main;
+    struct TimerCase {
+        TTimer& timer;
+        uint32_t interval;
+        bool enabled;
+    };
+    const TimerCase timers[] = {
+        {m.tmStartConnect, 2000, false}, {m.tmCheckLink, 1000, true}, {m.tmDisconnect, 300, false},
+        {m.tmLinkBroken, 300, false},    {m.tmComScan, 1, false},     {m.tmLockPrompt, 100, false},
+        {m.tmProcessShow, 100, false},   {m.tmCheckSn, 3000, false},  {m.tmInLevelDet, 300, false},
+        {m.tmPolling, 1, false},
+    };
+    for (const TimerCase& t : timers) {
+        EXPECT_EQ(t.timer.Interval(), t.interval);
+        EXPECT_EQ(t.timer.Enabled(), t.enabled);
+    }
+    ASSERT_NE(m.rzbMenuLink, nullptr);
+    ASSERT_NE(m.Connect, nullptr);
+    ASSERT_NE(m.lbPstNum, nullptr);
+    ASSERT_NE(m.lbPstName, nullptr);
+    auto* status = m.FindComponent<TLabel>("lbStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->Visible());
+    EXPECT_EQ(status->Caption(), "lbStatus");
+    for (const char* n : {"LabelA", "LabelB", "LabelC", "Label1", "Label2", "Label3", "Label4"}) {
+        auto* label = m.FindComponent<TLabel>(n);
+        ASSERT_NE(label, nullptr) << n;
+        EXPECT_FALSE(label->Visible()) << n;
+    }
+    // The client socket is the description's, pointed at the unit the environment names.
+    EXPECT_EQ(m.FindComponent<TClientSocketComponent>("ClientSocket"), &m.ClientSocket);
+    EXPECT_EQ(m.ClientSocket.Address(), "127.0.0.1");
+    EXPECT_EQ(m.ClientSocket.Port(), 9761);
+    EXPECT_FALSE(m.ClientSocket.Active());
+    // Created, the window starts connecting two seconds later.
+    m.DoCreate();
+    EXPECT_TRUE(m.tmStartConnect.Enabled());
+    EXPECT_EQ(m.LinkCheckLimit, 5);
+    EXPECT_EQ(m.DeviceAddress, 0);
+}
+
+}  // namespace
