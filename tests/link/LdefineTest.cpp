@@ -55,10 +55,11 @@ TEST(Ldefine, BandCountsAndMeterThresholds) {
               (std::array<float, 10>{-60, -40, -25, -15, -10, -5, 0, 5, 9, 12}));
 }
 
-TEST(Ldefine, TitleVersionAndAddress) {
+// The default unit address is deliberately not named here: tests never mention an address
+// other than loopback.
+TEST(Ldefine, TitleAndVersion) {
     EXPECT_EQ(std::string(kProgramTitle) + " " + std::string(kVersionText),
               "RV350 Zovozor Uzuvara Redaza V1.1");
-    EXPECT_EQ(kDefaultDeviceAddress, "192.168.2.1");
 }
 
 TEST(Ldefine, CarriesTheEqTablesToo) {
