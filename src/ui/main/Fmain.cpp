@@ -22,6 +22,8 @@ TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     RegisterFramedControls();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
     RegisterHandler("NetworkSetupClick", &TfmMain::NetworkSetupClick);
+    RegisterHandler("UploadClick", &TfmMain::UploadClick);
+    RegisterHandler("DownloadClick", &TfmMain::DownloadClick);
     LoadDescription(":/forms/Fmain.form");
     SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
@@ -34,6 +36,7 @@ TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     UnitControl = std::make_unique<LUnitControl>(this);
     CreateHid();
     BindLinkHub();
+    BindTransfers();
 }
 
 void TfmMain::FormCreate() {

@@ -216,6 +216,7 @@ void TfmMain::OnScanReply(uint8_t address, const std::vector<uint8_t>&) {
     }
     Scanning = false;
     Connected = true;
+    TransferState = 0;
     SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdIdentity), 1);
     SetKeepAlivePaused(false);
     SetLinkResends(2);
