@@ -1,0 +1,36 @@
+#pragma once
+// Sets the unit's operation-lock password, then closes the link a tenth of a second later so
+// that the next connection meets the locked unit.
+
+#include <cstdint>
+
+#include "platform/core/Timer.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+
+class TButton;
+class TEdit;
+class TLabel;
+
+class TfmLockSetup : public TForm {
+  public:
+    explicit TfmLockSetup(TComponent* owner = nullptr);
+
+    void FormShow(TObject* Sender);
+    void edNameKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void RzBmpButton1Click(TObject* Sender);
+    void btnExitClick(TObject* Sender);
+    void bnCancelClick(TObject* Sender);
+    void tmCloseTimer(void* Sender);
+
+    TEdit* edName = nullptr;
+    TButton* btnOK = nullptr;
+    TButton* btnExit = nullptr;
+    TLabel* lblLockPassword = nullptr;
+    TTimer tmClose;
+};
+
+extern TfmLockSetup* fmLockSetup;
+
+// A password the lock dialogs take: one to four characters.
+bool LockPasswordAccepted(const std::string& text);
