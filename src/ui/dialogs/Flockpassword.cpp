@@ -49,7 +49,7 @@ void TfmLockPassWord::FormShow(TObject*) {
         bnCancel->SetCaption(fmMain->GetLanguageText("SID_EXIT_CANCEL"));
     }
     edName->SetText("****");
-    edName->SetFocus();
+    if (edName->CanFocus()) edName->SetFocus();
     edName->SelectAll();
 }
 
@@ -59,7 +59,8 @@ void TfmLockPassWord::edNameKeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 void TfmLockPassWord::RzBmpButton1Click(TObject*) {
     if (!fmMain || !LockPasswordAccepted(edName->Text())) return;
-    fmMain->SendCmd(CM_MCS_PASS_SUBMIT(fmMain->GetDeviceAddress(), kOperationLock, edName->Text()),
+    fmMain->SendCmd(CM_MCS_PASS_SUBMIT(fmMain->GetDeviceAddress(), kOperationLock,
+                                       LockPasswordText(edName->Text())),
                     1);
     CheckCount = 0;
     PassResult = kWaiting;
@@ -85,7 +86,7 @@ void TfmLockPassWord::tmCheckTimer(void*) {
             DialogProvider().MessageBox("Password Error!!", "Information",
                                         MB_OK | MB_ICONINFORMATION);
             edName->SetText("****");
-            edName->SetFocus();
+            if (edName->CanFocus()) edName->SetFocus();
             edName->SelectAll();
             break;
         default:

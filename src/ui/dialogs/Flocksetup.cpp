@@ -14,6 +14,13 @@ constexpr const char* kDefaultPassword = "0846";
 
 }  // namespace
 
+std::string LockPasswordText(const std::string& text) {
+    std::string upper = text;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
 bool LockPasswordAccepted(const std::string& text) {
     const size_t n = Utf8ToAnsi(text).size();
     return n >= 1 && n <= kPasswordBytes;
@@ -43,7 +50,7 @@ void TfmLockSetup::FormShow(TObject*) {
         btnExit->SetCaption(fmMain->GetLanguageText("SID_EXIT_CANCEL"));
     }
     edName->SetText(kDefaultPassword);
-    edName->SetFocus();
+    if (edName->CanFocus()) edName->SetFocus();
     edName->SelectAll();
 }
 
@@ -54,7 +61,8 @@ void TfmLockSetup::edNameKeyDown(TObject*, uint16_t& Key, TShiftState) {
 void TfmLockSetup::RzBmpButton1Click(TObject*) {
     // An empty password would lock the unit with bytes nobody typed.
     if (!fmMain || !LockPasswordAccepted(edName->Text()) || tmClose.Enabled()) return;
-    fmMain->SendCmd(CM_MCS_SET_LOCK(fmMain->GetDeviceAddress(), edName->Text()), 1);
+    fmMain->SendCmd(CM_MCS_SET_LOCK(fmMain->GetDeviceAddress(), LockPasswordText(edName->Text())),
+                    1);
     tmClose.SetEnabled(true);
 }
 

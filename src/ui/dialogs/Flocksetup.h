@@ -3,6 +3,7 @@
 // that the next connection meets the locked unit.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Timer.h"
 #include "platform/ui/Controls.h"
@@ -32,5 +33,7 @@ class TfmLockSetup : public TForm {
 
 extern TfmLockSetup* fmLockSetup;
 
+// The password as the edit reads it: letters in upper case, whichever way they got in.
+std::string LockPasswordText(const std::string& text);
 // A password the lock dialogs take: one to four characters.
 bool LockPasswordAccepted(const std::string& text);

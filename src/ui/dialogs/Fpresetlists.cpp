@@ -79,7 +79,7 @@ void TfmPresetList::vledPresetNameSelectCell(TObject*, int, int ARow, bool&) {
 }
 
 void TfmPresetList::bnCancelClick(TObject*) {
-    vledPresetName->SetFocus();
+    if (vledPresetName->CanFocus()) vledPresetName->SetFocus();
     Close();
 }
 

@@ -52,7 +52,8 @@ void TfmStoreName::FormShow(TObject*) {
 
 void TfmStoreName::FormActivate(TObject*) {
     edName->SetEnabled(StoreMode != 0);
-    if (StoreMode == 0) return;
+    // The toolkit may report the activation after the dialog has already closed again.
+    if (StoreMode == 0 || !edName->CanFocus()) return;
     edName->SetFocus();
     edName->SelectAll();
 }

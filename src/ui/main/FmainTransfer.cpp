@@ -39,6 +39,7 @@ void BackToProgramFolder() {
 }  // namespace
 
 void TfmMain::BindTransfers() {
+    PresetRowNames.fill("Default");
     tmUpload.SetEnabled(false);
     tmUpload.SetInterval(300);
     tmUpload.SetOnTimer([this](void* s) { tmUploadTimer(s); });

@@ -1,0 +1,3 @@
+rv350_add_test(model_transfer_tests
+  SOURCES LtransferTest.cpp
+  DEPS model)
