@@ -259,7 +259,13 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     window_->move(left, top);
-    window_->resize(std::max(0, width - fw), std::max(0, height - fh));
+    const QSize size(std::max(0, width - fw), std::max(0, height - fh));
+    // A fixed-size window refuses the user's resizing, not the program's: its fixed size moves
+    // with the bounds (a description sets the border style before the client size).
+    if (window_->minimumSize() == window_->maximumSize())
+        window_->setFixedSize(size);
+    else
+        window_->resize(size);
 }
 
 TRect TForm::ClientRect() const {

@@ -51,7 +51,7 @@ bool SetOrdProperty(TComponent* component, const char* name, int64_t value) {
 void LogShortReply(TfmMain& form, uint8_t code, size_t size) {
     char line[64];
     std::snprintf(line, sizeof line, "SHORT R %02X  %u", code, static_cast<unsigned>(size));
-    form.AddTrafficLine(line);
+    if (form.TrafficLog) form.TrafficLog(line);
 }
 
 }  // namespace

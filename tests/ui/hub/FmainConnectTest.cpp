@@ -1,0 +1,291 @@
+// The connection lifecycle end to end against the simulated unit: over TCP and over a
+// pseudo-terminal, the identity check, the lock, the watchdog and the link events.
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cstdlib>
+
+#include "HubFixture.h"
+#include "SimTransports.h"
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/gdiplus/AdvProgressBar.h"
+#include "link/Ldefine.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The request codes the unit received, keep-alives left out.
+std::vector<int> RequestCodes(const TSimUnit& unit) {
+    std::vector<int> codes;
+    for (const Bytes& f : unit.Frames())
+        if (f.size() > 5 && f[5] != kCmdKeepAlive) codes.push_back(f[5]);
+    return codes;
+}
+
+// The first requests, as many as the connection makes; the level poll may already follow.
+std::vector<int> ConnectCodes(const TSimUnit& unit) {
+    std::vector<int> codes = RequestCodes(unit);
+    if (codes.size() > 53) codes.resize(53);
+    return codes;
+}
+
+std::vector<int> ExpectedConnectOrder() {
+    std::vector<int> codes = {0x10, 0x13, 0x2C, 0x22, 0x14};
+    for (int i = 0; i < 16; ++i) codes.push_back(0x29);
+    for (int i = 0; i < 32; ++i) codes.push_back(0x27);
+    return codes;
+}
+
+ParameterImageBytes DistinctImage() {
+    ParameterImageBytes img = DefaultUnitImage;
+    for (size_t i = 8; i < 1560; i += 7) img[i] = static_cast<uint8_t>(i * 13);
+    return img;
+}
+
+class FmainConnect : public ::testing::Test {
+  protected:
+    void StartTcp() {
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+        const std::string address = "127.0.0.1:" + std::to_string(server.Port());
+        setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
+        hub = std::make_unique<THubWindows>();
+        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    }
+    void StartPty() {
+        ASSERT_TRUE(pty.Start());
+        hub = std::make_unique<THubWindows>();
+        hub->main->IpAddress = 0;  // no stored address: the serial ports are the candidates
+        hub->ports = {{"COM3", pty.SlavePath(), 3}};
+    }
+    bool Uploaded() {
+        return THubWindows::Pump([&] { return hub->main->tmInLevelDet.Enabled(); });
+    }
+    void TearDown() override { hub.reset(); }
+
+    TQtTime time;
+    TSimUnit unit;
+    TSimTcpServer server{unit};
+    TSimPty pty{unit};
+    std::unique_ptr<THubWindows> hub;
+};
+
+TEST_F(FmainConnect, OverTcpScansIdentifiesAsksStatusAndUploadsTheParameters) {
+    unit.SetImage(DistinctImage());
+    StartTcp();
+    TfmMain& m = *hub->main;
+    m.rzbMenuLinkClick(nullptr);
+    EXPECT_EQ(hub->modal.at(0), "fmNetwork");
+    ASSERT_TRUE(Uploaded());
+
+    EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder()) << ::testing::PrintToString(RequestCodes(unit));
+    const ParameterImageBytes sim = unit.Image();
+    EXPECT_TRUE(
+        std::equal(sim.begin() + 1, sim.begin() + 1566, m.UnitControl->ParameterImage.begin() + 1));
+    EXPECT_TRUE(m.Connected);
+    EXPECT_TRUE(m.Linked);
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1    Connected Port => IP : 127.0.0.1");
+    EXPECT_EQ(m.rzbMenuLink->Caption(), m.GetLanguageText("SID_LINK"));
+    EXPECT_TRUE(m.rzbMenuLink->Down());
+    EXPECT_TRUE(m.rzbMenuLink->Enabled());
+    EXPECT_EQ(m.Connect->Caption(), m.GetLanguageText("SID_DISCONNECT"));
+    // The dialog closed itself once the unit answered; the progress window came and went.
+    EXPECT_TRUE(THubWindows::Pump([&] { return !fmNetwork->Visible(); }));
+    EXPECT_EQ(fmNetwork->ScanResult, 1);
+    EXPECT_FALSE(fmProcess->Visible());
+    EXPECT_EQ(fmProcess->ProgressBar->Position(), 32);
+}
+
+TEST_F(FmainConnect, OverAPseudoTerminalTheCaptionNamesThePort) {
+    unit.SetImage(DistinctImage());
+    StartPty();
+    TfmMain& m = *hub->main;
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(Uploaded());
+    EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder()) << ::testing::PrintToString(RequestCodes(unit));
+    const ParameterImageBytes sim = unit.Image();
+    EXPECT_TRUE(
+        std::equal(sim.begin() + 1, sim.begin() + 1566, m.UnitControl->ParameterImage.begin() + 1));
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1    Connected Port => COM3");
+    EXPECT_NE(m.ComLink.load(), nullptr);
+}
+
+TEST_F(FmainConnect, APortNumberAbove98OpensFromItsListEntry) {
+    // Mended: the number used to be cut out of the name, so COM123 could not be opened.
+    StartPty();
+    hub->ports = {{"COM123", pty.SlavePath(), 123}};
+    hub->main->rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(Uploaded());
+    EXPECT_EQ(hub->main->ComPortName, "COM123");
+}
+
+TEST_F(FmainConnect, AnUnusablePortEntryFailsItsTryQuietly) {
+    StartPty();
+    hub->main->SetComPortName("COM");  // no such entry in the list
+    hub->main->OpenComLink();
+    EXPECT_EQ(hub->main->ComLink.load(), nullptr);
+    EXPECT_TRUE(hub->modal.empty());
+    EXPECT_EQ(fmNetwork->ScanResult, 0);
+    EXPECT_TRUE(fmNetwork->tmLinkBroken.Enabled());
+}
+
+struct IdentityCase {
+    const char* identity;
+    const char* key;
+};
+
+TEST_F(FmainConnect, IdentityFailuresShowTheirTextAndLogOutToAddress255) {
+    const IdentityCase cases[] = {
+        {"QEXORV999 V011", "SID_INFO_ERROR_UNIT"},
+        {"QEXORV350 V012", "SID_INFO_ERROR_VERSION"},
+        {"QEXORV350", "SID_INFO_ERROR_VERSION"},
+        {"QEXORV3", "SID_INFO_ERROR_UNIT"},
+        {"", "SID_INFO_ERROR_UNIT"},
+    };
+    StartTcp();
+    for (const IdentityCase& c : cases) {
+        SCOPED_TRACE(c.identity);
+        unit.SetIdentity(c.identity);
+        unit.ClearFrames();
+        hub->modal.clear();
+        TfmMain& m = *hub->main;
+        m.rzbMenuLinkClick(nullptr);
+        ASSERT_TRUE(THubWindows::Pump([&] { return !unit.FramesWithCode(kCmdLogOut).empty(); }));
+        EXPECT_EQ(unit.FramesWithCode(kCmdLogOut).front()[3], 255);
+        EXPECT_EQ(fmInformation->lbMessage->Caption(), m.GetLanguageText(c.key));
+        ASSERT_EQ(hub->modal.size(), 2u);
+        EXPECT_EQ(hub->modal[1], "fmInformation");
+        EXPECT_FALSE(m.Connected);
+        EXPECT_FALSE(m.Linked);
+        EXPECT_TRUE(m.tmDisconnect.Enabled());
+        EXPECT_TRUE(unit.FramesWithCode(kCmdStatus).empty());
+        // 300 ms later the link goes.
+        ASSERT_TRUE(THubWindows::Pump([&] { return !m.NetLink.load(); }));
+        fmInformation->Hide();
+        fmNetwork->Hide();
+    }
+}
+
+TEST_F(FmainConnect, AnEngagedLockLeadsToThePromptInsteadOfTheUpload) {
+    unit.SetLock(true, "1234");
+    StartTcp();
+    TfmMain& m = *hub->main;
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(THubWindows::Pump([&] { return m.TransferState == 8; }));
+    EXPECT_TRUE(m.tmLockPrompt.Enabled());
+    EXPECT_EQ(m.tmLockPrompt.Interval(), 100u);
+    ASSERT_TRUE(THubWindows::Pump([&] { return hub->lockPrompts == 1; }));
+    EXPECT_TRUE(unit.FramesWithCode(kCmdStartUpload).empty());
+}
+
+TEST_F(FmainConnect, TheWatchdogClosesASilentSerialLinkOnItsSixthTick) {
+    StartPty();
+    TfmMain& m = *hub->main;
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(Uploaded());
+    fmNetwork->Hide();
+    hub->modal.clear();
+    m.tmCheckLink.SetEnabled(false);  // its ticks are driven by hand below
+    TSimFaults silent;
+    for (int c = 0; c < 256; ++c) silent.SilentCodes.insert(static_cast<uint8_t>(c));
+    unit.SetFaults(silent);
+    m.tmInLevelDet.SetEnabled(false);
+    m.LinkCheckCount = 0;
+    for (int tick = 1; tick <= 5; ++tick) {
+        m.tmCheckLinkTimer(nullptr);
+        EXPECT_TRUE(m.Connected) << tick;
+    }
+    m.tmCheckLinkTimer(nullptr);
+    EXPECT_FALSE(m.Connected);
+    EXPECT_FALSE(m.Linked);
+    EXPECT_EQ(m.ComLink.load(), nullptr);
+    ASSERT_EQ(hub->modal.size(), 1u);
+    EXPECT_EQ(hub->modal[0], "fmNetwork");
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1");
+    EXPECT_FALSE(m.tmInLevelDet.Enabled());
+}
+
+TEST_F(FmainConnect, ATcpLinkIsWatchedOnlyByItsLinkEvents) {
+    StartTcp();
+    TfmMain& m = *hub->main;
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(Uploaded());
+    fmNetwork->Hide();
+    hub->modal.clear();
+    for (int tick = 0; tick < 20; ++tick) m.tmCheckLinkTimer(nullptr);
+    EXPECT_TRUE(m.Connected);
+    EXPECT_NE(m.NetLink.load(), nullptr);
+    // A link event while connected closes the link and shows discovery again.
+    m.MessageTarget().Post(WM_LINK_EVENT, leNoReply, 1);
+    ASSERT_TRUE(THubWindows::Pump([&] { return !m.Connected; }));
+    EXPECT_EQ(m.NetLink.load(), nullptr);
+    ASSERT_EQ(hub->modal.size(), 1u);
+    EXPECT_EQ(hub->modal[0], "fmNetwork");
+}
+
+TEST_F(FmainConnect, CloseLinkAfterAFailedTryStillLeavesTheWindowUnlinked) {
+    // Mended: with scan result 0 the close used to return before clearing the state, leaving
+    // the window "connected" with no link.
+    StartTcp();
+    TfmMain& m = *hub->main;
+    m.Connected = true;
+    m.Linked = true;
+    m.Scanning = true;
+    m.TransferState = 2;
+    fmNetwork->ScanResult = 0;
+    m.ComPortName = "COM1";
+    m.OpenNetLink();
+    m.CloseLink();
+    EXPECT_FALSE(m.Connected);
+    EXPECT_FALSE(m.Linked);
+    EXPECT_FALSE(m.Scanning);
+    EXPECT_EQ(m.TransferState, 0);
+    EXPECT_EQ(m.NetLink.load(), nullptr);
+}
+
+TEST_F(FmainConnect, AReplySplitIntoShortTcpReadsIsFedWhole) {
+    // Mended: reads of five bytes or fewer were dropped and the last frame written again, so a
+    // reply that TCP split into short pieces never arrived.
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
+    const std::string address = "127.0.0.1:" + std::to_string(listener.serverPort());
+    setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
+    hub = std::make_unique<THubWindows>();
+    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    TfmMain& m = *hub->main;
+    m.DeviceAddress = 1;
+    m.LastScanAddress = 1;
+    m.StartTcpLink();
+    m.OpenNetLink();
+    ASSERT_TRUE(THubWindows::Pump([&] { return listener.hasPendingConnections(); }));
+    QTcpSocket* peer = listener.nextPendingConnection();
+    QByteArray got;
+    ASSERT_TRUE(THubWindows::Pump([&] {
+        got += peer->readAll();
+        return got.size() >= 9;
+    }));
+    EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdScan);
+    const Bytes reply = SimReplyFrame(kCmdScan, {});
+    peer->write(reinterpret_cast<const char*>(reply.data()), 4);
+    peer->flush();
+    THubWindows::Pump([] { return false; }, 100);
+    peer->write(reinterpret_cast<const char*>(reply.data()) + 4,
+                static_cast<int>(reply.size()) - 4);
+    peer->flush();
+    ASSERT_TRUE(THubWindows::Pump([&] { return m.Connected; }));
+    got.clear();
+    ASSERT_TRUE(THubWindows::Pump([&] {
+        got += peer->readAll();
+        return got.size() >= 9;
+    }));
+    // The next frame is the identity request, not the scan written again.
+    EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdIdentity);
+    hub.reset();
+}
+
+}  // namespace

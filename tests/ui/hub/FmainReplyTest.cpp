@@ -1,0 +1,290 @@
+// The reply decoder: routing, the live status display, and replies too short for their route.
+
+#include <gtest/gtest.h>
+
+#include "HubFixture.h"
+#include "LinkTestSupport.h"
+#include "SimUnit.h"
+#include "link/Ldefine.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TypInfo.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// An LED as the status display sees it: a control that publishes Active.
+class TTestLed : public TGraphicControl {
+  public:
+    explicit TTestLed(TComponent* owner) : TGraphicControl(owner) {}
+    bool Active() const { return active_; }
+    void SetActive(bool v) { active_ = v; }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TTestLed>("TTestLed")
+                .Inherit<TGraphicControl>(TGraphicControl::StaticClassInfo())
+                .Bool("Active", &TTestLed::Active, &TTestLed::SetActive)
+                .Build();
+        return info;
+    }
+
+  private:
+    bool active_ = false;
+};
+
+// The three bytes of a level value as the unit sends them.
+struct Level3 {
+    uint8_t b0, b1, b2;
+};
+constexpr Level3 kSilent = {0xFF, 0xFF, 0xFF};
+constexpr Level3 kOne = {0x80, 0x3F, 0x00};    // 1.0
+constexpr Level3 kFour = {0x80, 0x40, 0x00};   // 4.0
+constexpr Level3 kTenth = {0xCC, 0x3D, 0xCC};  // 0.1, its lowest byte cut
+
+Bytes LevelPayload(const std::array<Level3, 10>& levels, uint8_t comp = 0, uint8_t flags = 0) {
+    Bytes p(41, 0);
+    for (size_t k = 0; k < 10; ++k) {
+        p[9 + 3 * k] = levels[k].b0;
+        p[10 + 3 * k] = levels[k].b1;
+        p[11 + 3 * k] = levels[k].b2;
+    }
+    p[39] = comp;
+    p[40] = flags;
+    return p;
+}
+
+class FmainReply : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TfmMain& m = *hub.main;
+        for (const char* s : {"A", "B", "C"})
+            bars.push_back(Place<TProgressBar>("pbLevelBackupIn" + std::string(s)));
+        for (int i = 1; i <= 4; ++i) {
+            bars.push_back(Place<TProgressBar>("pbLevelOut" + std::to_string(i)));
+            backups.push_back(Place<TProgressBar>("pbLevelBackupOut" + std::to_string(i)));
+            leds.push_back(Place<TTestLed>("ilrCompLedOut" + std::to_string(i)));
+        }
+        for (const char* n :
+             {"rzbIn1", "rzbIn2", "rzbBackupIn1", "rzbBackupIn2", "rzbIn3", "rzbIn4"})
+            inputs.push_back(Place<TLabel>(n));
+        (void)m;
+    }
+    template <class T>
+    T* Place(const std::string& name) {
+        auto* c = new T(hub.main.get());
+        c->SetName(name);
+        c->SetParent(hub.main.get());
+        return c;
+    }
+    void Reply(uint8_t code, const Bytes& payload) {
+        hub.main->DecodeReply(SimReplyFrame(code, payload));
+    }
+    std::string Caption(const char* suffix) {
+        return hub.main->FindComponent<TLabel>(std::string("Label") + suffix)->Caption();
+    }
+
+    TManualTime time;
+    THubWindows hub;
+    std::vector<TProgressBar*> bars, backups;
+    std::vector<TTestLed*> leds;
+    std::vector<TLabel*> inputs;
+};
+
+TEST_F(FmainReply, LevelBytesGiveTheDecibelCaptionsAndSegmentCounts) {
+    struct Case {
+        Level3 level;
+        const char* caption;
+        int segments;
+    };
+    const Case cases[] = {
+        {kSilent, "-140", 0},
+        {kOne, "0", 9},
+        {kFour, "12.04", 10},
+        {kTenth, "-20", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::array<Level3, 10> levels;
+        levels.fill(c.level);
+        Reply(kCmdLevels, LevelPayload(levels));
+        for (const char* s : {"A", "B", "C", "1", "2", "3", "4"})
+            EXPECT_EQ(Caption(s), c.caption) << s;
+        for (TProgressBar* b : bars) EXPECT_EQ(b->Position(), c.segments) << b->Name();
+        for (TProgressBar* b : backups) EXPECT_EQ(b->Position(), c.segments) << b->Name();
+    }
+}
+
+TEST_F(FmainReply, TheMusicMeterShowsTheMeanOfItsTwoChannelsBeforeTheLogarithm) {
+    std::array<Level3, 10> levels;
+    levels.fill(kSilent);
+    levels[2] = kOne;  // music left 1.0, right silent: mean 0.5
+    Reply(kCmdLevels, LevelPayload(levels));
+    EXPECT_EQ(Caption("C"), "-6.02");
+    EXPECT_EQ(bars[2]->Position(), 8);
+    EXPECT_EQ(Caption("A"), "-140");
+}
+
+TEST_F(FmainReply, TheCompressorMaskLightsOnlyOutputsThatCompress) {
+    LUnitControl& model = *hub.main->UnitControl;
+    for (int ch = 3; ch <= 6; ++ch) {
+        CompParams p = model.GetCompParams(ch);
+        p.Ratio = ch == 3 ? 0 : 5;  // Out1 at "1.0": never lit
+        model.SetCompParams(ch, p);
+    }
+    std::array<Level3, 10> levels;
+    levels.fill(kSilent);
+    Reply(kCmdLevels, LevelPayload(levels, 0x0B));
+    EXPECT_FALSE(leds[0]->Active());
+    EXPECT_TRUE(leds[1]->Active());
+    EXPECT_FALSE(leds[2]->Active());
+    EXPECT_TRUE(leds[3]->Active());
+    Reply(0x41, {0x04});
+    EXPECT_FALSE(leds[1]->Active());
+    EXPECT_TRUE(leds[2]->Active());
+}
+
+TEST_F(FmainReply, InputFlagsColourTheInputButtons) {
+    std::array<Level3, 10> levels;
+    levels.fill(kSilent);
+    Reply(kCmdLevels, LevelPayload(levels, 0, 0x02));
+    EXPECT_EQ(inputs[0]->Font()->Color(), 0x000000);  // rzbIn1: signal
+    EXPECT_EQ(inputs[2]->Font()->Color(), 0x000000);  // rzbBackupIn1
+    EXPECT_EQ(inputs[1]->Font()->Color(), 0x00FFFF);  // rzbIn2: none
+    EXPECT_EQ(inputs[3]->Font()->Color(), 0x00FFFF);
+    // The flags reply leaves the backup buttons alone.
+    Reply(0x42, {0x04});
+    EXPECT_EQ(inputs[0]->Font()->Color(), 0x00FFFF);
+    EXPECT_EQ(inputs[1]->Font()->Color(), 0x000000);
+    EXPECT_EQ(inputs[2]->Font()->Color(), 0x000000);
+    EXPECT_EQ(inputs[3]->Font()->Color(), 0x00FFFF);
+}
+
+TEST_F(FmainReply, ClearLevelMetersEmptiesBarsAndLedsAndBlackensTheInputs) {
+    std::array<Level3, 10> levels;
+    levels.fill(kOne);
+    hub.main->UnitControl->SetCompParams(4, CompParams{5, 0, 0, 0});
+    Reply(kCmdLevels, LevelPayload(levels, 0x0F, 0));
+    hub.main->ClearLevelMeters();
+    for (TProgressBar* b : bars) EXPECT_EQ(b->Position(), 0);
+    for (TProgressBar* b : backups) EXPECT_EQ(b->Position(), 0);
+    for (TTestLed* l : leds) EXPECT_FALSE(l->Active());
+    for (const char* n : {"rzbIn1", "rzbIn2", "rzbIn3", "rzbIn4"})
+        EXPECT_EQ(hub.main->FindComponent<TLabel>(n)->Font()->Color(), 0x000000) << n;
+    EXPECT_EQ(inputs[2]->Font()->Color(), 0x00FFFF);  // the backup button keeps its colour
+    EXPECT_EQ(Caption("1"), "0");                     // and the labels their text
+}
+
+TEST_F(FmainReply, ShortRepliesAreIgnoredAndLogged) {
+    // Mended: a reply shorter than what its route reads used to raise a range error, every
+    // 300 ms for the level poll.
+    TfmMain& m = *hub.main;
+    std::array<Level3, 10> levels;
+    levels.fill(kOne);
+    Bytes shortLevels = LevelPayload(levels);
+    shortLevels.resize(40);
+    struct Case {
+        uint8_t code;
+        Bytes payload;
+    };
+    const Case cases[] = {
+        {kCmdLevels, shortLevels},
+        {kCmdStatus, {0, 0, 0, 0, 0}},
+        {0x2D, {0}},
+        {kCmdCurrentPreset, {}},
+        {kCmdReadPresetName, {}},
+        {0x41, {}},
+        {0x42, {}},
+        {0x24, {}},
+        {kCmdReadSlotBlock, {}},
+    };
+    int passResults = 0;
+    m.OnPassResult = [&](uint8_t) { ++passResults; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        hub.log.clear();
+        m.LinkCheckCount = 3;
+        Reply(c.code, c.payload);
+        ASSERT_EQ(hub.log.size(), 1u);
+        EXPECT_EQ(hub.log[0].rfind("SHORT R ", 0), 0u);
+        EXPECT_EQ(m.LinkCheckCount, 0);  // the reply itself was accepted
+    }
+    EXPECT_EQ(Caption("A"), "LabelA");
+    EXPECT_EQ(m.TransferState, 0);
+    EXPECT_FALSE(m.tmLockPrompt.Enabled());
+    EXPECT_EQ(passResults, 0);
+}
+
+TEST_F(FmainReply, AReplyWithTheWrongDirectionEndsTheTryAndNothingElse) {
+    TfmMain& m = *hub.main;
+    m.LinkCheckCount = 4;
+    const Bytes q = {0x51};
+    m.DecodeReply(SimReplyFrame(kCmdIdentity, q, 0x00));
+    EXPECT_TRUE(m.tmComScan.Enabled());
+    EXPECT_EQ(m.LinkCheckCount, 4);
+    EXPECT_FALSE(fmNetwork->tmConnect.Enabled());
+}
+
+TEST_F(FmainReply, AnAcknowledgementResetsTheLimitBeforeItsStep) {
+    TfmMain& m = *hub.main;
+    m.LinkCheckLimit = 15;
+    m.TransferState = 0;
+    Reply(kReplyAck, {});
+    EXPECT_EQ(m.LinkCheckLimit, 5);
+    m.TransferState = 3;  // a factory reset's acknowledgement raises it again
+    Reply(kReplyAck, {});
+    EXPECT_EQ(m.LinkCheckLimit, 15);
+    EXPECT_EQ(m.TransferState, 0);
+}
+
+TEST_F(FmainReply, TheStatusReplyWithTheLockSetArmsThePrompt) {
+    TfmMain& m = *hub.main;
+    Reply(kCmdStatus, {0, 0, 0, 0, 0, 1});
+    EXPECT_EQ(m.TransferState, 8);
+    EXPECT_TRUE(m.tmLockPrompt.Enabled());
+    time.Timers().Advance(99);
+    EXPECT_EQ(hub.lockPrompts, 0);
+    time.Timers().Advance(1);
+    EXPECT_EQ(hub.lockPrompts, 1);
+}
+
+TEST_F(FmainReply, RepeatedScanRepliesStayInsideTheAddressTableAndKeepTheModel) {
+    // Mended: the address table was written past its end, and each further unit replaced the
+    // model that the windows still held.
+    TfmMain& m = *hub.main;
+    LUnitControl* model = m.UnitControl.get();
+    model->ParameterImage[100] ^= 0xFF;
+    m.LastScanAddress = 1;
+    m.UnitsFound = 0;
+    Reply(kCmdScan, {});
+    EXPECT_EQ(m.UnitsFound, 1);
+    EXPECT_EQ(model->UnitAddresses[0], 1);
+    EXPECT_NE(model->ParameterImage[100], DefaultUnitImage[100]);
+    Reply(kCmdScan, {});
+    EXPECT_EQ(m.UnitControl.get(), model);
+    EXPECT_EQ(model->ParameterImage, DefaultUnitImage);
+    m.UnitsFound = static_cast<int>(kUnitAddressCount);
+    Reply(kCmdScan, {});
+    EXPECT_EQ(m.UnitsFound, static_cast<int>(kUnitAddressCount) + 1);
+    EXPECT_TRUE(m.Connected);
+}
+
+TEST_F(FmainReply, TheLevelPollAndThePollingTimerSendTheirRequests) {
+    TfmMain& m = *hub.main;
+    EXPECT_FALSE(m.tmInLevelDet.Enabled());
+    EXPECT_EQ(m.tmInLevelDet.Interval(), 300u);
+    EXPECT_EQ(m.tmPolling.Interval(), 1u);
+    m.PresetLoadWait = 12;
+    fmProcess->Show();
+    std::array<Level3, 10> levels;
+    levels.fill(kSilent);
+    Reply(kCmdLevels, LevelPayload(levels));
+    EXPECT_EQ(m.PresetLoadWait, 0);
+    EXPECT_TRUE(m.tmPolling.Enabled());
+    EXPECT_FALSE(fmProcess->Visible());
+    time.Timers().Advance(1);
+    EXPECT_FALSE(m.tmPolling.Enabled());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The discovery dialog: the port list order, the candidates and their timing, the end of a scan
+// and demo mode. Time is driven by hand; no try here reaches a unit.
+
+#include <gtest/gtest.h>
+
+#include "HubFixture.h"
+#include "LinkTestSupport.h"
+#include "controls/framed/RzBmpBtn.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+class Fnetwork : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        hub.main->IpAddress = 0;
+        hub.main->Language = "English";
+    }
+    std::string Scan() { return fmNetwork->lblScan->Caption(); }
+    std::string Counter() { return fmNetwork->lblDeviceID->Caption(); }
+
+    TManualTime time;
+    THubWindows hub;
+};
+
+TEST(FnetworkPorts, PortNumbersComeFromTheFourthAndFifthCharacters) {
+    EXPECT_EQ(TfmNetwork::PortNumber("COM3"), 3);
+    EXPECT_EQ(TfmNetwork::PortNumber("COM12"), 12);
+    EXPECT_EQ(TfmNetwork::PortNumber("COM123"), 12);
+    EXPECT_EQ(TfmNetwork::PortNumber("COM"), -1);
+    EXPECT_EQ(TfmNetwork::PortNumber("COMX"), -1);
+    const std::vector<std::string> sorted =
+        TfmNetwork::SortPortNames({"COM3", "COM1", "COM10", "COM5", "COM05", "COM"});
+    EXPECT_EQ(sorted, (std::vector<std::string>{"COM1", "COM3", "COM5", "COM05", "COM10"}));
+}
+
+TEST_F(Fnetwork, SerialPortsAreTriedInPortOrderTenSecondsEachThenNoDevice) {
+    hub.ports = {{"COM3", "/nonexistent/rv350-a", 3},
+                 {"COM1", "/nonexistent/rv350-b", 1},
+                 {"COM10", "/nonexistent/rv350-c", 10}};
+    hub.main->rzbMenuLinkClick(nullptr);
+    EXPECT_EQ(hub.modal, std::vector<std::string>{"fmNetwork"});
+    EXPECT_FALSE(fmNetwork->btnOK->Enabled());
+    EXPECT_FALSE(fmNetwork->btnExit->Enabled());
+    struct Try {
+        const char* port;
+        const char* counter;
+    };
+    const Try tries[] = {{"COM1", "1/3"}, {"COM3", "2/3"}, {"COM10", "3/3"}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tries[i].port);
+        EXPECT_EQ(hub.main->ComPortName, tries[i].port);
+        EXPECT_EQ(Counter(), tries[i].counter);
+        EXPECT_EQ(Scan(), std::string("Scaning") + tries[i].port + " ......");
+        EXPECT_EQ(fmNetwork->pbScan->Position(), static_cast<int>(i + 1));
+        EXPECT_EQ(fmNetwork->pbScan->Max(), 3);
+        EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 10000u);
+        // The port cannot be opened: the broken-link state shows, the try runs its time out.
+        time.Timers().Advance(200);
+        EXPECT_EQ(Scan(), "Link Broken");
+        EXPECT_TRUE(fmNetwork->btnOK->Enabled());
+        time.Timers().Advance(9800);
+        EXPECT_EQ(Counter(), "") << "still the same try until its ten seconds are over";
+        time.Timers().Advance(100);
+    }
+    EXPECT_EQ(Scan(), "No Device found.");
+    EXPECT_EQ(Counter(), "");
+    EXPECT_EQ(fmNetwork->pbScan->Position(), 3);
+    EXPECT_TRUE(fmNetwork->btnOK->Enabled());
+    EXPECT_TRUE(fmNetwork->btnExit->Enabled());
+    EXPECT_TRUE(fmNetwork->Visible());
+}
+
+TEST_F(Fnetwork, NoCandidateSaysNoDeviceAtOnceAndEnablesTheButtonsLater) {
+    hub.main->rzbMenuLinkClick(nullptr);
+    EXPECT_EQ(Scan(), "No Device found.");
+    EXPECT_EQ(Counter(), "");
+    EXPECT_FALSE(fmNetwork->btnOK->Enabled());
+    time.Timers().Advance(100);
+    EXPECT_TRUE(fmNetwork->btnOK->Enabled());
+    EXPECT_TRUE(fmNetwork->btnExit->Enabled());
+    EXPECT_EQ(hub.main->ComLink.load(), nullptr);
+    EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+}
+
+TEST_F(Fnetwork, DemoModeClosesTheDialogAndEnablesTheConnectControls) {
+    hub.main->rzbMenuLinkClick(nullptr);
+    EXPECT_FALSE(hub.main->rzbMenuLink->Enabled());
+    EXPECT_FALSE(hub.main->Connect->Enabled());
+    time.Timers().Advance(100);
+    fmNetwork->btnExit->Click();
+    EXPECT_FALSE(fmNetwork->Visible());
+    EXPECT_TRUE(hub.main->rzbMenuLink->Enabled());
+    EXPECT_TRUE(hub.main->Connect->Enabled());
+    EXPECT_FALSE(hub.main->Connected);
+}
+
+TEST_F(Fnetwork, AStoredAddressIsTriedFirstOverTcpForSixSeconds) {
+    setenv("RV350_UNIT_ADDRESS", "127.0.0.1:1", 1);  // nothing listens there
+    hub.main->ClientSocket.SetPort(1);
+    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    hub.main->IpAddress = 0x7F000001;
+    hub.ports = {{"COM2", "/nonexistent/rv350-d", 2}};
+    hub.main->rzbMenuLinkClick(nullptr);
+    EXPECT_EQ(Counter(), "1/2");
+    EXPECT_EQ(Scan(), "Scan Ethernet");
+    EXPECT_TRUE(hub.main->ClientSocket.Active());
+    EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 6000u);
+    time.Timers().Advance(100);
+    EXPECT_NE(hub.main->NetLink.load(), nullptr);
+    time.Timers().Advance(5999);
+    EXPECT_EQ(Counter(), "1/2");
+    time.Timers().Advance(1);
+    EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+    EXPECT_EQ(Counter(), "2/2");
+    EXPECT_EQ(hub.main->ComPortName, "COM2");
+    EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 10000u);
+}
+
+TEST_F(Fnetwork, AnAnswerClosesTheDialogAndTheLaterWatchdogTriesNothing) {
+    hub.ports = {{"COM1", "/nonexistent/rv350-e", 1}, {"COM2", "/nonexistent/rv350-f", 2}};
+    hub.main->rzbMenuLinkClick(nullptr);
+    time.Timers().Advance(100);
+    fmNetwork->FinishTry(1);
+    time.Timers().Advance(100);
+    EXPECT_FALSE(fmNetwork->Visible());
+    time.Timers().Advance(20000);
+    EXPECT_EQ(hub.main->ComPortName, "COM1");
+    EXPECT_EQ(fmNetwork->ScanResult, 1);
+}
+
+TEST_F(Fnetwork, FormShowTakesItsTextsFromTheLanguage) {
+    EXPECT_EQ(fmNetwork->ClientWidth(), 359);
+    EXPECT_EQ(fmNetwork->ClientHeight(), 150);
+    fmNetwork->Show();
+    EXPECT_EQ(fmNetwork->Caption(), "Connect");
+    EXPECT_EQ(fmNetwork->btnOK->Caption(), "Scaning");
+    EXPECT_EQ(fmNetwork->btnExit->Caption(), "Demo");
+    EXPECT_EQ(fmNetwork->FormStyle(), fsStayOnTop);
+    fmNetwork->Hide();
+    hub.main->Language = "ChineseGB";
+    fmNetwork->Show();
+    EXPECT_EQ(fmNetwork->btnExit->Caption(), "演示模式");
+}
+
+}  // namespace

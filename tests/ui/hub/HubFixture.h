@@ -1,0 +1,74 @@
+#pragma once
+// The main window with its discovery, information, progress and raw-traffic windows, created
+// as the program creates them; modal showings are recorded and shown without a nested loop.
+
+#include <QCoreApplication>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/QtTimers.h"
+#include "ui/dialogs/Fhiddata.h"
+#include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fprocess.h"
+#include "ui/main/Fmain.h"
+
+struct THubWindows {
+    THubWindows() {
+        main = std::make_unique<TfmMain>(nullptr);
+        fmMain = main.get();
+        network = std::make_unique<TfmNetwork>(nullptr);
+        fmNetwork = network.get();
+        process = std::make_unique<TfmProcess>(nullptr);
+        fmProcess = process.get();
+        information = std::make_unique<TfmInformation>(nullptr);
+        fmInformation = information.get();
+        hidData = std::make_unique<TfmHidData>(nullptr);
+        fmHidData = hidData.get();
+        main->ShowModalForm = [this](TForm* f) {
+            modal.push_back(f->Name());
+            f->Show();
+        };
+        main->TrafficLog = [this](const std::string& line) { log.push_back(line); };
+        main->ShowLockPrompt = [this] { lockPrompts++; };
+        main->SerialPorts = [this] { return ports; };
+    }
+    ~THubWindows() {
+        main.reset();  // closes the link first
+        fmNetwork = nullptr;
+        fmProcess = nullptr;
+        fmInformation = nullptr;
+        fmHidData = nullptr;
+    }
+    // Runs the GUI thread until pred holds or ms of real time passed.
+    static bool Pump(const std::function<bool()>& pred, int ms = 10000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (pred()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::unique_ptr<TfmMain> main;
+    std::unique_ptr<TfmNetwork> network;
+    std::unique_ptr<TfmProcess> process;
+    std::unique_ptr<TfmInformation> information;
+    std::unique_ptr<TfmHidData> hidData;
+    std::vector<std::string> modal;
+    std::vector<std::string> log;
+    std::vector<TSerialPortEntry> ports;
+    int lockPrompts = 0;
+};
+
+// Real-time timers on the GUI thread, as the running program has them.
+struct TQtTime {
+    TQtTime() { SetTimerService(&service); }
+    ~TQtTime() { SetTimerService(nullptr); }
+    TQtTimerService service;
+};
