@@ -29,25 +29,26 @@ void TRzBlinkingControlsList::TimerFired() {
         if (c->Perform(CM_BLINKQUERY) == 1) c->Perform(CM_BLINKSTATE, blinkState_, 0);
 }
 
-TRzBlinkingControlsList*& BlinkingControls() {
-    static TRzBlinkingControlsList* list = nullptr;
+namespace {
+std::unique_ptr<TRzBlinkingControlsList>& Shared() {
+    static std::unique_ptr<TRzBlinkingControlsList> list;
     return list;
 }
+}  // namespace
+
+TRzBlinkingControlsList* BlinkingControls() { return Shared().get(); }
 
 void RegisterBlinkingControl(TControl* control) {
-    if (!BlinkingControls()) BlinkingControls() = new TRzBlinkingControlsList();
-    BlinkingControls()->Add(control);
+    if (!Shared()) Shared() = std::make_unique<TRzBlinkingControlsList>();
+    Shared()->Add(control);
 }
 
 void UnregisterBlinkingControl(TControl* control) {
-    if (!BlinkingControls()) return;
-    BlinkingControls()->Remove(control);
+    if (!Shared()) return;
+    Shared()->Remove(control);
     FreeBlinkingControlsIfEmpty();
 }
 
 void FreeBlinkingControlsIfEmpty() {
-    if (BlinkingControls() && BlinkingControls()->Count() == 0) {
-        delete BlinkingControls();
-        BlinkingControls() = nullptr;
-    }
+    if (Shared() && Shared()->Count() == 0) Shared().reset();
 }

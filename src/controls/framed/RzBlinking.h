@@ -40,7 +40,7 @@ class TRzBlinkingControlsList {
 };
 
 // The shared instance (created by the first registration), and its release once empty.
-TRzBlinkingControlsList*& BlinkingControls();
+TRzBlinkingControlsList* BlinkingControls();
 void RegisterBlinkingControl(TControl* control);
 void UnregisterBlinkingControl(TControl* control);
 void FreeBlinkingControlsIfEmpty();

@@ -29,9 +29,7 @@ std::vector<uint8_t> BitmapBytes(TBitmap* b) {
 }
 
 void LoadBitmapBytes(TBitmap& b, const std::vector<uint8_t>& bytes) {
-    TPicture pic;
-    pic.LoadFromBytes(std::span<const uint8_t>(bytes.data(), bytes.size()));
-    b.Assign(*pic.Bitmap());
+    LoadBitmapFromStream(b, bytes);
 }
 
 }  // namespace
@@ -275,6 +273,7 @@ void TRzBmpButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         }
         pressing_ = true;
     }
+    if (button == mbLeft && (shift & ssDouble) && down_) TCustomControl::DblClick();
 }
 
 void TRzBmpButton::MouseMove(TShiftState shift, int x, int y) {
@@ -335,7 +334,7 @@ bool TRzBmpButton::WantsKey(uint16_t key, TShiftState shift) const {
 }
 
 void TRzBmpButton::DblClick() {
-    if (down_) TCustomControl::DblClick();
+    // Raised after the second press has been handled, and only for a latched button.
 }
 
 void TRzBmpButton::DoEnter() {

@@ -209,7 +209,7 @@ void TRzButton::GroupStep() {
 
 void TRzButton::FocusMovedTo(TWinControl* control) {
     bool a = default_;
-    if (dynamic_cast<TRzButton*>(control)) a = control == this;
+    if (dynamic_cast<TRzButton*>(control) || dynamic_cast<TButton*>(control)) a = control == this;
     if (a != active_) {
         active_ = a;
         Repaint();
@@ -722,9 +722,9 @@ const TClassInfo& TRzControlButton::StaticClassInfo() {
                     return b.Glyph()->Empty() ? std::vector<uint8_t>() : b.Glyph()->SaveToBytes();
                 },
                 [](B& b, const std::vector<uint8_t>& v) {
-                    TPicture pic;
-                    pic.LoadFromBytes(std::span<const uint8_t>(v.data(), v.size()));
-                    b.SetGlyph(*pic.Bitmap());
+                    TBitmap glyph;
+                    LoadBitmapFromStream(glyph, v);
+                    b.SetGlyph(glyph);
                 })
             .Int("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs, 1)
             .Bool("RepeatClicks", &B::RepeatClicks, &B::SetRepeatClicks, false)

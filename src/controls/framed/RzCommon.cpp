@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "controls/framed/RzGrafx.h"
@@ -56,12 +57,7 @@ const TEnumNames& GradientDirectionNames() {
         {"gdSquareBox", gdSquareBox},           {"gdBigSquareBox", gdBigSquareBox}};
     return n;
 }
-const TEnumNames& AlignmentNamesRz() {
-    static const TEnumNames n = {{"taLeftJustify", taLeftJustify},
-                                 {"taRightJustify", taRightJustify},
-                                 {"taCenter", taCenter}};
-    return n;
-}
+const TEnumNames& AlignmentNamesRz() { return AlignmentNames(); }
 
 // ---- colours -----------------------------------------------------------------------------
 
@@ -670,6 +666,28 @@ void InvalidateTransparentChildren(TWinControl* panel) {
             p->GetOrd(InstanceOf(c->ClassInfo(), c)) == 1)
             c->Invalidate();
     }
+}
+
+void InvalidateNonClientFrame(TWinControl* window, const TRect& r) {
+    (void)r;
+    if (window) window->Invalidate();
+}
+
+void LoadBitmapFromStream(TBitmap& bitmap, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) {
+        bitmap.SetSize(0, 0);
+        return;
+    }
+    std::span<const uint8_t> data(bytes.data(), bytes.size());
+    if (bytes.size() >= 6 && !(bytes[0] == 'B' && bytes[1] == 'M') && bytes[4] == 'B' &&
+        bytes[5] == 'M') {
+        uint32_t n = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                     uint32_t(bytes[3]) << 24;
+        if (n <= bytes.size() - 4) data = data.subspan(4, n);
+    }
+    TPicture pic;
+    pic.LoadFromBytes(data);
+    bitmap.Assign(*pic.Bitmap());
 }
 
 TFont CreateRotatedFont(const TFont& font, int angleDegrees) {

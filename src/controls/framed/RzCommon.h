@@ -5,20 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
-#include "platform/ui/TypInfo.h"
-
-#if __has_include("platform/ui/StdCtrls.h")
 #include "platform/ui/StdCtrls.h"
-#else
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-#endif
+#include "platform/ui/TypInfo.h"
 
 class TControl;
 class TWinControl;
+class TBitmap;
 
 enum TFrameStyle : uint8_t {
     fsNone,
@@ -65,6 +62,7 @@ const TEnumNames& AlignmentVerticalNames();
 const TEnumNames& GradientColorStyleNames();
 const TEnumNames& FramingPreferenceNames();
 const TEnumNames& GradientDirectionNames();
+// The framework's alignment names (taLeftJustify, taRightJustify, taCenter).
 const TEnumNames& AlignmentNamesRz();
 
 // ---- global state ----
@@ -128,6 +126,12 @@ void PaintArrowGlyph(TCanvas* canvas, const TRect& r, int arrowStyle, int direct
 // left). Nothing without a parent.
 void PaintParentBackground(TControl* control, TCanvas* canvas, bool invalidateParent);
 void InvalidateTransparentChildren(TWinControl* panel);
+// Repaints the frame an edit-like control draws around its client area.
+void InvalidateNonClientFrame(TWinControl* window, const TRect& r);
+
+// Image bytes as window descriptions store a bitmap: a BMP, PNG or JPEG file, possibly behind a
+// 32-bit little-endian length (the framework's bitmap stream). Raises EInvalidGraphic on bad data.
+void LoadBitmapFromStream(TBitmap& bitmap, const std::vector<uint8_t>& bytes);
 
 TFont CreateRotatedFont(const TFont& font, int angleDegrees);
 bool IsTrueTypeFont(const TFont& font);

@@ -83,12 +83,17 @@ void BoxQuarter(TCanvas* c, int w, int h, int insetX, int insetY, TColor s, TCol
     int steps = std::max(ax, ay) + 1;
     Fixed3 d = StepOf(e, s, steps);
     // Outermost ring first; each inner ring overpaints the quarter's inner part, leaving an L.
+    // Steps that land on the same corner as the ring before add nothing.
+    int lastX = -1, lastY = -1;
     for (int k = steps; k >= 0; --k) {
         Fixed3 col = Fixed3::Of(e);
         for (int i = 0; i < k; ++i) col.Add(d);
         int x = int((int64_t(ax) * (steps - k)) / steps),
             y = int((int64_t(ay) * (steps - k)) / steps);
         if (k == steps) x = y = 0;
+        if (x == lastX && y == lastY) continue;
+        lastX = x;
+        lastY = y;
         Fill(c, Rect(x, y, hh + 1, vv + 1), col.Color());
     }
 }

@@ -5,6 +5,7 @@
 #include "controls/framed/RzFrameController.h"
 #include "controls/framed/RzPanel.h"
 #include "controls/framed/RzRegIniFile.h"
+#include "controls/framed/RzRegisterEdits.h"
 #include "controls/framed/RzShapeBtn.h"
 #include "controls/framed/VrButtons.h"
 #include "platform/ui/TypInfo.h"
@@ -25,4 +26,5 @@ void RegisterFramedControls() {
     RegisterClass(TVrPowerButton::StaticClassInfo());
     RegisterClass(TVrDemoButton::StaticClassInfo());
     RegisterClass(TRzShapeButton::StaticClassInfo());
+    RegisterFramedEditControls();
 }

@@ -26,15 +26,7 @@ std::vector<uint8_t> BytesOf(const TBitmap& b) {
     return b.Empty() ? std::vector<uint8_t>() : b.SaveToBytes();
 }
 
-void LoadBytes(TBitmap& b, const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) {
-        b.SetSize(0, 0);
-        return;
-    }
-    TPicture pic;
-    pic.LoadFromBytes(std::span<const uint8_t>(bytes.data(), bytes.size()));
-    b.Assign(*pic.Bitmap());
-}
+void LoadBytes(TBitmap& b, const std::vector<uint8_t>& bytes) { LoadBitmapFromStream(b, bytes); }
 
 }  // namespace
 

@@ -222,11 +222,25 @@ void TControlFilter::UpdateHover(TWinControl* win, TControl* over) {
 }
 
 bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
+    if (forwarding_) return false;  // our own hand-over to the widget's normal handling
     TControl* c = control_;
     auto* win = dynamic_cast<TWinControl*>(c);
     if (!c->InputEnabled()) return true;  // disabled: input stops here, the look stays
     bool onClient = win && widget == win->ClientWidget();
+    // An inner part of a compound widget (a list's viewport, a combo box's edit).
+    bool inner = widget != c->Widget() && !onClient;
     QPointer<QWidget> guard(widget);
+    // The widget's own reaction: inner parts keep the toolkit's filters on them (a scroll
+    // area's viewport handling lives in one), so they get the event handed over again.
+    auto react = [&](QEvent* e) {
+        if (inner) {
+            forwarding_ = true;
+            QApplication::sendEvent(widget, e);
+            forwarding_ = false;
+        } else {
+            static_cast<QObject*>(widget)->event(e);
+        }
+    };
 
     if (event->type() == QEvent::ContextMenu) {
         auto* e = static_cast<QContextMenuEvent*>(event);
@@ -259,11 +273,9 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
         QWidget* top = win->Widget();
         for (QWidget* w = widget; w; w = w->parentWidget()) {
             e->setAccepted(false);
-            if (w == widget || w == top) {
-                static_cast<QObject*>(w)->event(e);
-            } else {
-                QApplication::sendEvent(w, e);
-            }
+            forwarding_ = true;
+            QApplication::sendEvent(w, e);
+            forwarding_ = false;
             if (!guard || !control_) return true;
             if (e->isAccepted() || w == top) break;
         }
@@ -316,8 +328,8 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
         }
     }
     int x = pos.x(), y = pos.y();
-    if (!onClient && win && widget != win->Widget()) {
-        QPoint p = widget->mapTo(win->Widget(), pos);
+    if (inner) {
+        QPoint p = widget->mapTo(c->Widget(), pos);
         x = p.x();
         y = p.y();
     }
@@ -332,12 +344,12 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
             if (!guard || !control_) return true;
             c->InputMouseDown(button, shift, x, y, event->type() == QEvent::MouseButtonDblClick);
             if (!guard || !control_) return true;
-            static_cast<QObject*>(widget)->event(event);
+            react(event);
             event->accept();  // used here: the toolkit must not pass it to the parent too
             return true;
         }
         case QEvent::MouseButtonRelease:
-            static_cast<QObject*>(widget)->event(event);
+            react(event);
             event->accept();
             if (!guard || !control_) return true;
             c->InputMouseUp(button, shift, x, y);
@@ -345,7 +357,7 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
         default:
             c->InputMouseMove(shift, x, y);
             if (!guard || !control_) return true;
-            static_cast<QObject*>(widget)->event(event);
+            react(event);
             event->accept();
             return true;
     }
@@ -1137,10 +1149,9 @@ void TWinControl::SetTabOrder(int order) {
 std::vector<TWinControl*> TWinControl::TabList() const { return tabList_; }
 
 bool TWinControl::CanFocus() const {
-    if (!Widget() || Widget()->focusPolicy() == Qt::NoFocus) {
-        if (!dynamic_cast<const TForm*>(this)) return false;
-    }
-    return Showing() && InputEnabled();
+    // Any shown, enabled windowed control may be given the focus by the program (a custom
+    // control focuses itself on a press); TabStop only decides what Tab visits.
+    return Widget() && Showing() && InputEnabled();
 }
 
 bool TWinControl::Focused() const {
@@ -1192,6 +1203,8 @@ bool TWinControl::InputKeyDown(uint16_t& key, TShiftState shift) {
     }
     KeyDown(key, shift);
     if (key == 0) return true;
+    // Alt with a letter: a label's accelerator moves the focus to its control.
+    if (f && (shift & ssAlt) && f->Perform(CM_DIALOGCHAR, key, shift)) return true;
     if (f && !WantsKey(key, shift) && f->DialogKey(key, shift)) return true;
     return false;
 }

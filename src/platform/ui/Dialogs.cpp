@@ -116,23 +116,19 @@ class TQtDialogs : public IDialogProvider {
 TQtDialogs gQtDialogs;
 IDialogProvider* gProvider = nullptr;
 
-const char* ButtonsFirstAnswer(unsigned flags, int& id) {
+// The first button of a box, which an unscripted answer presses.
+int FirstButton(unsigned flags) {
     switch (flags & 0xF) {
         case MB_ABORTRETRYIGNORE:
-            id = IDABORT;
-            break;
+            return IDABORT;
         case MB_YESNOCANCEL:
         case MB_YESNO:
-            id = IDYES;
-            break;
+            return IDYES;
         case MB_RETRYCANCEL:
-            id = IDRETRY;
-            break;
+            return IDRETRY;
         default:
-            id = IDOK;
-            break;
+            return IDOK;
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -165,9 +161,7 @@ int TScriptedDialogs::MessageBox(const std::string& text, const std::string& cap
         BoxAnswers.pop_front();
         return a;
     }
-    int id = IDOK;
-    ButtonsFirstAnswer(flags, id);
-    return id;
+    return FirstButton(flags);
 }
 
 void TScriptedDialogs::ExceptionBox(const std::string& title, const std::string& text) {

@@ -273,6 +273,12 @@ class TReader {
 
     void ReadChild(TComponent& parent) {
         int line = tok_.Line;
+        // Deeper nesting than any window has would only exhaust the stack.
+        if (++depth_ > kMaxDepth) lex_.Fail(line, "objects nested too deeply");
+        struct Leave {
+            int& d;
+            ~Leave() { --d; }
+        } leave{depth_};
         Advance();
         TToken name = ExpectKind(TTok::Ident, "a component name");
         ExpectSymbol(":");
@@ -529,6 +535,8 @@ class TReader {
         int Line;
     };
     std::vector<TFixup> fixups_;
+    static constexpr int kMaxDepth = 64;
+    int depth_ = 0;
     TLexer lex_;
     std::string file_;
     const THandlerTable* handlers_;

@@ -236,7 +236,6 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
 
 TForm::~TForm() {
     SetState(csDestroying, true);
-    if (OnDestroy) OnDestroy(this);
     // Release any worker still waiting in Send before the window goes away.
     queue_->Shutdown();
     if (modalLoop_) modalLoop_->exit(0);
@@ -254,6 +253,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     window_->winId();  // the frame is known only once the platform window exists
     QRect frame = window_->frameGeometry();
     int fw = frame.width() - window_->width(), fh = frame.height() - window_->height();
+    bool resized = std::max(0, width) != width_ || std::max(0, height) != height_;
     left_ = left;
     top_ = top;
     width_ = std::max(0, width);
@@ -266,6 +266,8 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         window_->setFixedSize(size);
     else
         window_->resize(size);
+    // A hidden window hears of its new size only when shown; the program hears of it now.
+    if (resized) Resize();
 }
 
 TRect TForm::ClientRect() const {
@@ -389,6 +391,11 @@ void TForm::SetAutoScroll(bool v) {
     window_->Scroll()->setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
     UpdateScrollRange();
+    if (!v) {
+        // Without scrolling the client shows from its origin again.
+        window_->Scroll()->verticalScrollBar()->setValue(0);
+        window_->Scroll()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void TForm::UpdateScrollRange() {
@@ -563,6 +570,12 @@ void TForm::DoClose(TCloseAction& action) {
     }
 }
 
+void TForm::DoDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (OnDestroy) OnDestroy(this);
+}
+
 void TForm::DoCreate() {
     if (OnCreate) {
         OnCreate(this);
@@ -723,7 +736,10 @@ TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl
 }
 
 TApplication::~TApplication() {
-    // The windows go first, while the toolkit still runs.
+    // OnDestroy runs while every window is still whole (a handler may use its own members);
+    // then the windows go, while the toolkit still runs.
+    for (TComponent* c : std::vector<TComponent*>(ComponentList()))
+        if (auto* f = dynamic_cast<TForm*>(c)) f->DoDestroy();
     DestroyComponents();
     SetTimerService(nullptr);
     if (Application == this) Application = nullptr;

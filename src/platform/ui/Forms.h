@@ -3,6 +3,12 @@
 // own code (usually from its stored description); its toolkit window stays inside the platform
 // layer.
 //
+// A window class registers its handlers by name and then reads its description, in its
+// constructor:
+//     RegisterHandler("FormShow", &TfmAbout::FormShow);
+//     LoadDescription(":/forms/Fabout.form");
+// and finds its components by name (FindComponent<TLabel>("lbVersion")).
+//
 // Modal windows: ShowModal runs a nested loop in which timers, posted messages and sent messages
 // keep being handled. It blocks user input only to the windows that are visible and enabled when
 // it starts and unblocks exactly those at its end, so a window shown later (a modeless window
@@ -113,6 +119,9 @@ class TForm : public TWinControl {
 
     // Runs OnCreate (or, when the description binds none, the FormCreate hook).
     void DoCreate();
+    // Runs OnDestroy once, before the window is taken apart (the application does this for
+    // the windows it owns; a C++ destructor would run it after the derived form was gone).
+    void DoDestroy();
 
     // Window messages reach the form here, on the GUI thread, from any thread.
     IMessageTarget& MessageTarget() { return *queue_; }
@@ -188,6 +197,7 @@ class TForm : public TWinControl {
     bool placed_ = false;
     bool modal_ = false;
     bool closing_ = false;
+    bool destroyed_ = false;
     int modalBlock_ = 0;
     int pendingClientWidth_ = -1;
     int pendingClientHeight_ = -1;

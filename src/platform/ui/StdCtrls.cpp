@@ -337,6 +337,7 @@ TMemo::TMemo(TComponent* owner)
     SetColor(clWindow);
     SetScrollBars(ssNone);
     lines_->OnChange = [this](TObject*) { LinesChanged(); };
+    RouteWidget(edit_->viewport());
     QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] { WidgetChanged(); });
 }
 
@@ -408,6 +409,7 @@ TListBox::TListBox(TComponent* owner)
     SetTabStop(true);
     SetColor(clWindow);
     items_->OnChange = [this](TObject*) { ItemsChanged(); };
+    RouteWidget(list_->viewport());
     QObject::connect(list_, &QListWidget::currentRowChanged, [this](int) {
         if (!syncing_) Click();
     });

@@ -24,6 +24,7 @@ class TControlFilter : public QObject {
     bool KeyEvent(QWidget* widget, QKeyEvent* event);
     void UpdateHover(TWinControl* win, TControl* over);
     TControl* control_;
+    bool forwarding_ = false;
 };
 
 // The widget of a plain windowed control: paints the control's surface.

@@ -215,6 +215,53 @@ TEST_F(ControlsTest, SetFocusRunsThePreviousExitHandlerBeforeReturning) {
     EXPECT_THROW(b->SetFocus(), EInvalidOperation);
 }
 
+TEST_F(ControlsTest, LabelAcceleratorFocusesItsControl) {
+    auto* a = new TEdit(form.get());
+    a->SetParent(form.get());
+    auto* b = new TEdit(form.get());
+    b->SetParent(form.get());
+    b->SetTop(40);
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    label->SetCaption("&Name");
+    label->SetFocusControl(b);
+    a->SetFocus();
+    QTest::keyClick(a->Widget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(b->Focused());
+    EXPECT_EQ(a->Text(), "");
+}
+
+TEST_F(ControlsTest, AutoScrollShowsWhatLiesBelowTheClientArea) {
+    auto* low = new TPanel(form.get());
+    low->SetParent(form.get());
+    low->SetBounds(0, 600, 50, 50);
+    form->SetAutoScroll(true);
+    QApplication::processEvents();
+    form->SetVertScrollPosition(400);
+    EXPECT_EQ(form->VertScrollPosition(), 400);
+    form->SetAutoScroll(false);
+    EXPECT_EQ(form->VertScrollPosition(), 0);
+}
+
+TEST_F(ControlsTest, CustomControlTakesTheFocusWhenAskedButNotFromAClick) {
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    auto* custom = new TCustomControl(form.get());
+    custom->SetParent(form.get());
+    custom->SetBounds(10, 50, 40, 40);
+    custom->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+        log.push_back("key " + std::to_string(key));
+    };
+    edit->SetFocus();
+    Click(custom->Widget(), 5, 5);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_TRUE(custom->CanFocus());
+    custom->SetFocus();
+    EXPECT_TRUE(custom->Focused());
+    QTest::keyClick(custom->Widget(), Qt::Key_Up);
+    EXPECT_EQ(log, (std::vector<std::string>{"key 38"}));
+}
+
 TEST_F(ControlsTest, ClickingAnEditMovesTheFocusBeforeOnMouseDown) {
     auto* a = new TEdit(form.get());
     a->SetParent(form.get());

@@ -291,6 +291,13 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
         {"reference of the wrong class",
          "object f: TForm\n  Menu = lb\n  object lb: TLabel\n  end\nend\n", 2,
          "lb is not a TMainMenu"},
+        {"nesting too deep",
+         [] {
+             std::string t = "object f: TForm\n";
+             for (int i = 0; i < 70; ++i) t += "object p" + std::to_string(i) + ": TPanel\n";
+             return t;
+         }(),
+         66, "nested too deeply"},
         {"unclosed string", "object f: TForm\n  Caption = 'abc\nend\n", 2, "string not closed"},
         {"control outside a window",
          "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,

@@ -302,6 +302,39 @@ TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {
     EXPECT_FALSE(first->Visible());
 }
 
+TEST(Application, OnDestroyRunsWhileTheWindowIsWhole) {
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    std::vector<std::string> log;
+    {
+        TApplication app(argc, argv);
+        struct TfmOwn : public TForm {
+            using TForm::TForm;
+            std::string member = "still here";
+        };
+        TfmOwn* f = nullptr;
+        app.CreateForm(f);
+        f->OnDestroy = [&log, f](TObject*) { log.push_back(f->member); };
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"still here"}));
+}
+
+TEST_F(FormsTest, ResizeShowAndHideEvents) {
+    main->OnResize = [&](TObject*) { log.push_back("resize"); };
+    main->OnHide = [&](TObject*) { log.push_back("hide"); };
+    main->OnShow = [&](TObject*) { log.push_back("show"); };
+    main->SetBounds(0, 0, 310, 220);
+    QApplication::processEvents();
+    EXPECT_EQ(main->Width(), 310);
+    main->Hide();
+    main->Show();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "resize");
+    EXPECT_EQ(log[log.size() - 2], "hide");
+    EXPECT_EQ(log.back(), "show");
+}
+
 TEST(Application, ExceptionBoxGoesThroughTheDialogProvider) {
     int argc = 1;
     char arg0[] = "test";

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -96,6 +97,23 @@ TEST_F(StdCtrlsTest, ListBoxAddReturnsTheIndexAndItemIndexFollows) {
     list->SetSorted(true);
     EXPECT_EQ(list->Items()->Add("COM2"), 1);
     EXPECT_EQ(list->Count(), 3);
+}
+
+TEST_F(StdCtrlsTest, ListBoxClickSelectsAndReportsInOrder) {
+    auto* list = Add<TListBox>();
+    list->SetBounds(10, 10, 120, 100);
+    list->Items()->SetCommaText("COM1,COM2,COM3");
+    QApplication::processEvents();
+    list->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        log.push_back("down");
+    };
+    list->OnClick = [&](TObject*) { log.push_back("click " + std::to_string(list->ItemIndex())); };
+    list->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
+    QListWidget* q = static_cast<QListWidget*>(list->Widget());
+    QRect row = q->visualItemRect(q->item(1));
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click 1", "up"}));
 }
 
 TEST_F(StdCtrlsTest, ComboBoxReportsUserChangesOnly) {

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+
+#include "FramedFixture.h"
+#include "controls/framed/VrButtons.h"
+
+namespace {
+
+class VrButtonsTest : public FramedFormTestBase {
+  protected:
+    TVrPowerButton* Power() {
+        auto* b = Add<TVrPowerButton>();
+        b->SetBounds(10, 10, 80, 16);
+        b->OnClick = [this, b](TObject*) {
+            log.push_back(std::string("click:") + (b->Active() ? "on" : "off"));
+        };
+        b->OnMouseUp = [this, b](TObject*, TMouseButton, TShiftState, int, int) {
+            log.push_back(std::string("up:") + (b->Active() ? "on" : "off"));
+        };
+        return b;
+    }
+    std::string Log() {
+        std::string s;
+        for (auto& e : log) s += e + " ";
+        log.clear();
+        return s;
+    }
+};
+
+TEST_F(VrButtonsTest, PowerButtonTogglesBeforeMouseUpAndClicksAfter) {
+    auto* b = Power();
+    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(Log(), "up:on click:on ");
+    // Released outside: no toggle, no click; back inside before the release toggles.
+    QTest::mousePress(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(b->Widget(), QPoint(200, 5));
+    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(Log(), "up:on ");
+    QTest::mousePress(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(b->Widget(), QPoint(200, 5));
+    QTest::mouseMove(b->Widget(), QPoint(6, 5));
+    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 5));
+    EXPECT_FALSE(b->Active());
+    EXPECT_EQ(Log(), "up:off click:off ");
+    // Setting Active from code raises nothing.
+    b->SetActive(true);
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(VrButtonsTest, SpaceReleaseTogglesOnlyAfterASpacePressOnTheButton) {
+    auto* b = Power();
+    b->SetTabStop(true);
+    b->SetFocus();
+    // A space release whose press happened elsewhere (focus arrived in between).
+    uint16_t key = VK_SPACE;
+    b->InputKeyUp(key, 0);
+    EXPECT_FALSE(b->Active());
+    EXPECT_EQ(Log(), "");
+    QTest::keyClick(b->Widget(), Qt::Key_Space);
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(Log(), "click:on ");
+}
+
+TEST_F(VrButtonsTest, PowerButtonPaintsTheLedFromThePalette) {
+    auto* b = Power();
+    b->SetColor(clBlack);
+    b->SetBevelWidth(0);
+    b->SetOutlineWidth(0);
+    b->Palette()->SetLow(clOlive);
+    b->Palette()->SetHigh(clYellow);
+    TRect led = b->LedRect();
+    int cx = 10 + led.Left + led.Width() / 2, cy = 10 + led.Top + led.Height() / 2;
+    EXPECT_EQ(At(cx, cy), clOlive);
+    b->SetActive(true);
+    EXPECT_EQ(At(cx, cy), clYellow);
+    b->SetEnabled(false);
+    EXPECT_EQ(At(cx, cy), clBlack);  // disabled: the LED in the button's colour
+    // The LED width moves the caption; the bevel width does not.
+    TRect caption = b->CaptionRect();
+    b->SetBevelWidth(3);
+    EXPECT_EQ(b->CaptionRect(), caption);
+    b->SetLedWidth(20);
+    EXPECT_NE(b->CaptionRect(), caption);
+}
+
+TEST_F(VrButtonsTest, DemoButtonClicksBeforeMouseUp) {
+    auto* b = Add<TVrDemoButton>();
+    b->SetBounds(10, 40, 80, 20);
+    b->OnClick = [this](TObject*) { log.push_back("click"); };
+    b->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
+    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(Log(), "click up ");
+    QTest::mousePress(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(b->Widget(), QPoint(200, 5));
+    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    EXPECT_EQ(Log(), "up ");
+    // A double-click arrives as press, release, double-click press, release.
+    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                    b->Widget()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(b->Widget(), &dbl);
+    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(Log(), "click up click up ");
+}
+
+TEST_F(VrButtonsTest, FlatDemoButtonShowsItsBevelOnlyWhenHot) {
+    auto* b = Add<TVrDemoButton>();
+    b->SetBounds(10, 40, 80, 20);
+    b->SetColor(clBlack);
+    b->SetOutlineWidth(0);
+    b->SetBevelWidth(1);
+    b->SetHighlightColor(clRed);
+    b->SetFlat(true);
+    EXPECT_EQ(At(10, 50), clBlack);
+    b->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(At(10, 50), clRed);
+}
+
+TEST_F(VrButtonsTest, UpdateCountHasAFloor) {
+    auto* b = Add<TVrPowerButton>();
+    b->EndUpdate();  // one call too many
+    EXPECT_EQ(b->UpdateCount(), 0);
+    b->BeginUpdate();
+    EXPECT_EQ(b->UpdateCount(), 1);
+    b->EndUpdate();
+    EXPECT_EQ(b->UpdateCount(), 0);
+    // Repainting still works after the extra call.
+    b->SetColor(clBlack);
+    b->SetBevelWidth(0);
+    b->SetOutlineWidth(0);
+    b->SetBounds(10, 10, 80, 16);
+    TRect led = b->LedRect();
+    b->Palette()->SetLow(clRed);
+    EXPECT_EQ(At(10 + led.Left + 6, 10 + led.Top + 6), clRed);
+}
+
+TEST(VrControls, PaletteAssignNotifiesOnceAndColorAt) {
+    TVrPalette a, b;
+    int changes = 0;
+    b.OnChange = [&](TObject*) { ++changes; };
+    a.SetLow(clRed);
+    a.SetHigh(clBlue);
+    b.Assign(a);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(b.ColorAt(0), clRed);
+    EXPECT_EQ(b.ColorAt(-3), clRed);
+    EXPECT_EQ(b.ColorAt(1), clBlue);
+    EXPECT_EQ(b.ColorAt(7), clBlue);
+}
+
+TEST(VrControls, CalcImageTextLayoutUsesTheVerticalOffset) {
+    TBitmap probe(1, 1);
+    TRect text;
+    TPoint image;
+    // Empty caption: the image alone, spacing ignored.
+    CalcImageTextLayout(probe.Canvas(), Rect(0, 0, 100, 20), {0, 0}, text, image, {12, 12}, 5, -1,
+                        1, "");
+    EXPECT_EQ(image, (TPoint{44, 4}));
+    CalcImageTextLayout(probe.Canvas(), Rect(0, 0, 100, 20), {3, 7}, text, image, {12, 12}, 5, 2, 1,
+                        "");
+    EXPECT_EQ(image, (TPoint{5, 11}));
+    EXPECT_EQ(text.Top, (20 + 1) / 2 + 7);  // the y offset, not the x offset
+    EXPECT_EQ(text.Left, 2 + 12 + 3);
+}
+
+TEST(VrControls, Font3DRaisedDrawsThreeTimesEndingInTheFontColour) {
+    TBitmap b(40, 20);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(Rect(0, 0, 40, 20));
+    b.Canvas()->Font()->SetColor(clBlack);
+    TVrFont3D f;
+    f.SetStyle(f3dRaised);
+    f.SetHighlightDepth(0);
+    f.SetShadowDepth(0);
+    f.SetHighlightColor(clRed);
+    f.SetShadowColor(clBlue);
+    f.Paint(b.Canvas(), Rect(0, 0, 40, 20), DT_SINGLELINE | DT_CENTER | DT_VCENTER, "MM");
+    bool black = false, other = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            TColor c = b.Canvas()->Pixels(x, y) & 0xFFFFFF;
+            black |= c == clBlack;
+            other |= c == clRed || c == clBlue;
+        }
+    EXPECT_TRUE(black);
+    EXPECT_FALSE(other);
+}
+
+TEST(VrControls, DrawRings3DAndStateText) {
+    TBitmap b(10, 10);
+    b.Canvas()->Brush()->SetColor(clWhite);
+    b.Canvas()->FillRect(Rect(0, 0, 10, 10));
+    TRect r = Rect(0, 0, 10, 10);
+    DrawRings3D(b.Canvas(), r, clRed, clBlue, 2);
+    EXPECT_EQ(r, Rect(2, 2, 8, 8));
+    auto at = [&](int x, int y) { return b.Canvas()->Pixels(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 5), clRed);
+    EXPECT_EQ(at(1, 5), clRed);
+    EXPECT_EQ(at(9, 5), clBlue);
+    EXPECT_EQ(at(5, 9), clBlue);
+    EXPECT_EQ(at(8, 5), clBlue);
+    EXPECT_EQ(at(2, 5), clWhite);
+    TRect zero = Rect(0, 0, 10, 10);
+    DrawRings3D(b.Canvas(), zero, clLime, clLime, 0);
+    EXPECT_EQ(zero, Rect(0, 0, 10, 10));
+}
+
+}  // namespace
