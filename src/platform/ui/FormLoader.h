@@ -10,6 +10,14 @@
 //     end
 //   end
 //
+// Values: numbers (decimal, $hex, floats), True/False, enumeration and colour names, sets in
+// brackets ([fsBold, fsItalic]), strings in quotes with '' for a quote and #13#10 for control
+// characters (pieces may be joined with + across lines), item lists
+// (Items.Strings = ( 'one' 'two' )), collections (Panels = < item Text = 'x' end >), pictures
+// as the image file's bytes in hex (Picture.Data = { 89504E47... }) or as a path beside the
+// description or under the resources (Picture = 'artwork/knob.jpg'), and references to other
+// components of the window by name (PopupMenu = pmCurve). "//" starts a comment.
+//
 // The loader creates each nested object from the class registry, sets its properties in file
 // order through the class's property table, binds events to the window's handlers by name and
 // runs Loaded() on everything once the whole text has been read. It is strict: an unknown class,

@@ -259,13 +259,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     window_->move(left, top);
-    const QSize size(std::max(0, width - fw), std::max(0, height - fh));
-    // A fixed-size window refuses the user's resizing, not the program's: its fixed size moves
-    // with the bounds (a description sets the border style before the client size).
-    if (window_->minimumSize() == window_->maximumSize())
-        window_->setFixedSize(size);
-    else
-        window_->resize(size);
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_->resize(std::max(0, width - fw), std::max(0, height - fh));
+    FixSize();
     // A hidden window hears of its new size only when shown; the program hears of it now.
     if (resized) Resize();
 }
@@ -360,15 +357,22 @@ void TForm::UpdateWindowFlags() {
     if (formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
     bool shown = window_->isVisible();
     window_->setWindowFlags(f);
-    bool fixed =
-        borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow;
-    if (fixed) {
+    FixSize();
+    if (shown) window_->show();
+}
+
+bool TForm::FixedSize() const {
+    return borderStyle_ == bsSingle || borderStyle_ == bsDialog || borderStyle_ == bsToolWindow;
+}
+
+void TForm::FixSize() {
+    // The user may not resize these; the program still may (SetBounds lifts it for a moment).
+    if (FixedSize()) {
         window_->setFixedSize(window_->size());
     } else {
         window_->setMinimumSize(0, 0);
         window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    if (shown) window_->show();
 }
 
 TWindowState TForm::WindowState() const {

@@ -185,6 +185,8 @@ class TForm : public TWinControl {
     void WindowResized();
     void WindowActivated(bool active);
     void UpdateWindowFlags();
+    bool FixedSize() const;
+    void FixSize();
     void ControlDestroyed(TWinControl* control);
     void UpdateScrollRange();
 

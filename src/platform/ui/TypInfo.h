@@ -2,6 +2,24 @@
 // Property tables: one per class, listing its published properties (inherited ones first) with
 // kind, getter, setter, stored flag and declared default. The window-description loader and the
 // property-text writers and readers all go through these tables; there is no second mechanism.
+//
+// A class declares its table once, building on its base's:
+//
+//     const TClassInfo& TMyMeter::StaticClassInfo() {
+//         static const TClassInfo info =
+//             TClassBuilder<TMyMeter>("TMyMeter")
+//                 .Inherit<TGraphicControl>(TGraphicControl::StaticClassInfo())
+//                 .Creatable()                                     // descriptions may create it
+//                 .Int("Max", &TMyMeter::Max, &TMyMeter::SetMax, 100)  // 100: declared default
+//                 .Color("BarColor", &TMyMeter::BarColor, &TMyMeter::SetBarColor)
+//                 .Event("OnChange", &TMyMeter::OnChange)
+//                 .Build();
+//         return info;
+//     }
+//     const TClassInfo& TMyMeter::ClassInfo() const { return StaticClassInfo(); }
+//
+// and is registered (RegisterClass(TMyMeter::StaticClassInfo())) by its layer's explicit
+// registration call before any description names it.
 
 #include <any>
 #include <cstdint>

@@ -75,6 +75,54 @@ class TfmTest : public TForm {
 
 void RegisterProbe() { RegisterClass(TProbe::StaticClassInfo()); }
 
+// A collection item with a table of its own.
+class TBandItem : public TCollectionItem {
+  public:
+    using TCollectionItem::TCollectionItem;
+    int Gain() const { return gain_; }
+    void SetGain(int g) {
+        gain_ = g;
+        Changed();
+    }
+    const std::string& Label() const { return label_; }
+    void SetLabel(const std::string& s) { label_ = s; }
+    const TClassInfo& ClassInfo() const override {
+        static const TClassInfo info = TClassBuilder<TBandItem>("TBandItem")
+                                           .Inherit<TPersistent>(TPersistent::StaticClassInfo())
+                                           .Int("Gain", &TBandItem::Gain, &TBandItem::SetGain, 0)
+                                           .Str("Label", &TBandItem::Label, &TBandItem::SetLabel)
+                                           .Build();
+        return info;
+    }
+
+  private:
+    int gain_ = 0;
+    std::string label_;
+};
+
+class TBandView : public TGraphicControl {
+  public:
+    explicit TBandView(TComponent* owner)
+        : TGraphicControl(owner), bands_(CollectionItemFactory<TBandItem>(), this) {
+        bands_.OnUpdate = [this](TCollectionItem*) { ++updates; };
+    }
+    TCollection* Bands() { return &bands_; }
+    int updates = 0;
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TBandView>("TBandView")
+                .Inherit<TGraphicControl>(TGraphicControl::StaticClassInfo())
+                .Creatable()
+                .Collection("Bands", [](TBandView& v) { return v.Bands(); })
+                .Build();
+        return info;
+    }
+
+  private:
+    TCollection bands_;
+};
+
 std::string Hex(const QByteArray& bytes) { return bytes.toHex().toUpper().toStdString(); }
 
 QByteArray SmallPng() {
@@ -318,6 +366,46 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
                 << e.what();
         }
     }
+}
+
+TEST(FormLoader, CollectionItemsLoadAndWriteBack) {
+    RegisterClass(TBandView::StaticClassInfo());
+    const char* text =
+        "object fmBands: TForm\n"
+        "  object bv: TBandView\n"
+        "    Bands = <\n"
+        "      item\n"
+        "        Gain = 12\n"
+        "        Label = 'low'\n"
+        "      end\n"
+        "      item\n"
+        "        Gain = -3\n"
+        "      end>\n"
+        "  end\n"
+        "end\n";
+    TfmTest form;
+    form.ReadDescriptionText(text, "Fbands.form");
+    auto* bv = form.FindComponent<TBandView>("bv");
+    ASSERT_NE(bv, nullptr);
+    ASSERT_EQ(bv->Bands()->Count(), 2);
+    auto* b0 = static_cast<TBandItem*>(bv->Bands()->Items(0));
+    auto* b1 = static_cast<TBandItem*>(bv->Bands()->Items(1));
+    EXPECT_EQ(b0->Gain(), 12);
+    EXPECT_EQ(b0->Label(), "low");
+    EXPECT_EQ(b1->Gain(), -3);
+    EXPECT_EQ(bv->updates, 1);  // the whole set once, at the end of the list
+
+    TfmTest copy;
+    copy.ReadDescriptionText(WriteDescription(form), "written.form");
+    auto* cb = copy.FindComponent<TBandView>("bv");
+    ASSERT_EQ(cb->Bands()->Count(), 2);
+    EXPECT_EQ(static_cast<TBandItem*>(cb->Bands()->Items(1))->Gain(), -3);
+
+    TfmTest bad;
+    EXPECT_THROW(bad.ReadDescriptionText("object f: TForm\n  object bv: TBandView\n    Bands = <\n"
+                                         "      item\n        Q = 1\n      end>\n  end\nend\n",
+                                         "Fbad.form"),
+                 EFormError);
 }
 
 TEST(FormLoader, PicturePathIsReadBesideTheDescription) {

@@ -283,6 +283,12 @@ TEST_F(FormsTest, StayOnTopAndBorderStyleSetTheWindowKind) {
     f.SetBorderStyle(bsDialog);
     f.SetBorderIcons(0);
     EXPECT_FALSE(f.Window()->windowFlags() & Qt::WindowCloseButtonHint);
+    // A dialog border stops the user, not the program, from resizing.
+    f.SetClientWidth(222);
+    f.SetClientHeight(111);
+    EXPECT_EQ(f.ClientWidth(), 222);
+    EXPECT_EQ(f.ClientHeight(), 111);
+    EXPECT_EQ(f.Window()->minimumSize(), f.Window()->maximumSize());
 }
 
 TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {
