@@ -177,6 +177,8 @@ void TfmMain::RequestPresetData(int slot) {
 }
 
 void TfmMain::OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload) {
+    // A block reply outside an upload has no preset to file.
+    if (UploadSlot < 1 || UploadSlot > kRecordCount) return;
     const int block = UnitControl->LoadSlotBlock(UploadSlot, payload);
     if (block < 0) return;
     if (block < kLastBlock) {

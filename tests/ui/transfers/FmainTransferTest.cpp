@@ -1,6 +1,7 @@
 // Store and recall, factory default, the upload and download of all presets and the preset
 // files, end to end against the simulated unit over loopback TCP.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -433,6 +434,37 @@ TEST_F(TransferTest, ANameReplyWithIndex16IsIgnoredWhole) {
     EXPECT_TRUE(TransferFrames(unit).empty());
     EXPECT_EQ(m.PresetRowNames, names);
     for (int r = 0; r < 17; ++r) EXPECT_NE(fmRecallPreset->RowName(r), "Sixteen");
+}
+
+TEST_F(TransferTest, EachAcknowledgementStepRunsOnceAndStrayRepliesContinueNothing) {
+    StartWindows();
+    ASSERT_TRUE(Connect());
+    TfmMain& m = *main;
+    // Held off so that the replies injected here are the only ones that count.
+    m.tmInLevelDet.SetEnabled(false);
+    Pump([] { return false; }, 100);
+    unit.ClearFrames();
+    const Bytes none;
+    m.TransferState = 1;
+    m.DecodeReply(SimReplyFrame(kReplyAck, none));
+    m.DecodeReply(SimReplyFrame(kReplyAck, none));
+    EXPECT_EQ(m.TransferState, 0);
+    EXPECT_EQ(m.LinkCheckLimit, 5);
+    ASSERT_TRUE(Pump([&] { return !unit.FramesWithCode(kCmdReadBlock).empty(); }));
+    // A packet or slot-block reply outside a download or upload sends nothing.
+    m.DecodeReply(SimReplyFrame(CM_MCS_DOWNLOAD::kCode, Bytes{3}));
+    m.DecodeReply(SimReplyFrame(CM_MCS_READ_EEPROM::kCode, Bytes(19, 0)));
+    m.DecodeReply(SimReplyFrame(kCmdReadSlotBlock, Bytes{3, 1, 2}));
+    m.DecodeReply(SimReplyFrame(kCmdReadSlotBlock, Bytes{40, 1, 2}));
+    ASSERT_TRUE(Pump([&] { return m.tmInLevelDet.Enabled(); }));
+    Pump([] { return false; }, 200);
+    std::vector<int> codes = Codes(TransferFrames(unit));
+    // The one block request of the recall step and the reads that follow it.
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kCmdReadBlock), 32);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CM_MCS_DOWNLOAD::kCode), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kCmdSelectSlot), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kCmdReadSlotBlock), 0);
 }
 
 }  // namespace
