@@ -339,6 +339,9 @@ class TfmMain : public TForm, public IUnitHost {
     void DownloadNextPreset(int record);
     // Called by the acknowledgement that ends a store: only now has the unit the name.
     void OnStoreAcknowledged();
+    // The link is gone: a transfer in progress ends where it stands, and a window a download
+    // disabled takes input again.
+    void AbandonTransfers();
     // Menu handlers of the File menu.
     void UploadClick(TObject* Sender);
     void DownloadClick(TObject* Sender);

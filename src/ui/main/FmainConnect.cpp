@@ -284,6 +284,7 @@ void TfmMain::CloseLink() {
     Linked = false;
     Scanning = false;
     TransferState = 0;
+    AbandonTransfers();
     if (!answered) return;
     const std::string folder = ProgramFolder();
     if (!folder.empty() && chdir(folder.c_str()) != 0) {

@@ -276,6 +276,19 @@ void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>& payload) {
         FinishDownload();
 }
 
+void TfmMain::AbandonTransfers() {
+    UploadSlot = 0;
+    PendingStoreName.clear();
+    if (!Downloading) return;
+    Downloading = false;
+    DownloadRecord = kRecordCount + 1;
+    if (fmProcess) {
+        fmProcess->Hide();
+        fmProcess->StatusBar->SetSimpleText("");
+    }
+    SetEnabled(true);
+}
+
 void TfmMain::FinishDownload() {
     Downloading = false;
     if (fmProcess) {

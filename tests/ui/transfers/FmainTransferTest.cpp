@@ -467,4 +467,26 @@ TEST_F(TransferTest, EachAcknowledgementStepRunsOnceAndStrayRepliesContinueNothi
     EXPECT_EQ(std::count(codes.begin(), codes.end(), kCmdReadSlotBlock), 0);
 }
 
+TEST_F(TransferTest, ALinkLostDuringADownloadGivesTheWindowBack) {
+    StartWindows();
+    ASSERT_TRUE(Connect());
+    TfmMain& m = *main;
+    const std::string path = PathOf("one.unt");
+    ASSERT_TRUE(WriteAllBytes(path, UnitFileWith(4, DistinctImage(4), 4)));
+    TSimFaults faults;
+    faults.SilentCodes = {CM_MCS_DOWNLOAD::kCode};
+    unit.SetFaults(faults);
+    AnswerFile(path);
+    m.DownloadUnitFile();
+    ASSERT_TRUE(Pump([&] { return unit.FramesWithCode(CM_MCS_DOWNLOAD::kCode).size() == 1; }));
+    EXPECT_FALSE(m.Enabled());
+    m.CloseLink();
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_FALSE(fmProcess->Visible());
+    EXPECT_FALSE(m.Downloading);
+    // A late packet reply continues nothing.
+    m.DecodeReply(SimReplyFrame(CM_MCS_DOWNLOAD::kCode, Bytes{0}));
+    EXPECT_EQ(unit.FramesWithCode(CM_MCS_DOWNLOAD::kCode).size(), 1u);
+}
+
 }  // namespace
