@@ -14,3 +14,6 @@ rv350_add_test(ui_hub_windows_tests QT
   DEPS ui controls_gdiplus platform_ui platform_core)
 target_include_directories(ui_hub_network_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
 target_include_directories(ui_hub_reply_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+rv350_add_test(ui_hub_startup_tests QT
+  SOURCES hub/StartupHubTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core)

@@ -336,9 +336,19 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
+            // The control may refuse to be activated by the press, or swallow it.
+            TMouseActivate ma = maDefault;
+            if (c->OnMouseActivate) c->OnMouseActivate(c, button, shift, x, y, 1, ma);
+            if (!guard || !control_) return true;
+            bool activate = ma != maNoActivate && ma != maNoActivateAndEat;
+            if (ma == maActivateAndEat || ma == maNoActivateAndEat) {
+                if (activate && win && win->CanFocus() && !win->Focused()) win->SetFocus();
+                event->accept();
+                return true;
+            }
             // A click into a control that takes the focus moves it there first, so the exit
             // handler of the previous control has run when OnMouseDown sees the press.
-            if (win && (widget->focusPolicy() & Qt::ClickFocus) && win->CanFocus() &&
+            if (activate && win && (widget->focusPolicy() & Qt::ClickFocus) && win->CanFocus() &&
                 !win->Focused())
                 win->SetFocus();
             if (!guard || !control_) return true;

@@ -386,6 +386,7 @@ TScrollBox::TScrollBox(TComponent* owner)
       client_(new TWinWidget(this)) {
     area_->setWidgetResizable(true);
     area_->setFrameShape(QFrame::StyledPanel);
+    area_->setFocusPolicy(Qt::NoFocus);  // a click into a scroll box does not focus it
     area_->setWidget(client_);
     RouteWidget(client_);
     vert_ = std::make_unique<TControlScrollBar>(area_, true);

@@ -4,6 +4,10 @@
 
 TfmHidData* fmHidData = nullptr;
 
+TfmHidData::~TfmHidData() {
+    if (fmHidData == this) fmHidData = nullptr;
+}
+
 TfmHidData::TfmHidData(TComponent* owner) : TForm(owner) {
     RegisterHandler("bnClearClick", &TfmHidData::bnClearClick);
     LoadDescription(":/forms/Fhiddata.form");

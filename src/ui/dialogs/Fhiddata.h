@@ -12,6 +12,7 @@ class TButton;
 class TfmHidData : public TForm {
   public:
     explicit TfmHidData(TComponent* owner = nullptr);
+    ~TfmHidData() override;
 
     // Adds the line and selects it, so the newest line shows; nothing while hidden.
     void AddLine(const std::string& line);

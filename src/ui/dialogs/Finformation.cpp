@@ -5,6 +5,10 @@
 
 TfmInformation* fmInformation = nullptr;
 
+TfmInformation::~TfmInformation() {
+    if (fmInformation == this) fmInformation = nullptr;
+}
+
 TfmInformation::TfmInformation(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmInformation::FormShow);
     RegisterHandler("btnOKClick", &TfmInformation::btnOKClick);

@@ -10,6 +10,7 @@ class TButton;
 class TfmInformation : public TForm {
   public:
     explicit TfmInformation(TComponent* owner = nullptr);
+    ~TfmInformation() override;
 
     void FormShow(TObject* Sender);
     void btnOKClick(TObject* Sender);

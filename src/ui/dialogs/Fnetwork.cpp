@@ -10,6 +10,10 @@
 
 TfmNetwork* fmNetwork = nullptr;
 
+TfmNetwork::~TfmNetwork() {
+    if (fmNetwork == this) fmNetwork = nullptr;
+}
+
 namespace {
 
 constexpr uint32_t kStepMs = 100;

@@ -18,6 +18,7 @@ class TRzBmpButton;
 class TfmNetwork : public TForm {
   public:
     explicit TfmNetwork(TComponent* owner = nullptr);
+    ~TfmNetwork() override;
 
     // The main window's calls.
     void StartScan();

@@ -6,6 +6,10 @@
 
 TfmProcess* fmProcess = nullptr;
 
+TfmProcess::~TfmProcess() {
+    if (fmProcess == this) fmProcess = nullptr;
+}
+
 TfmProcess::TfmProcess(TComponent* owner) : TForm(owner) {
     RegisterGdiplusControls();
     RegisterHandler("FormShow", &TfmProcess::FormShow);

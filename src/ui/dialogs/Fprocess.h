@@ -10,6 +10,7 @@ class TStatusBar;
 class TfmProcess : public TForm {
   public:
     explicit TfmProcess(TComponent* owner = nullptr);
+    ~TfmProcess() override;
 
     void FormShow(TObject* Sender);
 

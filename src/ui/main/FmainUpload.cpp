@@ -66,6 +66,9 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
         return;
     }
     if (fmProcess) fmProcess->ProgressBar->SetPosition(kBlockCount);
+    // A quick unit can finish before the progress window's delayed showing; shown after the
+    // end, nothing would ever close it.
+    tmProcessShow.SetEnabled(false);
     if (UnitControl) UnitControl->ClearPeqBypass();
     UpdateAllFromUnit();
     tmInLevelDet.SetEnabled(true);

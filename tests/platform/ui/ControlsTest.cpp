@@ -262,6 +262,24 @@ TEST_F(ControlsTest, CustomControlTakesTheFocusWhenAskedButNotFromAClick) {
     EXPECT_EQ(log, (std::vector<std::string>{"key 38"}));
 }
 
+TEST_F(ControlsTest, MouseActivateComesFirstAndMayEatThePress) {
+    auto* custom = new TCustomControl(form.get());
+    custom->SetParent(form.get());
+    custom->SetBounds(10, 10, 40, 40);
+    TMouseActivate answer = maNoActivateAndEat;
+    custom->OnMouseActivate = [&](TObject*, TMouseButton, TShiftState, int x, int y, int hit,
+                                  TMouseActivate& ma) {
+        log.push_back("activate " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      std::to_string(hit));
+        ma = answer;
+    };
+    custom->OnMouseDown = NoteMouse("down");
+    Click(custom->Widget(), 4, 5);
+    answer = maDefault;
+    Click(custom->Widget(), 4, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"activate 4,5 1", "activate 4,5 1", "down 4,5"}));
+}
+
 TEST_F(ControlsTest, ClickingAnEditMovesTheFocusBeforeOnMouseDown) {
     auto* a = new TEdit(form.get());
     a->SetParent(form.get());

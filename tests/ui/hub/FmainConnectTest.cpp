@@ -83,7 +83,8 @@ TEST_F(FmainConnect, OverTcpScansIdentifiesAsksStatusAndUploadsTheParameters) {
     EXPECT_EQ(hub->modal.at(0), "fmNetwork");
     ASSERT_TRUE(Uploaded());
 
-    EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder()) << ::testing::PrintToString(RequestCodes(unit));
+    EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder())
+        << ::testing::PrintToString(RequestCodes(unit));
     const ParameterImageBytes sim = unit.Image();
     EXPECT_TRUE(
         std::equal(sim.begin() + 1, sim.begin() + 1566, m.UnitControl->ParameterImage.begin() + 1));
@@ -107,7 +108,8 @@ TEST_F(FmainConnect, OverAPseudoTerminalTheCaptionNamesThePort) {
     TfmMain& m = *hub->main;
     m.rzbMenuLinkClick(nullptr);
     ASSERT_TRUE(Uploaded());
-    EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder()) << ::testing::PrintToString(RequestCodes(unit));
+    EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder())
+        << ::testing::PrintToString(RequestCodes(unit));
     const ParameterImageBytes sim = unit.Image();
     EXPECT_TRUE(
         std::equal(sim.begin() + 1, sim.begin() + 1566, m.UnitControl->ParameterImage.begin() + 1));

@@ -5,6 +5,7 @@
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
+#include "controls/gdiplus/AdvProgressBar.h"
 #include "link/Ldefine.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -285,6 +286,25 @@ TEST_F(FmainReply, TheLevelPollAndThePollingTimerSendTheirRequests) {
     EXPECT_FALSE(fmProcess->Visible());
     time.Timers().Advance(1);
     EXPECT_FALSE(m.tmPolling.Enabled());
+}
+
+TEST_F(FmainReply, TheUploadReadsNamesThenBlocksAndAQuickEndCancelsTheProgressShowing) {
+    TfmMain& m = *hub.main;
+    Reply(kCmdStartUpload, Bytes(16, 0));
+    EXPECT_TRUE(m.tmProcessShow.Enabled());
+    EXPECT_EQ(fmProcess->ProgressBar->Max(), 32);
+    Bytes block(51, 0x5A);
+    for (uint8_t b = 0; b < 32; ++b) {
+        block[0] = b;
+        Reply(0x24, block);
+    }
+    // Shown after the end, the progress window would never be closed.
+    EXPECT_FALSE(m.tmProcessShow.Enabled());
+    time.Timers().Advance(200);
+    EXPECT_TRUE(hub.modal.empty());
+    EXPECT_TRUE(m.tmInLevelDet.Enabled());
+    EXPECT_EQ(m.UnitControl->ParameterImage[1], 0x5A);
+    EXPECT_EQ(m.UnitControl->ParameterImage[1565], 0x5A);
 }
 
 }  // namespace
