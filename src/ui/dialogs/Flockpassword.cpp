@@ -105,3 +105,12 @@ void TfmLockPassWord::bnCancelClick(TObject*) {
     if (fmMain) fmMain->CloseLink();
     Close();
 }
+
+TfmLockPassWord::~TfmLockPassWord() {
+    if (fmLockPassWord == this) fmLockPassWord = nullptr;
+    // The main window outlives no dialog it can still call.
+    if (fmMain) {
+        fmMain->OnPassResult = nullptr;
+        fmMain->ShowLockPrompt = nullptr;
+    }
+}

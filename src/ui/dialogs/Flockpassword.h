@@ -15,6 +15,7 @@ class TLabel;
 class TfmLockPassWord : public TForm {
   public:
     explicit TfmLockPassWord(TComponent* owner = nullptr);
+    ~TfmLockPassWord() override;
 
     // The unit's verdict on the last password: 0 wrong, 1 accepted (255 while waiting).
     void SetPassResult(uint8_t verdict) { PassResult = verdict; }

@@ -75,3 +75,7 @@ void TfmLockSetup::tmCloseTimer(void*) {
 void TfmLockSetup::btnExitClick(TObject*) { Close(); }
 
 void TfmLockSetup::bnCancelClick(TObject*) { Close(); }
+
+TfmLockSetup::~TfmLockSetup() {
+    if (fmLockSetup == this) fmLockSetup = nullptr;
+}

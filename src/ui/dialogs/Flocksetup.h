@@ -16,6 +16,7 @@ class TLabel;
 class TfmLockSetup : public TForm {
   public:
     explicit TfmLockSetup(TComponent* owner = nullptr);
+    ~TfmLockSetup() override;
 
     void FormShow(TObject* Sender);
     void edNameKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);

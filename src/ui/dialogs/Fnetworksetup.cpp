@@ -141,3 +141,8 @@ void TfmNetworkSetup::btnOKClick(TObject*) {
     fmMain->SetAutoIp(rbAutoSetting->Checked() ? 1 : 0);
     Close();
 }
+
+TfmNetworkSetup::~TfmNetworkSetup() {
+    if (fmNetworkSetup == this) fmNetworkSetup = nullptr;
+    if (fmMain) fmMain->ShowNetworkSetup = nullptr;
+}

@@ -16,6 +16,7 @@ class TRadioButton;
 class TfmNetworkSetup : public TForm {
   public:
     explicit TfmNetworkSetup(TComponent* owner = nullptr);
+    ~TfmNetworkSetup() override;
 
     // The main window's stored address, "%d.%d.%d.%d" high byte first.
     static std::string GetIpAddressText();

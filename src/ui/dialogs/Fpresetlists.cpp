@@ -88,3 +88,11 @@ TfmRecallPreset::TfmRecallPreset(TComponent* owner)
 
 TfmStorePreset::TfmStorePreset(TComponent* owner)
     : TfmPresetList(owner, ":/forms/Fstorepreset.form", false) {}
+
+TfmRecallPreset::~TfmRecallPreset() {
+    if (fmRecallPreset == this) fmRecallPreset = nullptr;
+}
+
+TfmStorePreset::~TfmStorePreset() {
+    if (fmStorePreset == this) fmStorePreset = nullptr;
+}

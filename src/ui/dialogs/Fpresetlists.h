@@ -44,11 +44,13 @@ class TfmPresetList : public TForm {
 class TfmRecallPreset : public TfmPresetList {
   public:
     explicit TfmRecallPreset(TComponent* owner = nullptr);
+    ~TfmRecallPreset() override;
 };
 
 class TfmStorePreset : public TfmPresetList {
   public:
     explicit TfmStorePreset(TComponent* owner = nullptr);
+    ~TfmStorePreset() override;
 };
 
 extern TfmRecallPreset* fmRecallPreset;

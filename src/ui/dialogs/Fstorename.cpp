@@ -82,3 +82,7 @@ void TfmStoreName::btnOKClick(TObject*) {
 }
 
 void TfmStoreName::bnCancelClick(TObject*) { Close(); }
+
+TfmStoreName::~TfmStoreName() {
+    if (fmStoreName == this) fmStoreName = nullptr;
+}

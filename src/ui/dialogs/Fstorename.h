@@ -15,6 +15,7 @@ class TLabel;
 class TfmStoreName : public TForm {
   public:
     explicit TfmStoreName(TComponent* owner = nullptr);
+    ~TfmStoreName() override;
 
     // The edit shows the name without its trailing blanks and carriage returns.
     void SetNameText(const std::string& name);

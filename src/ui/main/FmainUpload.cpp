@@ -80,9 +80,6 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
     }
     if (Connect) Connect->SetEnabled(true);
     tmPolling.SetEnabled(true);
-    // A quick unit can finish before the delayed showing: it must not bring up a progress
-    // window that nothing would close.
-    tmProcessShow.SetEnabled(false);
     if (fmProcess) fmProcess->Close();
 }
 
