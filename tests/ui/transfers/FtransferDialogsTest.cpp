@@ -39,6 +39,10 @@ TEST_F(TransferTest, StoringU03FromTheListWithEnterStoresTheNamePadded) {
     EXPECT_EQ(fmStoreName->StoreMode, 1);
     fmStoreName->FormActivate(nullptr);
     EXPECT_TRUE(fmStoreName->edName->Enabled());
+    EXPECT_EQ(fmStoreName->edName->MaxLength(), 7);  // no 8th character
+    EXPECT_EQ(fmLockSetup->edName->MaxLength(), 4);
+    EXPECT_EQ(fmLockPassWord->edName->MaxLength(), 4);
+    EXPECT_EQ(fmLockPassWord->edName->PasswordChar(), '*');
     fmStoreName->edName->SetText("Abcde");
     uint16_t enter = 13;
     fmStoreName->edNameKeyDown(nullptr, enter, {});
