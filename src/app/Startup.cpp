@@ -3,8 +3,13 @@
 #include "platform/ui/Forms.h"
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Flockpassword.h"
+#include "ui/dialogs/Flocksetup.h"
 #include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fnetworksetup.h"
+#include "ui/dialogs/Fpresetlists.h"
 #include "ui/dialogs/Fprocess.h"
+#include "ui/dialogs/Fstorename.h"
 #include "ui/main/Fmain.h"
 
 void CreateApplicationForms(TApplication& app) {
@@ -17,6 +22,13 @@ void CreateApplicationForms(TApplication& app) {
     app.CreateForm(fmProcess);
     app.CreateForm(fmInformation);
     app.CreateForm(fmHidData);
+    app.CreateForm(fmRecallPreset);
+    app.CreateForm(fmStorePreset);
+    app.CreateForm(fmStoreName);
+    app.CreateForm(fmLockSetup);
+    app.CreateForm(fmLockPassWord);
+    app.CreateForm(fmNetworkSetup);
+    BindPresetDialogs();
 }
 
 int ProgramMain(int argc, char** argv) {

@@ -217,10 +217,16 @@ class LUnitControl {
     void ClearPeqBypass();
 
     // Transfers (Ltransfer.cpp). A parameter block: byte 0 the block index b, then up to 50
-    // data bytes for buffer bytes 50 x b ... of record 0. The block with index 31 (or above)
-    // decodes the buffer into image bytes 1..1565. Returns the block index, -1 for an empty
-    // block (nothing stored).
+    // data bytes for buffer bytes 50 x b ... of record 0, never past its 1566-byte slot image. The
+    // block with index 31 decodes the buffer into image bytes 1..1565. Returns the block index,
+    // -1 for an empty block or an index above 31 (nothing stored).
     int LoadParamBlock(std::span<const uint8_t> payload);
+    // The same collection for a stored preset; after the last block the collected slot image
+    // goes to record `preset` (1..17) behind the preset number, the record's five tail bytes
+    // zero. Block indices above 31 are ignored (-1), as by LoadParamBlock.
+    int LoadSlotBlock(int preset, std::span<const uint8_t> payload);
+    // The seven name bytes of a preset-name reply (bytes 1..7), each zero byte a blank.
+    static std::string PresetRowName(std::span<const uint8_t> payload);
     // Slot k is used when payload byte k is 255; missing bytes count as unused.
     void SetSlotStatus(std::span<const uint8_t> payload);
     // The unit information block; bytes past the payload's end stay 0.
@@ -266,6 +272,8 @@ class LUnitControl {
     uint8_t* BypassFlag(int ch, int band, bool voice);
     const uint8_t* BypassFlag(int ch, int band, bool voice) const;
     int LowCutSlot(int ch) const;
+    // Writes a block's data into record 0, clamped to the slot image; false when ignored.
+    bool StoreBlock(std::span<const uint8_t> payload);
 
     void StorePeqBand(int ch, int band, const BandRecord& rec, bool bypass);
     void SendPeqBand(int ch, int band, const BandRecord& rec, bool bypass, int force);

@@ -23,6 +23,8 @@ bool TfmMain::LoadMainDescription() {
     RegisterSocketComponents();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
     RegisterHandler("NetworkSetupClick", &TfmMain::NetworkSetupClick);
+    RegisterHandler("UploadClick", &TfmMain::UploadClick);
+    RegisterHandler("DownloadClick", &TfmMain::DownloadClick);
     LoadDescription(":/forms/Fmain.form");
     return true;
 }
@@ -51,6 +53,7 @@ TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     UnitControl = std::make_unique<LUnitControl>(this);
     CreateHid();
     BindLinkHub();
+    BindTransfers();
 }
 
 void TfmMain::FormCreate() {

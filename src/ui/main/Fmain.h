@@ -35,6 +35,8 @@
 
 class TLabel;
 class TMenuItem;
+class TOpenDialog;
+class TSaveDialog;
 class TRzBmpButton;
 // ---- end link hub ----
 
@@ -323,8 +325,7 @@ class TfmMain : public TForm, public IUnitHost {
     void OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     // The acknowledgement's step for the current TransferState.
     void OnAckReply(uint8_t address);
-    // Transfer steps of the preset and unit-file transfers; they do nothing until those
-    // transfers are built.
+    // Transfer steps of the preset and unit-file transfers (FmainTransfer.cpp).
     void OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnDownloadAckReply(uint8_t address, const std::vector<uint8_t>& payload);
     void RequestPresetData(int slot);
@@ -336,6 +337,62 @@ class TfmMain : public TForm, public IUnitHost {
     // The names the upload read, U01..U16.
     std::array<std::string, 16> PresetRowNames;
     // ---- end parameter upload ----
+    // ---- Transfers: store, recall, factory default, upload and download of all presets
+    // (FmainTransfer.cpp) and the preset and unit files (FmainFiles.cpp) ----
+  public:
+    // Store the current settings as user preset n + 1 (n = 0..15) with a 7-character name.
+    void StorePreset(int n, const std::string& name);
+    // Recall preset n: 0 the factory preset, 1..16 U01..U16.
+    void RecallPreset(int n);
+    void StartFactoryDefault();
+    // Read every stored preset and the unit's information header into a unit file.
+    void UploadPresets();
+    void tmUploadTimer(void* Sender);
+    void DownloadNextPreset(int record);
+    // Called by the acknowledgement that ends a store: only now has the unit the name.
+    void OnStoreAcknowledged();
+    // The link is gone: a transfer in progress ends where it stands, and a window a download
+    // disabled takes input again.
+    void AbandonTransfers();
+    // Menu handlers of the File menu.
+    void UploadClick(TObject* Sender);
+    void DownloadClick(TObject* Sender);
+    void SavePresetClick(TObject* Sender);
+    void OpenPresetClick(TObject* Sender);
+
+    // The open and save flows.
+    void SavePresetFile();
+    void OpenPresetFile();
+    void DownloadUnitFile();
+    // Shows the language text of key in the information box.
+    void ShowInformation(const std::string& key);
+
+    TTimer tmUpload;  // 300 ms: writes the unit file after an upload
+    // The unit file being downloaded: header, records 1..17 at 0..16, the record being sent
+    // (18 when all are done) and the packet buffer.
+    std::array<uint8_t, kUnitInfoSize> UnitFileHeader{};
+    std::array<UnitFileRecord, 17> UnitFileRecords{};
+    int DownloadRecord = 18;
+    std::array<uint8_t, 50> PacketBuffer{};
+    bool Downloading = false;
+    // The name of the store in progress, put into the lists once the unit has acknowledged.
+    std::string PendingStoreName;
+
+    // File dialogs of the window.
+    TSaveDialog* sdSavePreset = nullptr;
+    TOpenDialog* odOpenPreset = nullptr;
+    TSaveDialog* sdSaveUnit = nullptr;
+    TOpenDialog* odOpenUnit = nullptr;
+
+  private:
+    void BindTransfers();
+    // Level meters and the serial-number check stop while a conversation runs.
+    void PauseLiveStatus();
+    void ResumeLiveStatus();
+    void ShowProgress(const std::string& key, int max, bool modal);
+    void SendDownloadPacket(int packet);
+    void FinishDownload();
+    // ---- end transfers ----
 };
 
 extern TfmMain* fmMain;

@@ -221,6 +221,7 @@ void TfmMain::OnScanReply(uint8_t address, const std::vector<uint8_t>&) {
     }
     Scanning = false;
     Connected = true;
+    TransferState = 0;
     SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdIdentity), 1);
     SetKeepAlivePaused(false);
     SetLinkResends(2);
@@ -288,6 +289,7 @@ void TfmMain::CloseLink() {
     Linked = false;
     Scanning = false;
     TransferState = 0;
+    AbandonTransfers();
     if (!answered) return;
     const std::string folder = ProgramFolder();
     if (!folder.empty() && chdir(folder.c_str()) != 0) {

@@ -69,7 +69,7 @@ const std::vector<TfmMain::TReplyRoute>& TfmMain::ReplyRoutes() {
         {0x19, 0, &TfmMain::RouteUnitInfo},
         {kCmdStartUpload, 0, &TfmMain::OnUploadStartReply},
         {0x24, 1, &TfmMain::OnParamBlockReply},
-        {0x25, 0, &TfmMain::OnDownloadAckReply},
+        {0x25, 1, &TfmMain::OnDownloadAckReply},
         {kCmdReadSlotBlock, 1, &TfmMain::OnSlotBlockReply},
         {kCmdReadPresetName, 1, &TfmMain::OnPresetNameReply},
         {kCmdStatus, kLockFlagOffset + 1, &TfmMain::RouteStatus},

@@ -41,16 +41,11 @@ void TfmMain::OnPresetNumberReply(uint8_t, uint8_t number) {
 
 void TfmMain::OnPresetNameReply(uint8_t, const std::vector<uint8_t>& payload) {
     const int n = payload[0];
-    if (n >= 17) return;
-    if (n < kPresetNames) {
-        std::string name;
-        for (size_t i = 1; i <= kPresetNameSize; ++i) {
-            const uint8_t c = i < payload.size() ? payload[i] : 0;
-            name.push_back(c == 0 ? ' ' : static_cast<char>(c));
-        }
-        PresetRowNames[static_cast<size_t>(n)] = name;
-        if (OnPresetRowName) OnPresetRowName(n + 1, name);
-    }
+    // Only U01..U16 have rows; any other index is ignored whole.
+    if (n >= kPresetNames) return;
+    const std::string name = LUnitControl::PresetRowName(payload);
+    PresetRowNames[static_cast<size_t>(n)] = name;
+    if (OnPresetRowName) OnPresetRowName(n + 1, name);
     const uint8_t address = static_cast<uint8_t>(DeviceAddress);
     if (n + 1 < kPresetNames)
         SendCmd(CM_MCS_CMD(address, kCmdReadPresetName, static_cast<uint32_t>(n + 1)), 1);
@@ -64,6 +59,7 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
         // Only later file dialogs start there; nothing to undo.
     }
     const int block = UnitControl ? UnitControl->LoadParamBlock(payload) : payload[0];
+    if (block < 0) return;
     if (block < kLastBlock) {
         SendCmd(CM_MCS_CMD(address, kCmdReadBlock, static_cast<uint32_t>(block + 1)), 1);
         if (fmProcess) fmProcess->ProgressBar->SetPosition(block);
@@ -116,6 +112,7 @@ void TfmMain::OnAckReply(uint8_t) {
             }
             tmInLevelDet.SetEnabled(true);
             tmCheckSn.SetEnabled(true);
+            OnStoreAcknowledged();
             break;
         default:
             OnTransferAck(state);
@@ -128,18 +125,4 @@ void TfmMain::UpdateAllFromUnit() {
     // suppression brackets the (empty) refresh, as every refresh must.
     SuppressSend = true;
     SuppressSend = false;
-}
-
-// ---- steps of the preset and unit-file transfers, not built yet ----
-
-void TfmMain::OnSlotBlockReply(uint8_t, const std::vector<uint8_t>&) {}
-
-void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>&) {}
-
-void TfmMain::RequestPresetData(int) {}
-
-void TfmMain::OnTransferAck(int state) {
-    // States 4, 5 and 10 belong to the upload and download of all presets; state 10 moves on
-    // to 5 there.
-    (void)state;
 }

@@ -1,0 +1,302 @@
+// The conversations with the unit that the acknowledgement state machine drives: store, recall
+// and factory default, and the upload and download of every stored preset. Each step goes out
+// only after the unit has answered the one before it.
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "controls/gdiplus/AdvProgressBar.h"
+#include "link/Ldefine.h"
+#include "model/Lfiles.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Files.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Fprocess.h"
+#include "ui/main/Fmain.h"
+
+namespace {
+
+constexpr int kLastBlock = 31;
+constexpr int kBlockCount = 32;
+constexpr int kPacketBytes = 50;
+constexpr int kLastPacketBytes = 16;
+constexpr int kLastPacket = 31;
+constexpr int kRecordCount = 17;
+constexpr int kNoSlot = 255;
+constexpr uint8_t kStoredMarker = 0xFF;
+
+void BackToProgramFolder() {
+    const std::string folder = ProgramFolder();
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+        // Only where later file dialogs start depends on it.
+    }
+}
+
+}  // namespace
+
+void TfmMain::BindTransfers() {
+    PresetRowNames.fill("Default");
+    tmUpload.SetEnabled(false);
+    tmUpload.SetInterval(300);
+    tmUpload.SetOnTimer([this](void* s) { tmUploadTimer(s); });
+    auto make = [this](auto*& field, const char* name, const char* filter, bool save) {
+        using Dialog = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+        field = FindComponent<Dialog>(name);
+        if (field) return;
+        field = new Dialog(this);  // owned by the window
+        field->SetName(name);
+        field->SetFilter(filter);
+        TOpenOptions options = OpenOption(ofHideReadOnly) | OpenOption(ofEnableSizing);
+        if (save) options |= OpenOption(ofOverwritePrompt);
+        field->SetOptions(options);
+    };
+    make(sdSavePreset, "sdSavePreset", "*.prs|*.prs", true);
+    make(odOpenPreset, "odOpenPreset", "*.prs|*.prs", false);
+    make(sdSaveUnit, "sdSaveUnit", "*.unt|*.unt", true);
+    make(odOpenUnit, "odOpenUnit", "*.unt|*.unt", false);
+}
+
+void TfmMain::PauseLiveStatus() {
+    tmInLevelDet.SetEnabled(false);
+    tmCheckSn.SetEnabled(false);
+    ClearLevelMeters();
+}
+
+void TfmMain::ResumeLiveStatus() {
+    tmInLevelDet.SetEnabled(true);
+    tmCheckSn.SetEnabled(true);
+}
+
+void TfmMain::ShowProgress(const std::string& key, int max, bool modal) {
+    if (!fmProcess) return;
+    fmProcess->StatusBar->SetSimpleText(GetLanguageText(key));
+    fmProcess->ProgressBar->SetPosition(0);
+    fmProcess->ProgressBar->SetMax(max);
+    if (!modal) {
+        fmProcess->Show();
+        return;
+    }
+    if (ShowModalForm && !fmProcess->Visible()) ShowModalForm(fmProcess);
+}
+
+void TfmMain::ShowInformation(const std::string& key) {
+    if (!fmInformation) {
+        if (InfoBox) InfoBox(GetLanguageText(key));
+        return;
+    }
+    fmInformation->lbMessage->SetCaption(GetLanguageText(key));
+    if (ShowModalForm) ShowModalForm(fmInformation);
+}
+
+// ---- store, recall, factory default ----
+
+// The state is set only as the first command of a conversation goes out: a state left behind
+// by an attempt without a unit would make the next ordinary acknowledgement store or recall.
+void TfmMain::StorePreset(int n, const std::string& name) {
+    if (!IsConnected() || n < 0 || n >= static_cast<int>(kSlotStatusCount)) return;
+    std::string seven = name.substr(0, kPresetNameSize);
+    seven.resize(kPresetNameSize, ' ');
+    PauseLiveStatus();
+    CurrentPreset = n + 1;
+    UnitControl->SetSlotUsed(n);
+    UnitControl->SetPresetName(seven);
+    char number[8];
+    std::snprintf(number, sizeof number, "U%02d", n + 1);
+    if (lbPstNum) lbPstNum->SetCaption(number);
+    if (lbPstName) lbPstName->SetCaption(AnsiToUtf8(seven));
+    PendingStoreName = seven;
+    SetLinkTimeout(10000);
+    TransferState = 2;
+    SendCmd(
+        CM_MCS_PRESETNAME(GetDeviceAddress(), std::span(UnitControl->ParameterImage).subspan(1)),
+        1);
+    ShowProgress("SID_STORE_PRESET", 2, true);
+}
+
+void TfmMain::OnStoreAcknowledged() {
+    if (CurrentPreset < 1 || CurrentPreset > static_cast<int>(PresetRowNames.size())) return;
+    if (PendingStoreName.empty()) return;
+    PresetRowNames[static_cast<size_t>(CurrentPreset - 1)] = PendingStoreName;
+    if (OnPresetRowName) OnPresetRowName(CurrentPreset, PendingStoreName);
+    PendingStoreName.clear();
+}
+
+void TfmMain::RecallPreset(int n) {
+    if (!IsConnected() || n < 0 || n > static_cast<int>(kSlotStatusCount)) return;
+    PauseLiveStatus();
+    SetLinkTimeout(10000);
+    CurrentPreset = n;
+    TransferState = 1;
+    SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdRecall, static_cast<uint32_t>(n)), 1);
+    ShowProgress("SID_LOAD_PRESET", kBlockCount, true);
+}
+
+void TfmMain::StartFactoryDefault() {
+    if (!IsConnected()) return;
+    PauseLiveStatus();
+    LinkCheckLimit = 15;
+    SetLinkTimeout(10000);
+    TransferState = 3;
+    SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdFactoryDefault), 1);
+}
+
+// ---- upload of all presets ----
+
+void TfmMain::UploadClick(TObject*) { UploadPresets(); }
+
+void TfmMain::UploadPresets() {
+    if (!IsConnected()) {
+        ShowInformation("SID_INFO_CON_FIRST");
+        return;
+    }
+    UploadSlot = kNoSlot;
+    int count = 0;
+    for (int k = 0; k < static_cast<int>(kSlotStatusCount); ++k) {
+        if (!UnitControl->IsSlotUsed(k)) continue;
+        ++count;
+        if (UploadSlot == kNoSlot) UploadSlot = k + 1;
+    }
+    if (count == 0) {
+        ShowInformation("SID_INFO_NO_SAVE_EXIST");
+        return;
+    }
+    PauseLiveStatus();
+    SendCmd(CM_MCS_READ_EEPROM(GetDeviceAddress(), 0, kUnitInfoSize), 1);
+    ShowProgress("SID_UPLOAD_PRESET", count, true);
+}
+
+void TfmMain::RequestPresetData(int slot) {
+    // An information reply outside an upload has no preset to select.
+    if (slot < 1 || slot > kRecordCount) return;
+    TransferState = 4;
+    SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdSelectSlot, static_cast<uint32_t>(slot)), 1);
+}
+
+void TfmMain::OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload) {
+    // A block reply outside an upload has no preset to file.
+    if (UploadSlot < 1 || UploadSlot > kRecordCount) return;
+    const int block = UnitControl->LoadSlotBlock(UploadSlot, payload);
+    if (block < 0) return;
+    if (block < kLastBlock) {
+        SendCmd(CM_MCS_CMD(address, kCmdReadSlotBlock, static_cast<uint32_t>(block + 1)), 1);
+        return;
+    }
+    // Preset 17 has no entry in the slot status, so it is never read, and the unit file
+    // writer fills its record as empty alike.
+    ++UploadSlot;
+    while (UploadSlot <= kRecordCount && !UnitControl->IsSlotUsed(UploadSlot - 1)) ++UploadSlot;
+    if (UploadSlot > kRecordCount) {
+        tmPolling.SetEnabled(true);
+        if (fmProcess) fmProcess->Close();
+        tmUpload.SetEnabled(true);
+        return;
+    }
+    TransferState = 4;
+    if (fmProcess) fmProcess->ProgressBar->SetPosition(fmProcess->ProgressBar->Position() + 1);
+    SendCmd(CM_MCS_CMD(address, kCmdSelectSlot, static_cast<uint32_t>(UploadSlot)), 1);
+}
+
+void TfmMain::tmUploadTimer(void*) {
+    if (!tmUpload.Enabled()) return;
+    ResumeLiveStatus();
+    tmUpload.SetEnabled(false);
+    if (sdSaveUnit && sdSaveUnit->Execute()) {
+        if (!UnitControl->SaveUnitFile(sdSaveUnit->FileName()))
+            ShowInformation(std::string(kErrorFileKey));
+    }
+    BackToProgramFolder();
+}
+
+// ---- download of a unit file ----
+
+void TfmMain::DownloadClick(TObject*) { DownloadUnitFile(); }
+
+void TfmMain::OnTransferAck(int state) {
+    switch (state) {
+        case 4:  // a stored preset is selected: read its first block
+            SetLinkTimeout(5000);
+            SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdReadSlotBlock, 0), 1);
+            break;
+        case 10:  // the download is announced: the header first
+            SendCmd(CM_MCS_WRITE_EEPROM(GetDeviceAddress(), 0, kUnitInfoSize, UnitFileHeader), 1);
+            TransferState = 5;
+            break;
+        case 5:
+            DownloadNextPreset(DownloadRecord);
+            break;
+        default:
+            break;
+    }
+}
+
+void TfmMain::DownloadNextPreset(int record) {
+    DownloadRecord = record;
+    while (DownloadRecord >= 1 && DownloadRecord <= kRecordCount) {
+        if (UnitFileRecords[static_cast<size_t>(DownloadRecord - 1)][1] == kStoredMarker) {
+            LinkCheckLimit = 15;
+            SendDownloadPacket(0);
+            return;
+        }
+        ++DownloadRecord;
+        if (fmProcess) fmProcess->ProgressBar->SetPosition(DownloadRecord);
+    }
+    FinishDownload();
+}
+
+void TfmMain::SendDownloadPacket(int packet) {
+    const UnitFileRecord& record = UnitFileRecords[static_cast<size_t>(DownloadRecord - 1)];
+    const int count = packet < kLastPacket ? kPacketBytes : kLastPacketBytes;
+    const size_t first = 1 + static_cast<size_t>(kPacketBytes * packet);
+    std::copy_n(record.begin() + first, count, PacketBuffer.begin());
+    // The record number decides the slot for every packet alike; the record's own first byte
+    // may have been edited and would split one preset across two slots.
+    const uint32_t preset = static_cast<uint32_t>(DownloadRecord - 1);
+    SendCmd(CM_MCS_DOWNLOAD(GetDeviceAddress(), preset, static_cast<uint32_t>(packet),
+                            static_cast<uint32_t>(count), PacketBuffer),
+            1);
+}
+
+void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>& payload) {
+    // A packet reply outside a download has nothing to continue.
+    if (!Downloading || DownloadRecord < 1 || DownloadRecord > kRecordCount) return;
+    const int packet = payload[0];
+    if (packet < kLastPacket) {
+        SendDownloadPacket(packet + 1);
+        return;
+    }
+    ++DownloadRecord;
+    if (fmProcess) fmProcess->ProgressBar->SetPosition(DownloadRecord);
+    if (DownloadRecord <= kRecordCount)
+        DownloadNextPreset(DownloadRecord);
+    else
+        FinishDownload();
+}
+
+void TfmMain::AbandonTransfers() {
+    UploadSlot = 0;
+    PendingStoreName.clear();
+    if (!Downloading) return;
+    Downloading = false;
+    DownloadRecord = kRecordCount + 1;
+    if (fmProcess) {
+        fmProcess->Hide();
+        fmProcess->StatusBar->SetSimpleText("");
+    }
+    SetEnabled(true);
+}
+
+void TfmMain::FinishDownload() {
+    Downloading = false;
+    if (fmProcess) {
+        fmProcess->Hide();
+        fmProcess->StatusBar->SetSimpleText("");
+    }
+    SetEnabled(true);
+    SendCmd(CM_MCS_MCU_RESET(GetDeviceAddress()), 1);
+    // The unit restarts: the link goes 300 ms later without the discovery dialog.
+    tmDisconnect.SetEnabled(true);
+}

@@ -1,0 +1,8 @@
+# The transfers end to end against the simulated unit: store and recall, factory default, the
+# upload and download of all presets, the preset and unit files, and their dialogs.
+rv350_add_test(ui_transfers_tests QT
+  SOURCES transfers/FmainTransferTest.cpp
+  DEPS ui link model rv350sim_lib platform_ui platform_core)
+rv350_add_test(ui_transfer_dialogs_tests QT
+  SOURCES transfers/FtransferDialogsTest.cpp
+  DEPS ui link model rv350sim_lib platform_ui platform_core)
