@@ -18,15 +18,15 @@ void CreateApplicationForms(TApplication& app) {
     app.SetTitle(kApplicationTitle);
     // Every window is created hidden, the main window first, in the program's fixed order.
     app.CreateForm(fmMain);
+    app.CreateForm(fmStorePreset);
+    app.CreateForm(fmRecallPreset);
+    app.CreateForm(fmStoreName);
     app.CreateForm(fmNetwork);
+    app.CreateForm(fmLockPassWord);
+    app.CreateForm(fmLockSetup);
     app.CreateForm(fmProcess);
     app.CreateForm(fmInformation);
     app.CreateForm(fmHidData);
-    app.CreateForm(fmRecallPreset);
-    app.CreateForm(fmStorePreset);
-    app.CreateForm(fmStoreName);
-    app.CreateForm(fmLockSetup);
-    app.CreateForm(fmLockPassWord);
     app.CreateForm(fmNetworkSetup);
     BindPresetDialogs();
 }
