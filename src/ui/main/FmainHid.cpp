@@ -6,6 +6,7 @@
 #include <span>
 
 #include "link/Ltraffic.h"
+#include "ui/dialogs/Fnetwork.h"
 #include "ui/main/Fmain.h"
 
 namespace {
@@ -65,6 +66,8 @@ void TfmMain::ClaimHid(TJvHidDevice* device) {
     hidOutput_ = std::make_unique<THidDeviceOutput>(device);
     SetHidDevice(hidOutput_.get());
     lbStatus = "Detect HID";
+    // The unit turned up on USB: a discovery still showing has nothing left to find.
+    if (fmNetwork && fmNetwork->Visible()) fmNetwork->Close();
     tmStartConnect.SetEnabled(true);
 }
 

@@ -17,6 +17,7 @@
 #include "link/HidDescriptors.h"
 #include "link/Lcmd.h"
 #include "link/Lusb.h"
+#include "ui/dialogs/Fnetwork.h"
 #include "ui/main/Fmain.h"
 
 namespace {
@@ -117,6 +118,18 @@ TEST_F(FmainHid, ClaimsTheUnitAtTheFirstListAndStartsConnecting) {
     EXPECT_EQ(form->tmStartConnect.Interval(), 2000u);
     EXPECT_EQ(form->HidCtl->NumCheckedOutDevices(), 1);
     EXPECT_EQ(form->HidCtl->NumCheckedInDevices(), 1);
+}
+
+TEST_F(FmainHid, ClaimingTheUnitClosesADiscoveryStillShowing) {
+    auto discovery = std::make_unique<TfmNetwork>(nullptr);
+    fmNetwork = discovery.get();
+    discovery->Show();
+    tree.Add(0, Unit());
+    Create();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    EXPECT_FALSE(discovery->Visible());
+    form.reset();
+    fmNetwork = nullptr;
 }
 
 TEST_F(FmainHid, StartUpWithoutTheUnitClaimsNothing) {
