@@ -615,11 +615,12 @@ TModalResult TForm::ShowModal() {
     for (;;) {
         if (modalResult_ == mrNone) loop.exec();
         if (!self) return mrCancel;  // destroyed inside its own loop
-        if (Application && Application->Terminated()) {
+        // Only a ModalResult ends the loop from inside; anything else that ends it is the
+        // application quitting, and waiting on would keep a dead loop spinning.
+        if (modalResult_ == mrNone || (Application && Application->Terminated())) {
             if (modalResult_ == mrNone) modalResult_ = mrCancel;
             break;
         }
-        if (modalResult_ == mrNone) continue;
         TCloseAction action = caHide;
         if (CloseQuery()) {
             DoClose(action);

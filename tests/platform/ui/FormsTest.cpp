@@ -67,6 +67,15 @@ class FormsTest : public ::testing::Test {
     std::vector<std::string> log;
 };
 
+TEST_F(FormsTest, ShowModalEndsCancelledWhenTheApplicationQuits) {
+    modal = std::make_unique<TLogForm>();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    // Should the quit be missed, this ends the loop with a result the test refuses.
+    QTimer::singleShot(3000, [&] { modal->SetModalResult(mrOk); });
+    EXPECT_EQ(modal->ShowModal(), mrCancel);
+    EXPECT_FALSE(modal->Visible());
+}
+
 TEST_F(FormsTest, ShowModalFromATimerKeepsTimersPostsAndSendsAlive) {
     modal = std::make_unique<TLogForm>();
     modal->log = &log;
