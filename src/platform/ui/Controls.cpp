@@ -437,10 +437,12 @@ bool TControlFilter::PressText(TWinControl* win, QWidget* widget, const QString&
         const std::string bytes = QString::fromUcs4(&cp, 1).toStdString();
         std::string mine;
         bool dropped = false;
-        for (char b : bytes) {
-            char ch = b;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char ch = bytes[i];
+            win->keyPressTail_ = bytes.substr(i + 1);
             bool cancelled = win->InputKeyPress(ch);
             if (!guard || !control_ || control_->InTeardown()) return false;
+            win->keyPressTail_.clear();
             if (cancelled) {
                 dropped = true;
                 break;

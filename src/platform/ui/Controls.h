@@ -421,6 +421,10 @@ class TWinControl : public TControl {
     bool InputKeyDown(uint16_t& key, TShiftState shift);
     bool InputKeyUp(uint16_t& key, TShiftState shift);
     bool InputKeyPress(char& key);
+    // While KeyPress handles one byte of a multi-byte character: the bytes that follow it
+    // (empty for an ASCII character and for the last byte), so a control can take the whole
+    // character at its lead byte.
+    const std::string& KeyPressTail() const { return keyPressTail_; }
     // The widget where children's widgets live and graphic children are painted.
     virtual QWidget* ClientWidget() const;
 
@@ -447,6 +451,7 @@ class TWinControl : public TControl {
     // Which child receives the mouse inside the client area.
     TControl* captureControl_ = nullptr;
     TControl* hoverControl_ = nullptr;
+    std::string keyPressTail_;
 
   private:
     friend class TControl;
