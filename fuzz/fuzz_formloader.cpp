@@ -1,6 +1,7 @@
 // Window descriptions through the strict loader: any text either loads or fails with an
-// error naming a line, and never crashes. Run with ASAN_OPTIONS=detect_leaks=0: the toolkit's
-// font caches outlive the process's own objects and read as leaks at exit.
+// error naming a line, and never crashes. Leak checking is off by default (see
+// __asan_default_options): the toolkit's font caches outlive the process's own objects and read
+// as leaks at exit.
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,11 @@ int argc = 1;
 char arg0[] = "fuzz_formloader";
 char* argv[] = {arg0, nullptr};
 }  // namespace
+
+// The sanitizer reads this before main; ASAN_OPTIONS given at run time still adds to it.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

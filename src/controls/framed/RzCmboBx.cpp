@@ -413,6 +413,12 @@ void TRzCustomComboBox::InvalidKeyBeep() const {
     if (beepOnInvalidKey_) Beep();
 }
 
+bool TRzCustomComboBox::IsTrailByte(char key) {
+    return (static_cast<unsigned char>(key) & 0xC0) == 0x80;
+}
+
+std::string TRzCustomComboBox::WholeChar(char key) const { return key + KeyPressTail(); }
+
 void TRzCustomComboBox::RaiseKeyPress(char key) {
     // Handlers see a copy: the key already did its work.
     if (OnKeyPress) OnKeyPress(this, key);
@@ -530,9 +536,11 @@ bool TRzCustomComboBox::EditKeyPress(char& key, bool& keyPressRaised) {
     keyPressRaised = true;
     if (key == 0) return true;
     if (static_cast<unsigned char>(key) < 32) return false;
+    // The rest of a character was taken with its lead byte; the edit inserts it as it comes.
+    if (IsTrailByte(key)) return false;
     if (selLength > 0 && selStart < int(s.size())) s.erase(size_t(selStart), size_t(selLength));
     std::string p = s;
-    s.insert(std::min(size_t(std::max(selStart, 0)), s.size()), 1, key);
+    s.insert(std::min(size_t(std::max(selStart, 0)), s.size()), WholeChar(key));
     searchString_ = s;
     if (AutoCompleteMatch(searchString_)) return true;
     if (allowEdit_) {
@@ -591,7 +599,8 @@ bool TRzCustomComboBox::ListKeyPress(char& key) {
     }
     if (static_cast<unsigned char>(key) < 32) return false;
     keyCount_ = 1;
-    SelectMatch(s + key);
+    // The whole character is searched at its lead byte (the rest is then used up with it).
+    SelectMatch(s + WholeChar(key));
     timer_->SetEnabled(false);
     timer_->SetInterval(uint32_t(SearchTimeout));
     timer_->SetEnabled(true);

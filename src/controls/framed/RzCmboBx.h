@@ -159,6 +159,10 @@ class TRzCustomComboBox : public TComboBox {
     bool EditKeyPress(char& key, bool& keyPressRaised);
     bool ListKeyPress(char& key);
     void RaiseKeyPress(char key);
+    // Typed characters come as UTF-8 bytes: a byte that continues a character, and the whole
+    // character that starts with key (key plus the bytes still to come).
+    static bool IsTrailByte(char key);
+    std::string WholeChar(char key) const;
 
     bool autoComplete_ = true;
     bool allowEdit_ = true;

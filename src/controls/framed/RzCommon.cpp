@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/framed/RzGrafx.h"
-#include "controls/framed/RzRegIniFile.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ParentSurface.h"
@@ -185,8 +185,8 @@ TColor ThemeElementColor(uint8_t kind) {
 }
 
 uint8_t DetectThemeColorScheme() {
-    TRzRegistryView reg(TRzRegistryView::kCurrentUser,
-                        "\\Software\\Microsoft\\Windows\\CurrentVersion", false);
+    TRegistryView reg(TRegistryView::kCurrentUser, "\\Software\\Microsoft\\Windows\\CurrentVersion",
+                      false);
     std::string name = UpperCase(reg.ReadString("ThemeManager", "ColorName", ""));
     if (name == "HOMESTEAD") return 1;
     if (name == "METALLIC") return 2;

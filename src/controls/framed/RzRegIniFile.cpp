@@ -26,25 +26,6 @@ std::string ConfigHome() {
     return c.empty() ? HomeFolder() + "/.config" : c;
 }
 
-std::string RootName(uint32_t root) {
-    switch (root) {
-        case TRzRegistryView::kClassesRoot:
-            return "HKEY_CLASSES_ROOT";
-        case TRzRegistryView::kLocalMachine:
-            return "HKEY_LOCAL_MACHINE";
-        case TRzRegistryView::kUsers:
-            return "HKEY_USERS";
-        case TRzRegistryView::kPerformanceData:
-            return "HKEY_PERFORMANCE_DATA";
-        case TRzRegistryView::kCurrentConfig:
-            return "HKEY_CURRENT_CONFIG";
-        case TRzRegistryView::kDynData:
-            return "HKEY_DYN_DATA";
-        default:
-            return "HKEY_CURRENT_USER";
-    }
-}
-
 fs::path ProgramPath() {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
@@ -57,39 +38,6 @@ std::string WithIniExtension(fs::path p) {
 }
 
 }  // namespace
-
-// ---- registry view ------------------------------------------------------------------------
-
-std::string TRzRegistryView::BaseFolder() {
-    std::string r = Env("RV350_REGISTRY_ROOT");
-    if (!r.empty()) return r;
-    return ConfigHome() + "/rv350edit/registry";
-}
-
-std::string TRzRegistryView::KeyFile(uint32_t root, const std::string& key) {
-    std::string rel;
-    for (char c : key) rel += c == '\\' ? '/' : c;
-    while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
-    while (!rel.empty() && rel.back() == '/') rel.pop_back();
-    if (rel.empty()) rel = "_root";
-    // Dots and dot-dots name no folder of the view.
-    std::string safe;
-    for (const auto& part : fs::path(rel)) {
-        std::string s = part.string();
-        if (s == "." || s == ".." || s.empty()) continue;
-        if (!safe.empty()) safe += '/';
-        safe += s;
-    }
-    return BaseFolder() + "/" + RootName(root) + "/" + safe + ".ini";
-}
-
-TRzRegistryView::TRzRegistryView(uint32_t root, const std::string& key, bool create)
-    : ini_(KeyFile(root, key)) {
-    if (create) {
-        std::error_code ec;
-        fs::create_directories(fs::path(ini_.FileName()).parent_path(), ec);
-    }
-}
 
 // ---- helpers ------------------------------------------------------------------------------
 
@@ -259,7 +207,7 @@ TIniFile& TRzRegIniFile::EnsureStorage() {
                 if (title.empty()) title = ProgramPath().stem().string();
                 p = "\\Software\\Temp\\" + title;
             }
-            reg_ = std::make_unique<TRzRegistryView>(0x80000000u + regKey_, p, true);
+            reg_ = std::make_unique<TRegistryView>(0x80000000u + regKey_, p, true);
         }
         path_ = p;
         refreshStorage_ = false;

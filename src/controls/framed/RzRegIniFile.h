@@ -1,8 +1,7 @@
 #pragma once
 // One INI-style interface (sections, named values) over either an INI file or a registry key.
-// The registry is a view kept in INI files: each key is one file under the user's configuration
-// folder, its sub-keys are the file's sections. The store is built on first use and again on the
-// first use after any property change.
+// The registry side goes through the platform's registry view (INI files per key). The store is
+// built on first use and again on the first use after any property change.
 
 #include <cstdint>
 #include <memory>
@@ -10,39 +9,9 @@
 #include <vector>
 
 #include "platform/core/IniFiles.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Classes.h"
 #include "platform/ui/TypInfo.h"
-
-// A registry key under one of the predefined roots, read and written as INI sections.
-class TRzRegistryView {
-  public:
-    enum TRoot : uint32_t {
-        kClassesRoot = 0x80000000,
-        kCurrentUser = 0x80000001,
-        kLocalMachine = 0x80000002,
-        kUsers = 0x80000003,
-        kPerformanceData = 0x80000004,
-        kCurrentConfig = 0x80000005,
-        kDynData = 0x80000006,
-    };
-    // Opens key under root; with create False a missing key reads as empty and is not made.
-    TRzRegistryView(uint32_t root, const std::string& key, bool create = true);
-
-    // The folder the view's files live in: $RV350_REGISTRY_ROOT, else the XDG configuration
-    // folder plus "rv350edit/registry".
-    static std::string BaseFolder();
-    // The INI file that holds a key.
-    static std::string KeyFile(uint32_t root, const std::string& key);
-
-    TIniFile& Ini() { return ini_; }
-    std::string ReadString(const std::string& section, const std::string& name,
-                           const std::string& def) const {
-        return ini_.ReadString(section, name, def);
-    }
-
-  private:
-    TIniFile ini_;
-};
 
 enum TRzPathType : uint8_t { ptIniFile, ptRegistry };
 enum TRzRegKey : uint8_t {
@@ -145,5 +114,5 @@ class TRzRegIniFile : public TComponent {
     TRzIniFileEncoding fileEncoding_ = feDefault;
     bool refreshStorage_ = true;
     std::unique_ptr<TIniFile> ini_;
-    std::unique_ptr<TRzRegistryView> reg_;
+    std::unique_ptr<TRegistryView> reg_;
 };

@@ -246,43 +246,9 @@ void TRzShapeButton::DrawShapeCaption(TCanvas* canvas, const std::string& text, 
     DrawCenteredText(canvas, text, t);
 }
 
-TControl* TRzShapeButton::ControlBelow(int x, int y) const {
-    TWinControl* p = Parent();
-    if (!p) return nullptr;
-    TPoint pt{x + Left(), y + Top()};
-    const auto& list = p->ControlList();
-    auto me = std::find(list.begin(), list.end(), this);
-    if (me == list.end()) return p;
-    for (auto it = std::make_reverse_iterator(me); it != list.rend(); ++it) {
-        TControl* c = *it;
-        if (c->Widget() || !c->Visible() || !c->Enabled()) continue;
-        if (c->BoundsRect().Contains(pt)) {
-            auto* shape = dynamic_cast<TRzShapeButton*>(c);
-            if (shape && shape->PreciseClick() &&
-                !shape->PtInMask(pt.x - shape->Left(), pt.y - shape->Top()))
-                continue;
-            return c;
-        }
-    }
-    return p;
-}
+bool TRzShapeButton::HitTest(int x, int y) const { return !preciseClick_ || PtInMask(x, y); }
 
 void TRzShapeButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (preciseClick_ && !PtInMask(x, y)) {
-        // Outside the shape the button is not there: the press belongs to what lies below.
-        TControl* below = ControlBelow(x, y);
-        forwardTo_ = below;
-        if (below) {
-            int px = x + Left(), py = y + Top();
-            if (below != Parent()) {
-                px -= below->Left();
-                py -= below->Top();
-            }
-            below->InputMouseDown(button, shift, px, py, (shift & ssDouble) != 0);
-        }
-        return;
-    }
-    forwardTo_ = nullptr;
     TGraphicControl::MouseDown(button, shift, x, y);
     if (button == mbLeft && Enabled()) {
         if (!preciseClick_ || PtInMask(x, y)) {
@@ -294,15 +260,6 @@ void TRzShapeButton::MouseDown(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TRzShapeButton::MouseMove(TShiftState shift, int x, int y) {
-    if (forwardTo_) {
-        int px = x + Left(), py = y + Top();
-        if (forwardTo_ != Parent()) {
-            px -= forwardTo_->Left();
-            py -= forwardTo_->Top();
-        }
-        forwardTo_->InputMouseMove(shift, px, py);
-        return;
-    }
     TGraphicControl::MouseMove(shift, x, y);
     bool in = PtInMask(x, y);
     if (preciseShowHint_ && !in) {
@@ -342,17 +299,6 @@ void TRzShapeButton::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TRzShapeButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (forwardTo_) {
-        TControl* below = forwardTo_;
-        forwardTo_ = nullptr;
-        int px = x + Left(), py = y + Top();
-        if (below != Parent()) {
-            px -= below->Left();
-            py -= below->Top();
-        }
-        below->InputMouseUp(button, shift, px, py);
-        return;
-    }
     TGraphicControl::MouseUp(button, shift, x, y);
     if (!pressing_) return;
     pressing_ = false;

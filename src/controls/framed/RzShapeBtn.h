@@ -52,6 +52,9 @@ class TRzShapeButton : public TGraphicControl {
     // True without a hit mask, else whether the mask marks (x, y) as part of the button.
     virtual bool PtInMask(int x, int y) const;
     bool HasHitMask() const { return !hitMask_.empty(); }
+    // With PreciseClick the button is there only where its mask is: presses and moves on the
+    // other pixels go to what lies below it.
+    bool HitTest(int x, int y) const override;
     int State() const { return state_; }
 
     void SetBounds(int left, int top, int width, int height) override;
@@ -78,8 +81,6 @@ class TRzShapeButton : public TGraphicControl {
     // Black (true) where the image is not the key colour.
     static std::vector<bool> OpaqueMask(const TBitmap& image, TColor key);
     TColor KeyColor() const;
-    // Hands a press outside the shape to whatever lies below the button.
-    TControl* ControlBelow(int x, int y) const;
 
     bool autoSize_ = true;
     int bevelWidth_ = 2;
@@ -97,7 +98,6 @@ class TRzShapeButton : public TGraphicControl {
     TRzCaptionPosition captionPosition_ = cpCentered;
     int captionX_ = 0, captionY_ = 0;
     int state_ = 0;
-    TControl* forwardTo_ = nullptr;
 };
 
 const TEnumNames& CaptionPositionNames();

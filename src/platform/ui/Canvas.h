@@ -187,7 +187,8 @@ class TCanvas {
     // Draws at (x, y) by the text alignment, opaque in the brush colour unless the brush is
     // clear. Moves the pen position to the end of the text.
     void TextOut(int x, int y, const std::string& text);
-    // TextOut clipped to r; r is first filled with the brush unless the brush is clear.
+    // TextOut clipped to r: the same text alignment and font rotation, the pen position kept;
+    // r is first filled with the brush unless the brush is clear.
     void TextRect(const TRect& r, int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
@@ -248,6 +249,8 @@ class TCanvas {
     void PrepareBrush(QPainter& p);
     void PrepareMode(QPainter& p);
     const QFont& CurrentQFont() const;
+    // One line at (x, y) by the text alignment and the font's rotation; returns its advance.
+    int DrawAlignedText(QPainter& p, int x, int y, const QString& text, bool opaque);
     void DrawTextRun(QPainter& p, int x, int y, const QString& text, int underlineIndex,
                      bool opaque);
     void StrokeLines(const TPoint* points, int count, bool closed);

@@ -229,34 +229,38 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
     }
 }
 
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-    QString s = QString::fromStdString(text);
+int TCanvas::DrawAlignedText(QPainter& p, int x, int y, const QString& s, bool opaque) {
     QFontMetrics fm(CurrentQFont());
     int w = fm.horizontalAdvance(s);
-    QPainter* p = Painter();
-    if (p) {
-        int dx = 0, dy = 0;
-        if ((textAlign_ & TA_CENTER) == TA_CENTER) {
-            dx = -w / 2;
-        } else if (textAlign_ & TA_RIGHT) {
-            dx = -w;
-        }
-        if ((textAlign_ & TA_BASELINE) == TA_BASELINE) {
-            dy = -fm.ascent();
-        } else if (textAlign_ & TA_BOTTOM) {
-            dy = -fm.height();
-        }
-        bool opaque = BkMode() == OPAQUE;
-        if (font_.Orientation() != 0) {
-            p->save();
-            p->translate(x, y);
-            p->rotate(-font_.Orientation() / 10.0);
-            DrawTextRun(*p, dx, dy, s, -1, opaque);
-            p->restore();
-        } else {
-            DrawTextRun(*p, x + dx, y + dy, s, -1, opaque);
-        }
+    int dx = 0, dy = 0;
+    if ((textAlign_ & TA_CENTER) == TA_CENTER) {
+        dx = -w / 2;
+    } else if (textAlign_ & TA_RIGHT) {
+        dx = -w;
     }
+    if ((textAlign_ & TA_BASELINE) == TA_BASELINE) {
+        dy = -fm.ascent();
+    } else if (textAlign_ & TA_BOTTOM) {
+        dy = -fm.height();
+    }
+    if (font_.Orientation() != 0) {
+        // Alignment applies along the rotated baseline, about the reference point.
+        p.save();
+        p.translate(x, y);
+        p.rotate(-font_.Orientation() / 10.0);
+        DrawTextRun(p, dx, dy, s, -1, opaque);
+        p.restore();
+    } else {
+        DrawTextRun(p, x + dx, y + dy, s, -1, opaque);
+    }
+    return w;
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    QString s = QString::fromStdString(text);
+    QPainter* p = Painter();
+    int w = p ? DrawAlignedText(*p, x, y, s, BkMode() == OPAQUE)
+              : QFontMetrics(CurrentQFont()).horizontalAdvance(s);
     penPos_ = {x + w, y};
 }
 
@@ -267,7 +271,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     p->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
     if (brush_.Style() != bsClear)
         p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), TextColor(brush_.Color()));
-    DrawTextRun(*p, x, y, QString::fromStdString(text), -1, false);
+    DrawAlignedText(*p, x, y, QString::fromStdString(text), false);
     p->restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -155,7 +156,7 @@ void TWinWidget::resizeEvent(QResizeEvent* e) {
 // ---- event routing ----------------------------------------------------------------------------
 
 bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (!control_ || control_->IsDestroying()) return false;
+    if (!control_ || control_->InTeardown()) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     auto* win = dynamic_cast<TWinControl*>(control_);
@@ -171,6 +172,8 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
             return KeyEvent(widget, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            return InputMethodEvent(widget, static_cast<QInputMethodEvent*>(event));
         case QEvent::FocusIn:
             if (win) {
                 if (TForm* form = win->GetParentForm()) form->FocusControl(win);
@@ -391,22 +394,73 @@ bool TControlFilter::KeyEvent(QWidget* widget, QKeyEvent* e) {
     if (key != 0 && win->InputKeyDown(key, shift)) return true;
     if (!guard || !control_) return true;
     QString text = e->text();
-    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) {
+    if (text.size() == 1 && (text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
         char ch = char(text[0].unicode());
-        char original = ch;
-        if (win->InputKeyPress(ch)) return true;
-        if (!guard || !control_) return true;
-        if (ch != original) {
-            // A handler replaced the character: the control receives the new one.
-            QKeyEvent replaced(e->type(), e->key(), e->modifiers(), QString(QChar(ch)));
-            static_cast<QObject*>(widget)->event(&replaced);
-            return true;
-        }
-    } else if (text.size() == 1 && (text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
-        char ch = char(text[0].unicode());
-        if (win->InputKeyPress(ch)) return true;
+        return win->InputKeyPress(ch);
     }
-    return false;
+    // Other control characters (Ctrl with a letter) are keys only.
+    if (text.isEmpty()) return false;
+    for (QChar ch : text)
+        if (ch.unicode() < 32 || (ch.unicode() >= 127 && ch.unicode() < 160)) return false;
+    QString out;
+    bool changed = false;
+    if (!PressText(win, widget, text, out, changed)) return true;
+    if (!changed) return false;
+    if (out.isEmpty()) return true;
+    // A handler replaced a character: the control receives the new text.
+    QKeyEvent replaced(e->type(), e->key(), e->modifiers(), out, e->isAutoRepeat());
+    static_cast<QObject*>(widget)->event(&replaced);
+    return true;
+}
+
+bool TControlFilter::InputMethodEvent(QWidget* widget, QInputMethodEvent* e) {
+    auto* win = dynamic_cast<TWinControl*>(control_);
+    if (!win || e->commitString().isEmpty()) return false;
+    if (!win->InputEnabled()) return true;
+    QString out;
+    bool changed = false;
+    if (!PressText(win, widget, e->commitString(), out, changed)) return true;
+    if (!changed) return false;
+    // The composition goes on as it stood; only the committed text follows the handlers.
+    QInputMethodEvent replaced(e->preeditString(), e->attributes());
+    replaced.setCommitString(out, e->replacementStart(), e->replacementLength());
+    static_cast<QObject*>(widget)->event(&replaced);
+    return true;
+}
+
+bool TControlFilter::PressText(TWinControl* win, QWidget* widget, const QString& text, QString& out,
+                               bool& changed) {
+    QPointer<QWidget> guard(widget);
+    changed = false;
+    std::string result;
+    for (char32_t cp : text.toUcs4()) {
+        const std::string bytes = QString::fromUcs4(&cp, 1).toStdString();
+        std::string mine;
+        bool dropped = false;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char ch = bytes[i];
+            win->keyPressTail_ = bytes.substr(i + 1);
+            bool cancelled = win->InputKeyPress(ch);
+            if (!guard || !control_ || control_->InTeardown()) return false;
+            win->keyPressTail_.clear();
+            if (cancelled) {
+                dropped = true;
+                break;
+            }
+            mine += ch;
+        }
+        if (dropped) {
+            changed = true;
+            continue;
+        }
+        if (mine != bytes) {
+            changed = true;
+            if (QString::fromStdString(mine).toStdString() != mine) continue;  // no longer text
+        }
+        result += mine;
+    }
+    out = QString::fromStdString(result);
+    return true;
 }
 
 // ---- TControl ---------------------------------------------------------------------------------
@@ -524,7 +578,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
-    SetState(csDestroying, true);
+    BeginDestroy();
     font_.OnChange = nullptr;
     if (parent_) {
         TWinControl* p = parent_;
@@ -534,6 +588,26 @@ TControl::~TControl() {
     delete widget_;  // owned; the toolkit parent link was cut with the parent
     widget_ = nullptr;
     delete filter_;
+}
+
+bool TControl::HitTest(int, int) const { return true; }
+
+bool TControl::InTeardown() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (c->IsDestroying()) return true;
+    const TComponent* owner = Owner();
+    return owner && owner->IsDestroying();
+}
+
+void TControl::BeginDestroy() {
+    SetState(csDestroying, true);
+    if (widget_) SilenceWidgets(widget_);
+}
+
+void TControl::SilenceWidgets(QObject* root) {
+    // Destroyed notices still go out: the toolkit's own destructors unblock them.
+    root->blockSignals(true);
+    for (QObject* o : root->findChildren<QObject*>()) o->blockSignals(true);
 }
 
 void TControl::AttachWidget(QWidget* widget) {
@@ -1070,7 +1144,7 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner) {
 }
 
 TWinControl::~TWinControl() {
-    SetState(csDestroying, true);
+    BeginDestroy();
     // Child controls go with their parent window, before it.
     while (!controls_.empty()) {
         TControl* c = controls_.back();
@@ -1127,6 +1201,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled) const {
             if ((pass == 0) != windowed) continue;
             if (!c->Visible() || !c->BoundsRect().Contains(p)) continue;
             if (!windowed && !allowDisabled && !c->Enabled()) continue;  // clicks pass through
+            if (!c->HitTest(p.x - c->Left(), p.y - c->Top())) continue;
             return c;
         }
     }

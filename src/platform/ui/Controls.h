@@ -103,6 +103,12 @@ using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+// Typed characters reach KeyPress/OnKeyPress as char, the program's text being UTF-8: an ASCII
+// character is one call, any other character (such as "ö", or Chinese text from an input
+// method) one call per UTF-8 byte, lead byte first, much as double-byte characters once came
+// one byte at a time. Clearing any byte drops the whole character; a replaced byte changes what
+// the control receives, and a character that no longer reads as UTF-8 is dropped. Return,
+// Escape and Backspace come as '\r', 27 and '\b'.
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
@@ -245,7 +251,26 @@ class TControl : public TComponent {
     // True when a handler marked the wheel handled.
     bool InputMouseWheel(TShiftState shift, int delta, const TPoint& pos);
 
+    // Whether the mouse at (x, y) (control coordinates, inside the bounds) lands on this
+    // control. A control that is not there at some of its pixels answers false for them, and
+    // presses, moves and hover there go to what lies below it. Asked where the platform picks
+    // among a parent's children itself (ControlAtPos: graphic children); a windowed control's
+    // own widget is picked by the toolkit by its rectangle.
+    virtual bool HitTest(int x, int y) const;
+
+    // True once this control's destruction, or that of a control it lies in, has begun. No
+    // event of the control fires from then on.
+    bool InTeardown() const;
+
   protected:
+    // Marks the control as being destroyed and silences the toolkit under its widget, so a
+    // selection or text change the toolkit reports while the window comes down (focus leaving
+    // a widget that is being hidden or deleted) reaches no handler. The base destructors call
+    // it; a control whose own destructor can make the toolkit report something calls it first.
+    void BeginDestroy();
+    // Blocks the signals of root and of every object beneath it.
+    static void SilenceWidgets(QObject* root);
+
     virtual void DblClick();
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -356,8 +381,8 @@ class TWinControl : public TControl {
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     bool ContainsControl(const TControl* control) const;
-    // The topmost visible child at p (client coordinates); disabled graphic children are
-    // looked through unless allowDisabled.
+    // The topmost visible child at p (client coordinates) whose HitTest takes the point;
+    // disabled graphic children are looked through unless allowDisabled.
     TControl* ControlAtPos(const TPoint& p, bool allowDisabled = false) const;
 
     // ---- focus ----
@@ -396,6 +421,10 @@ class TWinControl : public TControl {
     bool InputKeyDown(uint16_t& key, TShiftState shift);
     bool InputKeyUp(uint16_t& key, TShiftState shift);
     bool InputKeyPress(char& key);
+    // While KeyPress handles one byte of a multi-byte character: the bytes that follow it
+    // (empty for an ASCII character and for the last byte), so a control can take the whole
+    // character at its lead byte.
+    const std::string& KeyPressTail() const { return keyPressTail_; }
     // The widget where children's widgets live and graphic children are painted.
     virtual QWidget* ClientWidget() const;
 
@@ -422,6 +451,7 @@ class TWinControl : public TControl {
     // Which child receives the mouse inside the client area.
     TControl* captureControl_ = nullptr;
     TControl* hoverControl_ = nullptr;
+    std::string keyPressTail_;
 
   private:
     friend class TControl;

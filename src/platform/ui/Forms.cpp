@@ -235,7 +235,8 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWindow) {
 }
 
 TForm::~TForm() {
-    SetState(csDestroying, true);
+    BeginDestroy();
+    SilenceWidgets(window_);
     // Release any worker still waiting in Send before the window goes away.
     queue_->Shutdown();
     if (modalLoop_) modalLoop_->exit(0);

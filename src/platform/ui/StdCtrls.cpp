@@ -474,7 +474,12 @@ TComboBox::TComboBox(TComponent* owner)
     QObject::connect(combo_, &QComboBox::activated, [this](int index) { UserSelected(index); });
 }
 
-TComboBox::~TComboBox() { items_->OnChange = nullptr; }
+TComboBox::~TComboBox() {
+    // Focus leaving the edit while the window comes down makes the toolkit report the typed
+    // text as a choice; nothing of that may reach the handlers.
+    BeginDestroy();
+    items_->OnChange = nullptr;
+}
 
 void TComboBox::ItemsChanged() {
     syncing_ = true;
@@ -488,7 +493,7 @@ void TComboBox::ItemsChanged() {
 }
 
 void TComboBox::UserSelected(int) {
-    if (syncing_) return;
+    if (syncing_ || InTeardown()) return;
     Click();
     if (OnSelect) {
         OnSelect(this);
@@ -527,7 +532,7 @@ void TComboBox::SetStyle(TComboBoxStyle s) {
         RouteWidget(combo_->lineEdit());
         // Typing is a user change too.
         QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, [this](const QString&) {
-            if (!syncing_ && OnChange) OnChange(this);
+            if (!syncing_ && !InTeardown() && OnChange) OnChange(this);
         });
     }
 }

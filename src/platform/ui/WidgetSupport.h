@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 
 class QColor;
+class QInputMethodEvent;
 class QKeyEvent;
 
 // Routes input, focus and painting of one control's widget (and of its client widget).
@@ -22,6 +23,12 @@ class TControlFilter : public QObject {
   private:
     bool MouseEvent(QWidget* widget, QEvent* event);
     bool KeyEvent(QWidget* widget, QKeyEvent* event);
+    bool InputMethodEvent(QWidget* widget, QInputMethodEvent* event);
+    // The key-press step for typed text (see TKeyPressEvent). out receives what the control is
+    // to insert and changed whether a handler cleared or replaced anything; false when the
+    // control went away in a handler.
+    bool PressText(TWinControl* win, QWidget* widget, const QString& text, QString& out,
+                   bool& changed);
     void UpdateHover(TWinControl* win, TControl* over);
     TControl* control_;
     bool forwarding_ = false;

@@ -22,6 +22,11 @@ class RzComboBoxTest : public EditsFixture {
         return Q(c)->lineEdit() ? static_cast<QWidget*>(Q(c)->lineEdit()) : Q(c);
     }
     void Type(TRzCustomComboBox* c, const char* text) { QTest::keyClicks(KeyTarget(c), text); }
+    // One typed character that is not ASCII (UTF-8 text).
+    void TypeChar(TRzCustomComboBox* c, const char* utf8) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(utf8));
+        QApplication::sendEvent(KeyTarget(c), &press);
+    }
     static std::string Selected(TRzCustomComboBox* c) {
         return Q(c)->lineEdit()->selectedText().toStdString();
     }
@@ -182,6 +187,37 @@ TEST_F(RzComboBoxTest, TypingCompletesFromTheClosestItem) {
     EXPECT_EQ(c->Text(), "Low pass");
     EXPECT_EQ(Selected(c), "ass");
     EXPECT_EQ(c->ItemIndex(), 2);
+}
+
+TEST_F(RzComboBoxTest, TypedCharactersBeyondAsciiCompleteAndSearchWhole) {
+    auto* c = Combo(csDropDown, {"Peak", "öffnen", "Low"});
+    std::string seen;
+    c->OnKeyPress = [&seen](TObject*, char& key) { seen += key; };
+    c->SetFocus();
+    TypeChar(c, "ö");
+    // The lead byte completed the whole character, so the rest of it is used up unseen.
+    EXPECT_EQ(seen, "\xc3");
+    EXPECT_EQ(c->Text(), "öffnen");
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_EQ(c->SearchString(), "ö");
+    EXPECT_EQ(Selected(c), "ffnen");
+
+    // Free text keeps the character whole, in the edit and in the search.
+    auto* free = Combo(csDropDown, {"Peak"});
+    free->SetFocus();
+    Type(free, "x");
+    TypeChar(free, "中");
+    Type(free, "y");
+    EXPECT_EQ(free->Text(), "x中y");
+    EXPECT_EQ(free->SearchString(), "x中y");
+    EXPECT_EQ(Beeps(), 0);
+
+    // The list styles search by whole characters too.
+    auto* list = Combo(csDropDownList, {"Bass", "über", "Tone"});
+    list->SetFocus();
+    TypeChar(list, "ü");
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->SearchString(), "ü");
 }
 
 TEST_F(RzComboBoxTest, TypingWithAllowEditKeepsFreeText) {

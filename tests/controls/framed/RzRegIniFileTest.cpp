@@ -62,10 +62,8 @@ TEST_F(RzRegIniFileTest, RegistryModeMapsTheKeyToAFile) {
     std::string key = ini.Path();
     EXPECT_EQ(key.rfind("\\Software\\Temp\\", 0), 0u) << key;
     EXPECT_EQ(ini.ReadString("Sec", "Name", ""), "v");
-    EXPECT_TRUE(fs::exists(TRzRegistryView::KeyFile(TRzRegistryView::kCurrentUser, key)));
-    // A key cannot climb out of the view's folder.
-    std::string escaped = TRzRegistryView::KeyFile(TRzRegistryView::kCurrentUser, "\\..\\..\\x");
-    EXPECT_EQ(escaped, (dir / "reg" / "HKEY_CURRENT_USER" / "x.ini").string());
+    EXPECT_EQ(ini.StoreFile(), TRegistryView::KeyFile(TRegistryView::kCurrentUser, key));
+    EXPECT_TRUE(fs::exists(ini.StoreFile()));
 }
 
 TEST_F(RzRegIniFileTest, PropertyChangesSwitchTheStoreOnlyWhenTheyChange) {

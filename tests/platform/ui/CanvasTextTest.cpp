@@ -305,3 +305,45 @@ TEST_F(CanvasText, MarlettCloseGlyphIsDrawnByHand) {
     EXPECT_NE(At(cell / 2, cell / 2), clWhite);
     EXPECT_EQ(At(cell / 2, 1), clWhite);
 }
+
+TEST_F(CanvasText, TextRectHonoursAlignmentAndRotationLikeTextOut) {
+    struct Case {
+        unsigned align;
+        int tenths;
+    } const kCases[] = {{TA_LEFT | TA_TOP, 0},          {TA_CENTER | TA_BASELINE, 0},
+                        {TA_RIGHT | TA_BOTTOM, 0},      {TA_LEFT | TA_TOP, 900},
+                        {TA_CENTER | TA_BASELINE, 900}, {TA_RIGHT | TA_TOP, 2700}};
+    for (const Case& k : kCases) {
+        Make(80, 80);
+        c->Brush()->SetStyle(bsClear);
+        c->SetTextAlign(k.align);
+        c->Font()->SetOrientation(k.tenths);
+        c->TextOut(40, 40, "HHHH");
+        TRect byTextOut = InkBox(c, 80, 80);
+        ASSERT_FALSE(byTextOut.IsEmpty()) << k.align << " " << k.tenths;
+
+        Make(80, 80);
+        c->Brush()->SetStyle(bsClear);
+        c->SetTextAlign(k.align);
+        c->Font()->SetOrientation(k.tenths);
+        c->MoveTo(3, 4);
+        c->TextRect({0, 0, 80, 80}, 40, 40, "HHHH");
+        EXPECT_EQ(InkBox(c, 80, 80), byTextOut) << k.align << " " << k.tenths;
+        EXPECT_EQ(c->PenPos(), (TPoint{3, 4}));
+    }
+}
+
+TEST_F(CanvasText, RotatedTextRectStaysInsideTheRectangle) {
+    Make(60, 60);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetOrientation(900);
+    // Upright text reaching far above the rectangle is cut at its top edge.
+    c->TextRect({20, 30, 40, 58}, 25, 57, "HHHHHHHHHHHH");
+    TRect ink = InkBox(c, 60, 60);
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.Top, 30);
+    EXPECT_LE(ink.Top, 33);
+    EXPECT_GE(ink.Left, 20);
+    EXPECT_LE(ink.Right, 40);
+    EXPECT_GT(ink.Height(), ink.Width());
+}

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,11 @@ class ControlsTest : public ::testing::Test {
     }
     TMouseEvent NoteMouse(const std::string& what) {
         return [this, what](TObject*, TMouseButton, TShiftState, int x, int y) {
+            log.push_back(what + " " + std::to_string(x) + "," + std::to_string(y));
+        };
+    }
+    TMouseMoveEvent NoteMove(const std::string& what) {
+        return [this, what](TObject*, TShiftState, int x, int y) {
             log.push_back(what + " " + std::to_string(x) + "," + std::to_string(y));
         };
     }
@@ -123,6 +131,51 @@ TEST_F(ControlsTest, DisabledGraphicControlPassesTheClickThrough) {
     EXPECT_EQ(log, (std::vector<std::string>{"upper 10,10", "lower 30,30", "form 40,40"}));
 }
 
+// A paint box that is there only on its left half.
+class HalfBox : public TPaintBox {
+  public:
+    using TPaintBox::TPaintBox;
+    bool HitTest(int x, int) const override { return x < Width() / 2; }
+};
+
+TEST_F(ControlsTest, HitTestLetsPressesThroughWhereTheControlIsNotThere) {
+    auto* lower = new TPaintBox(form.get());
+    lower->SetParent(form.get());
+    lower->SetBounds(10, 10, 100, 100);
+    auto* upper = new HalfBox(form.get());
+    upper->SetParent(form.get());
+    upper->SetBounds(30, 30, 40, 40);
+    lower->OnMouseDown = NoteMouse("lower");
+    lower->OnMouseMove = NoteMove("lower move");
+    upper->OnMouseDown = NoteMouse("upper");
+    upper->OnMouseMove = NoteMove("upper move");
+    form->OnMouseDown = NoteMouse("form");
+
+    struct Case {
+        int x, y;
+        const char* who;
+    } const kCases[] = {
+        {35, 35, "upper 5,5"},     // the left half takes the press
+        {60, 35, "lower 50,25"},   // the right half lets it through to the box below
+        {60, 120, "form 60,120"},  // nothing below but the form
+    };
+    for (const Case& k : kCases) {
+        log.clear();
+        Click(Client(), k.x, k.y);
+        ASSERT_FALSE(log.empty()) << k.who;
+        std::vector<std::string> presses;
+        for (const auto& l : log)
+            if (l.find(" move ") == std::string::npos) presses.push_back(l);
+        EXPECT_EQ(presses, (std::vector<std::string>{k.who}));
+    }
+    EXPECT_EQ(form->ControlAtPos({60, 35}), lower);
+    EXPECT_EQ(form->ControlAtPos({35, 35}), upper);
+    // Moving over the part that is not there reaches the box below too.
+    log.clear();
+    QTest::mouseMove(Client(), QPoint(61, 36));
+    EXPECT_EQ(log, (std::vector<std::string>{"lower move 51,26"}));
+}
+
 TEST_F(ControlsTest, DisabledContainerStopsInputButKeepsItsChildrensState) {
     auto* panel = new TPanel(form.get());
     panel->SetParent(form.get());
@@ -166,6 +219,46 @@ TEST_F(ControlsTest, KeyCancelledInOnKeyDownNeverReachesTheControl) {
     QTest::keyClick(edit->Widget(), Qt::Key_C);
     EXPECT_EQ(edit->Text(), "bC");
     EXPECT_EQ(log, (std::vector<std::string>{"down A", "down B", "press b", "down C", "press c"}));
+}
+
+TEST_F(ControlsTest, EveryTypedCharacterReachesKeyPressAsItsUtf8Bytes) {
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 10, 150, 21);
+    std::string seen;
+    edit->OnKeyPress = [&seen](TObject*, char& key) {
+        seen += key;
+        if (key == '\xb6') key = '\xbc';  // the second byte of "ö": it becomes "ü"
+        if (key == '\xb8') key = 0;       // the second byte of "中": the character is dropped
+    };
+    edit->SetFocus();
+    auto type = [&](const char* text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(edit->Widget(), &press);
+    };
+    auto commit = [&](const char* text) {
+        QInputMethodEvent e;
+        e.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(edit->Widget(), &e);
+    };
+    struct Case {
+        std::function<void(const char*)> how;
+        const char* text;
+        const char* bytesSeen;
+        const char* textAfter;
+    } const kCases[] = {
+        {type, "a", "a", "a"},
+        {type, "ö", "\xc3\xb6", "aü"},
+        {type, "中", "\xe4\xb8", "aü"},  // cleared at its second byte: no third call
+        {commit, "文字", "文字", "aü文字"},
+        {commit, "中文", "\xe4\xb8文", "aü文字文"},
+    };
+    for (const Case& k : kCases) {
+        seen.clear();
+        k.how(k.text);
+        EXPECT_EQ(seen, k.bytesSeen) << k.text;
+        EXPECT_EQ(edit->Text(), k.textAfter) << k.text;
+    }
 }
 
 TEST_F(ControlsTest, FormKeyPreviewSeesKeysFirst) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <string>
@@ -133,6 +134,38 @@ TEST_F(StdCtrlsTest, ComboBoxReportsUserChangesOnly) {
     emit q->activated(1);
     EXPECT_EQ(log.back(), "select");
     EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(StdCtrlsTest, ComboBoxBeingDestroyedRaisesNoEvents) {
+    form->Window()->activateWindow();
+    QApplication::setActiveWindow(form->Window());
+    auto* other = Add<TEdit>();
+    other->SetBounds(10, 60, 100, 21);
+    auto* combo = Add<TComboBox>();  // editable
+    combo->Items()->SetCommaText("one,two");
+    combo->SetItemIndex(0);
+    combo->OnChange = [&](TObject*) { log.push_back("change"); };
+    combo->OnClick = [&](TObject*) { log.push_back("click"); };
+    combo->SetFocus();
+    auto* q = static_cast<QComboBox*>(combo->Widget());
+    ASSERT_TRUE(q->lineEdit());
+    ASSERT_TRUE(q->lineEdit()->hasFocus());
+    // Typed but not yet taken: focus leaving the edit makes the toolkit report a choice.
+    q->lineEdit()->setText("two");
+    delete combo;
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    // The same on closing down the whole window with the combo box focused.
+    combo = Add<TComboBox>();
+    combo->Items()->SetCommaText("one,two");
+    combo->SetItemIndex(0);
+    combo->OnChange = [&](TObject*) { log.push_back("change"); };
+    combo->OnClick = [&](TObject*) { log.push_back("click"); };
+    combo->SetFocus();
+    q = static_cast<QComboBox*>(combo->Widget());
+    q->lineEdit()->setText("two");
+    form.reset();
+    EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(StdCtrlsTest, EditChangesTextAndCase) {

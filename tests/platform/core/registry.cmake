@@ -1,0 +1,3 @@
+rv350_add_test(platform_core_registry_tests
+  SOURCES RegistryTest.cpp
+  DEPS platform_core)
