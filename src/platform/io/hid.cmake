@@ -17,5 +17,9 @@ set_target_properties(rv350hid PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src/app)
-target_link_options(rv350hid PRIVATE -Wl,--no-undefined)
+# A missing symbol must fail the build, not the first dlopen; clang's sanitizer runtimes are
+# linked only into programs, so fuzz builds leave those symbols to the loading program.
+if(NOT RV350_BUILD_FUZZ)
+  target_link_options(rv350hid PRIVATE -Wl,--no-undefined)
+endif()
 add_dependencies(platform_io rv350hid)
