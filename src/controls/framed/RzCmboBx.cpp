@@ -220,16 +220,7 @@ void TRzCustomComboBox::SetFramingPreference(TFramingPreference v) {
 }
 
 void TRzCustomComboBox::SetFrameController(TRzFrameController* v) {
-    if (v == look_.FrameController) return;
-    if (look_.FrameController) {
-        look_.FrameController->RemoveControl(this);
-        look_.FrameController->RemoveFreeNotification(this);
-    }
-    look_.FrameController = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, look_.FrameController, v);
 }
 
 // ---- items ----------------------------------------------------------------------------------

@@ -310,16 +310,7 @@ void TRzCustomEdit::SetFramingPreference(TFramingPreference v) {
 }
 
 void TRzCustomEdit::SetFrameController(TRzFrameController* v) {
-    if (v == look_.FrameController) return;
-    if (look_.FrameController) {
-        look_.FrameController->RemoveControl(this);
-        look_.FrameController->RemoveFreeNotification(this);
-    }
-    look_.FrameController = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, look_.FrameController, v);
 }
 
 // ---- property table -------------------------------------------------------------------------

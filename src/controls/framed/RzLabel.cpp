@@ -197,16 +197,7 @@ void TRzLabel::ApplyFrameController() {
 }
 
 void TRzLabel::SetFrameController(TRzFrameController* v) {
-    if (v == frameController_) return;
-    if (frameController_) {
-        frameController_->RemoveControl(this);
-        frameController_->RemoveFreeNotification(this);
-    }
-    frameController_ = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, frameController_, v);
 }
 
 // ---- settings ---------------------------------------------------------------------------------

@@ -197,16 +197,7 @@ TRzPanelDockManager* TRzCustomPanel::CreateDockManager() {
 }
 
 void TRzCustomPanel::SetFrameController(TRzFrameController* v) {
-    if (v == frameController_) return;
-    if (frameController_) {
-        frameController_->RemoveControl(this);
-        frameController_->RemoveFreeNotification(this);
-    }
-    frameController_ = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, frameController_, v);
 }
 
 void TRzCustomPanel::Notification(TComponent* component, TOperation operation) {
