@@ -405,6 +405,25 @@ void TRzLabel::LayoutTextRect(TCanvas* canvas, unsigned flags, TRect& r) const {
     }
 }
 
+void TRzLabel::PaintStyleCopies(const std::function<void(int, int, TColor)>& pass,
+                                int shadowDepth) const {
+    switch (textStyle_) {
+        case tsRaised:
+            if (!lightTextStyle_) pass(1, 1, shadowColor_);
+            pass(-1, -1, highlightColor_);
+            break;
+        case tsRecessed:
+            pass(1, 1, highlightColor_);
+            if (!lightTextStyle_) pass(-1, -1, shadowColor_);
+            break;
+        case tsShadow:
+            pass(shadowDepth, shadowDepth, shadowColor_);
+            break;
+        default:
+            break;
+    }
+}
+
 void TRzLabel::DrawNormalText(TCanvas* canvas) {
     TRect r = ClientRect();
     ShrinkByBorders(r, true);
@@ -425,21 +444,7 @@ void TRzLabel::DrawNormalText(TCanvas* canvas) {
         pass(0, 0, clGrayText);
         return;
     }
-    switch (textStyle_) {
-        case tsRaised:
-            if (!lightTextStyle_) pass(1, 1, shadowColor_);
-            pass(-1, -1, highlightColor_);
-            break;
-        case tsRecessed:
-            pass(1, 1, highlightColor_);
-            if (!lightTextStyle_) pass(-1, -1, shadowColor_);
-            break;
-        case tsShadow:
-            pass(shadowDepth_, shadowDepth_, shadowColor_);
-            break;
-        default:
-            break;
-    }
+    PaintStyleCopies(pass, shadowDepth_);
     pass(0, 0, currentColor_);
 }
 
@@ -504,21 +509,7 @@ void TRzLabel::DrawFlatText(TCanvas* canvas, const TRect& r) {
     if (!Enabled()) {
         pass(0, 0, clGrayText);
     } else {
-        switch (textStyle_) {
-            case tsRaised:
-                if (!lightTextStyle_) pass(1, 1, shadowColor_);
-                pass(-1, -1, highlightColor_);
-                break;
-            case tsRecessed:
-                pass(1, 1, highlightColor_);
-                if (!lightTextStyle_) pass(-1, -1, shadowColor_);
-                break;
-            case tsShadow:
-                pass(e, e, shadowColor_);
-                break;
-            default:
-                break;
-        }
+        PaintStyleCopies(pass, e);
         pass(-e, -e, currentColor_);
     }
     canvas->SetTextAlign(TA_LEFT | TA_TOP);
@@ -545,21 +536,7 @@ void TRzLabel::DrawCurvedText(TCanvas* canvas) {
             canvas->Font()->SetColor(color);
             canvas->TextOut(x + dx, y + dy, s);
         };
-        switch (textStyle_) {
-            case tsRaised:
-                if (!lightTextStyle_) pass(1, 1, shadowColor_);
-                pass(-1, -1, highlightColor_);
-                break;
-            case tsRecessed:
-                pass(1, 1, highlightColor_);
-                if (!lightTextStyle_) pass(-1, -1, shadowColor_);
-                break;
-            case tsShadow:
-                pass(shadowDepth_, shadowDepth_, shadowColor_);
-                break;
-            default:
-                break;
-        }
+        PaintStyleCopies(pass, shadowDepth_);
         TColor color = currentColor_;
         if (!Enabled()) {
             // Embossed: a light copy below right, then the shadow colour.
