@@ -314,15 +314,8 @@ void TRzButton::DoExit() {
 void TRzButton::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case CM_RZBUTTONPRESSED: {
-            auto* sender = reinterpret_cast<TRzButton*>(m.LParam);
             m.Result = 0;
-            if (int(m.WParam) != groupIndex_ || sender == this || !sender) return;
-            if (sender->down_ && down_) {
-                down_ = false;
-                state_ = bsUp;
-                Invalidate();
-            }
-            allowAllUp_ = sender->allowAllUp_;
+            if (FollowGroupPress(*this, m, groupIndex_, down_, state_, allowAllUp_)) Invalidate();
             return;
         }
         case CM_DIALOGKEY: {
