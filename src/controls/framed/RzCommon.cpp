@@ -436,6 +436,30 @@ TRect PaintDottedFocusFrame(TCanvas* canvas, TRect r) {
     return r;
 }
 
+int BorderStyleWidth(TFrameStyleEx style, int bevelWidth) {
+    switch (style) {
+        case fsNone:
+            return 0;
+        case fsFlat:
+            return 1;
+        case fsStatus:
+        case fsPopup:
+            return bevelWidth;
+        default:
+            return 2;
+    }
+}
+
+TRect ShrinkByBorderStyles(TRect r, TFrameStyleEx outer, TFrameStyleEx inner, TSides sides,
+                           int bevelWidth) {
+    int w = BorderStyleWidth(outer, bevelWidth) + BorderStyleWidth(inner, bevelWidth);
+    if (HasSide(sides, sdLeft)) r.Left += w;
+    if (HasSide(sides, sdTop)) r.Top += w;
+    if (HasSide(sides, sdRight)) r.Right -= w;
+    if (HasSide(sides, sdBottom)) r.Bottom -= w;
+    return r;
+}
+
 TRect PaintPanelBorders(TCanvas* canvas, TRect r, TFrameStyleEx outer, TFrameStyleEx inner,
                         int borderWidth, TSides sides, int bevelWidth, TColor borderColor,
                         TColor borderHighlight, TColor borderShadow, TColor flatColor,

@@ -248,27 +248,11 @@ void TRzLabel::SetAutoSize(bool v) {
 
 // ---- geometry ---------------------------------------------------------------------------------
 
-int TRzLabel::FrameWidth(TFrameStyleEx style) const {
-    switch (style) {
-        case fsNone:
-            return 0;
-        case fsFlat:
-            return 1;
-        case fsStatus:
-        case fsPopup:
-            return bevelWidth_;
-        default:
-            return 2;
-    }
-}
+int TRzLabel::FrameWidth(TFrameStyleEx style) const { return BorderStyleWidth(style, bevelWidth_); }
 
 void TRzLabel::ShrinkByBorders(TRect& r, bool includeBorderWidth) const {
     if (includeBorderWidth) InflateRect(r, -borderWidth_, -borderWidth_);
-    int w = FrameWidth(borderOuter_) + FrameWidth(borderInner_);
-    if (HasSide(borderSides_, sdLeft)) r.Left += w;
-    if (HasSide(borderSides_, sdTop)) r.Top += w;
-    if (HasSide(borderSides_, sdRight)) r.Right -= w;
-    if (HasSide(borderSides_, sdBottom)) r.Bottom -= w;
+    r = ShrinkByBorderStyles(r, borderOuter_, borderInner_, borderSides_, bevelWidth_);
 }
 
 void TRzLabel::GrowForBorders(TRect& r) const {
