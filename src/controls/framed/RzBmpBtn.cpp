@@ -211,15 +211,8 @@ void TRzBmpButton::GroupStep() {
 
 void TRzBmpButton::Dispatch(TMessage& m) {
     if (m.Msg == CM_RZBMPBUTTONPRESSED) {
-        auto* sender = reinterpret_cast<TRzBmpButton*>(m.LParam);
         m.Result = 0;
-        if (int(m.WParam) != groupIndex_ || sender == this || !sender) return;
-        if (sender->down_ && down_) {
-            down_ = false;
-            state_ = bsUp;
-            Invalidate();
-        }
-        allowAllUp_ = sender->allowAllUp_;
+        if (FollowGroupPress(*this, m, groupIndex_, down_, state_, allowAllUp_)) Invalidate();
         return;
     }
     if (m.Msg == CM_DIALOGCHAR) {

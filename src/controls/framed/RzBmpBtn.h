@@ -21,6 +21,23 @@ enum TBtnSize : uint8_t { bszNeither, bszButtonToBitmap, bszStretchToButton, bsz
 enum TButtonStyle : uint8_t { bsAutoDetect, bsWin31, bsNew };
 enum TButtonLayout : uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
+// A button of a group was pressed (m: WParam the group index, LParam the pressed button, of self's
+// class): a fellow of the same group that is down as well comes up, and every fellow takes the
+// pressed one's AllowAllUp. Returns whether self came up (and so wants repainting).
+template <class B>
+bool FollowGroupPress(const B& self, const TMessage& m, int groupIndex, bool& down,
+                      TButtonState& state, bool& allowAllUp) {
+    auto* sender = reinterpret_cast<const B*>(m.LParam);
+    if (int(m.WParam) != groupIndex || sender == &self || !sender) return false;
+    bool cameUp = sender->Down() && down;
+    if (cameUp) {
+        down = false;
+        state = bsUp;
+    }
+    allowAllUp = sender->AllowAllUp();
+    return cameUp;
+}
+
 class TRzButtonBitmaps : public TPersistent {
   public:
     TRzButtonBitmaps();

@@ -314,15 +314,8 @@ void TRzButton::DoExit() {
 void TRzButton::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case CM_RZBUTTONPRESSED: {
-            auto* sender = reinterpret_cast<TRzButton*>(m.LParam);
             m.Result = 0;
-            if (int(m.WParam) != groupIndex_ || sender == this || !sender) return;
-            if (sender->down_ && down_) {
-                down_ = false;
-                state_ = bsUp;
-                Invalidate();
-            }
-            allowAllUp_ = sender->allowAllUp_;
+            if (FollowGroupPress(*this, m, groupIndex_, down_, state_, allowAllUp_)) Invalidate();
             return;
         }
         case CM_DIALOGKEY: {
@@ -632,57 +625,44 @@ void TRzControlButton::PaintGlyphCell(const TRect& g) {
     StretchTransparentBitmap(Canvas(), &glyph_, g, src, glyph_.TransparentColor());
 }
 
-void TRzControlButton::PaintPlainFace(TRect& r) {
+void TRzControlButton::PaintFaceFrame(TRect& r, TFrameStyle upStyle) {
     TCanvas* c = Canvas();
     if (!flat_) {
         if (pressed_)
             r = PaintFlatFrame(c, r, clBtnShadow);
         else
-            r = PaintFrameStyle(c, r, fsRaised);
-        c->Brush()->SetColor(clBtnFace);
-    } else {
-        if (Active()) r = PaintFrameStyle(c, r, pressed_ ? fsStatus : fsPopup);
-        c->Brush()->SetColor(Color());
+            r = PaintFrameStyle(c, r, upStyle);
+    } else if (Active()) {
+        r = PaintFrameStyle(c, r, pressed_ ? fsStatus : fsPopup);
     }
+}
+
+void TRzControlButton::FillFace(const TRect& r, TColor color) {
+    TCanvas* c = Canvas();
+    c->Brush()->SetColor(color);
     c->Brush()->SetStyle(bsSolid);
     c->FillRect(r);
 }
 
+void TRzControlButton::PaintPlainFace(TRect& r) {
+    PaintFaceFrame(r, fsRaised);
+    FillFace(r, flat_ ? Color() : clBtnFace);
+}
+
 void TRzControlButton::PaintArrowFace(TRect& r) {
     TCanvas* c = Canvas();
-    if (!flat_) {
-        if (pressed_)
-            r = PaintFlatFrame(c, r, clBtnShadow);
-        else
-            r = PaintFrameStyle(c, r, fsButtonUp);
-        bool inSpin = Owner() && Owner()->Owner() &&
-                      Owner()->Owner()->ClassName() == std::string("TRzSpinEdit");
-        c->Brush()->SetColor(inSpin ? clBtnFace : Color());
-    } else {
-        if (Active()) r = PaintFrameStyle(c, r, pressed_ ? fsStatus : fsPopup);
-        c->Brush()->SetColor(Color());
-    }
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(r);
+    PaintFaceFrame(r, fsButtonUp);
+    bool inSpin =
+        Owner() && Owner()->Owner() && Owner()->Owner()->ClassName() == std::string("TRzSpinEdit");
+    FillFace(r, !flat_ && inSpin ? clBtnFace : Color());
     int dir = style_ == cbsUp ? 0 : style_ == cbsDown ? 1 : style_ == cbsLeft ? 2 : 3;
     PaintArrowGlyph(c, r, 0, dir, 0, Enabled());
 }
 
 void TRzControlButton::PaintDropDownFace(TRect& r) {
-    TCanvas* c = Canvas();
-    if (!flat_) {
-        if (pressed_)
-            r = PaintFlatFrame(c, r, clBtnShadow);
-        else
-            r = PaintFrameStyle(c, r, fsButtonUp);
-        c->Brush()->SetColor(clBtnFace);
-    } else {
-        if (Active()) r = PaintFrameStyle(c, r, pressed_ ? fsStatus : fsPopup);
-        c->Brush()->SetColor(Color());
-    }
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(r);
-    PaintDropDownArrow(c, r, 0, Enabled());
+    PaintFaceFrame(r, fsButtonUp);
+    FillFace(r, flat_ ? Color() : clBtnFace);
+    PaintDropDownArrow(Canvas(), r, 0, Enabled());
 }
 
 void TRzControlButton::Paint() {

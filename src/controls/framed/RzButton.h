@@ -199,6 +199,10 @@ class TRzControlButton : public TGraphicControl {
     virtual void PaintArrowFace(TRect& r);
     virtual void PaintDropDownFace(TRect& r);
     virtual void PaintGlyphCell(const TRect& r);
+    // The face's frame, shrinking r to the inside: upStyle while up, a shadow line while pressed;
+    // a flat button shows its frame only while active.
+    void PaintFaceFrame(TRect& r, TFrameStyle upStyle);
+    void FillFace(const TRect& r, TColor color);
 
   private:
     void GlyphChanged();

@@ -82,24 +82,10 @@ void TRzCustomComboBox::Loaded() {
 
 // ---- colours and frame ----------------------------------------------------------------------
 
-void TRzCustomComboBox::UpdateColors() {
-    if (IsLoading()) return;
-    look_.UpdatingColor = true;
-    try {
-        SetColor(look_.StateColor(Enabled(), isFocused_, readOnly_));
-    } catch (...) {
-        look_.UpdatingColor = false;
-        throw;
-    }
-    look_.UpdatingColor = false;
-}
+void TRzCustomComboBox::UpdateColors() { look_.ApplyStateColor(*this, isFocused_, readOnly_); }
 
 void TRzCustomComboBox::UpdateFrame(bool viaMouse, bool value) {
-    if (viaMouse) {
-        look_.OverControl = value;
-    } else {
-        look_.InControl = value;
-    }
+    look_.SetHot(viaMouse, value);
     if ((look_.FlatButtons || look_.FrameHotTrack) && !DroppedDown()) Invalidate();
     UpdateColors();
 }
@@ -158,8 +144,7 @@ void TRzCustomComboBox::DoExit() {
 
 void TRzCustomComboBox::Notification(TComponent* component, TOperation operation) {
     TComboBox::Notification(component, operation);
-    if (operation == opRemove && component == look_.FrameController)
-        look_.FrameController = nullptr;
+    look_.ComponentRemoved(component, operation);
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -220,16 +205,7 @@ void TRzCustomComboBox::SetFramingPreference(TFramingPreference v) {
 }
 
 void TRzCustomComboBox::SetFrameController(TRzFrameController* v) {
-    if (v == look_.FrameController) return;
-    if (look_.FrameController) {
-        look_.FrameController->RemoveControl(this);
-        look_.FrameController->RemoveFreeNotification(this);
-    }
-    look_.FrameController = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, look_.FrameController, v);
 }
 
 // ---- items ----------------------------------------------------------------------------------

@@ -436,82 +436,88 @@ TRect PaintDottedFocusFrame(TCanvas* canvas, TRect r) {
     return r;
 }
 
+int BorderStyleWidth(TFrameStyleEx style, int bevelWidth) {
+    switch (style) {
+        case fsNone:
+            return 0;
+        case fsFlat:
+            return 1;
+        case fsStatus:
+        case fsPopup:
+            return bevelWidth;
+        default:
+            return 2;
+    }
+}
+
+TRect ShrinkByBorderStyles(TRect r, TFrameStyleEx outer, TFrameStyleEx inner, TSides sides,
+                           int bevelWidth) {
+    int w = BorderStyleWidth(outer, bevelWidth) + BorderStyleWidth(inner, bevelWidth);
+    if (HasSide(sides, sdLeft)) r.Left += w;
+    if (HasSide(sides, sdTop)) r.Top += w;
+    if (HasSide(sides, sdRight)) r.Right -= w;
+    if (HasSide(sides, sdBottom)) r.Bottom -= w;
+    return r;
+}
+
 TRect PaintPanelBorders(TCanvas* canvas, TRect r, TFrameStyleEx outer, TFrameStyleEx inner,
                         int borderWidth, TSides sides, int bevelWidth, TColor borderColor,
                         TColor borderHighlight, TColor borderShadow, TColor flatColor,
                         int flatColorAdjustment, TColor color, TColor parentColor, bool transparent,
                         bool roundedInnerFlat) {
     TColor fc = ShiftColorLightness(flatColor, flatColorAdjustment);
-    switch (outer) {
-        case fsFlat:
-            r = PaintRectSides(canvas, r, fc, fc, sides);
-            break;
-        case fsFlatBold:
-            r = PaintBevelRings(canvas, r, fc, fc, 2, sides);
-            break;
-        case fsFlatRounded: {
-            TRect start = r;
-            bool second = borderWidth > 0 || inner != fsNone;
-            TColor ring = second ? borderColor : color;
-            if (!transparent) {
-                TRect in = PaintRectSides(canvas, r, parentColor, parentColor, sides);
-                PaintRectSides(canvas, in, ring, ring, sides);
-            } else if (second) {
-                PaintRectSides(canvas, Shrink(r, sides, 1), ring, ring, sides);
-            }
-            PaintRoundedFlatFrame(canvas, start, fc, sides);
-            r = Shrink(start, sides, 2);
-            break;
+    // The styles the outer and inner borders draw alike.
+    auto plainRing = [&](TRect r, TFrameStyleEx style) {
+        switch (style) {
+            case fsFlat:
+                return PaintRectSides(canvas, r, fc, fc, sides);
+            case fsFlatBold:
+                return PaintBevelRings(canvas, r, fc, fc, 2, sides);
+            case fsStatus:
+                return PaintBevelRings(canvas, r, borderShadow, borderHighlight, bevelWidth, sides);
+            case fsPopup:
+                return PaintBevelRings(canvas, r, borderHighlight, borderShadow, bevelWidth, sides);
+            default:
+                return PaintFrameStyle(canvas, r, style, sides);
         }
-        case fsStatus:
-            r = PaintBevelRings(canvas, r, borderShadow, borderHighlight, bevelWidth, sides);
-            break;
-        case fsPopup:
-            r = PaintBevelRings(canvas, r, borderHighlight, borderShadow, bevelWidth, sides);
-            break;
-        default:
-            r = PaintFrameStyle(canvas, r, outer, sides);
-            break;
+    };
+    if (outer == fsFlatRounded) {
+        TRect start = r;
+        bool second = borderWidth > 0 || inner != fsNone;
+        TColor ring = second ? borderColor : color;
+        if (!transparent) {
+            TRect in = PaintRectSides(canvas, r, parentColor, parentColor, sides);
+            PaintRectSides(canvas, in, ring, ring, sides);
+        } else if (second) {
+            PaintRectSides(canvas, Shrink(r, sides, 1), ring, ring, sides);
+        }
+        PaintRoundedFlatFrame(canvas, start, fc, sides);
+        r = Shrink(start, sides, 2);
+    } else {
+        r = plainRing(r, outer);
     }
     if (borderWidth > 0)
         r = PaintBevelRings(canvas, r, borderColor, borderColor, borderWidth, sides);
-    switch (inner) {
-        case fsFlat:
-            if (roundedInnerFlat) {
-                canvas->Pen()->SetColor(fc);
-                Line(canvas, r.Left, r.Top + 1, r.Left, r.Bottom - 1);
-                Line(canvas, r.Left + 1, r.Top, r.Right - 1, r.Top);
-                Line(canvas, r.Right - 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
-                Line(canvas, r.Left + 1, r.Bottom - 1, r.Right - 1, r.Bottom - 1);
-                InflateRect(r, -1, -1);
-                return r;
-            }
-            r = PaintRectSides(canvas, r, fc, fc, sides);
-            break;
-        case fsFlatBold:
-            r = PaintBevelRings(canvas, r, fc, fc, 2, sides);
-            break;
-        case fsFlatRounded: {
-            TRect start = r;
-            r = PaintRectSides(canvas, r, borderColor, borderColor, sides);
-            if (!transparent)
-                r = PaintRectSides(canvas, r, color, color, sides);
-            else
-                r = Shrink(r, sides, 1);
-            PaintRoundedFlatFrame(canvas, start, fc, sides);
-            break;
-        }
-        case fsStatus:
-            r = PaintBevelRings(canvas, r, borderShadow, borderHighlight, bevelWidth, sides);
-            break;
-        case fsPopup:
-            r = PaintBevelRings(canvas, r, borderHighlight, borderShadow, bevelWidth, sides);
-            break;
-        default:
-            r = PaintFrameStyle(canvas, r, inner, sides);
-            break;
+    if (inner == fsFlat && roundedInnerFlat) {
+        canvas->Pen()->SetColor(fc);
+        Line(canvas, r.Left, r.Top + 1, r.Left, r.Bottom - 1);
+        Line(canvas, r.Left + 1, r.Top, r.Right - 1, r.Top);
+        Line(canvas, r.Right - 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+        Line(canvas, r.Left + 1, r.Bottom - 1, r.Right - 1, r.Bottom - 1);
+        InflateRect(r, -1, -1);
+        return r;
     }
-    return r;
+    if (inner == fsFlatRounded) {
+        TRect start = r;
+        r = PaintRectSides(canvas, r, borderColor, borderColor, sides);
+        if (!transparent)
+            r = PaintRectSides(canvas, r, color, color, sides);
+        else
+            r = Shrink(r, sides, 1);
+        PaintRoundedFlatFrame(canvas, start, fc, sides);
+        return r;
+    }
+    return plainRing(r, inner);
 }
 
 void PaintControlFrame(TCanvas* canvas, int width, int height, TFrameStyle style, TColor faceColor,

@@ -92,6 +92,12 @@ TColor SchemeFrameColor(TRzGradientColorStyle style);
 void SchemeBannerColors(TRzGradientColorStyle style, TColor& stop, TColor& start, TColor& frame);
 bool ScreenHasFullColor();
 
+// How far in a border of the given style reaches (a bevel style as far as its bevel width).
+int BorderStyleWidth(TFrameStyleEx style, int bevelWidth);
+// r less the outer and inner borders on the sides they are drawn on.
+TRect ShrinkByBorderStyles(TRect r, TFrameStyleEx outer, TFrameStyleEx inner, TSides sides,
+                           int bevelWidth);
+
 // ---- frames: each returns the rectangle left inside what it drew ----
 TRect PaintRectSides(TCanvas* canvas, TRect r, TColor upperLeft, TColor lowerRight, TSides sides);
 TRect PaintBevelRings(TCanvas* canvas, TRect r, TColor upperLeft, TColor lowerRight, int width,

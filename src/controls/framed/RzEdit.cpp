@@ -53,24 +53,10 @@ void TRzCustomEdit::ReadOnlyChanged() {
     RepaintFrame();
 }
 
-void TRzCustomEdit::UpdateColors() {
-    if (IsLoading()) return;
-    look_.UpdatingColor = true;
-    try {
-        SetColor(look_.StateColor(Enabled(), look_.InControl, IsReadOnly()));
-    } catch (...) {
-        look_.UpdatingColor = false;
-        throw;
-    }
-    look_.UpdatingColor = false;
-}
+void TRzCustomEdit::UpdateColors() { look_.ApplyStateColor(*this, look_.InControl, IsReadOnly()); }
 
 void TRzCustomEdit::UpdateFrame(bool viaMouse, bool value) {
-    if (viaMouse) {
-        look_.OverControl = value;
-    } else {
-        look_.InControl = value;
-    }
+    look_.SetHot(viaMouse, value);
     if (showDropButton_) {
         if ((look_.FlatButtons || look_.FrameHotTrack) && buttonState_ != bsDown) RepaintFrame();
     } else if (look_.FrameHotTrack) {
@@ -247,8 +233,7 @@ void TRzCustomEdit::ParentColorChanged() {
 
 void TRzCustomEdit::Notification(TComponent* component, TOperation operation) {
     TEdit::Notification(component, operation);
-    if (operation == opRemove && component == look_.FrameController)
-        look_.FrameController = nullptr;
+    look_.ComponentRemoved(component, operation);
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -310,16 +295,7 @@ void TRzCustomEdit::SetFramingPreference(TFramingPreference v) {
 }
 
 void TRzCustomEdit::SetFrameController(TRzFrameController* v) {
-    if (v == look_.FrameController) return;
-    if (look_.FrameController) {
-        look_.FrameController->RemoveControl(this);
-        look_.FrameController->RemoveFreeNotification(this);
-    }
-    look_.FrameController = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, look_.FrameController, v);
 }
 
 // ---- property table -------------------------------------------------------------------------

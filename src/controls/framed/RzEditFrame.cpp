@@ -27,6 +27,18 @@ void TRzFramedLook::ColorSet(TColor newColor) {
     NormalColor = newColor;
 }
 
+void TRzFramedLook::ApplyStateColor(TControl& control, bool focused, bool readOnly) {
+    if (control.IsLoading()) return;
+    UpdatingColor = true;
+    try {
+        control.SetColor(StateColor(control.Enabled(), focused, readOnly));
+    } catch (...) {
+        UpdatingColor = false;
+        throw;
+    }
+    UpdatingColor = false;
+}
+
 void PaintFramedLook(TCanvas* canvas, const TRzFramedLook& look, int width, int height,
                      TColor face) {
     if (!look.FrameVisible || look.UseThemes()) return;

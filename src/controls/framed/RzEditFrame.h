@@ -59,6 +59,15 @@ struct TRzFramedLook {
     }
     // Follows a user's colour change: a focus colour equal to the old colour moves along.
     void ColorSet(TColor newColor);
+    // Gives control the background of its present state (not while it loads); the change is not
+    // taken for a user's colour change.
+    void ApplyStateColor(TControl& control, bool focused, bool readOnly);
+    // The focus (viaMouse false) or the mouse (viaMouse true) came in or went.
+    void SetHot(bool viaMouse, bool value) { (viaMouse ? OverControl : InControl) = value; }
+    // Drops the link to a controller that is going.
+    void ComponentRemoved(TComponent* component, TOperation operation) {
+        if (operation == opRemove && component == FrameController) FrameController = nullptr;
+    }
 };
 
 // The custom frame as the edit and combo box draw it on their whole surface.

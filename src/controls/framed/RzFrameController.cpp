@@ -102,6 +102,19 @@ void TRzFrameController::RemoveControl(TComponent* c) {
     if (frameList_->empty()) frameList_.reset();
 }
 
+void LinkFrameController(TComponent* control, TRzFrameController*& slot, TRzFrameController* v) {
+    if (v == slot) return;
+    if (slot) {
+        slot->RemoveControl(control);
+        slot->RemoveFreeNotification(control);
+    }
+    slot = v;
+    if (v) {
+        v->AddControl(control);
+        v->FreeNotification(control);
+    }
+}
+
 void TRzFrameController::EndUpdate() {
     --updateCount_;
     if (updateCount_ <= 0) {

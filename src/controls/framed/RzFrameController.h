@@ -142,3 +142,7 @@ class TRzFrameController : public TComponent {
     int updateCount_ = 0;
     TRzRegIniFile* regIniFile_ = nullptr;
 };
+
+// Moves a control's link (held in slot) to controller v: the old controller forgets the control,
+// the new one lists it, and each hears when the other goes.
+void LinkFrameController(TComponent* control, TRzFrameController*& slot, TRzFrameController* v);

@@ -197,16 +197,7 @@ void TRzLabel::ApplyFrameController() {
 }
 
 void TRzLabel::SetFrameController(TRzFrameController* v) {
-    if (v == frameController_) return;
-    if (frameController_) {
-        frameController_->RemoveControl(this);
-        frameController_->RemoveFreeNotification(this);
-    }
-    frameController_ = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, frameController_, v);
 }
 
 // ---- settings ---------------------------------------------------------------------------------
@@ -257,27 +248,11 @@ void TRzLabel::SetAutoSize(bool v) {
 
 // ---- geometry ---------------------------------------------------------------------------------
 
-int TRzLabel::FrameWidth(TFrameStyleEx style) const {
-    switch (style) {
-        case fsNone:
-            return 0;
-        case fsFlat:
-            return 1;
-        case fsStatus:
-        case fsPopup:
-            return bevelWidth_;
-        default:
-            return 2;
-    }
-}
+int TRzLabel::FrameWidth(TFrameStyleEx style) const { return BorderStyleWidth(style, bevelWidth_); }
 
 void TRzLabel::ShrinkByBorders(TRect& r, bool includeBorderWidth) const {
     if (includeBorderWidth) InflateRect(r, -borderWidth_, -borderWidth_);
-    int w = FrameWidth(borderOuter_) + FrameWidth(borderInner_);
-    if (HasSide(borderSides_, sdLeft)) r.Left += w;
-    if (HasSide(borderSides_, sdTop)) r.Top += w;
-    if (HasSide(borderSides_, sdRight)) r.Right -= w;
-    if (HasSide(borderSides_, sdBottom)) r.Bottom -= w;
+    r = ShrinkByBorderStyles(r, borderOuter_, borderInner_, borderSides_, bevelWidth_);
 }
 
 void TRzLabel::GrowForBorders(TRect& r) const {
@@ -414,6 +389,25 @@ void TRzLabel::LayoutTextRect(TCanvas* canvas, unsigned flags, TRect& r) const {
     }
 }
 
+void TRzLabel::PaintStyleCopies(const std::function<void(int, int, TColor)>& pass,
+                                int shadowDepth) const {
+    switch (textStyle_) {
+        case tsRaised:
+            if (!lightTextStyle_) pass(1, 1, shadowColor_);
+            pass(-1, -1, highlightColor_);
+            break;
+        case tsRecessed:
+            pass(1, 1, highlightColor_);
+            if (!lightTextStyle_) pass(-1, -1, shadowColor_);
+            break;
+        case tsShadow:
+            pass(shadowDepth, shadowDepth, shadowColor_);
+            break;
+        default:
+            break;
+    }
+}
+
 void TRzLabel::DrawNormalText(TCanvas* canvas) {
     TRect r = ClientRect();
     ShrinkByBorders(r, true);
@@ -434,21 +428,7 @@ void TRzLabel::DrawNormalText(TCanvas* canvas) {
         pass(0, 0, clGrayText);
         return;
     }
-    switch (textStyle_) {
-        case tsRaised:
-            if (!lightTextStyle_) pass(1, 1, shadowColor_);
-            pass(-1, -1, highlightColor_);
-            break;
-        case tsRecessed:
-            pass(1, 1, highlightColor_);
-            if (!lightTextStyle_) pass(-1, -1, shadowColor_);
-            break;
-        case tsShadow:
-            pass(shadowDepth_, shadowDepth_, shadowColor_);
-            break;
-        default:
-            break;
-    }
+    PaintStyleCopies(pass, shadowDepth_);
     pass(0, 0, currentColor_);
 }
 
@@ -513,21 +493,7 @@ void TRzLabel::DrawFlatText(TCanvas* canvas, const TRect& r) {
     if (!Enabled()) {
         pass(0, 0, clGrayText);
     } else {
-        switch (textStyle_) {
-            case tsRaised:
-                if (!lightTextStyle_) pass(1, 1, shadowColor_);
-                pass(-1, -1, highlightColor_);
-                break;
-            case tsRecessed:
-                pass(1, 1, highlightColor_);
-                if (!lightTextStyle_) pass(-1, -1, shadowColor_);
-                break;
-            case tsShadow:
-                pass(e, e, shadowColor_);
-                break;
-            default:
-                break;
-        }
+        PaintStyleCopies(pass, e);
         pass(-e, -e, currentColor_);
     }
     canvas->SetTextAlign(TA_LEFT | TA_TOP);
@@ -554,21 +520,7 @@ void TRzLabel::DrawCurvedText(TCanvas* canvas) {
             canvas->Font()->SetColor(color);
             canvas->TextOut(x + dx, y + dy, s);
         };
-        switch (textStyle_) {
-            case tsRaised:
-                if (!lightTextStyle_) pass(1, 1, shadowColor_);
-                pass(-1, -1, highlightColor_);
-                break;
-            case tsRecessed:
-                pass(1, 1, highlightColor_);
-                if (!lightTextStyle_) pass(-1, -1, shadowColor_);
-                break;
-            case tsShadow:
-                pass(shadowDepth_, shadowDepth_, shadowColor_);
-                break;
-            default:
-                break;
-        }
+        PaintStyleCopies(pass, shadowDepth_);
         TColor color = currentColor_;
         if (!Enabled()) {
             // Embossed: a light copy below right, then the shadow colour.

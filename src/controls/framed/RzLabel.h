@@ -4,6 +4,8 @@
 // ellipsis when it does not fit, blinking through the shared blink timer, and taking a fly-by
 // colour while the mouse is over it.
 
+#include <functional>
+
 #include "controls/framed/RzBlinking.h"
 #include "controls/framed/RzButton.h"
 #include "controls/framed/RzCommon.h"
@@ -126,6 +128,10 @@ class TRzLabel : public TLabel, public IFrameControllerClient {
     TPoint RotationCenter() const;
     TPoint CurveRadii() const;
     void LayoutTextRect(TCanvas* canvas, unsigned flags, TRect& r) const;
+    // The copies the text style lays under the text (raised, recessed, shadowed); pass draws
+    // one copy offset by (dx, dy) in a colour.
+    void PaintStyleCopies(const std::function<void(int dx, int dy, TColor color)>& pass,
+                          int shadowDepth) const;
     void DrawNormalText(TCanvas* canvas);
     void DrawCurvedText(TCanvas* canvas);
     void DrawFlatText(TCanvas* canvas, const TRect& r);

@@ -197,16 +197,7 @@ TRzPanelDockManager* TRzCustomPanel::CreateDockManager() {
 }
 
 void TRzCustomPanel::SetFrameController(TRzFrameController* v) {
-    if (v == frameController_) return;
-    if (frameController_) {
-        frameController_->RemoveControl(this);
-        frameController_->RemoveFreeNotification(this);
-    }
-    frameController_ = v;
-    if (v) {
-        v->AddControl(this);
-        v->FreeNotification(this);
-    }
+    LinkFrameController(this, frameController_, v);
 }
 
 void TRzCustomPanel::Notification(TComponent* component, TOperation operation) {
@@ -234,27 +225,7 @@ void TRzCustomPanel::ApplyFrameController() {
 
 TRect TRzCustomPanel::ShrinkByBorders(TRect r, bool includeBorderWidth) const {
     if (includeBorderWidth) InflateRect(r, -borderWidth_, -borderWidth_);
-    auto width = [this](TFrameStyleEx s) {
-        switch (s) {
-            case fsNone:
-                return 0;
-            case fsFlat:
-                return 1;
-            case fsStatus:
-            case fsPopup:
-                return bevelWidth_;
-            default:
-                return 2;
-        }
-    };
-    for (TFrameStyleEx s : {borderOuter_, borderInner_}) {
-        int w = width(s);
-        if (HasSide(borderSides_, sdLeft)) r.Left += w;
-        if (HasSide(borderSides_, sdTop)) r.Top += w;
-        if (HasSide(borderSides_, sdRight)) r.Right -= w;
-        if (HasSide(borderSides_, sdBottom)) r.Bottom -= w;
-    }
-    return r;
+    return ShrinkByBorderStyles(r, borderOuter_, borderInner_, borderSides_, bevelWidth_);
 }
 
 TRect TRzCustomPanel::ClientRect() const {

@@ -121,6 +121,26 @@ TEST_F(RzButtonTest, PushButtonGroupsAndDefaultKeys) {
     EXPECT_TRUE(b->Down());
 }
 
+TEST_F(RzButtonTest, PushButtonAllowAllUpIsCopiedToTheGroup) {
+    auto* a = Add<TRzButton>();
+    auto* b = Add<TRzButton>();
+    auto* other = Add<TRzButton>();
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    other->SetGroupIndex(2);
+    a->SetAllowAllUp(true);
+    EXPECT_TRUE(b->AllowAllUp());
+    EXPECT_FALSE(other->AllowAllUp());
+    b->SetDown(true);
+    EXPECT_EQ(b->State(), bsExclusive);
+    a->SetDown(true);
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(b->State(), bsUp);
+    // With AllowAllUp the last one down may come up as well.
+    a->SetDown(false);
+    EXPECT_FALSE(a->Down());
+}
+
 TEST_F(RzButtonTest, DefaultAndCancelAnswerReturnAndEscape) {
     auto* ok = Add<TRzButton>();
     auto* cancel = Add<TRzButton>();

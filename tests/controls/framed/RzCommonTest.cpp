@@ -229,6 +229,39 @@ TEST(RzFrames, PanelBordersStatusTakesTheBevelWidth) {
     EXPECT_EQ(g.At(2, 5), clBlue);
 }
 
+TEST(RzFrames, BorderStyleWidthsAndTheShrinkOnTheDrawnSides) {
+    struct Case {
+        TFrameStyleEx style;
+        int want;
+    } cases[] = {{fsNone, 0},     {fsFlat, 1},    {fsStatus, 3},     {fsPopup, 3},
+                 {fsFlatBold, 2}, {fsLowered, 2}, {fsFlatRounded, 2}};
+    for (const Case& c : cases) EXPECT_EQ(BorderStyleWidth(c.style, 3), c.want) << int(c.style);
+    // Outer and inner add up, and only the drawn sides move.
+    EXPECT_EQ(ShrinkByBorderStyles(Rect(0, 0, 20, 12), fsFlat, fsPopup, sdAllSides, 2),
+              Rect(3, 3, 17, 9));
+    EXPECT_EQ(ShrinkByBorderStyles(Rect(0, 0, 20, 12), fsFlat, fsPopup,
+                                   TSides(SideBit(sdLeft) | SideBit(sdBottom)), 2),
+              Rect(3, 0, 20, 9));
+    EXPECT_EQ(ShrinkByBorderStyles(Rect(0, 0, 20, 12), fsNone, fsNone, sdAllSides, 2),
+              Rect(0, 0, 20, 12));
+}
+
+TEST(RzFrames, PanelBordersPaintTheCommonStylesAlikeOutsideAndInside) {
+    for (TFrameStyleEx style : {fsFlat, fsFlatBold, fsStatus, fsPopup, fsLowered}) {
+        Fixture outer, inner;
+        TRect a = PaintPanelBorders(outer.bmp.Canvas(), Rect(0, 0, 20, 12), style, fsNone, 0,
+                                    sdAllSides, 2, clBtnFace, clWhite, clBlack, clBlue, 0,
+                                    clBtnFace, clBtnFace, false, false);
+        TRect b = PaintPanelBorders(inner.bmp.Canvas(), Rect(0, 0, 20, 12), fsNone, style, 0,
+                                    sdAllSides, 2, clBtnFace, clWhite, clBlack, clBlue, 0,
+                                    clBtnFace, clBtnFace, false, false);
+        EXPECT_EQ(a, b) << int(style);
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 12; ++y)
+                ASSERT_EQ(outer.At(x, y), inner.At(x, y)) << int(style) << " at " << x << "," << y;
+    }
+}
+
 TEST(RzArrows, ClassicDownArrowIsFilledBelowTheCentre) {
     Fixture f;
     f.bmp.Canvas()->Brush()->SetColor(clWhite);
