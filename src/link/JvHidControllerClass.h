@@ -390,6 +390,7 @@ class TJvHidDeviceController {
     void SetOnDeviceDataError(TJvHidDataErrorEvent Handler);
     void SetOnDeviceUnplug(TJvHidPlugEvent Handler);
     const TJvHidDataEvent& OnDeviceData() const { return FDevDataEvent; }
+    const TJvHidDataErrorEvent& OnDeviceDataError() const { return FDevDataErrorEvent; }
     const TJvHidPlugEvent& OnDeviceUnplug() const { return FDevUnplugEvent; }
 
     // Whether hot-plug arrives from the kernel's uevents (else by re-listing); for tests.
