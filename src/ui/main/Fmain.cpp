@@ -21,10 +21,16 @@ TfmMain::~TfmMain() {
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
     RegisterSocketComponents();
+    RegisterHidComponents();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
     RegisterHandler("NetworkSetupClick", &TfmMain::NetworkSetupClick);
     RegisterHandler("UploadClick", &TfmMain::UploadClick);
     RegisterHandler("DownloadClick", &TfmMain::DownloadClick);
+    RegisterHandler("HidCtlEnumerate", &TfmMain::HidCtlEnumerate);
+    RegisterHandler("HidCtlDeviceChange", &TfmMain::HidCtlDeviceChange);
+    RegisterHandler("HidCtlDeviceData", &TfmMain::HidCtlDeviceData);
+    RegisterHandler("HidCtlDeviceDataError", &TfmMain::HidCtlDeviceDataError);
+    RegisterHandler("HidCtlDeviceUnplug", &TfmMain::HidCtlDeviceUnplug);
     LoadDescription(":/forms/Fmain.form");
     return true;
 }
@@ -41,6 +47,12 @@ TClientSocketComponent& TfmMain::DescriptionSocket() {
     return *socket;
 }
 
+TJvHidDeviceControllerComponent* TfmMain::DescriptionHidCtl() {
+    auto* hid = FindComponent<TJvHidDeviceControllerComponent>("HidCtl");
+    if (!hid) throw EComponentError("Fmain.form lacks the HidCtl");
+    return hid;
+}
+
 TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     SetName("fmMain");
     SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
@@ -50,8 +62,9 @@ TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     NetworkSetup = FindComponent<TMenuItem>("NetworkSetup");
     lbPstNum = FindComponent<TLabel>("lbPstNum");
     lbPstName = FindComponent<TLabel>("lbPstName");
+    lbStatus = FindComponent<TLabel>("lbStatus");
     UnitControl = std::make_unique<LUnitControl>(this);
-    CreateHid();
+    SetUpHidTimers();
     BindLinkHub();
     BindTransfers();
 }

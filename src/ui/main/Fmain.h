@@ -24,6 +24,7 @@
 
 #include "link/JvHidControllerClass.h"
 #include "platform/core/Timer.h"
+#include "ui/main/HidCtlComponent.h"
 // ---- end USB device ----
 
 // ---- Link hub: replies, connection lifecycle, parameter upload ----
@@ -56,6 +57,7 @@ class TfmMain : public TForm, public IUnitHost {
     bool LoadMainDescription();
     TTimerComponent& DescriptionTimer(const char* name);
     TClientSocketComponent& DescriptionSocket();
+    TJvHidDeviceControllerComponent* DescriptionHidCtl();
     bool descriptionLoaded_ = LoadMainDescription();
 
   public:
@@ -127,13 +129,14 @@ class TfmMain : public TForm, public IUnitHost {
     // Bytes of a received report that can reach the USB link at once.
     static constexpr size_t kHidStagingSize = 64;
 
-    // Lists the HID devices present; created with the window, its first list comes on the
-    // first turn of the message loop.
-    std::unique_ptr<TJvHidDeviceController> HidCtl;
+    // Lists the HID devices present; created with the window by its description, which binds
+    // the five handlers below. Its first list comes on the first turn of the message loop.
+    // Null once the window has let it go.
+    TJvHidDeviceControllerComponent* HidCtl = DescriptionHidCtl();
     // The claimed device (null: none): set by the claim, cleared when that device goes.
     TJvHidDevice* ClaimedHid = nullptr;
-    // The hidden status label's text: "Detect HID" after a claim, "OffLine" after the loss.
-    std::string lbStatus;
+    // The hidden status label: "Detect HID" after a claim, "OffLine" after the loss.
+    TLabel* lbStatus = nullptr;
     // 2000 ms after a claim the connection starts; 300 ms after the loss the link closes. Their
     // handlers are the connection's.
     TTimerComponent& tmStartConnect = DescriptionTimer("tmStartConnect");
@@ -149,7 +152,7 @@ class TfmMain : public TForm, public IUnitHost {
     void HidCtlDeviceUnplug(TJvHidDevice* HidDev);
 
   private:
-    void CreateHid();
+    void SetUpHidTimers();
     void DestroyHid();
     // The controller's notifications and read hand-overs; true when the message was one.
     bool DispatchHid(TMessage& message);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "link/Ltraffic.h"
+#include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/main/Fmain.h"
 
@@ -32,30 +33,21 @@ class THidDeviceOutput : public IHidOutput {
 
 }  // namespace
 
-void TfmMain::CreateHid() {
+void TfmMain::SetUpHidTimers() {
     tmStartConnect.SetEnabled(false);
     tmStartConnect.SetInterval(kStartConnectMs);
     tmLinkBroken.SetEnabled(false);
     tmLinkBroken.SetInterval(kLinkBrokenMs);
-    HidCtl = std::make_unique<TJvHidDeviceController>(&MessageTarget());
-    // As the window description assigns them: before the first list exists, so the data-error
-    // handler reaches no device and the change handler runs no pass of its own.
-    HidCtl->SetLoading(true);
-    HidCtl->SetOnEnumerate([this](TJvHidDevice* d, int i) { return HidCtlEnumerate(d, i); });
-    HidCtl->SetOnDeviceChange([this](TJvHidDeviceController* c) { HidCtlDeviceChange(c); });
-    HidCtl->SetOnDeviceData([this](TJvHidDevice* d, uint8_t id, const uint8_t* data,
-                                   uint16_t size) { HidCtlDeviceData(d, id, data, size); });
-    HidCtl->SetOnDeviceDataError(
-        [this](TJvHidDevice* d, uint32_t error) { HidCtlDeviceDataError(d, error); });
-    HidCtl->SetOnDeviceUnplug([this](TJvHidDevice* d) { HidCtlDeviceUnplug(d); });
-    HidCtl->SetLoading(false);
 }
 
 void TfmMain::DestroyHid() {
     hidClosing_ = true;
     SetHidDevice(nullptr);
     ClaimedHid = nullptr;
-    HidCtl.reset();
+    // Freed here, not with the window's other components: its handlers use members that are
+    // gone by then.
+    if (HidCtl) HidCtl->Free();
+    HidCtl = nullptr;
     hidOutput_.reset();
 }
 
@@ -65,7 +57,7 @@ void TfmMain::ClaimHid(TJvHidDevice* device) {
     ClaimedHid = device;
     hidOutput_ = std::make_unique<THidDeviceOutput>(device);
     SetHidDevice(hidOutput_.get());
-    lbStatus = "Detect HID";
+    if (lbStatus) lbStatus->SetCaption("Detect HID");
     // The unit turned up on USB: a discovery still showing has nothing left to find.
     if (fmNetwork && fmNetwork->Visible()) fmNetwork->Close();
     tmStartConnect.SetEnabled(true);
@@ -123,6 +115,7 @@ void TfmMain::HidCtlDeviceUnplug(TJvHidDevice* HidDev) {
     }
     hidOutput_.reset();
     if (hidClosing_) return;
-    if (Visible() && lbStatus == "Detect HID") lbStatus = "OffLine";
+    if (Visible() && lbStatus && lbStatus->Caption() == "Detect HID")
+        lbStatus->SetCaption("OffLine");
     if (UsbLink.load()) tmLinkBroken.SetEnabled(true);
 }

@@ -17,8 +17,10 @@
 #include "link/HidDescriptors.h"
 #include "link/Lcmd.h"
 #include "link/Lusb.h"
+#include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/main/Fmain.h"
+#include "ui/main/HidCtlComponent.h"
 
 namespace {
 
@@ -112,12 +114,63 @@ TEST_F(FmainHid, ClaimsTheUnitAtTheFirstListAndStartsConnecting) {
     EXPECT_EQ(form->ClaimedHid, nullptr);  // nothing before the loop runs
     ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
     EXPECT_EQ(ClaimedPath(), tree.NodePath(1));
-    EXPECT_EQ(form->lbStatus, "Detect HID");
+    EXPECT_EQ(form->lbStatus->Caption(), "Detect HID");
     EXPECT_NE(form->HidDevice(), nullptr);
     EXPECT_TRUE(form->tmStartConnect.Enabled());
     EXPECT_EQ(form->tmStartConnect.Interval(), 2000u);
     EXPECT_EQ(form->HidCtl->NumCheckedOutDevices(), 1);
     EXPECT_EQ(form->HidCtl->NumCheckedInDevices(), 1);
+}
+
+// The window description creates the controller with the window and binds its five events to
+// the window's handlers; the status label is a hidden label of the description.
+TEST_F(FmainHid, DescriptionCreatesTheControllerBoundToTheHandlers) {
+    tree.Add(0, Keyboard());
+    Create();
+    ASSERT_NE(form->HidCtl, nullptr);
+    EXPECT_EQ(form->FindComponent<TJvHidDeviceControllerComponent>("HidCtl"), form->HidCtl);
+    EXPECT_EQ(form->HidCtl->ClassName(), "TJvHidDeviceController");
+    EXPECT_EQ(form->HidCtl->Owner(), form.get());
+    ASSERT_NE(form->lbStatus, nullptr);
+    EXPECT_EQ(form->FindComponent<TLabel>("lbStatus"), form->lbStatus);
+    EXPECT_FALSE(form->lbStatus->Visible());
+
+    // Device change and enumerate: a unit plugged in after the first list is claimed.
+    ASSERT_TRUE(Pump([&] { return form->HidCtl->Count() == 1; }));
+    EXPECT_EQ(form->ClaimedHid, nullptr);
+    form->Show();
+    tree.Add(1, Unit());
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    EXPECT_EQ(ClaimedPath(), tree.NodePath(1));
+    EXPECT_EQ(form->lbStatus->Caption(), "Detect HID");
+    EXPECT_FALSE(form->lbStatus->Visible());
+
+    // Data and unplug: the claimed device took the controller's handlers, which are the
+    // window's; the data-error handler stays the controller's own.
+    TJvHidDevice* dev = form->ClaimedHid;
+    ASSERT_TRUE(dev->OnData());
+    ASSERT_TRUE(dev->OnUnplug());
+    EXPECT_FALSE(dev->OnDataError());
+    ASSERT_TRUE(form->HidCtl->OnDeviceDataError());
+    TFeedRecorder usb;
+    form->UsbLink = &usb;
+    Bytes report(64, 0);
+    const Bytes frame = {0x10, 0x02, 0x01, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
+    std::copy(frame.begin(), frame.end(), report.begin());
+    dev->OnData()(dev, 0, report.data(), static_cast<uint16_t>(report.size()));
+    ASSERT_EQ(usb.fed.size(), 1u);
+    EXPECT_EQ(usb.fed[0], frame);
+    form->HidCtl->OnDeviceDataError()(dev, EIO);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::string("READ ERROR: ") + strerror(EIO));
+
+    // Unplug: the unit going is the loss of the unit.
+    tree.Remove(1);
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
+    EXPECT_EQ(form->lbStatus->Caption(), "OffLine");
+    EXPECT_TRUE(form->tmLinkBroken.Enabled());
+    EXPECT_EQ(form->HidCtl->Count(), 1);
+    form->UsbLink = nullptr;
 }
 
 TEST_F(FmainHid, ClaimingTheUnitClosesADiscoveryStillShowing) {
@@ -139,7 +192,7 @@ TEST_F(FmainHid, StartUpWithoutTheUnitClaimsNothing) {
     Linger();
     EXPECT_EQ(form->ClaimedHid, nullptr);
     EXPECT_EQ(form->HidDevice(), nullptr);
-    EXPECT_EQ(form->lbStatus, "");
+    EXPECT_EQ(form->lbStatus->Caption(), "lbStatus");  // the description's own, untouched
     EXPECT_FALSE(form->tmStartConnect.Enabled());
 }
 
@@ -162,13 +215,13 @@ TEST_F(FmainHid, UnplugOfAnotherVendorsClaimedDeviceIsTheLossOfTheUnit) {
     Create();
     form->Show();
     ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
-    EXPECT_EQ(form->lbStatus, "Detect HID");
+    EXPECT_EQ(form->lbStatus->Caption(), "Detect HID");
     TFeedRecorder usb;
     form->UsbLink = &usb;
     tree.Remove(0);
     ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
     EXPECT_EQ(form->HidDevice(), nullptr);
-    EXPECT_EQ(form->lbStatus, "OffLine");
+    EXPECT_EQ(form->lbStatus->Caption(), "OffLine");
     EXPECT_TRUE(form->tmLinkBroken.Enabled());
     EXPECT_EQ(form->tmLinkBroken.Interval(), 300u);
     EXPECT_EQ(form->HidCtl->Count(), 0);  // checked in and gone
@@ -184,7 +237,7 @@ TEST_F(FmainHid, AnUnclaimedDeviceGoingChangesNothing) {
     tree.Remove(1);
     ASSERT_TRUE(Pump([&] { return form->HidCtl->Count() == 1; }));
     EXPECT_EQ(ClaimedPath(), tree.NodePath(0));
-    EXPECT_EQ(form->lbStatus, "Detect HID");
+    EXPECT_EQ(form->lbStatus->Caption(), "Detect HID");
     EXPECT_FALSE(form->tmLinkBroken.Enabled());
 }
 
@@ -375,7 +428,7 @@ TEST_F(FmainHid, UsbLinkTalksToTheSimulatedUnitAndClosesAfterTheUnitIsUnplugged)
 
     tree.Remove(0);
     ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
-    EXPECT_EQ(form->lbStatus, "OffLine");
+    EXPECT_EQ(form->lbStatus->Caption(), "OffLine");
     EXPECT_TRUE(time.Timers().IsRunning(&form->tmLinkBroken));
     // In the 300 ms before the link closes, its writes reach nothing.
     form->SendCmd(CM_MCS_CMD(1, kCmdKeepAlive), 1);
