@@ -104,7 +104,11 @@ int ComboMaxLength(const TComboBox& combo) {
 
 void ComboSetReadOnly(TComboBox& combo, bool readOnly) {
     QComboBox* c = Q(combo);
-    auto* guard = c->findChild<TReadOnlyGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    // The guard has no meta-object of its own, so a toolkit lookup by type would take any child;
+    // only a real cast tells it apart from the box's other children.
+    TReadOnlyGuard* guard = nullptr;
+    for (QObject* child : c->children())
+        if ((guard = dynamic_cast<TReadOnlyGuard*>(child))) break;
     if (!guard) {
         guard = new TReadOnlyGuard(c);
         c->installEventFilter(guard);

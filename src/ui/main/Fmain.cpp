@@ -67,6 +67,7 @@ TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     SetUpHidTimers();
     BindLinkHub();
     BindTransfers();
+    constructed_ = true;
 }
 
 void TfmMain::FormCreate() {

@@ -58,6 +58,9 @@ class TfmMain : public TForm, public IUnitHost {
     TTimerComponent& DescriptionTimer(const char* name);
     TClientSocketComponent& DescriptionSocket();
     TJvHidDeviceControllerComponent* DescriptionHidCtl();
+    // False until the constructor has run: messages the description's controls send while it
+    // loads must not reach handlers whose members are not built yet.
+    bool constructed_ = false;
     bool descriptionLoaded_ = LoadMainDescription();
 
   public:

@@ -104,6 +104,10 @@ void TfmMain::RunOnGuiThread(std::function<void()> work) {
 }
 
 void TfmMain::Dispatch(TMessage& message) {
+    if (!constructed_) {
+        TForm::Dispatch(message);
+        return;
+    }
     if (DispatchHid(message)) return;
     if (message.Msg == WM_LINK_GUI_WORK) {
         std::vector<std::function<void()>> work;
