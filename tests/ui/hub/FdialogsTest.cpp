@@ -41,6 +41,17 @@ TEST(AdvProgressBar, MaxRecomputesTheBlockAndTheColourChangesAt70And90Percent) {
     EXPECT_GT(bar.RepaintCount(), paints);
 }
 
+TEST(AdvProgressBar, AnUnchangedMaxStillRedrawsTheBar) {
+    TAdvProgressBar bar;
+    bar.SetMax(32);
+    bar.SetPosition(16);
+    const int paints = bar.RepaintCount();
+    bar.SetMax(32);
+    EXPECT_EQ(bar.RepaintCount(), paints + 1);
+    EXPECT_EQ(bar.Max(), 32);
+    EXPECT_EQ(bar.Position(), 16);
+}
+
 class HubWindows : public ::testing::Test {
   protected:
     THubWindows hub;
@@ -68,6 +79,24 @@ TEST_F(HubWindows, TheProgressWindowStaysOnTopWithoutCloseButton) {
     EXPECT_FALSE(fmProcess->Visible());
     fmProcess->Close();  // closing it when it is not shown has no effect
     EXPECT_FALSE(fmProcess->Visible());
+}
+
+TEST_F(HubWindows, TheProgressBarPaintsAtOnceWhileTheWindowShows) {
+    // A modal progress window is stepped from reply handlers inside its own loop: the bar must
+    // be drawn by the time the step returns, not at some later turn of the loop.
+    fmProcess->Show();
+    TAdvProgressBar& bar = *fmProcess->ProgressBar;
+    bar.SetMax(32);
+    bar.SetPosition(0);
+    // Once the window is on screen...
+    ASSERT_TRUE(THubWindows::Pump([&] { return bar.PaintCount() > 0; }, 2000));
+    int paints = bar.PaintCount();
+    bar.SetPosition(16);
+    EXPECT_GT(bar.PaintCount(), paints);
+    paints = bar.PaintCount();
+    bar.SetMax(32);
+    EXPECT_GT(bar.PaintCount(), paints);
+    fmProcess->Close();
 }
 
 TEST_F(HubWindows, TrafficLinesAreAddedOnlyWhileTheWindowShowsAndTheNewestIsSelected) {
