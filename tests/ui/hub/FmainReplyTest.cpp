@@ -227,6 +227,22 @@ TEST_F(FmainReply, AReplyWithTheWrongDirectionEndsTheTryAndNothingElse) {
     EXPECT_FALSE(fmNetwork->tmConnect.Enabled());
 }
 
+TEST_F(FmainReply, OnlyTheReplyMessageReachesTheDecoder) {
+    // The other rate's reply message goes to the inherited dispatch, which ignores it.
+    TfmMain& m = *hub.main;
+    const Bytes locked = {0, 0, 0, 0, 0, 1};
+    const Bytes status = SimReplyFrame(kCmdStatus, locked);
+    m.LinkCheckCount = 3;
+    m.Perform(WM_LINK_REPLY_ALT, reinterpret_cast<WPARAM>(&status), 0);
+    EXPECT_EQ(m.LinkCheckCount, 3);
+    EXPECT_EQ(m.TransferState, 0);
+    EXPECT_FALSE(m.tmLockPrompt.Enabled());
+    m.Perform(WM_LINK_REPLY, reinterpret_cast<WPARAM>(&status), 0);
+    EXPECT_EQ(m.LinkCheckCount, 0);
+    EXPECT_EQ(m.TransferState, 8);
+    EXPECT_TRUE(m.tmLockPrompt.Enabled());
+}
+
 TEST_F(FmainReply, AnAcknowledgementResetsTheLimitBeforeItsStep) {
     TfmMain& m = *hub.main;
     m.LinkCheckLimit = 15;
