@@ -41,9 +41,6 @@ class TSaveDialog;
 class TRzBmpButton;
 // ---- end link hub ----
 
-// The main window unit's own copy of the program name differs from the application title.
-inline constexpr const char* kMainProgramName = "RV350 Zovozor Uzuvara Redaza";
-inline constexpr const char* kProgramVersion = "V1.1";
 inline constexpr int kMainWindowWidth = 1118;
 inline constexpr int kMainWindowHeight = 712;
 
@@ -232,7 +229,9 @@ class TfmMain : public TForm, public IUnitHost {
     bool Linked = false;
     int LinkCheckCount = 0;
     int LinkCheckLimit = 5;
-    uint32_t IpAddress = 0xC0A80201;  // 192.168.2.1, first octet in the high byte
+    // First octet in the high byte; the shared default address, or the one the environment
+    // names, from the window's creation on.
+    uint32_t IpAddress = 0;
     int AutoIp = 0;
     int TransferState = 0;
     int CurrentPreset = 0;

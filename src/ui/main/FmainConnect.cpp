@@ -118,7 +118,9 @@ void TfmMain::BindLinkHub() {
     UnitEndpoint(host, port);
     ClientSocket.SetAddress(host);
     ClientSocket.SetPort(port);
+    // A host the environment gives by name leaves the stored address at the default.
     uint32_t ip = 0;
+    if (ParseIpv4(std::string(kDefaultDeviceAddress), ip)) IpAddress = ip;
     if (ParseIpv4(host, ip)) IpAddress = ip;
 }
 
