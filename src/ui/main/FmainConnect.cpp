@@ -286,17 +286,23 @@ void TfmMain::CloseLink() {
         ClientSocket.SetActive(false);
     }
     // Whatever the scan said, the window no longer has a unit: a state left "connected" here
-    // would outlive its link and strand a progress window nothing closes.
+    // would outlive its link and strand a progress window nothing closes. The live status stops
+    // and the window takes input again for the same reason.
     Connected = false;
     Linked = false;
     Scanning = false;
     TransferState = 0;
     AbandonTransfers();
-    if (!answered) return;
     const std::string folder = ProgramFolder();
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
         // The working folder only matters to later file dialogs; staying put is harmless.
     }
+    SetEnabled(true);
+    tmInLevelDet.SetEnabled(false);
+    tmCheckSn.SetEnabled(false);
+    ClearLevelMeters();
+    // A try that found no unit never changed the captions or the button.
+    if (!answered) return;
     if (Connect) {
         Connect->SetCaption(GetLanguageText("SID_CONNECT"));
         Connect->SetEnabled(true);
@@ -307,10 +313,6 @@ void TfmMain::CloseLink() {
         rzbMenuLink->SetDown(false);
     }
     SetCaption(std::string(kProgramTitle) + " " + std::string(kVersionText));
-    SetEnabled(true);
-    tmInLevelDet.SetEnabled(false);
-    tmCheckSn.SetEnabled(false);
-    ClearLevelMeters();
 }
 
 void TfmMain::ShowDiscoveryAgain() {

@@ -250,6 +250,47 @@ TEST_F(FmainConnect, CloseLinkAfterAFailedTryStillLeavesTheWindowUnlinked) {
     EXPECT_EQ(m.NetLink.load(), nullptr);
 }
 
+TEST_F(FmainConnect, CloseLinkAfterAFailedTryStopsTheLiveStatusButKeepsTheCaptions) {
+    // Only the captions and the button depend on whether the try found a unit; the meters,
+    // their poll and the window's input do not.
+    hub = std::make_unique<THubWindows>();
+    TfmMain& m = *hub->main;
+    auto* bar = new TProgressBar(&m);
+    bar->SetName("pbLevelOut1");
+    bar->SetParent(&m);
+    bar->SetPosition(7);
+    m.tmInLevelDet.SetEnabled(true);
+    m.tmCheckSn.SetEnabled(true);
+    m.SetEnabled(false);
+    m.Connect->SetCaption("menu");
+    m.rzbMenuLink->SetCaption("button");
+    m.rzbMenuLink->SetEnabled(false);
+    m.SetCaption("window");
+    fmNetwork->ScanResult = 0;
+    m.CloseLink();
+    EXPECT_FALSE(m.tmInLevelDet.Enabled());
+    EXPECT_FALSE(m.tmCheckSn.Enabled());
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(m.Connect->Caption(), "menu");
+    EXPECT_EQ(m.rzbMenuLink->Caption(), "button");
+    EXPECT_FALSE(m.rzbMenuLink->Enabled());
+    EXPECT_EQ(m.Caption(), "window");
+
+    // With a unit found, the captions and the button go back to the unlinked state as well.
+    m.Language = "English";
+    m.tmInLevelDet.SetEnabled(true);
+    m.SetEnabled(false);
+    fmNetwork->ScanResult = 1;
+    m.CloseLink();
+    EXPECT_FALSE(m.tmInLevelDet.Enabled());
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_EQ(m.Connect->Caption(), "Connect");
+    EXPECT_EQ(m.rzbMenuLink->Caption(), "UnLink");
+    EXPECT_TRUE(m.rzbMenuLink->Enabled());
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1");
+}
+
 TEST_F(FmainConnect, AReplySplitIntoShortTcpReadsIsFedWhole) {
     // Mended: reads of five bytes or fewer were dropped and the last frame written again, so a
     // reply that TCP split into short pieces never arrived.
