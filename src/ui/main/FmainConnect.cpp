@@ -192,7 +192,10 @@ void TfmMain::OpenNetLink() {
     LNetProc* net = link.get();
     netOwned_ = std::move(link);
     NetLink.store(net);
+    // A frame the old link left half-read is not the new link's: its first short read must be
+    // judged on its own.
     netRx_.Clear();
+    netRxPartial_ = false;
     if (!net->Open()) {
         ReleaseLink(NetLink, netOwned_);
         if (fmNetwork) fmNetwork->FinishTry(0);
@@ -453,6 +456,8 @@ void TfmMain::ClientSocketRead(void*, TCustomWinSocket* Socket) {
     const size_t n = static_cast<size_t>(got);
     const std::span<const uint8_t> bytes(buf, n);
     auto* net = dynamic_cast<LFeedLink*>(NetLink.load());
+    // Every read is logged (as far as its length byte says the frame goes), fed or not.
+    if (TrafficLog && net) TrafficLog(NetReadLine(bytes));
     // The GUI thread's own view of the frames in the stream: a short read that starts, ends or
     // continues a frame carries reply bytes and is fed; only a short read outside any frame
     // means the unit missed the last frame, which is then written again.
@@ -465,12 +470,11 @@ void TfmMain::ClientSocketRead(void*, TCustomWinSocket* Socket) {
     netRxPartial_ = netRx_.Size() > 0 && !last;
     const bool frameBytes = n >= kMinFedRead || wasInFrame || netRxPartial_ || completed;
     if (net && frameBytes) {
-        size_t shown = n;
-        if (n > kFrameLengthPos) shown = std::min(n, buf[kFrameLengthPos] + kFrameOverhead);
-        if (TrafficLog) TrafficLog(NetReadLine(bytes.first(shown)));
         net->FeedBytes(buf, n);
         return;
     }
+    // With no link the kept frame belongs to a try that is over, and each answer to it would
+    // bring the next resend.
     if (!net) return;
     const std::vector<uint8_t> frame = LastTcpFrame();
     if (!frame.empty()) Socket->SendBuf(frame.data(), static_cast<int>(frame.size()));
