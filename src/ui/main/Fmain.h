@@ -298,10 +298,8 @@ class TfmMain : public TForm, public IUnitHost {
     TLabel* lbPstNum = nullptr;
     TLabel* lbPstName = nullptr;
 
-    // The operation-lock prompt and the network setup dialog (argument: the window is online);
-    // bound by the dialogs that provide them.
+    // The operation-lock prompt; bound by the dialog that provides it.
     std::function<void()> ShowLockPrompt;
-    std::function<void(bool)> ShowNetworkSetup;
     // Shows a window modally; tests replace it so nothing blocks.
     std::function<void(TForm*)> ShowModalForm;
     // The raw-traffic window's line adder (only while that window is visible).

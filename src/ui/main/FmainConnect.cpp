@@ -22,6 +22,7 @@
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fnetworksetup.h"
 #include "ui/dialogs/Fprocess.h"
 #include "ui/main/Fmain.h"
 
@@ -34,6 +35,7 @@ constexpr const char* kIdentityUnit = "QEXORV350";
 constexpr const char* kIdentityVersion = "QEXORV350 V011";
 constexpr size_t kMinFedRead = 6;  // a read this long always holds frame bytes
 constexpr size_t kMaxSocketRead = 100;
+constexpr TColor kFixedAddressColour = 0xC0C0C0;  // silver: the address cannot be typed
 
 // A dotted IPv4 text as 32 bits, first octet high; false when it is not one.
 bool ParseIpv4(const std::string& text, uint32_t& ip) {
@@ -421,8 +423,21 @@ void TfmMain::tmProcessShowTimer(void*) {
 void TfmMain::tmCheckSnTimer(void*) {}
 
 void TfmMain::NetworkSetupClick(TObject*) {
-    if (ShowNetworkSetup)
-        ShowNetworkSetup(rzbMenuLink && rzbMenuLink->Caption() == GetLanguageText("SID_ONLINE"));
+    TfmNetworkSetup* dialog = fmNetworkSetup;
+    if (!dialog) return;
+    const bool online = rzbMenuLink && rzbMenuLink->Caption() == GetLanguageText("SID_ONLINE");
+    if (!online) {
+        dialog->gbIpSetting->SetEnabled(true);
+        dialog->rbManualSetting->SetEnabled(true);
+        dialog->rbAutoSetting->SetEnabled(true);
+    }
+    // The address is typed only in manual mode and while no unit is online.
+    const bool fixed = online || dialog->rbAutoSetting->Checked();
+    for (TEdit* edit : dialog->edIp) {
+        edit->SetEnabled(!fixed);
+        edit->SetColor(fixed ? kFixedAddressColour : clWindow);
+    }
+    if (ShowModalForm) ShowModalForm(dialog);
 }
 
 // ---- TCP client ----
