@@ -216,6 +216,8 @@ class TfmMain : public TForm, public IUnitHost {
     void RouteInputFlags(uint8_t address, const std::vector<uint8_t>& payload);
     void SetCompLeds(uint8_t mask);
     void SetInputColour(const char* name, bool signal);
+    // True when a conversation in progress cannot go on without a reply of this code.
+    bool ReplyAwaitedByTransfer(uint8_t code) const;
     // ---- end reply decoder ----
 
     // ---- Link hub: connection lifecycle (FmainConnect.cpp) ----
@@ -328,6 +330,12 @@ class TfmMain : public TForm, public IUnitHost {
     void OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     // The acknowledgement's step for the current TransferState.
     void OnAckReply(uint8_t address);
+    // Asks the unit for its settings (command 0x22): after connecting, after a factory default
+    // and once the operation lock is open. Nothing without a link.
+    void StartParameterUpload(int force);
+    // The unit's current settings are being read (a parameter upload or a recall): set as the
+    // request goes out, cleared by the last block or when the conversation ends otherwise.
+    bool ReadingParameters = false;
     // Transfer steps of the preset and unit-file transfers (FmainTransfer.cpp).
     void OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnDownloadAckReply(uint8_t address, const std::vector<uint8_t>& payload);
@@ -354,9 +362,12 @@ class TfmMain : public TForm, public IUnitHost {
     void DownloadNextPreset(int record);
     // Called by the acknowledgement that ends a store: only now has the unit the name.
     void OnStoreAcknowledged();
-    // The link is gone: a transfer in progress ends where it stands, and a window a download
-    // disabled takes input again.
+    // The link is gone: a transfer in progress ends where it stands, its progress window
+    // closes, and a window a download disabled takes input again.
     void AbandonTransfers();
+    // A reply the running conversation waited for came too short to use: the conversation ends
+    // as a lost one does, the live status comes back and the user is told.
+    void EndTransferOnBadReply();
     // Menu handlers of the File menu.
     void UploadClick(TObject* Sender);
     void DownloadClick(TObject* Sender);
