@@ -316,6 +316,8 @@ void TfmMain::FinishDownload() {
         fmProcess->StatusBar->SetSimpleText("");
     }
     SetEnabled(true);
+    // The progress window had the user's attention; the keys go back to the main window.
+    if (CanFocus()) SetFocus();
     SendCmd(CM_MCS_MCU_RESET(GetDeviceAddress()), 1);
     // The unit restarts: the link goes 300 ms later without the discovery dialog.
     tmDisconnect.SetEnabled(true);

@@ -301,11 +301,19 @@ TEST_F(TransferTest, ADownloadOfOnlyEmptyRecordsWritesTheHeaderAndResets) {
     ASSERT_TRUE(WriteAllBytes(path, model.BuildUnitFile()));
     AnswerFile(path);
     unit.ClearFrames();
+    main->Show();
+    fmInformation->Show();
+    fmInformation->SetFocus();
+    ASSERT_TRUE(Pump([&] { return fmInformation->Active(); }, 2000));
     main->DownloadUnitFile();
     ASSERT_TRUE(Pump([&] { return unit.ResetCount() == 1; }));
     EXPECT_EQ(Codes(TransferFrames(unit)),
               (std::vector<int>{kCmdFactoryDefault, CM_MCS_WRITE_EEPROM::kCode,
                                 CM_MCS_MCU_RESET::kCode}));
+    // The finished download gives the main window the focus.
+    EXPECT_TRUE(main->Enabled());
+    EXPECT_TRUE(Pump([&] { return main->Active(); }, 2000));
+    EXPECT_FALSE(fmInformation->Active());
 }
 
 TEST_F(TransferTest, FileFlowsRefuseWithTheirTextAndSendNothing) {
