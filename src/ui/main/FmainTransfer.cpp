@@ -45,21 +45,16 @@ void TfmMain::BindTransfers() {
     tmUpload.SetEnabled(false);
     tmUpload.SetInterval(300);
     tmUpload.SetOnTimer([this](void* s) { tmUploadTimer(s); });
-    auto make = [this](auto*& field, const char* name, const char* filter, bool save) {
+    // The four file dialogs are components of the window description.
+    auto find = [this](auto*& field, const char* name) {
         using Dialog = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
         field = FindComponent<Dialog>(name);
-        if (field) return;
-        field = new Dialog(this);  // owned by the window
-        field->SetName(name);
-        field->SetFilter(filter);
-        TOpenOptions options = OpenOption(ofHideReadOnly) | OpenOption(ofEnableSizing);
-        if (save) options |= OpenOption(ofOverwritePrompt);
-        field->SetOptions(options);
+        if (!field) throw EComponentError(std::string("Fmain.form lacks the dialog ") + name);
     };
-    make(sdSavePreset, "sdSavePreset", "*.prs|*.prs", true);
-    make(odOpenPreset, "odOpenPreset", "*.prs|*.prs", false);
-    make(sdSaveUnit, "sdSaveUnit", "*.unt|*.unt", true);
-    make(odOpenUnit, "odOpenUnit", "*.unt|*.unt", false);
+    find(sdSavePreset, "sdSavePreset");
+    find(odOpenPreset, "odOpenPreset");
+    find(sdSaveUnit, "sdSaveUnit");
+    find(odOpenUnit, "odOpenUnit");
 }
 
 void TfmMain::PauseLiveStatus() {

@@ -5,6 +5,7 @@
 #include "HubFixture.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -153,6 +154,32 @@ TEST_F(HubWindows, TheMainWindowsDescriptionHoldsTheLinksComponents) {
     EXPECT_TRUE(m.tmStartConnect.Enabled());
     EXPECT_EQ(m.LinkCheckLimit, 5);
     EXPECT_EQ(m.DeviceAddress, 0);
+}
+
+TEST_F(HubWindows, TheFileDialogsAreComponentsOfTheMainWindowsDescription) {
+    TfmMain& m = *hub.main;
+    const TOpenOptions save = OpenOption(ofOverwritePrompt) | OpenOption(ofEnableSizing);
+    struct Case {
+        TOpenDialog* field;
+        const char* name;
+        const char* className;
+        const char* filter;
+        TOpenOptions options;
+    } const cases[] = {
+        {m.sdSavePreset, "sdSavePreset", "TSaveDialog", "*.prs|*.prs", save},
+        {m.odOpenPreset, "odOpenPreset", "TOpenDialog", "*.prs|*.prs", 0},
+        {m.sdSaveUnit, "sdSaveUnit", "TSaveDialog", "*.unt|*.unt", save},
+        {m.odOpenUnit, "odOpenUnit", "TOpenDialog", "*.unt|*.unt", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.field, nullptr);
+        EXPECT_EQ(m.FindComponent<TOpenDialog>(c.name), c.field);
+        EXPECT_EQ(c.field->Owner(), &m);
+        EXPECT_EQ(c.field->ClassName(), c.className);
+        EXPECT_EQ(c.field->Filter(), c.filter);
+        EXPECT_EQ(c.field->Options(), c.options);
+    }
 }
 
 }  // namespace

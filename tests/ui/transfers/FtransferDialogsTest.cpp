@@ -1,6 +1,8 @@
 // The preset lists and name dialog, the operation-lock dialogs and the network setup dialog,
 // against the simulated unit where they talk to it.
 
+#include <QLineEdit>
+
 #include "TransferFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "platform/ui/StdCtrls.h"
@@ -279,6 +281,14 @@ TEST_F(TransferTest, NetworkSetupOffersTheAddressOnlyOfflineAndInManualMode) {
         }
         d.Close();
     }
+}
+
+TEST_F(TransferTest, TheLockSetupEditCentresThePassword) {
+    StartWindows();
+    const auto* edit = qobject_cast<const QLineEdit*>(fmLockSetup->edName->Widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(fmLockSetup->edName->CharCase(), ecUpperCase);
 }
 
 }  // namespace
