@@ -57,7 +57,9 @@ TColor TAdvProgressBar::BarColor() const {
 
 void TAdvProgressBar::Changed() {
     ++repaints_;
-    Invalidate();
+    // The transfers step the bar from reply handlers while a modal progress window runs its
+    // own loop; a paint left for later would show the bar lagging a whole transfer behind.
+    Repaint();
 }
 
 void TAdvProgressBar::SetMin(int v) {
@@ -70,7 +72,8 @@ void TAdvProgressBar::SetMin(int v) {
 }
 
 void TAdvProgressBar::SetMax(int v) {
-    if (v == max_) return;
+    // Every transfer sets its maximum as it starts, also the same one again: the bar is drawn
+    // afresh each time.
     max_ = std::max(v, min_);
     position_ = std::clamp(position_, min_, max_);
     blockSize_ = std::max(1, (max_ - min_) / kBlocks);
@@ -100,6 +103,7 @@ void TAdvProgressBar::SetLevelColor2(TColor c) {
 }
 
 void TAdvProgressBar::Paint() {
+    ++paints_;
     TCanvas* c = Canvas();
     const TRect all = Rect(0, 0, Width(), Height());
     c->Brush()->SetColor(Color());

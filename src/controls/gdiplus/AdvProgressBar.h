@@ -12,7 +12,7 @@ class TAdvProgressBar : public TGraphicControl {
     int Min() const { return min_; }
     void SetMin(int v);
     int Max() const { return max_; }
-    // Recomputes the block size and repaints.
+    // Recomputes the block size and repaints, also when the value is the same.
     void SetMax(int v);
     int Position() const { return position_; }
     // Clamped to Min..Max; repaints when the whole percentage or the block changes.
@@ -28,8 +28,9 @@ class TAdvProgressBar : public TGraphicControl {
     // The whole percentage the bar shows, and the colour of its filled part.
     int Percent() const;
     TColor BarColor() const;
-    // Paints requested so far; for tests of the repaint rule.
+    // Paints requested so far, and paints done; for tests of the repaint rule.
     int RepaintCount() const { return repaints_; }
+    int PaintCount() const { return paints_; }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -49,6 +50,7 @@ class TAdvProgressBar : public TGraphicControl {
     TColor level1_ = 0x0000C0FF;  // orange from 70 %
     TColor level2_ = 0x000000FF;  // red from 90 %
     int repaints_ = 0;
+    int paints_ = 0;
 };
 
 void RegisterGdiplusControls();

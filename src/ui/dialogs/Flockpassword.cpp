@@ -96,7 +96,7 @@ void TfmLockPassWord::tmCheckTimer(void*) {
 
 void TfmLockPassWord::tmCmdTimer(void*) {
     tmCmd.SetEnabled(false);
-    if (fmMain) fmMain->SendCmd(CM_MCS_CMD(fmMain->GetDeviceAddress(), kCmdStartUpload), 0);
+    if (fmMain) fmMain->StartParameterUpload(0);
     Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/Lcmd.h"
 #include "platform/core/CodePage.h"
+#include "platform/ui/EditAccess.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/main/Fmain.h"
 
@@ -34,6 +35,9 @@ TfmLockSetup::TfmLockSetup(TComponent* owner) : TForm(owner) {
     RegisterHandler("bnCancelClick", &TfmLockSetup::bnCancelClick);
     LoadDescription(":/forms/Flocksetup.form");
     edName = FindComponent<TEdit>("edName");
+    // The four password characters sit in the middle of the edit; the standard edit's
+    // description has no alignment of its own.
+    EditSetAlignment(*edName, taCenter);
     btnOK = FindComponent<TButton>("btnOK");
     btnExit = FindComponent<TButton>("btnExit");
     lblLockPassword = FindComponent<TLabel>("lblLockPassword");

@@ -54,13 +54,6 @@ TfmNetworkSetup::TfmNetworkSetup(TComponent* owner) : TForm(owner) {
     rbManualSetting = FindComponent<TRadioButton>("rbManualSetting");
     rbAutoSetting = FindComponent<TRadioButton>("rbAutoSetting");
     btnOK = FindComponent<TButton>("btnOK");
-    if (fmMain) {
-        fmMain->ShowNetworkSetup = [this](bool online) {
-            // The address can change only while no unit is connected.
-            gbIpSetting->SetEnabled(!online);
-            if (fmMain->ShowModalForm) fmMain->ShowModalForm(this);
-        };
-    }
 }
 
 std::string TfmNetworkSetup::GetIpAddressText() {
@@ -144,5 +137,4 @@ void TfmNetworkSetup::btnOKClick(TObject*) {
 
 TfmNetworkSetup::~TfmNetworkSetup() {
     if (fmNetworkSetup == this) fmNetworkSetup = nullptr;
-    if (fmMain) fmMain->ShowNetworkSetup = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzRegister.h"
+#include "link/Ldefine.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -55,7 +56,7 @@ TJvHidDeviceControllerComponent* TfmMain::DescriptionHidCtl() {
 
 TfmMain::TfmMain(TApplication* owner) : TForm(owner) {
     SetName("fmMain");
-    SetCaption(std::string(kMainProgramName) + " " + kProgramVersion);
+    SetCaption(std::string(kProgramTitle) + " " + std::string(kVersionText));
     SetPosition(poScreenCenter);
     rzbMenuLink = FindComponent<TRzBmpButton>("rzbMenuLink");
     Connect = FindComponent<TMenuItem>("Connect");

@@ -41,9 +41,6 @@ class TSaveDialog;
 class TRzBmpButton;
 // ---- end link hub ----
 
-// The main window unit's own copy of the program name differs from the application title.
-inline constexpr const char* kMainProgramName = "RV350 Zovozor Uzuvara Redaza";
-inline constexpr const char* kProgramVersion = "V1.1";
 inline constexpr int kMainWindowWidth = 1118;
 inline constexpr int kMainWindowHeight = 712;
 
@@ -219,6 +216,8 @@ class TfmMain : public TForm, public IUnitHost {
     void RouteInputFlags(uint8_t address, const std::vector<uint8_t>& payload);
     void SetCompLeds(uint8_t mask);
     void SetInputColour(const char* name, bool signal);
+    // True when a conversation in progress cannot go on without a reply of this code.
+    bool ReplyAwaitedByTransfer(uint8_t code) const;
     // ---- end reply decoder ----
 
     // ---- Link hub: connection lifecycle (FmainConnect.cpp) ----
@@ -232,7 +231,9 @@ class TfmMain : public TForm, public IUnitHost {
     bool Linked = false;
     int LinkCheckCount = 0;
     int LinkCheckLimit = 5;
-    uint32_t IpAddress = 0xC0A80201;  // 192.168.2.1, first octet in the high byte
+    // First octet in the high byte; the shared default address, or the one the environment
+    // names, from the window's creation on.
+    uint32_t IpAddress = 0;
     int AutoIp = 0;
     int TransferState = 0;
     int CurrentPreset = 0;
@@ -299,10 +300,8 @@ class TfmMain : public TForm, public IUnitHost {
     TLabel* lbPstNum = nullptr;
     TLabel* lbPstName = nullptr;
 
-    // The operation-lock prompt and the network setup dialog (argument: the window is online);
-    // bound by the dialogs that provide them.
+    // The operation-lock prompt; bound by the dialog that provides it.
     std::function<void()> ShowLockPrompt;
-    std::function<void(bool)> ShowNetworkSetup;
     // Shows a window modally; tests replace it so nothing blocks.
     std::function<void(TForm*)> ShowModalForm;
     // The raw-traffic window's line adder (only while that window is visible).
@@ -331,6 +330,12 @@ class TfmMain : public TForm, public IUnitHost {
     void OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     // The acknowledgement's step for the current TransferState.
     void OnAckReply(uint8_t address);
+    // Asks the unit for its settings (command 0x22): after connecting, after a factory default
+    // and once the operation lock is open. Nothing without a link.
+    void StartParameterUpload(int force);
+    // The unit's current settings are being read (a parameter upload or a recall): set as the
+    // request goes out, cleared by the last block or when the conversation ends otherwise.
+    bool ReadingParameters = false;
     // Transfer steps of the preset and unit-file transfers (FmainTransfer.cpp).
     void OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnDownloadAckReply(uint8_t address, const std::vector<uint8_t>& payload);
@@ -357,9 +362,12 @@ class TfmMain : public TForm, public IUnitHost {
     void DownloadNextPreset(int record);
     // Called by the acknowledgement that ends a store: only now has the unit the name.
     void OnStoreAcknowledged();
-    // The link is gone: a transfer in progress ends where it stands, and a window a download
-    // disabled takes input again.
+    // The link is gone: a transfer in progress ends where it stands, its progress window
+    // closes, and a window a download disabled takes input again.
     void AbandonTransfers();
+    // A reply the running conversation waited for came too short to use: the conversation ends
+    // as a lost one does, the live status comes back and the user is told.
+    void EndTransferOnBadReply();
     // Menu handlers of the File menu.
     void UploadClick(TObject* Sender);
     void DownloadClick(TObject* Sender);

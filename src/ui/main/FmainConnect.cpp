@@ -22,6 +22,7 @@
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fnetworksetup.h"
 #include "ui/dialogs/Fprocess.h"
 #include "ui/main/Fmain.h"
 
@@ -34,6 +35,7 @@ constexpr const char* kIdentityUnit = "QEXORV350";
 constexpr const char* kIdentityVersion = "QEXORV350 V011";
 constexpr size_t kMinFedRead = 6;  // a read this long always holds frame bytes
 constexpr size_t kMaxSocketRead = 100;
+constexpr TColor kFixedAddressColour = 0xC0C0C0;  // silver: the address cannot be typed
 
 // A dotted IPv4 text as 32 bits, first octet high; false when it is not one.
 bool ParseIpv4(const std::string& text, uint32_t& ip) {
@@ -118,7 +120,9 @@ void TfmMain::BindLinkHub() {
     UnitEndpoint(host, port);
     ClientSocket.SetAddress(host);
     ClientSocket.SetPort(port);
+    // A host the environment gives by name leaves the stored address at the default.
     uint32_t ip = 0;
+    if (ParseIpv4(std::string(kDefaultDeviceAddress), ip)) IpAddress = ip;
     if (ParseIpv4(host, ip)) IpAddress = ip;
 }
 
@@ -190,7 +194,10 @@ void TfmMain::OpenNetLink() {
     LNetProc* net = link.get();
     netOwned_ = std::move(link);
     NetLink.store(net);
+    // A frame the old link left half-read is not the new link's: its first short read must be
+    // judged on its own.
     netRx_.Clear();
+    netRxPartial_ = false;
     if (!net->Open()) {
         ReleaseLink(NetLink, netOwned_);
         if (fmNetwork) fmNetwork->FinishTry(0);
@@ -284,17 +291,23 @@ void TfmMain::CloseLink() {
         ClientSocket.SetActive(false);
     }
     // Whatever the scan said, the window no longer has a unit: a state left "connected" here
-    // would outlive its link and strand a progress window nothing closes.
+    // would outlive its link and strand a progress window nothing closes. The live status stops
+    // and the window takes input again for the same reason.
     Connected = false;
     Linked = false;
     Scanning = false;
     TransferState = 0;
     AbandonTransfers();
-    if (!answered) return;
     const std::string folder = ProgramFolder();
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
         // The working folder only matters to later file dialogs; staying put is harmless.
     }
+    SetEnabled(true);
+    tmInLevelDet.SetEnabled(false);
+    tmCheckSn.SetEnabled(false);
+    ClearLevelMeters();
+    // A try that found no unit never changed the captions or the button.
+    if (!answered) return;
     if (Connect) {
         Connect->SetCaption(GetLanguageText("SID_CONNECT"));
         Connect->SetEnabled(true);
@@ -305,10 +318,6 @@ void TfmMain::CloseLink() {
         rzbMenuLink->SetDown(false);
     }
     SetCaption(std::string(kProgramTitle) + " " + std::string(kVersionText));
-    SetEnabled(true);
-    tmInLevelDet.SetEnabled(false);
-    tmCheckSn.SetEnabled(false);
-    ClearLevelMeters();
 }
 
 void TfmMain::ShowDiscoveryAgain() {
@@ -414,8 +423,21 @@ void TfmMain::tmProcessShowTimer(void*) {
 void TfmMain::tmCheckSnTimer(void*) {}
 
 void TfmMain::NetworkSetupClick(TObject*) {
-    if (ShowNetworkSetup)
-        ShowNetworkSetup(rzbMenuLink && rzbMenuLink->Caption() == GetLanguageText("SID_ONLINE"));
+    TfmNetworkSetup* dialog = fmNetworkSetup;
+    if (!dialog) return;
+    const bool online = rzbMenuLink && rzbMenuLink->Caption() == GetLanguageText("SID_ONLINE");
+    if (!online) {
+        dialog->gbIpSetting->SetEnabled(true);
+        dialog->rbManualSetting->SetEnabled(true);
+        dialog->rbAutoSetting->SetEnabled(true);
+    }
+    // The address is typed only in manual mode and while no unit is online.
+    const bool fixed = online || dialog->rbAutoSetting->Checked();
+    for (TEdit* edit : dialog->edIp) {
+        edit->SetEnabled(!fixed);
+        edit->SetColor(fixed ? kFixedAddressColour : clWindow);
+    }
+    if (ShowModalForm) ShowModalForm(dialog);
 }
 
 // ---- TCP client ----
@@ -449,6 +471,8 @@ void TfmMain::ClientSocketRead(void*, TCustomWinSocket* Socket) {
     const size_t n = static_cast<size_t>(got);
     const std::span<const uint8_t> bytes(buf, n);
     auto* net = dynamic_cast<LFeedLink*>(NetLink.load());
+    // Every read is logged (as far as its length byte says the frame goes), fed or not.
+    if (TrafficLog && net) TrafficLog(NetReadLine(bytes));
     // The GUI thread's own view of the frames in the stream: a short read that starts, ends or
     // continues a frame carries reply bytes and is fed; only a short read outside any frame
     // means the unit missed the last frame, which is then written again.
@@ -461,12 +485,11 @@ void TfmMain::ClientSocketRead(void*, TCustomWinSocket* Socket) {
     netRxPartial_ = netRx_.Size() > 0 && !last;
     const bool frameBytes = n >= kMinFedRead || wasInFrame || netRxPartial_ || completed;
     if (net && frameBytes) {
-        size_t shown = n;
-        if (n > kFrameLengthPos) shown = std::min(n, buf[kFrameLengthPos] + kFrameOverhead);
-        if (TrafficLog) TrafficLog(NetReadLine(bytes.first(shown)));
         net->FeedBytes(buf, n);
         return;
     }
+    // With no link the kept frame belongs to a try that is over, and each answer to it would
+    // bring the next resend.
     if (!net) return;
     const std::vector<uint8_t> frame = LastTcpFrame();
     if (!frame.empty()) Socket->SendBuf(frame.data(), static_cast<int>(frame.size()));

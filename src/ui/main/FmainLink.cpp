@@ -119,9 +119,11 @@ void TfmMain::Dispatch(TMessage& message) {
         message.Result = 0;
         return;
     }
+    // WM_LINK_REPLY_ALT (a serial link at another rate) and WM_LINK_RXBYTE go on to the
+    // inherited dispatch like every other message: the links are opened only at 115200 baud
+    // and assemble frames themselves.
     switch (message.Msg) {
         case WM_LINK_REPLY:
-        case WM_LINK_REPLY_ALT:
             OnUnitReply(message);
             return;
         case WM_LINK_EVENT:

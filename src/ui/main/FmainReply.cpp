@@ -24,6 +24,7 @@ constexpr int kLockFlagOffset = 5;
 constexpr int kPresetLoadWaitDone = 12;
 constexpr TColor kInputSignalColour = 0x000000;
 constexpr TColor kInputSilentColour = 0x00FFFF;
+constexpr uint8_t kReplyParamBlock = 0x24;  // a block of the current settings (request 0x27)
 
 // The seven meters: their name suffix and the one or two level values they show.
 struct TMeter {
@@ -66,12 +67,12 @@ const std::vector<TfmMain::TReplyRoute>& TfmMain::ReplyRoutes() {
         {kCmdScan, 0, &TfmMain::RouteScan},
         {kCmdIdentity, 0, &TfmMain::RouteIdentity},
         {kCmdCurrentPreset, 1, &TfmMain::RoutePresetNumber},
-        {0x19, 0, &TfmMain::RouteUnitInfo},
-        {kCmdStartUpload, 0, &TfmMain::OnUploadStartReply},
-        {0x24, 1, &TfmMain::OnParamBlockReply},
-        {0x25, 1, &TfmMain::OnDownloadAckReply},
+        {CM_MCS_READ_EEPROM::kCode, kUnitInfoSize, &TfmMain::RouteUnitInfo},
+        {kCmdStartUpload, kSlotStatusCount, &TfmMain::OnUploadStartReply},
+        {kReplyParamBlock, 1, &TfmMain::OnParamBlockReply},
+        {CM_MCS_DOWNLOAD::kCode, 1, &TfmMain::OnDownloadAckReply},
         {kCmdReadSlotBlock, 1, &TfmMain::OnSlotBlockReply},
-        {kCmdReadPresetName, 1, &TfmMain::OnPresetNameReply},
+        {kCmdReadPresetName, 1 + kPresetNameSize, &TfmMain::OnPresetNameReply},
         {kCmdStatus, kLockFlagOffset + 1, &TfmMain::RouteStatus},
         {0x2D, 2, &TfmMain::RoutePassVerdict},
         {kCmdLevels, kInputFlagsOffset + 1, &TfmMain::RouteLevels},
@@ -101,10 +102,30 @@ void TfmMain::DecodeReply(const std::vector<uint8_t>& frame) {
         if (route.Code != reply.GetCode()) continue;
         if (payload.size() < route.MinPayload) {
             LogShortReply(*this, route.Code, payload.size());
+            if (ReplyAwaitedByTransfer(route.Code)) EndTransferOnBadReply();
             return;
         }
         (this->*route.Step)(address, payload);
         return;
+    }
+}
+
+bool TfmMain::ReplyAwaitedByTransfer(uint8_t code) const {
+    switch (code) {
+        case kCmdStartUpload:
+        case kCmdCurrentPreset:
+        case kCmdReadPresetName:
+        case kReplyParamBlock:
+            return ReadingParameters;
+        case CM_MCS_READ_EEPROM::kCode:
+        case kCmdReadSlotBlock:
+            return UploadSlot >= 1 && UploadSlot <= static_cast<int>(kSlotImageCount) - 1;
+        case CM_MCS_DOWNLOAD::kCode:
+            return Downloading;
+        case kCmdLevels:
+            return PresetLoadWait == kPresetLoadWaitDone;
+        default:
+            return false;
     }
 }
 
@@ -139,7 +160,7 @@ void TfmMain::RouteStatus(uint8_t, const std::vector<uint8_t>& payload) {
         tmLockPrompt.SetEnabled(true);
         return;
     }
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdStartUpload), 0);
+    StartParameterUpload(0);
 }
 
 void TfmMain::RoutePassVerdict(uint8_t, const std::vector<uint8_t>& payload) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "link/Ldefine.h"
 #include "model/Lfiles.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Files.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Fprocess.h"
@@ -43,21 +45,16 @@ void TfmMain::BindTransfers() {
     tmUpload.SetEnabled(false);
     tmUpload.SetInterval(300);
     tmUpload.SetOnTimer([this](void* s) { tmUploadTimer(s); });
-    auto make = [this](auto*& field, const char* name, const char* filter, bool save) {
+    // The four file dialogs are components of the window description.
+    auto find = [this](auto*& field, const char* name) {
         using Dialog = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
         field = FindComponent<Dialog>(name);
-        if (field) return;
-        field = new Dialog(this);  // owned by the window
-        field->SetName(name);
-        field->SetFilter(filter);
-        TOpenOptions options = OpenOption(ofHideReadOnly) | OpenOption(ofEnableSizing);
-        if (save) options |= OpenOption(ofOverwritePrompt);
-        field->SetOptions(options);
+        if (!field) throw EComponentError(std::string("Fmain.form lacks the dialog ") + name);
     };
-    make(sdSavePreset, "sdSavePreset", "*.prs|*.prs", true);
-    make(odOpenPreset, "odOpenPreset", "*.prs|*.prs", false);
-    make(sdSaveUnit, "sdSaveUnit", "*.unt|*.unt", true);
-    make(odOpenUnit, "odOpenUnit", "*.unt|*.unt", false);
+    find(sdSavePreset, "sdSavePreset");
+    find(odOpenPreset, "odOpenPreset");
+    find(sdSaveUnit, "sdSaveUnit");
+    find(odOpenUnit, "odOpenUnit");
 }
 
 void TfmMain::PauseLiveStatus() {
@@ -131,6 +128,7 @@ void TfmMain::RecallPreset(int n) {
     SetLinkTimeout(10000);
     CurrentPreset = n;
     TransferState = 1;
+    ReadingParameters = true;
     SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdRecall, static_cast<uint32_t>(n)), 1);
     ShowProgress("SID_LOAD_PRESET", kBlockCount, true);
 }
@@ -279,14 +277,31 @@ void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>& payload) {
 void TfmMain::AbandonTransfers() {
     UploadSlot = 0;
     PendingStoreName.clear();
-    if (!Downloading) return;
+    ReadingParameters = false;
+    PresetLoadWait = 0;
+    // The progress window waits for a unit that will not answer any more; only this can close
+    // it (it has no close button), and a showing still pending would bring it back.
+    tmProcessShow.SetEnabled(false);
+    if (Downloading) DownloadRecord = kRecordCount + 1;
     Downloading = false;
-    DownloadRecord = kRecordCount + 1;
-    if (fmProcess) {
-        fmProcess->Hide();
+    if (fmProcess && fmProcess->Visible()) {
+        fmProcess->Close();
         fmProcess->StatusBar->SetSimpleText("");
     }
     SetEnabled(true);
+}
+
+void TfmMain::EndTransferOnBadReply() {
+    TransferState = 0;
+    AbandonTransfers();
+    // The link stays: the window goes back to what it shows once a conversation is over.
+    if (rzbMenuLink) rzbMenuLink->SetEnabled(true);
+    if (Connect) Connect->SetEnabled(true);
+    if (Linked) {
+        ResumeLiveStatus();
+        tmPolling.SetEnabled(true);
+    }
+    ShowInformation("SID_INFO_ERROR_CMD");
 }
 
 void TfmMain::FinishDownload() {
@@ -296,6 +311,8 @@ void TfmMain::FinishDownload() {
         fmProcess->StatusBar->SetSimpleText("");
     }
     SetEnabled(true);
+    // The progress window had the user's attention; the keys go back to the main window.
+    if (CanFocus()) SetFocus();
     SendCmd(CM_MCS_MCU_RESET(GetDeviceAddress()), 1);
     // The unit restarts: the link goes 300 ms later without the discovery dialog.
     tmDisconnect.SetEnabled(true);

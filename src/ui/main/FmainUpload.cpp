@@ -22,6 +22,13 @@ constexpr int kBlockCount = 32;
 
 }  // namespace
 
+void TfmMain::StartParameterUpload(int force) {
+    // Only a request that goes out has a reply to wait for.
+    if (!FirstLink()) return;
+    ReadingParameters = true;
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdStartUpload), force);
+}
+
 void TfmMain::OnUploadStartReply(uint8_t, const std::vector<uint8_t>& payload) {
     SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdCurrentPreset), 1);
     if (UnitControl) UnitControl->SetSlotStatus(payload);
@@ -65,6 +72,7 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
         if (fmProcess) fmProcess->ProgressBar->SetPosition(block);
         return;
     }
+    ReadingParameters = false;
     if (fmProcess) fmProcess->ProgressBar->SetPosition(kBlockCount);
     // A quick unit can finish before the progress window's delayed showing; shown after the
     // end, nothing would ever close it.
@@ -102,7 +110,7 @@ void TfmMain::OnAckReply(uint8_t) {
         case 3:  // factory default done: read the unit again
             SetLinkTimeout(5000);
             LinkCheckLimit = 15;
-            SendCmd(CM_MCS_CMD(address, kCmdStartUpload), 1);
+            StartParameterUpload(1);
             break;
         case 9:  // store done
             tmPolling.SetEnabled(true);

@@ -5,6 +5,7 @@
 #include "HubFixture.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -41,6 +42,17 @@ TEST(AdvProgressBar, MaxRecomputesTheBlockAndTheColourChangesAt70And90Percent) {
     EXPECT_GT(bar.RepaintCount(), paints);
 }
 
+TEST(AdvProgressBar, AnUnchangedMaxStillRedrawsTheBar) {
+    TAdvProgressBar bar;
+    bar.SetMax(32);
+    bar.SetPosition(16);
+    const int paints = bar.RepaintCount();
+    bar.SetMax(32);
+    EXPECT_EQ(bar.RepaintCount(), paints + 1);
+    EXPECT_EQ(bar.Max(), 32);
+    EXPECT_EQ(bar.Position(), 16);
+}
+
 class HubWindows : public ::testing::Test {
   protected:
     THubWindows hub;
@@ -68,6 +80,24 @@ TEST_F(HubWindows, TheProgressWindowStaysOnTopWithoutCloseButton) {
     EXPECT_FALSE(fmProcess->Visible());
     fmProcess->Close();  // closing it when it is not shown has no effect
     EXPECT_FALSE(fmProcess->Visible());
+}
+
+TEST_F(HubWindows, TheProgressBarPaintsAtOnceWhileTheWindowShows) {
+    // A modal progress window is stepped from reply handlers inside its own loop: the bar must
+    // be drawn by the time the step returns, not at some later turn of the loop.
+    fmProcess->Show();
+    TAdvProgressBar& bar = *fmProcess->ProgressBar;
+    bar.SetMax(32);
+    bar.SetPosition(0);
+    // Once the window is on screen...
+    ASSERT_TRUE(THubWindows::Pump([&] { return bar.PaintCount() > 0; }, 2000));
+    int paints = bar.PaintCount();
+    bar.SetPosition(16);
+    EXPECT_GT(bar.PaintCount(), paints);
+    paints = bar.PaintCount();
+    bar.SetMax(32);
+    EXPECT_GT(bar.PaintCount(), paints);
+    fmProcess->Close();
 }
 
 TEST_F(HubWindows, TrafficLinesAreAddedOnlyWhileTheWindowShowsAndTheNewestIsSelected) {
@@ -124,6 +154,32 @@ TEST_F(HubWindows, TheMainWindowsDescriptionHoldsTheLinksComponents) {
     EXPECT_TRUE(m.tmStartConnect.Enabled());
     EXPECT_EQ(m.LinkCheckLimit, 5);
     EXPECT_EQ(m.DeviceAddress, 0);
+}
+
+TEST_F(HubWindows, TheFileDialogsAreComponentsOfTheMainWindowsDescription) {
+    TfmMain& m = *hub.main;
+    const TOpenOptions save = OpenOption(ofOverwritePrompt) | OpenOption(ofEnableSizing);
+    struct Case {
+        TOpenDialog* field;
+        const char* name;
+        const char* className;
+        const char* filter;
+        TOpenOptions options;
+    } const cases[] = {
+        {m.sdSavePreset, "sdSavePreset", "TSaveDialog", "*.prs|*.prs", save},
+        {m.odOpenPreset, "odOpenPreset", "TOpenDialog", "*.prs|*.prs", 0},
+        {m.sdSaveUnit, "sdSaveUnit", "TSaveDialog", "*.unt|*.unt", save},
+        {m.odOpenUnit, "odOpenUnit", "TOpenDialog", "*.unt|*.unt", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.field, nullptr);
+        EXPECT_EQ(m.FindComponent<TOpenDialog>(c.name), c.field);
+        EXPECT_EQ(c.field->Owner(), &m);
+        EXPECT_EQ(c.field->ClassName(), c.className);
+        EXPECT_EQ(c.field->Filter(), c.filter);
+        EXPECT_EQ(c.field->Options(), c.options);
+    }
 }
 
 }  // namespace

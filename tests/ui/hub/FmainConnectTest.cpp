@@ -5,6 +5,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cstdlib>
 
 #include "HubFixture.h"
@@ -12,6 +13,7 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "link/Ldefine.h"
+#include "link/Ltraffic.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -250,6 +252,47 @@ TEST_F(FmainConnect, CloseLinkAfterAFailedTryStillLeavesTheWindowUnlinked) {
     EXPECT_EQ(m.NetLink.load(), nullptr);
 }
 
+TEST_F(FmainConnect, CloseLinkAfterAFailedTryStopsTheLiveStatusButKeepsTheCaptions) {
+    // Only the captions and the button depend on whether the try found a unit; the meters,
+    // their poll and the window's input do not.
+    hub = std::make_unique<THubWindows>();
+    TfmMain& m = *hub->main;
+    auto* bar = new TProgressBar(&m);
+    bar->SetName("pbLevelOut1");
+    bar->SetParent(&m);
+    bar->SetPosition(7);
+    m.tmInLevelDet.SetEnabled(true);
+    m.tmCheckSn.SetEnabled(true);
+    m.SetEnabled(false);
+    m.Connect->SetCaption("menu");
+    m.rzbMenuLink->SetCaption("button");
+    m.rzbMenuLink->SetEnabled(false);
+    m.SetCaption("window");
+    fmNetwork->ScanResult = 0;
+    m.CloseLink();
+    EXPECT_FALSE(m.tmInLevelDet.Enabled());
+    EXPECT_FALSE(m.tmCheckSn.Enabled());
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(m.Connect->Caption(), "menu");
+    EXPECT_EQ(m.rzbMenuLink->Caption(), "button");
+    EXPECT_FALSE(m.rzbMenuLink->Enabled());
+    EXPECT_EQ(m.Caption(), "window");
+
+    // With a unit found, the captions and the button go back to the unlinked state as well.
+    m.Language = "English";
+    m.tmInLevelDet.SetEnabled(true);
+    m.SetEnabled(false);
+    fmNetwork->ScanResult = 1;
+    m.CloseLink();
+    EXPECT_FALSE(m.tmInLevelDet.Enabled());
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_EQ(m.Connect->Caption(), "Connect");
+    EXPECT_EQ(m.rzbMenuLink->Caption(), "UnLink");
+    EXPECT_TRUE(m.rzbMenuLink->Enabled());
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1");
+}
+
 TEST_F(FmainConnect, AReplySplitIntoShortTcpReadsIsFedWhole) {
     // Mended: reads of five bytes or fewer were dropped and the last frame written again, so a
     // reply that TCP split into short pieces never arrived.
@@ -302,6 +345,59 @@ TEST_F(FmainConnect, AReplySplitIntoShortTcpReadsIsFedWhole) {
         2000));  // well before the link would resend on its own
     EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdIdentity);
     EXPECT_TRUE(m.Connected);
+    hub.reset();
+}
+
+TEST_F(FmainConnect, ANewTcpLinkForgetsAFrameTheOldLinkLeftHalfRead) {
+    // The partial-frame view belongs to the link: kept across a new link, the first short read
+    // of that link would be fed as the tail of a frame that is gone, and the missed frame never
+    // written again.
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
+    const std::string address = "127.0.0.1:" + std::to_string(listener.serverPort());
+    setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
+    hub = std::make_unique<THubWindows>();
+    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    TfmMain& m = *hub->main;
+    m.DeviceAddress = 1;
+    m.LastScanAddress = 1;
+    m.StartTcpLink();
+    m.OpenNetLink();
+    ASSERT_TRUE(THubWindows::Pump([&] { return listener.hasPendingConnections(); }));
+    QTcpSocket* peer = listener.nextPendingConnection();
+    QByteArray got;
+    auto readFrame = [&] {
+        got.clear();
+        return THubWindows::Pump(
+            [&] {
+                got += peer->readAll();
+                return got.size() >= 9;
+            },
+            2000);  // well before the link would give up on its own
+    };
+    ASSERT_TRUE(readFrame());
+    auto hasLine = [&](const std::string& line) {
+        return std::find(hub->log.begin(), hub->log.end(), line) != hub->log.end();
+    };
+    // The start of a reply, then the link is replaced.
+    const Bytes reply = SimReplyFrame(kCmdScan, {});
+    peer->write(reinterpret_cast<const char*>(reply.data()), 4);
+    peer->flush();
+    ASSERT_TRUE(THubWindows::Pump([&] { return hasLine("NET R 10 02 01 01 "); }));
+    m.OpenNetLink();
+    ASSERT_TRUE(readFrame());
+    EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdScan);
+    hub->log.clear();
+    const char noise[] = {0x55, 0x55, 0x55};
+    peer->write(noise, 3);
+    peer->flush();
+    ASSERT_TRUE(readFrame());
+    EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdScan);
+    EXPECT_EQ(got.size(), 9);
+    // Both the read and the resend are in the raw traffic.
+    EXPECT_TRUE(hasLine("NET R 55 55 55 "));
+    EXPECT_TRUE(hasLine(NetResendLine(m.LastTcpFrame())));
+    EXPECT_EQ(NetResendLine(m.LastTcpFrame()).rfind("NET RW 10 02 00 01 01 10 ", 0), 0u);
     hub.reset();
 }
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "link/Ldefine.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TypInfo.h"
 
@@ -225,6 +230,135 @@ TEST_F(FmainReply, AReplyWithTheWrongDirectionEndsTheTryAndNothingElse) {
     EXPECT_TRUE(m.tmComScan.Enabled());
     EXPECT_EQ(m.LinkCheckCount, 4);
     EXPECT_FALSE(fmNetwork->tmConnect.Enabled());
+}
+
+// The routes of the transfers that read a fixed-size payload: the unit information, the slot
+// status and a preset name.
+struct SizedRoute {
+    uint8_t code;
+    size_t size;
+};
+constexpr SizedRoute kSizedRoutes[] = {
+    {CM_MCS_READ_EEPROM::kCode, kUnitInfoSize},
+    {kCmdStartUpload, kSlotStatusCount},
+    {kCmdReadPresetName, 1 + kPresetNameSize},
+};
+
+std::string ShortLine(uint8_t code, size_t size) {
+    char line[32];
+    std::snprintf(line, sizeof line, "SHORT R %02X  %u", code, static_cast<unsigned>(size));
+    return line;
+}
+
+TEST_F(FmainReply, ShortInformationSlotStatusAndNameRepliesAreIgnoredWhenNothingWaits) {
+    // Mended: these replies were padded out and used; a short one is dropped and logged.
+    TfmMain& m = *hub.main;
+    for (const SizedRoute& r : kSizedRoutes) {
+        for (size_t n = 0; n < r.size; ++n) {
+            SCOPED_TRACE(::testing::Message() << std::hex << int(r.code) << std::dec << " " << n);
+            const auto info = m.UnitControl->UnitInfo;
+            const auto status = m.UnitControl->SlotStatus;
+            const auto names = m.PresetRowNames;
+            hub.log.clear();
+            hub.modal.clear();
+            Reply(r.code, Bytes(n, 0xFF));
+            EXPECT_EQ(hub.log, (std::vector<std::string>{ShortLine(r.code, n)}));
+            EXPECT_TRUE(hub.modal.empty());
+            EXPECT_EQ(m.UnitControl->UnitInfo, info);
+            EXPECT_EQ(m.UnitControl->SlotStatus, status);
+            EXPECT_EQ(m.PresetRowNames, names);
+            EXPECT_FALSE(m.tmProcessShow.Enabled());
+            EXPECT_EQ(m.TransferState, 0);
+        }
+    }
+    // Whole replies are used.
+    hub.log.clear();
+    Reply(CM_MCS_READ_EEPROM::kCode, Bytes(kUnitInfoSize, 0x5A));
+    EXPECT_EQ(m.UnitControl->UnitInfo[kUnitInfoSize - 1], 0x5A);
+    Reply(kCmdReadPresetName, {2, 'M', 'y', ' ', 'S', 'o', 'n', 'g'});
+    EXPECT_EQ(m.PresetRowNames[2], "My Song");
+    Bytes used(kSlotStatusCount, 0);
+    used[4] = 0xFF;
+    Reply(kCmdStartUpload, used);
+    EXPECT_EQ(m.UnitControl->IsSlotUsed(4), 1);
+    EXPECT_TRUE(m.tmProcessShow.Enabled());
+    EXPECT_TRUE(hub.log.empty());
+}
+
+TEST_F(FmainReply, AShortReplyThatATransferWaitsForEndsItInsteadOfHanging) {
+    // Nothing would ever close the progress window otherwise: a TCP link has no watchdog.
+    TfmMain& m = *hub.main;
+    m.Language = "English";
+    struct Case {
+        const char* name;
+        uint8_t code;
+        size_t size;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"upload of all presets: information", CM_MCS_READ_EEPROM::kCode, kUnitInfoSize,
+         [&] { m.UploadSlot = 2; }},
+        {"upload of all presets: block", kCmdReadSlotBlock, 1, [&] { m.UploadSlot = 5; }},
+        {"parameter upload: slot status", kCmdStartUpload, kSlotStatusCount,
+         [&] { m.ReadingParameters = true; }},
+        {"parameter upload: current preset", kCmdCurrentPreset, 1,
+         [&] { m.ReadingParameters = true; }},
+        {"parameter upload: name", kCmdReadPresetName, 1 + kPresetNameSize,
+         [&] { m.ReadingParameters = true; }},
+        {"parameter upload: block", 0x24, 1, [&] { m.ReadingParameters = true; }},
+        {"download: packet", CM_MCS_DOWNLOAD::kCode, 1,
+         [&] {
+             m.Downloading = true;
+             m.DownloadRecord = 3;
+             m.SetEnabled(false);
+         }},
+        {"preset file: levels", kCmdLevels, 41, [&] { m.PresetLoadWait = 12; }},
+    };
+    for (const Case& c : cases) {
+        for (size_t n = 0; n < c.size; ++n) {
+            SCOPED_TRACE(::testing::Message() << c.name << " " << n);
+            m.Linked = true;
+            m.TransferState = 4;
+            m.tmInLevelDet.SetEnabled(false);
+            m.rzbMenuLink->SetEnabled(false);
+            m.Connect->SetEnabled(false);
+            c.start();
+            fmProcess->Show();
+            hub.modal.clear();
+            hub.log.clear();
+            Reply(c.code, Bytes(n, 1));
+            EXPECT_EQ(hub.log, (std::vector<std::string>{ShortLine(c.code, n)}));
+            EXPECT_FALSE(fmProcess->Visible());
+            EXPECT_EQ(m.TransferState, 0);
+            EXPECT_EQ(m.UploadSlot, 0);
+            EXPECT_FALSE(m.ReadingParameters);
+            EXPECT_FALSE(m.Downloading);
+            EXPECT_EQ(m.PresetLoadWait, 0);
+            EXPECT_TRUE(m.Enabled());
+            EXPECT_TRUE(m.rzbMenuLink->Enabled());
+            EXPECT_TRUE(m.Connect->Enabled());
+            EXPECT_TRUE(m.tmInLevelDet.Enabled());  // the live status runs again
+            ASSERT_EQ(hub.modal, (std::vector<std::string>{"fmInformation"}));
+            EXPECT_EQ(fmInformation->lbMessage->Caption(), "Command Error !!");
+            fmInformation->Hide();
+        }
+    }
+}
+
+TEST_F(FmainReply, OnlyTheReplyMessageReachesTheDecoder) {
+    // The other rate's reply message goes to the inherited dispatch, which ignores it.
+    TfmMain& m = *hub.main;
+    const Bytes locked = {0, 0, 0, 0, 0, 1};
+    const Bytes status = SimReplyFrame(kCmdStatus, locked);
+    m.LinkCheckCount = 3;
+    m.Perform(WM_LINK_REPLY_ALT, reinterpret_cast<WPARAM>(&status), 0);
+    EXPECT_EQ(m.LinkCheckCount, 3);
+    EXPECT_EQ(m.TransferState, 0);
+    EXPECT_FALSE(m.tmLockPrompt.Enabled());
+    m.Perform(WM_LINK_REPLY, reinterpret_cast<WPARAM>(&status), 0);
+    EXPECT_EQ(m.LinkCheckCount, 0);
+    EXPECT_EQ(m.TransferState, 8);
+    EXPECT_TRUE(m.tmLockPrompt.Enabled());
 }
 
 TEST_F(FmainReply, AnAcknowledgementResetsTheLimitBeforeItsStep) {

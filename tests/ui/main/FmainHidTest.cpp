@@ -17,6 +17,7 @@
 #include "link/HidDescriptors.h"
 #include "link/Lcmd.h"
 #include "link/Lusb.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/main/Fmain.h"
@@ -439,4 +440,62 @@ TEST_F(FmainHid, UsbLinkTalksToTheSimulatedUnitAndClosesAfterTheUnitIsUnplugged)
     time.Timers().Advance(1);
     EXPECT_TRUE(closed);
     EXPECT_EQ(form->UsbLink.load(), nullptr);
+}
+
+// The same loss through the window's own routines: the link opened by OpenUsbLink on the device
+// the controller claimed, the connection run up to the parameter upload, then the unit pulled;
+// the window's link-broken timer closes that link 300 ms later.
+TEST_F(FmainHid, UnpluggingTheUnitClosesTheWindowsUsbLinkThroughItsLinkBrokenTimer) {
+    tree.Add(0, Unit());
+    TSimUnit unit;
+    TSimHidBridge bridge(unit, tree.Master(0));
+    Create();
+    fmMain = form.get();
+    auto network = std::make_unique<TfmNetwork>(nullptr);
+    fmNetwork = network.get();
+    std::vector<std::string> modal;
+    form->ShowModalForm = [&](TForm* f) {
+        modal.push_back(f->Name());
+        f->Show();
+    };
+    form->Show();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+
+    // What the connect button and the discovery dialog's USB try do.
+    form->DeviceAddress = 1;
+    form->LastScanAddress = 1;
+    form->OpenUsbLink();
+    ASSERT_NE(form->UsbLink.load(), nullptr);
+    ASSERT_TRUE(Pump([&] { return form->Linked && form->tmInLevelDet.Enabled(); }));
+    EXPECT_TRUE(form->Connected);
+    EXPECT_EQ(unit.FramesWithCode(kCmdScan).size(), 1u);
+    EXPECT_EQ(unit.FramesWithCode(kCmdIdentity).size(), 1u);
+    EXPECT_EQ(unit.FramesWithCode(kCmdReadBlock).size(), 32u);
+    const size_t received = unit.FrameCount();
+
+    tree.Remove(0);
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
+    EXPECT_EQ(form->lbStatus->Caption(), "OffLine");
+    EXPECT_EQ(form->HidDevice(), nullptr);
+    EXPECT_TRUE(time.Timers().IsRunning(&form->tmLinkBroken));
+    time.Timers().Advance(299);
+    EXPECT_NE(form->UsbLink.load(), nullptr);
+    EXPECT_TRUE(form->Linked);
+    EXPECT_TRUE(modal.empty());
+    time.Timers().Advance(1);
+    EXPECT_EQ(form->UsbLink.load(), nullptr);
+    EXPECT_FALSE(form->Connected);
+    EXPECT_FALSE(form->Linked);
+    EXPECT_FALSE(form->tmInLevelDet.Enabled());
+    EXPECT_FALSE(time.Timers().IsRunning(&form->tmLinkBroken));
+    EXPECT_EQ(form->lbStatus->Caption(), "OffLine");
+    // The discovery dialog is shown again at once.
+    EXPECT_EQ(modal, (std::vector<std::string>{"fmNetwork"}));
+    EXPECT_EQ(network->pbScan->Position(), 0);
+    // Nothing written after the loss reached the unit, the log-out of the close included.
+    Linger(100);
+    EXPECT_EQ(unit.FrameCount(), received);
+
+    network.reset();
+    fmMain = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,10 +212,33 @@ TEST(FmainDefinitions, WideToAnsiGivesSystemCodePageBytes) {
 }
 
 TEST(FmainDefinitions, CaptionMatchesTheSharedTitleAndVersion) {
-    EXPECT_EQ(kProgramTitle, kMainProgramName);
-    EXPECT_EQ(kVersionText, kProgramVersion);
     TfmMain form(nullptr);
+    EXPECT_EQ(form.Caption(), std::string(kProgramTitle) + " " + std::string(kVersionText));
     EXPECT_EQ(form.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1");
+}
+
+TEST(FmainDefinitions, TheStoredAddressIsTheSharedDefaultUnlessTheEnvironmentNamesAnother) {
+    // Only loopback names here: the window never points its socket anywhere else in a test.
+    struct Case {
+        const char* Env;
+        uint32_t Ip;
+        const char* Host;
+        int Port;
+    } const kCases[] = {
+        {"127.0.0.1:4000", 0x7F000001u, "127.0.0.1", 4000},
+        {"localhost", 0xC0A80201u, "localhost", 9761},  // a name keeps the default address
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Env);
+        setenv("RV350_UNIT_ADDRESS", c.Env, 1);
+        TfmMain form(nullptr);
+        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        EXPECT_EQ(form.GetIpAddress(), c.Ip);
+        EXPECT_EQ(form.ClientSocket.Address(), c.Host);
+        EXPECT_EQ(form.ClientSocket.Port(), c.Port);
+        EXPECT_FALSE(form.ClientSocket.Active());
+    }
+    EXPECT_EQ(kDefaultDeviceAddress, "192.168.2.1");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "TransferFixture.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "model/Lfiles.h"
 #include "platform/core/Files.h"
@@ -300,11 +301,19 @@ TEST_F(TransferTest, ADownloadOfOnlyEmptyRecordsWritesTheHeaderAndResets) {
     ASSERT_TRUE(WriteAllBytes(path, model.BuildUnitFile()));
     AnswerFile(path);
     unit.ClearFrames();
+    main->Show();
+    fmInformation->Show();
+    fmInformation->SetFocus();
+    ASSERT_TRUE(Pump([&] { return fmInformation->Active(); }, 2000));
     main->DownloadUnitFile();
     ASSERT_TRUE(Pump([&] { return unit.ResetCount() == 1; }));
     EXPECT_EQ(Codes(TransferFrames(unit)),
               (std::vector<int>{kCmdFactoryDefault, CM_MCS_WRITE_EEPROM::kCode,
                                 CM_MCS_MCU_RESET::kCode}));
+    // The finished download gives the main window the focus.
+    EXPECT_TRUE(main->Enabled());
+    EXPECT_TRUE(Pump([&] { return main->Active(); }, 2000));
+    EXPECT_FALSE(fmInformation->Active());
 }
 
 TEST_F(TransferTest, FileFlowsRefuseWithTheirTextAndSendNothing) {
@@ -487,6 +496,67 @@ TEST_F(TransferTest, ALinkLostDuringADownloadGivesTheWindowBack) {
     // A late packet reply continues nothing.
     m.DecodeReply(SimReplyFrame(CM_MCS_DOWNLOAD::kCode, Bytes{0}));
     EXPECT_EQ(unit.FramesWithCode(CM_MCS_DOWNLOAD::kCode).size(), 1u);
+}
+
+TEST_F(TransferTest, AnUploadWhoseInformationReplyComesShortEndsAndTheNextOneRuns) {
+    // The progress window waits for the information reply; a short one used to be padded out,
+    // now it is refused, and the upload must not sit in its window for ever.
+    unit.StoreSlot(3, DistinctImage(3));
+    StartWindows();
+    ASSERT_TRUE(Connect());
+    TfmMain& m = *main;
+    m.Language = "English";
+    TSimFaults faults;
+    faults.ShortPayload = static_cast<int>(kUnitInfoSize) - 1;
+    unit.SetFaults(faults);
+    unit.ClearFrames();
+    modal.clear();
+    m.UploadPresets();
+    EXPECT_EQ(modal, (std::vector<std::string>{"fmProcess"}));
+    ASSERT_TRUE(Pump([&] { return !fmProcess->Visible() && modal.size() == 2; }));
+    EXPECT_EQ(modal[1], "fmInformation");
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), "Command Error !!");
+    EXPECT_EQ(m.TransferState, 0);
+    EXPECT_EQ(m.UploadSlot, 0);
+    EXPECT_TRUE(m.tmInLevelDet.Enabled());
+    EXPECT_TRUE(m.Connected);
+    fmInformation->Hide();
+    Pump([] { return false; }, 200);
+    // Nothing of the upload went on after the refused reply.
+    EXPECT_EQ(Codes(TransferFrames(unit)), (std::vector<int>{CM_MCS_READ_EEPROM::kCode}));
+
+    // With whole replies again, the next upload reads the stored preset and writes the file.
+    unit.SetFaults(TSimFaults{});
+    const std::string path = PathOf("after.unt");
+    AnswerFile(path);
+    modal.clear();
+    m.UploadPresets();
+    ASSERT_TRUE(Pump([&] { return std::filesystem::exists(path); }));
+    EXPECT_EQ(modal, (std::vector<std::string>{"fmProcess"}));
+}
+
+TEST_F(TransferTest, AShortSlotStatusAfterAFactoryDefaultEndsTheUploadAndGivesTheButtonBack) {
+    StartWindows();
+    ASSERT_TRUE(Connect());
+    TfmMain& m = *main;
+    m.Language = "English";
+    TSimFaults faults;
+    faults.ShortPayload = static_cast<int>(kSlotStatusCount) - 1;
+    unit.SetFaults(faults);
+    unit.ClearFrames();
+    modal.clear();
+    m.rzbMenuLink->SetEnabled(false);
+    m.StartFactoryDefault();
+    ASSERT_TRUE(Pump([&] { return !modal.empty(); }));
+    EXPECT_EQ(modal, (std::vector<std::string>{"fmInformation"}));
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), "Command Error !!");
+    EXPECT_FALSE(m.ReadingParameters);
+    EXPECT_FALSE(m.tmProcessShow.Enabled());
+    EXPECT_TRUE(m.rzbMenuLink->Enabled());
+    EXPECT_TRUE(m.tmInLevelDet.Enabled());
+    Pump([] { return false; }, 200);
+    EXPECT_FALSE(fmProcess->Visible());
+    EXPECT_EQ(Codes(TransferFrames(unit)), (std::vector<int>{kCmdFactoryDefault, kCmdStartUpload}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The preset lists and name dialog, the operation-lock dialogs and the network setup dialog,
 // against the simulated unit where they talk to it.
 
+#include <QLineEdit>
+
 #include "TransferFixture.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -234,6 +237,58 @@ TEST_F(TransferTest, NetworkSetupStoresTheAddressTheNextTcpTryUses) {
     fmNetworkSetup->btnOKClick(nullptr);
     EXPECT_EQ(m.GetIpAddress(), 0x7F000001u);
     EXPECT_EQ(m.ClientSocket.Address(), "127.0.0.1");
+}
+
+TEST_F(TransferTest, NetworkSetupOffersTheAddressOnlyOfflineAndInManualMode) {
+    StartWindows();
+    TfmMain& m = *main;
+    TfmNetworkSetup& d = *fmNetworkSetup;
+    const std::string online = m.GetLanguageText("SID_ONLINE");
+    struct Case {
+        const char* Name;
+        bool Online;
+        bool Auto;
+        bool GroupBefore;  // enabled state of the group and radio buttons before the click
+        bool GroupAfter;
+        bool EditsEnabled;
+        TColor EditColour;
+    } const kCases[] = {
+        {"offline, manual", false, false, false, true, true, clWindow},
+        {"offline, automatic", false, true, false, true, false, 0xC0C0C0},
+        {"online, manual, group left off", true, false, false, false, false, 0xC0C0C0},
+        {"online, manual, group left on", true, false, true, true, false, 0xC0C0C0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        m.rzbMenuLink->SetCaption(c.Online ? online : m.GetLanguageText("SID_UNLINK"));
+        (c.Auto ? d.rbAutoSetting : d.rbManualSetting)->SetChecked(true);
+        for (TControl* g :
+             std::initializer_list<TControl*>{d.gbIpSetting, d.rbManualSetting, d.rbAutoSetting})
+            g->SetEnabled(c.GroupBefore);
+        for (TEdit* e : d.edIp) {
+            e->SetEnabled(!c.EditsEnabled);
+            e->SetColor(c.EditsEnabled ? 0x123456 : clWindow);
+        }
+        modal.clear();
+        m.NetworkSetupClick(nullptr);
+        EXPECT_EQ(modal, (std::vector<std::string>{"fmNetworkSetup"}));
+        EXPECT_EQ(d.gbIpSetting->Enabled(), c.GroupAfter);
+        EXPECT_EQ(d.rbManualSetting->Enabled(), c.GroupAfter);
+        EXPECT_EQ(d.rbAutoSetting->Enabled(), c.GroupAfter);
+        for (TEdit* e : d.edIp) {
+            EXPECT_EQ(e->Enabled(), c.EditsEnabled) << e->Name();
+            EXPECT_EQ(e->Color(), c.EditColour) << e->Name();
+        }
+        d.Close();
+    }
+}
+
+TEST_F(TransferTest, TheLockSetupEditCentresThePassword) {
+    StartWindows();
+    const auto* edit = qobject_cast<const QLineEdit*>(fmLockSetup->edName->Widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(fmLockSetup->edName->CharCase(), ecUpperCase);
 }
 
 }  // namespace
