@@ -4,6 +4,7 @@
 
 #include "FramedFixture.h"
 #include "controls/framed/VrButtons.h"
+#include "platform/ui/FormLoader.h"
 
 namespace {
 
@@ -118,6 +119,55 @@ TEST_F(VrButtonsTest, FlatDemoButtonShowsItsBevelOnlyWhenHot) {
     EXPECT_EQ(At(10, 50), clBlack);
     b->Perform(CM_MOUSEENTER);
     EXPECT_EQ(At(10, 50), clRed);
+}
+
+class TfmDemo : public TForm {
+  public:
+    using TForm::TForm;
+};
+
+TEST_F(VrButtonsTest, DemoButtonBitmapComesFromTheDescriptionAndIsTiled) {
+    // A 4 x 4 tile: red with one blue pixel at its top-left.
+    TBitmap tile(4, 4);
+    tile.Canvas()->Brush()->SetColor(clRed);
+    tile.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    tile.Canvas()->SetPixels(0, 0, clBlue);
+    tile.Canvas()->ReleasePainter();
+    std::vector<uint8_t> bytes = tile.SaveToBytes();
+    std::string hex;
+    static const char* digits = "0123456789ABCDEF";
+    for (uint8_t b : bytes) hex += {digits[b >> 4], digits[b & 15]};
+    std::string text =
+        "object fmDemo: TfmDemo\n"
+        "  Width = 200\n"
+        "  Height = 100\n"
+        "  object dmTiled: TVrDemoButton\n"
+        "    Left = 0\n"
+        "    Top = 0\n"
+        "    Width = 40\n"
+        "    Height = 20\n"
+        "    BevelWidth = 0\n"
+        "    OutlineWidth = 0\n"
+        "    Bitmap = {" +
+        hex +
+        "}\n"
+        "  end\n"
+        "end\n";
+    TfmDemo fm;
+    ASSERT_NO_THROW(fm.ReadDescriptionText(text, "Fdemo.form"));
+    auto* b = fm.FindComponent<TVrDemoButton>("dmTiled");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Bitmap()->Width(), 4);
+    fm.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.Window()));
+    QImage shot = b->Widget()->grab().toImage();
+    // The tile repeats every 4 pixels from the top-left corner.
+    for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {8, 4}, {36, 16}})
+        EXPECT_EQ(PixelOf(shot, x, y), clBlue) << x << "," << y;
+    for (auto [x, y] : {std::pair{1, 0}, {5, 1}, {39, 19}})
+        EXPECT_EQ(PixelOf(shot, x, y), clRed) << x << "," << y;
+    // Written back only because it is set.
+    EXPECT_NE(WriteDescription(fm).find("Bitmap"), std::string::npos);
 }
 
 TEST_F(VrButtonsTest, UpdateCountHasAFloor) {
