@@ -598,12 +598,16 @@ void TRzControlButton::MouseUp(TMouseButton button, TShiftState shift, int x, in
         SetMouseCapture(false);
         Repaint();
         if (counts) Click();
-        if (flat_ && Enabled() && counts) {
-            hot_ = true;
-            Repaint();
-        }
+        // The release cleared the hot look; whatever lies under the cursor now decides it
+        // again, with the enter and leave events a user handler expects.
+        if (flat_ && Enabled()) Perform(IsUnderCursor(x, y) ? CM_MOUSEENTER : CM_MOUSELEAVE);
     }
     if (timer_) timer_->SetEnabled(false);
+}
+
+bool TRzControlButton::IsUnderCursor(int x, int y) const {
+    if (!Parent()) return false;
+    return Parent()->ControlAtPos({Left() + x, Top() + y}) == this;
 }
 
 void TRzControlButton::MouseEnter() {

@@ -206,6 +206,8 @@ class TRzControlButton : public TGraphicControl {
 
   private:
     void GlyphChanged();
+    // Whether the control under (x, y) of the button is the button itself.
+    bool IsUnderCursor(int x, int y) const;
     void TimerTick();
     bool Active() const { return pressed_ || (hot_ && Enabled()); }
 
