@@ -531,7 +531,10 @@ void TRzControlButton::SetFlat(bool v) {
 }
 void TRzControlButton::SetGlyph(const TBitmap& b) {
     glyph_.Assign(b);
-    GlyphChanged();
+    if (OnGlyphChange)
+        OnGlyphChange(this);
+    else
+        GlyphChanged();
 }
 void TRzControlButton::SetNumGlyphs(int v) {
     v = std::clamp(v, 1, 4);
@@ -556,7 +559,12 @@ TPoint TRzControlButton::GetGlyphCellSize() const {
 }
 
 void TRzControlButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    pressAborted_ = false;
     TGraphicControl::MouseDown(button, shift, x, y);
+    if (pressAborted_) {
+        pressAborted_ = false;
+        return;
+    }
     if (button == mbLeft && Enabled()) {
         if (!pressed_) {
             pressed_ = true;
