@@ -879,6 +879,14 @@ void TControl::SendToBack() {
     }
 }
 
+void TControl::InvalidateRect(const TRect& r) {
+    QRect area(r.Left, r.Top, r.Width(), r.Height());
+    if (widget_)
+        widget_->update(area);
+    else if (parent_ && parent_->ClientWidget())
+        parent_->ClientWidget()->update(area.translated(left_, top_));
+}
+
 void TControl::Invalidate() {
     if (widget_) widget_->update();
 }
