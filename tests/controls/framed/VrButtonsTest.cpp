@@ -259,4 +259,23 @@ TEST(VrControls, DrawRings3DAndStateText) {
     EXPECT_EQ(zero, Rect(0, 0, 10, 10));
 }
 
+TEST_F(VrButtonsTest, HandCursorIsScreenCursor99) {
+    // Installed at start-up (the fixture registers the framed controls).
+    ASSERT_TRUE(Screen->HasCursor(crVrHandPoint));
+    EXPECT_FALSE(Screen->HasCursor(98));
+    auto* b = Add<TVrDemoButton>();
+    b->SetCursor(crVrHandPoint);
+    QCursor cursor = b->Widget()->cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(10, 5));
+    QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(hand.size(), QSize(32, 32));
+    EXPECT_EQ(hand.pixel(10, 5), qRgb(0, 0, 0));        // the fingertip's outline
+    EXPECT_EQ(hand.pixel(10, 8), qRgb(255, 255, 255));  // the finger's fill
+    EXPECT_EQ(qAlpha(hand.pixel(0, 0)), 0);             // around the hand: see-through
+    // A standard cursor number keeps its standard shape.
+    b->SetCursor(crHandPoint);
+    EXPECT_EQ(b->Widget()->cursor().shape(), Qt::PointingHandCursor);
+}
+
 }  // namespace
