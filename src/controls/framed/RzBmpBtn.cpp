@@ -428,28 +428,50 @@ void TRzBmpButton::PlaceGlyphAndCaption(const TRect& client, TCanvas* canvas, co
 void TRzBmpButton::MakeDisabledImage(TBitmap& out) {
     TBitmap* up = bitmaps_->Up();
     int w = up->Width(), h = up->Height();
-    TColor key = ColorToRGB(bitmaps_->TransparentColor()) & 0xFFFFFF;
-    // The embossed look: the image's dark pixels drawn white one pixel down-right, then in the
-    // button shadow colour; light pixels and the key colour vanish into the face.
-    std::vector<uint8_t> dark(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            TColor c = up->Canvas()->Pixels(x, y);
-            int lum = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
-            dark[size_t(y) * w + x] = (c & 0xFFFFFF) != key && lum < 192;
-        }
     up->Canvas()->ReleasePainter();
+    // The mask: white where Up is black. A monochrome Up is inverted through a colour copy
+    // first, so its black pixels are the ones that come out white.
+    TBitmap colour;
+    colour.Assign(*up);
+    colour.Canvas()->Brush()->SetColor(clBlack);
+    if (up->Monochrome()) {
+        colour.Canvas()->Font()->SetColor(clWhite);
+        TBitmap inverted(w, h);
+        inverted.Canvas()->Brush()->SetColor(clBlack);
+        inverted.Canvas()->Font()->SetColor(clWhite);
+        inverted.Canvas()->CopyRect(Rect(0, 0, w, h), up->Canvas(), Rect(0, 0, w, h));
+        inverted.Canvas()->ReleasePainter();
+        colour.Assign(inverted);
+        colour.Canvas()->Brush()->SetColor(clWhite);
+    }
+    TBitmap mono;
+    mono.SetMonochrome(true);
+    mono.SetSize(w, h);
+    mono.Canvas()->CopyRect(Rect(0, 0, w, h), colour.Canvas(), Rect(0, 0, w, h));
+    mono.Canvas()->ReleasePainter();
+
     out.SetSize(w, h);
     TCanvas* c = out.Canvas();
     c->Brush()->SetColor(clBtnFace);
     c->FillRect(Rect(0, 0, w, h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (dark[size_t(y) * w + x] && x + 1 < w && y + 1 < h)
-                c->SetPixels(x + 1, y + 1, clWhite);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (dark[size_t(y) * w + x]) c->SetPixels(x, y, ColorToRGB(clBtnShadow));
+    // The embossed look: the highlight one pixel down-right, the black pixels cut out, then
+    // filled with the button shadow; every other colour vanishes into the face.
+    struct Pass {
+        int offset;
+        TColor brush, font;
+        TCopyMode mode;
+    };
+    const Pass kPasses[] = {{1, clBlack, clWhite, cmMergePaint},
+                            {0, clBlack, clWhite, cmSrcAnd},
+                            {0, clBtnShadow, clBlack, cmSrcPaint}};
+    for (const Pass& p : kPasses) {
+        c->Brush()->SetColor(p.brush);
+        c->Font()->SetColor(p.font);
+        c->SetCopyMode(p.mode);
+        c->CopyRect(Rect(p.offset, p.offset, w + p.offset, h + p.offset), mono.Canvas(),
+                    Rect(0, 0, w, h));
+    }
+    c->SetCopyMode(cmSrcCopy);
     c->ReleasePainter();
 }
 

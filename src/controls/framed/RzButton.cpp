@@ -531,7 +531,10 @@ void TRzControlButton::SetFlat(bool v) {
 }
 void TRzControlButton::SetGlyph(const TBitmap& b) {
     glyph_.Assign(b);
-    GlyphChanged();
+    if (OnGlyphChange)
+        OnGlyphChange(this);
+    else
+        GlyphChanged();
 }
 void TRzControlButton::SetNumGlyphs(int v) {
     v = std::clamp(v, 1, 4);
@@ -556,7 +559,12 @@ TPoint TRzControlButton::GetGlyphCellSize() const {
 }
 
 void TRzControlButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    pressAborted_ = false;
     TGraphicControl::MouseDown(button, shift, x, y);
+    if (pressAborted_) {
+        pressAborted_ = false;
+        return;
+    }
     if (button == mbLeft && Enabled()) {
         if (!pressed_) {
             pressed_ = true;
@@ -598,12 +606,16 @@ void TRzControlButton::MouseUp(TMouseButton button, TShiftState shift, int x, in
         SetMouseCapture(false);
         Repaint();
         if (counts) Click();
-        if (flat_ && Enabled() && counts) {
-            hot_ = true;
-            Repaint();
-        }
+        // The release cleared the hot look; whatever lies under the cursor now decides it
+        // again, with the enter and leave events a user handler expects.
+        if (flat_ && Enabled()) Perform(IsUnderCursor(x, y) ? CM_MOUSEENTER : CM_MOUSELEAVE);
     }
     if (timer_) timer_->SetEnabled(false);
+}
+
+bool TRzControlButton::IsUnderCursor(int x, int y) const {
+    if (!Parent()) return false;
+    return Parent()->ControlAtPos({Left() + x, Top() + y}) == this;
 }
 
 void TRzControlButton::MouseEnter() {

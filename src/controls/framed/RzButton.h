@@ -4,6 +4,7 @@
 // (plain face with a glyph, an arrow or a drop-down face, with auto-repeat while held).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "controls/framed/RzBmpBtn.h"
@@ -181,6 +182,12 @@ class TRzControlButton : public TGraphicControl {
     TRzControlButtonStyle Style() const { return style_; }
     virtual void SetStyle(TRzControlButtonStyle v);
 
+    // Replaces the glyph-changed step when set: the owner of the button decides what a new
+    // glyph means (the spin buttons swap between their arrows and the user's glyph).
+    std::function<void(TObject* Sender)> OnGlyphChange;
+    // Called from an OnMouseDown handler: the rest of the press is dropped silently.
+    void AbortPress() { pressAborted_ = true; }
+
     bool Pressed() const { return pressed_; }
     bool Hot() const { return hot_; }
     TTimer* RepeatTimer() const { return timer_.get(); }
@@ -206,11 +213,14 @@ class TRzControlButton : public TGraphicControl {
 
   private:
     void GlyphChanged();
+    // Whether the control under (x, y) of the button is the button itself.
+    bool IsUnderCursor(int x, int y) const;
     void TimerTick();
     bool Active() const { return pressed_ || (hot_ && Enabled()); }
 
     bool pressed_ = false;
     bool pressing_ = false;
+    bool pressAborted_ = false;
     bool flat_ = false;
     bool hot_ = false;
     TBitmap glyph_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -72,75 +73,116 @@ void LinearCentered(TCanvas* c, int length, int centre, bool alongX, int across,
         WalkBands(centre + 2, length, s, e, length - centre - 2, group, paint);
 }
 
+// A colour walk in 16.16 steps; channels are held inside 0..255 where a walk overshoots its end.
+struct ColourWalk {
+    Fixed3 c, d;
+    ColourWalk(TColor from, TColor to, int64_t steps)
+        : c(Fixed3::Of(from)), d(StepOf(from, to, steps)) {}
+    TColor Now() const {
+        auto ch = [](int64_t v) { return std::clamp(int(v >> 16), 0, 255); };
+        return RGB(ch(c.r), ch(c.g), ch(c.b));
+    }
+    void Step() { c.Add(d); }
+};
+
+void FillPolygon(TCanvas* c, TColor colour, std::initializer_list<TPoint> points) {
+    c->Brush()->SetColor(colour);
+    std::vector<TPoint> v(points);
+    c->Polygon(v);
+}
+
+// The top-left quarter of a box gradient, as L-shaped bands from the centre out to the edges.
 void BoxQuarter(TCanvas* c, int w, int h, int insetX, int insetY, TColor s, TColor e, int group) {
-    (void)group;
     if (s == e || w < 5 || h <= 4) {
         Fill(c, Rect(0, 0, w + 1, h + 1), s);
         return;
     }
-    int hh = (w - 1) / 2, vv = (h - 1) / 2;
-    int ax = std::max(hh - insetX, 0), ay = std::max(vv - insetY, 0);
-    int steps = std::max(ax, ay) + 1;
-    Fixed3 d = StepOf(e, s, steps);
-    // Outermost ring first; each inner ring overpaints the quarter's inner part, leaving an L.
-    // Steps that land on the same corner as the ring before add nothing.
-    int lastX = -1, lastY = -1;
-    for (int k = steps; k >= 0; --k) {
-        Fixed3 col = Fixed3::Of(e);
-        for (int i = 0; i < k; ++i) col.Add(d);
-        int x = int((int64_t(ax) * (steps - k)) / steps),
-            y = int((int64_t(ay) * (steps - k)) / steps);
-        if (k == steps) x = y = 0;
-        if (x == lastX && y == lastY) continue;
-        lastX = x;
-        lastY = y;
-        Fill(c, Rect(x, y, hh + 1, vv + 1), col.Color());
+    const int hh = (w - 1) / 2, vv = (h - 1) / 2;
+    const int ax = hh - insetX, ay = vv - insetY;
+    const int steps = std::max(ax, ay) + 1;
+    ColourWalk colour(e, s, steps);
+    int64_t cx = int64_t(ax) << 16, cy = int64_t(ay) << 16;
+    const int64_t dx = (int64_t(ax) << 16) / steps, dy = (int64_t(ay) << 16) / steps;
+    // The first band reaches the centre, so the flat area the insets leave is the end colour.
+    int prevX = hh + 1, prevY = vv + 1;
+    while (cx >= 0 || cy >= 0) {
+        TColor band = colour.Now();
+        int n = 0;
+        while ((cx >= 0 || cy >= 0) && (colour.Now() == band || n < group)) {
+            colour.Step();
+            cx -= dx;
+            cy -= dy;
+            ++n;
+        }
+        // Rounded up: the band that takes the corner below 0 is the one that paints the edge
+        // row and column, in the start colour.
+        int x = std::max(int(-((-cx) >> 16)), 0), y = std::max(int(-((-cy) >> 16)), 0);
+        if (prevY > y && hh + 1 > x) Fill(c, Rect(x, y, hh + 1, prevY), band);
+        if (prevX > x && vv + 1 > y) Fill(c, Rect(x, y, prevX, vv + 1), band);
+        prevX = x;
+        prevY = y;
     }
 }
 
-// Completes a picture painted in its top-left quarter by mirroring it down and across.
+// Completes a picture painted in its top-left quarter: the quarter flipped into the bottom half,
+// then the left half flipped into the right half (both as the stretching copies they are).
 void MirrorHalf(TBitmap& bmp, int w, int h) {
-    int hh = (w - 1) / 2, vv = (h - 1) / 2;
-    TBitmap snap;
-    snap.Assign(bmp);
-    for (int y = vv + 1; y < h; ++y)
-        bmp.Canvas()->CopyRect(Rect(0, y, w, y + 1), snap.Canvas(), Rect(0, h - 1 - y, w, h - y));
-    snap.Assign(bmp);
-    for (int x = hh + 1; x < w; ++x)
-        bmp.Canvas()->CopyRect(Rect(x, 0, x + 1, h), snap.Canvas(), Rect(w - 1 - x, 0, w - x, h));
+    TCanvas* c = bmp.Canvas();
+    const int hw = w / 2, hh = h / 2, b = hw % 2;
+    if (hw > 0 && hh > 0) c->CopyRect(Rect(0, h - hh, hw + 1, h), c, Rect(0, hh, hw, 0));
+    if (hw - b > 0 && h > 0) c->CopyRect(Rect(w - hw - b, 0, w, h), c, Rect(hw - b, 0, 0, h));
 }
 
-void Diagonal(TBitmap& bmp, int sw, int h, TColor s, TColor e, int group) {
-    int w = std::abs(sw);
-    int n = int(std::sqrt(double(sw) * sw + double(h) * h)) + 1;
-    TColor from = sw > 0 ? s : e, to = sw > 0 ? e : s;
-    Fixed3 d = StepOf(from, to, n);
-    // The colour of each step along the walk, grouped into bands.
-    std::vector<TColor> colours(n + 1);
-    Fixed3 c = Fixed3::Of(from);
-    TColor band = c.Color();
-    int inBand = 0;
-    for (int k = 0; k <= n; ++k) {
-        TColor now = c.Color();
-        if (now != band && inBand >= group) {
-            band = now;
-            inBand = 0;
+// Bands parallel to the top-left to bottom-right diagonal, each one polygon in one colour: a
+// first sweep from the start corner to the diagonal, a second from the diagonal to the far corner.
+void Diagonal(TCanvas* c, int sw, int h, TColor s, TColor e, int group) {
+    const int w = std::abs(sw);
+    const int n = int(std::sqrt(double(sw) * sw + double(h) * h)) + 1;
+    const int half = std::max(n / 2, 1);
+    const bool forward = sw > 0;
+    const int x0 = forward ? 0 : w, xe = forward ? w : 0;
+    ColourWalk colour(forward ? s : e, forward ? e : s, n);
+    const int64_t dx = ((int64_t(w) << 16) / half) * (forward ? 1 : -1);
+    const int64_t dy = (int64_t(h) << 16) / half;
+    auto sweep = [&](auto&& band, auto&& close) {
+        int64_t x = int64_t(x0) << 16, y = int64_t(h) << 16;
+        int px = x0, py = h;
+        TColor last = colour.Now();
+        while (y >= 0) {
+            last = colour.Now();
+            int k = 0;
+            while ((colour.Now() == last || k < group) && y >= 0) {
+                colour.Step();
+                x += dx;
+                y -= dy;
+                ++k;
+            }
+            if (y < 0) break;
+            int nx = int(x >> 16), ny = int(y >> 16);
+            if (ny < py || nx != px) {
+                band(last, nx, ny, px, py);
+                px = nx;
+                py = ny;
+            }
         }
-        colours[k] = band;
-        ++inBand;
-        c.Add(d);
-    }
-    TCanvas* cv = bmp.Canvas();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Distance along the walk: from the start corner (bottom-left for a positive width,
-            // bottom-right otherwise) towards the opposite corner.
-            double fx = w > 1 ? double(sw > 0 ? x : w - 1 - x) / (w - 1) : 0;
-            double fy = h > 1 ? double(h - 1 - y) / (h - 1) : 0;
-            int k = std::clamp(int((fx + fy) / 2 * n), 0, n);
-            cv->SetPixels(x, y, colours[k]);
-        }
-    }
+        close(last, int(x >> 16), px, py);
+    };
+    // Start corner to the diagonal: bands from the left (or right) edge to the bottom edge.
+    sweep(
+        [&](TColor col, int x, int y, int px, int py) {
+            FillPolygon(c, col, {{x0, y}, {x0, py}, {px, h}, {x, h}});
+        },
+        [&](TColor col, int, int px, int py) {
+            if (py > 0 || px != xe) FillPolygon(c, col, {{x0, 0}, {x0, py}, {px, h}, {xe, h}});
+        });
+    // The diagonal to the far corner: bands from the top edge to the right (or left) edge.
+    sweep(
+        [&](TColor col, int x, int y, int px, int py) {
+            FillPolygon(c, col, {{x, 0}, {px, 0}, {xe, py}, {xe, y}});
+        },
+        [&](TColor col, int x, int px, int py) {
+            if (py > 0 || px != xe) FillPolygon(c, col, {{x, 0}, {px, 0}, {xe, py}, {xe, 0}});
+        });
 }
 
 }  // namespace
@@ -175,7 +217,7 @@ void PaintGradientBands(TCanvas* canvas, const TRect& r, TGradientDirection dire
             if (s == e)
                 Fill(c, Rect(0, 0, w, h), s);
             else
-                Diagonal(bmp, direction == gdDiagonalUp ? w : -w, h, s, e, group);
+                Diagonal(c, direction == gdDiagonalUp ? w : -w, h, s, e, group);
             break;
         case gdHorizontalCenter:
             LinearCentered(c, h, h / 2, false, w, s, e, group);

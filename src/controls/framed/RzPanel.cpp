@@ -254,25 +254,30 @@ void TRzCustomPanel::AlignControls(TRect& rect) {
 void TRzCustomPanel::SetBounds(int left, int top, int width, int height) {
     if (Align() == alBottom && height != Height()) top = Top() + Height() - height;
     if (Align() == alRight && width != Width()) left = Left() + Width() - width;
+    if (width != Width() || height != Height()) {
+        // Measured on the old size, before it changes: the frames that move are the ones
+        // drawn there now.
+        bool whole = false;
+        std::vector<TRect> strips = ResizeRepaintStrips(width, height, whole);
+        if (whole)
+            Invalidate();
+        else
+            for (const TRect& strip : strips) InvalidateRect(strip);
+    }
     TCustomControl::SetBounds(left, top, width, height);
 }
 
-TRect TRzCustomPanel::ResizeRepaintArea(int newWidth, int newHeight, bool& whole) const {
+std::vector<TRect> TRzCustomPanel::ResizeRepaintStrips(int newWidth, int newHeight,
+                                                       bool& whole) const {
     whole = fullRepaint_ || !Caption().empty();
     TRect r = Rect(0, 0, Width(), Height());
-    if (whole) return r;
+    if (whole) return {r};
     TRect in = ShrinkByBorders(r, true);
     TPoint m = GetResizeRepaintMargin();
-    TRect area{};
-    if (newWidth != Width()) area = Rect(in.Right - m.x, 0, r.Right, r.Bottom);
-    if (newHeight != Height()) {
-        TRect h = Rect(0, in.Bottom - m.y, r.Right, r.Bottom);
-        area = area.IsEmpty()
-                   ? h
-                   : Rect(std::min(area.Left, h.Left), std::min(area.Top, h.Top),
-                          std::max(area.Right, h.Right), std::max(area.Bottom, h.Bottom));
-    }
-    return area;
+    std::vector<TRect> strips;
+    if (newWidth != Width()) strips.push_back(Rect(in.Right - m.x, 0, r.Right, r.Bottom));
+    if (newHeight != Height()) strips.push_back(Rect(0, in.Bottom - m.y, r.Right, r.Bottom));
+    return strips;
 }
 
 void TRzCustomPanel::GetGradientColors(TColor& start, TColor& stop) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/framed/RzCommon.h"
 #include "controls/framed/RzFrameController.h"
@@ -142,8 +143,9 @@ class TRzCustomPanel : public TCustomControl, public IFrameControllerClient {
     void GetFrameFlatColor(TColor& color, int& adjustment) const;
     TRzPanelDockManager* DockManager() const { return dockManager_.get(); }
     TRzPanelDockManager* CreateDockManager();
-    // The strips a resize to (width, height) repaints; the whole control when it is full.
-    TRect ResizeRepaintArea(int newWidth, int newHeight, bool& whole) const;
+    // The strips a resize to (width, height) repaints: the right frame when the width changes,
+    // the bottom frame when the height does; whole when the caption or FullRepaint needs it.
+    std::vector<TRect> ResizeRepaintStrips(int newWidth, int newHeight, bool& whole) const;
 
     void ApplyFrameControllerSettings() override { ApplyFrameController(); }
 

@@ -8,6 +8,7 @@
 #include "controls/framed/RzRegisterEdits.h"
 #include "controls/framed/RzShapeBtn.h"
 #include "controls/framed/VrButtons.h"
+#include "controls/framed/VrControls.h"
 #include "platform/ui/TypInfo.h"
 
 void RegisterFramedControls() {
@@ -16,6 +17,7 @@ void RegisterFramedControls() {
     done = true;
     RegisterStandardClasses();
     InitFramedControls();
+    InstallVrHandCursor();
     RegisterClass(TRzPanel::StaticClassInfo());
     RegisterClass(TRzGroupBox::StaticClassInfo());
     RegisterClass(TRzFrameController::StaticClassInfo());

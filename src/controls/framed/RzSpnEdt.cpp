@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
+#include "controls/framed/RzCommon.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EditAccess.h"
 
@@ -47,6 +49,21 @@ bool ParseSpinValue(const std::string& text, double& value) {
     return true;
 }
 
+namespace {
+
+std::vector<uint8_t> GlyphBytes(const TBitmap* b) {
+    return b->Empty() ? std::vector<uint8_t>() : b->SaveToBytes();
+}
+
+template <class F>
+void WithGlyph(const std::vector<uint8_t>& bytes, F use) {
+    TBitmap b;
+    LoadBitmapFromStream(b, bytes);
+    use(b);
+}
+
+}  // namespace
+
 // ---- button pair ------------------------------------------------------------------------------
 
 const TEnumNames& SpinDirectionNames() {
@@ -70,17 +87,33 @@ TRzControlButton* TRzSpinButtons::CreateButton() {
     auto* b = new TRzControlButton(this);
     b->SetParent(this);
     b->OnClick = [this](TObject* sender) { ButtonClick(sender); };
-    b->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) {
-        ButtonMouseDown(button);
+    b->OnMouseDown = [this, b](TObject*, TMouseButton button, TShiftState, int, int) {
+        ButtonMouseDown(b, button);
     };
     b->SetRepeatClicks(true);
+    b->OnGlyphChange = [this](TObject* sender) { GlyphChanged(sender); };
     b->SetNumGlyphs(2);
     return b;
 }
 
 void TRzSpinButtons::ResetGlyphs() {
-    upRight_->SetStyle(direction_ == sdUpDown ? cbsUp : cbsRight);
-    downLeft_->SetStyle(direction_ == sdUpDown ? cbsDown : cbsLeft);
+    upRight_->SetGlyph(TBitmap());
+    downLeft_->SetGlyph(TBitmap());
+}
+
+void TRzSpinButtons::GlyphChanged(TObject* sender) {
+    bool up = sender == upRight_;
+    TRzControlButton* b = up ? upRight_ : downLeft_;
+    if (!b) return;  // the first button's glyph reset runs before the second exists
+    bool custom = !b->Glyph()->Empty();
+    if (custom)
+        b->SetStyle(cbsNone);
+    else if (up)
+        b->SetStyle(direction_ == sdUpDown ? cbsUp : cbsRight);
+    else
+        b->SetStyle(direction_ == sdUpDown ? cbsDown : cbsLeft);
+    (up ? customUpRightGlyph_ : customDownLeftGlyph_) = custom;
+    b->Invalidate();
 }
 
 void TRzSpinButtons::LayoutButtons(int w, int h) {
@@ -142,16 +175,18 @@ void TRzSpinButtons::SetFocusControl(TWinControl* c) {
     if (c) c->FreeNotification(this);
 }
 
-void TRzSpinButtons::SetButtonsColor(TColor c) {
-    SetColor(c);
-    upRight_->SetColor(c);
-    downLeft_->SetColor(c);
+void TRzSpinButtons::ColorChanged() {
+    TWinControl::ColorChanged();
+    if (!upRight_ || !downLeft_) return;
+    upRight_->SetColor(Color());
+    downLeft_->SetColor(Color());
 }
 
-void TRzSpinButtons::SetButtonsEnabled(bool v) {
-    SetEnabled(v);
-    upRight_->SetEnabled(v);
-    downLeft_->SetEnabled(v);
+void TRzSpinButtons::EnabledChanged() {
+    TWinControl::EnabledChanged();
+    if (!upRight_ || !downLeft_) return;
+    upRight_->SetEnabled(Enabled());
+    downLeft_->SetEnabled(Enabled());
 }
 
 void TRzSpinButtons::ButtonClick(TObject* sender) {
@@ -162,13 +197,19 @@ void TRzSpinButtons::ButtonClick(TObject* sender) {
     }
 }
 
-void TRzSpinButtons::ButtonMouseDown(TMouseButton button) {
+void TRzSpinButtons::ButtonMouseDown(TRzControlButton* sender, TMouseButton button) {
     if (button != mbLeft) return;
+    // A press that cannot bring the focus along (a validating control kept it) is no press:
+    // stepping the value behind the user's back would defeat that validation.
+    auto bringFocus = [sender](TWinControl* c) {
+        c->SetFocus();
+        if (!c->Focused()) sender->AbortPress();
+    };
     if (focusControl_) {
         if (focusControl_->TabStop() && focusControl_->CanFocus() && !focusControl_->Focused())
-            focusControl_->SetFocus();
+            bringFocus(focusControl_);
     } else if (TabStop() && !Focused() && CanFocus()) {
-        SetFocus();
+        bringFocus(this);
     }
 }
 
@@ -195,6 +236,22 @@ const TClassInfo& TRzSpinButtons::StaticClassInfo() {
             .Bool("Flat", &B::Flat, &B::SetFlat, false)
             .Enum("Orientation", &B::Orientation, &B::SetOrientation, OrientationNames(),
                   orVertical)
+            .Picture(
+                "GlyphUpRight", [](B& b) { return GlyphBytes(b.GlyphUpRight()); },
+                [](B& b, const std::vector<uint8_t>& v) {
+                    WithGlyph(v, [&](const TBitmap& g) { b.SetGlyphUpRight(g); });
+                })
+            .StoredIf([](B& b) { return b.CustomUpRightGlyph(); })
+            .Picture(
+                "GlyphDownLeft", [](B& b) { return GlyphBytes(b.GlyphDownLeft()); },
+                [](B& b, const std::vector<uint8_t>& v) {
+                    WithGlyph(v, [&](const TBitmap& g) { b.SetGlyphDownLeft(g); });
+                })
+            .StoredIf([](B& b) { return b.CustomDownLeftGlyph(); })
+            .Int("NumGlyphsUpRight", &B::NumGlyphsUpRight, &B::SetNumGlyphsUpRight, 2)
+            .StoredIf([](B& b) { return b.CustomUpRightGlyph(); })
+            .Int("NumGlyphsDownLeft", &B::NumGlyphsDownLeft, &B::SetNumGlyphsDownLeft, 2)
+            .StoredIf([](B& b) { return b.CustomDownLeftGlyph(); })
             .Event("OnUpRightClick", &B::OnUpRightClick)
             .Event("OnDownLeftClick", &B::OnDownLeftClick)
             .Build();
@@ -462,7 +519,7 @@ void TRzSpinEdit::UpdateFrame(bool viaMouse, bool value) {
     TRzCustomEdit::UpdateFrame(viaMouse, value);
     if (!FlatButtons() || !buttons_) return;
     bool hot = value || look_.InControl;
-    buttons_->SetButtonsColor(hot ? look_.FlatButtonColor : Color());
+    buttons_->SetColor(hot ? look_.FlatButtonColor : Color());
 }
 
 void TRzSpinEdit::ReadOnlyChanged() {
@@ -475,20 +532,20 @@ void TRzSpinEdit::ReadOnlyChanged() {
 void TRzSpinEdit::EnabledChanged() {
     TRzCustomEdit::EnabledChanged();
     SetEditRect();
-    buttons_->SetButtonsEnabled(Enabled());
-    if (FlatButtons()) buttons_->SetButtonsColor(Color());
+    buttons_->SetEnabled(Enabled());
+    if (FlatButtons()) buttons_->SetColor(Color());
 }
 
 void TRzSpinEdit::ColorChanged() {
     TRzCustomEdit::ColorChanged();
-    if (buttons_) buttons_->SetButtonsColor(Color());
+    if (buttons_) buttons_->SetColor(Color());
 }
 
 void TRzSpinEdit::FontChanged() {
     TRzCustomEdit::FontChanged();
     if (!buttons_) return;
     SetEditRect();
-    buttons_->SetButtonsEnabled(Enabled());
+    buttons_->SetEnabled(Enabled());
 }
 
 const TClassInfo& TRzSpinEdit::StaticClassInfo() {
@@ -516,6 +573,22 @@ const TClassInfo& TRzSpinEdit::StaticClassInfo() {
             .Float("PageSize", &S::PageSize, &S::SetPageSize)
             .StoredIf([](S& s) { return s.PageSize() != 10; })
             .Float("Value", &S::Value, &S::SetValue)
+            .Picture(
+                "ButtonUpGlyph", [](S& s) { return GlyphBytes(s.ButtonUpGlyph()); },
+                [](S& s, const std::vector<uint8_t>& v) {
+                    WithGlyph(v, [&](const TBitmap& g) { s.SetButtonUpGlyph(g); });
+                })
+            .StoredIf([](S& s) { return s.Buttons()->CustomUpRightGlyph(); })
+            .Picture(
+                "ButtonDownGlyph", [](S& s) { return GlyphBytes(s.ButtonDownGlyph()); },
+                [](S& s, const std::vector<uint8_t>& v) {
+                    WithGlyph(v, [&](const TBitmap& g) { s.SetButtonDownGlyph(g); });
+                })
+            .StoredIf([](S& s) { return s.Buttons()->CustomDownLeftGlyph(); })
+            .Int("ButtonUpNumGlyphs", &S::ButtonUpNumGlyphs, &S::SetButtonUpNumGlyphs, 2)
+            .StoredIf([](S& s) { return s.Buttons()->CustomUpRightGlyph(); })
+            .Int("ButtonDownNumGlyphs", &S::ButtonDownNumGlyphs, &S::SetButtonDownNumGlyphs, 2)
+            .StoredIf([](S& s) { return s.Buttons()->CustomDownLeftGlyph(); })
             .Event("OnChanging", &S::OnChanging)
             .Event("OnButtonClick", &S::OnButtonClick)
             // Read from older descriptions and dropped.

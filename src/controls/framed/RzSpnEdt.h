@@ -42,9 +42,17 @@ class TRzSpinButtons : public TWinControl {
     void SetInitialDelay(int v);
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* c);
-    // Colour and enabled state go to both buttons.
-    void SetButtonsColor(TColor c);
-    void SetButtonsEnabled(bool v);
+    // The buttons' own glyphs; an empty one brings the default arrow back.
+    TBitmap* GlyphUpRight() const { return upRight_->Glyph(); }
+    virtual void SetGlyphUpRight(const TBitmap& b) { upRight_->SetGlyph(b); }
+    TBitmap* GlyphDownLeft() const { return downLeft_->Glyph(); }
+    virtual void SetGlyphDownLeft(const TBitmap& b) { downLeft_->SetGlyph(b); }
+    int NumGlyphsUpRight() const { return upRight_->NumGlyphs(); }
+    virtual void SetNumGlyphsUpRight(int v) { upRight_->SetNumGlyphs(v); }
+    int NumGlyphsDownLeft() const { return downLeft_->NumGlyphs(); }
+    virtual void SetNumGlyphsDownLeft(int v) { downLeft_->SetNumGlyphs(v); }
+    bool CustomUpRightGlyph() const { return customUpRightGlyph_; }
+    bool CustomDownLeftGlyph() const { return customDownLeftGlyph_; }
 
     void SetBounds(int left, int top, int width, int height) override;
     void Loaded() override;
@@ -59,8 +67,12 @@ class TRzSpinButtons : public TWinControl {
     virtual TRzControlButton* CreateButton();
     virtual void LayoutButtons(int width, int height);
     void ButtonClick(TObject* sender);
-    void ButtonMouseDown(TMouseButton button);
+    void ButtonMouseDown(TRzControlButton* sender, TMouseButton button);
+    virtual void GlyphChanged(TObject* sender);
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    // Colour and enabled state go on to both buttons.
+    void ColorChanged() override;
+    void EnabledChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
 
   private:
@@ -71,6 +83,8 @@ class TRzSpinButtons : public TWinControl {
     TOrientation orientation_ = orVertical;
     bool flat_ = false;
     TWinControl* focusControl_ = nullptr;
+    bool customUpRightGlyph_ = false;
+    bool customDownLeftGlyph_ = false;
 };
 
 class TRzSpinEdit : public TRzCustomEdit {
@@ -104,6 +118,14 @@ class TRzSpinEdit : public TRzCustomEdit {
     virtual void SetMax(double v);
     double PageSize() const { return pageSize_; }
     void SetPageSize(double v) { pageSize_ = v; }
+    TBitmap* ButtonUpGlyph() const { return buttons_->GlyphUpRight(); }
+    void SetButtonUpGlyph(const TBitmap& b) { buttons_->SetGlyphUpRight(b); }
+    TBitmap* ButtonDownGlyph() const { return buttons_->GlyphDownLeft(); }
+    void SetButtonDownGlyph(const TBitmap& b) { buttons_->SetGlyphDownLeft(b); }
+    int ButtonUpNumGlyphs() const { return buttons_->NumGlyphsUpRight(); }
+    void SetButtonUpNumGlyphs(int v) { buttons_->SetNumGlyphsUpRight(v); }
+    int ButtonDownNumGlyphs() const { return buttons_->NumGlyphsDownLeft(); }
+    void SetButtonDownNumGlyphs(int v) { buttons_->SetNumGlyphsDownLeft(v); }
     // Read from the text every time: it is the only storage of the value.
     virtual double Value();
     virtual void SetValue(double v);

@@ -1,6 +1,7 @@
 #include "controls/framed/VrButtons.h"
 
 #include <cctype>
+#include <vector>
 
 #include "controls/framed/RzCommon.h"
 
@@ -422,6 +423,18 @@ const TClassInfo& TVrDemoButton::StaticClassInfo() {
         TClassBuilder<B>("TVrDemoButton")
             .Inherit<TCustomControl>(TCustomControl::StaticClassInfo())
             .Creatable()
+            // The tiled background, in the framework's bitmap stream form.
+            .Picture(
+                "Bitmap",
+                [](B& b) {
+                    return b.Bitmap()->Empty() ? std::vector<uint8_t>() : b.Bitmap()->SaveToBytes();
+                },
+                [](B& b, const std::vector<uint8_t>& v) {
+                    TBitmap t;
+                    LoadBitmapFromStream(t, v);
+                    b.SetBitmap(t);
+                })
+            .StoredIf([](B& b) { return !b.Bitmap()->Empty(); })
             .Object("FontEnter", &B::FontEnter, FontClassInfo())
             .Object("FontLeave", &B::FontLeave, FontClassInfo())
             .Int("BevelWidth", &B::BevelWidth, &B::SetBevelWidth, 2)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Forms.h"
+
 const TEnumNames& VrImageTextLayoutNames() {
     static const TEnumNames n = {{"ImageLeft", ImageLeft},
                                  {"ImageRight", ImageRight},
@@ -309,4 +311,46 @@ void TileBitmap(TCanvas* canvas, const TRect& r, const TBitmap* bitmap) {
     if (!bitmap || bitmap->Empty()) return;
     for (int x = r.Left; x < r.Right; x += bitmap->Width())
         for (int y = r.Top; y < r.Bottom; y += bitmap->Height()) canvas->Draw(x, y, bitmap);
+}
+
+// ---- the hand cursor ----------------------------------------------------------------------
+
+namespace {
+
+// The library's cursor picture: '#' outline, '.' fill, blank see-through.
+const char* const kHandPoint[32] = {
+    "                                ", "                                ",
+    "                                ", "                                ",
+    "                                ", "          ##                    ",
+    "         #..#                   ", "         #..#                   ",
+    "         #..#                   ", "         #..#                   ",
+    "         #..###                 ", "         #..#..###              ",
+    "         #..#..#..##            ", "      ## #..#..#..#.#           ",
+    "     #..##.........#.#          ", "     #...#...........#          ",
+    "      #..............#          ", "       #.............#          ",
+    "       #.............#          ", "        #............#          ",
+    "        #...........#           ", "         #..........#           ",
+    "         #.........#            ", "          #........#            ",
+    "          #........#            ", "          ##########            ",
+    "                                ", "                                ",
+    "                                ", "                                ",
+    "                                ", "                                "};
+
+}  // namespace
+
+void InstallVrHandCursor() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    TBitmap hand(32, 32);
+    TCanvas* c = hand.Canvas();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            char ch = kHandPoint[y][x];
+            c->SetPixels(x, y, ch == '#' ? clBlack : ch == '.' ? clWhite : clFuchsia);
+        }
+    c->ReleasePainter();
+    hand.SetTransparentColor(clFuchsia);
+    hand.SetTransparent(true);
+    Screen->SetCursors(crVrHandPoint, hand, {10, 5});
 }

@@ -138,3 +138,6 @@ void TileBitmap(TCanvas* canvas, const TRect& r, const TBitmap* bitmap);
 
 // The library's pointing-hand cursor slot.
 constexpr int crVrHandPoint = 99;
+// Installs the pointing hand (32 x 32, black outline, white fill, hot spot at the fingertip
+// (10, 5)) as screen cursor crVrHandPoint. Runs once at start-up; later calls do nothing.
+void InstallVrHandCursor();

@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <map>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
@@ -110,6 +112,32 @@ Qt::CursorShape CursorShapeOf(TCursor c) {
         default:
             return Qt::ArrowCursor;
     }
+}
+
+namespace {
+
+struct TCursorImage {
+    QImage image;
+    int hotX, hotY;
+};
+
+std::map<TCursor, TCursorImage>& CursorImages() {
+    static std::map<TCursor, TCursorImage> table;
+    return table;
+}
+
+}  // namespace
+
+void InstallCursorImage(TCursor cursor, const QImage& image, int hotX, int hotY) {
+    CursorImages()[cursor] = {image, hotX, hotY};
+}
+
+bool HasCursorImage(TCursor cursor) { return CursorImages().count(cursor) != 0; }
+
+QCursor CursorOf(TCursor cursor) {
+    auto it = CursorImages().find(cursor);
+    if (it == CursorImages().end()) return QCursor(CursorShapeOf(cursor));
+    return QCursor(QPixmap::fromImage(it->second.image), it->second.hotX, it->second.hotY);
 }
 
 QString AcceleratorText(const std::string& caption) {
@@ -789,7 +817,7 @@ void TControl::SetCursor(TCursor c) {
         if (c == crDefault) {
             widget_->unsetCursor();
         } else {
-            widget_->setCursor(CursorShapeOf(c));
+            widget_->setCursor(CursorOf(c));
         }
     }
 }
@@ -877,6 +905,14 @@ void TControl::SendToBack() {
     } else {
         Invalidate();
     }
+}
+
+void TControl::InvalidateRect(const TRect& r) {
+    QRect area(r.Left, r.Top, r.Width(), r.Height());
+    if (widget_)
+        widget_->update(area);
+    else if (parent_ && parent_->ClientWidget())
+        parent_->ClientWidget()->update(area.translated(left_, top_));
 }
 
 void TControl::Invalidate() {

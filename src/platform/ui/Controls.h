@@ -201,6 +201,8 @@ class TControl : public TComponent {
     void BringToFront();
     void SendToBack();
     virtual void Invalidate();
+    // Repaints only r (client coordinates) on the next paint.
+    virtual void InvalidateRect(const TRect& r);
     void Update();
     void Repaint();
     void Refresh() { Repaint(); }

@@ -19,6 +19,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormLoader.h"
+#include "platform/ui/Imaging.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtTimers.h"
 #include "platform/ui/WidgetSupport.h"
@@ -811,8 +812,24 @@ void TScreen::SetCursor(TCursor cursor) {
     if (cursor == cursor_) return;
     if (cursor_ != crDefault) QGuiApplication::restoreOverrideCursor();
     cursor_ = cursor;
-    if (cursor != crDefault) QGuiApplication::setOverrideCursor(QCursor(CursorShapeOf(cursor)));
+    if (cursor != crDefault) QGuiApplication::setOverrideCursor(CursorOf(cursor));
 }
+
+void TScreen::SetCursors(TCursor index, const TBitmap& image, const TPoint& hotSpot) {
+    QImage picture = image.ToImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.Transparent()) {
+        const QRgb key = QRgb(ColorToRGB(image.TransparentColor())) & 0xFFFFFF;
+        const QRgb keyQt = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == keyQt) line[x] = 0;
+        }
+    }
+    InstallCursorImage(index, picture, hotSpot.x, hotSpot.y);
+}
+
+bool TScreen::HasCursor(TCursor index) const { return HasCursorImage(index); }
 
 TPoint TScreen::CursorPos() const {
     QPoint p = QCursor::pos();

@@ -25,6 +25,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/TypInfo.h"
 
+class TBitmap;
+
 class QWidget;
 class QEventLoop;
 class TFormWindow;
@@ -271,6 +273,10 @@ class TScreen {
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
     TPoint CursorPos() const;
+    // The cursor table: a picture installed under a number (the see-through colour of a
+    // transparent bitmap is left out); controls and the screen cursor then show it by number.
+    void SetCursors(TCursor index, const TBitmap& image, const TPoint& hotSpot);
+    bool HasCursor(TCursor index) const;
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TForm* Forms(int index) const { return forms_.at(index); }
     TForm* ActiveForm() const;

@@ -3,6 +3,8 @@
 // carries one event filter that turns toolkit input into the program's event order, and plain
 // containers use TWinWidget, which paints through its control.
 
+#include <QCursor>
+#include <QImage>
 #include <QObject>
 #include <QWidget>
 
@@ -52,6 +54,11 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons button
 uint16_t VirtualKeyFromQt(int key);
 int QtKeyFromVirtualKey(uint16_t vk);
 Qt::CursorShape CursorShapeOf(TCursor cursor);
+// The toolkit cursor for a cursor number: an installed picture (TScreen::SetCursors) first,
+// else the standard shape.
+QCursor CursorOf(TCursor cursor);
+void InstallCursorImage(TCursor cursor, const QImage& image, int hotX, int hotY);
+bool HasCursorImage(TCursor cursor);
 // Text with the "&" accelerator rule turned into the toolkit's own ("&&" stays one "&").
 QString AcceleratorText(const std::string& caption);
 // The caption with "&" markers removed and "&&" shown as "&".

@@ -8,9 +8,13 @@
 #include "FramedFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzButton.h"
+#include "controls/framed/RzCmboBx.h"
+#include "controls/framed/RzEdit.h"
 #include "controls/framed/RzFrameController.h"
+#include "controls/framed/RzLabel.h"
 #include "controls/framed/RzPanel.h"
 #include "controls/framed/RzShapeBtn.h"
+#include "controls/framed/RzSpnEdt.h"
 #include "controls/framed/VrButtons.h"
 #include "platform/ui/FormLoader.h"
 
@@ -222,6 +226,108 @@ TEST_F(FramedFormTest, EveryClassLoadsAndPaints) {
     EXPECT_EQ(written.find("FrameFlatStyle"), std::string::npos);
     EXPECT_EQ(written.find("UseGradients"), std::string::npos);
     EXPECT_NE(written.find("BitmapUp"), std::string::npos);
+}
+
+TEST_F(FramedFormTest, EditClassesLoadShowAndPaint) {
+    std::string glyph = BmpHex(clRed, clTeal, true);
+    std::string text =
+        "object fmEdits: TfmFramed\n"
+        "  Width = 400\n"
+        "  Height = 200\n"
+        "  Color = clWhite\n"
+        "  object cbType: TRzComboBox\n"
+        "    Left = 8\n"
+        "    Top = 40\n"
+        "    Width = 100\n"
+        "    Style = csDropDownList\n"
+        "    Color = clAqua\n"
+        "    Items.Strings = (\n"
+        "      'Peak'\n"
+        "      'Shelf')\n"
+        "  end\n"
+        "  object seGain: TRzSpinEdit\n"
+        "    Left = 8\n"
+        "    Top = 80\n"
+        "    Width = 80\n"
+        "    Height = 24\n"
+        "    Color = $FF8080\n"
+        "    Increment = -0.5\n"
+        "    IntegersOnly = False\n"
+        "    Decimals = 1\n"
+        "    Min = -120\n"
+        "    ButtonUpGlyph.Data = {" +
+        glyph +
+        "}\n"
+        "    ButtonUpNumGlyphs = 1\n"
+        "  end\n"
+        "  object lbBand: TRzLabel\n"
+        "    Left = 200\n"
+        "    Top = 8\n"
+        "    Width = 80\n"
+        "    Height = 30\n"
+        "    AutoSize = False\n"
+        "    Transparent = False\n"
+        "    Color = clLime\n"
+        "    Caption = 'WWWW'\n"
+        "    Font.Color = clBlack\n"
+        "  end\n"
+        "end\n";
+    TfmFramed fm;
+    ASSERT_NO_THROW(fm.ReadDescriptionText(text, "Fedits.form"));
+    auto* cb = fm.FindComponent<TRzComboBox>("cbType");
+    auto* se = fm.FindComponent<TRzSpinEdit>("seGain");
+    auto* lb = fm.FindComponent<TRzLabel>("lbBand");
+    ASSERT_TRUE(cb && se && lb);
+    EXPECT_EQ(cb->Count(), 2);
+    EXPECT_EQ(se->Text(), "0.0");
+    EXPECT_TRUE(se->Buttons()->CustomUpRightGlyph());
+    EXPECT_FALSE(se->Buttons()->CustomDownLeftGlyph());
+    EXPECT_EQ(se->ButtonUpNumGlyphs(), 1);
+    EXPECT_EQ(se->ButtonUpGlyph()->Width(), 16);
+
+    fm.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.Window()));
+    QImage shot;
+    ASSERT_NO_THROW(shot = fm.ClientWidget()->grab().toImage());
+    // The combo box's face: the platform's list box shades it slightly.
+    TColor face = PixelOf(shot, 8 + 50, 40 + 10);
+    EXPECT_TRUE(GetRValue(face) < 0x70 && GetGValue(face) > 0xF0 && GetBValue(face) > 0xF0)
+        << std::hex << face;
+    EXPECT_EQ(PixelOf(shot, 8 + 10, 80 + 12), RGB(0x80, 0x80, 0xFF));  // the spin edit's face
+    EXPECT_EQ(PixelOf(shot, 200 + 78, 8 + 28), clLime);                // the label's face
+    bool ink = false, red = false;
+    for (int y = 8; y < 38; ++y)
+        for (int x = 200; x < 280; ++x) ink |= PixelOf(shot, x, y) != clLime;
+    EXPECT_TRUE(ink);  // its caption
+    TRzControlButton* up = se->Buttons()->UpRightButton();
+    QPoint at = se->Buttons()->Widget()->mapTo(fm.ClientWidget(), QPoint(up->Left(), up->Top()));
+    for (int y = 0; y < up->Height(); ++y)
+        for (int x = 0; x < up->Width(); ++x) red |= PixelOf(shot, at.x() + x, at.y() + y) == clRed;
+    EXPECT_TRUE(red);  // the custom glyph on the up button
+
+    std::string written = WriteDescription(fm);
+    EXPECT_NE(written.find("ButtonUpGlyph"), std::string::npos);
+    EXPECT_EQ(written.find("ButtonDownGlyph"), std::string::npos);
+}
+
+TEST_F(FramedFormTest, TheFramedEditBaseIsKnownButNotPlaced) {
+    // TRzCustomEdit keeps its properties to the classes built on it (the spin edit publishes
+    // them), so a description naming it is refused at its line instead of half-building one.
+    TfmFramed fm;
+    try {
+        fm.ReadDescriptionText(
+            "object fmEdits: TfmFramed\n"
+            "  object edName: TRzCustomEdit\n"
+            "    Text = 'abc'\n"
+            "  end\n"
+            "end\n",
+            "Fedits.form");
+        FAIL() << "a TRzCustomEdit was placed";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Fedits.form(2)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("TRzCustomEdit"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fm.FindComponent<TRzCustomEdit>("edName"), nullptr);
 }
 
 }  // namespace

@@ -176,6 +176,37 @@ TEST_F(RzBmpBtnTest, DisabledWithoutADisabledBitmapIsEmbossed) {
     EXPECT_EQ(b->State(), bsDisabled);
 }
 
+TEST_F(RzBmpBtnTest, DisabledImageEmbossesOnlyTheBlackPixels) {
+    // Black at (0, 0), navy, red and white beside it on the top row, white elsewhere; as a
+    // colour bitmap and as a monochrome one (which keeps only the black and the white).
+    for (bool monochrome : {false, true}) {
+        auto* b = Button("A", 10, 0);
+        TBitmap up(4, 3);
+        up.Canvas()->Brush()->SetColor(clWhite);
+        up.Canvas()->FillRect(Rect(0, 0, 4, 3));
+        up.Canvas()->SetPixels(0, 0, clBlack);
+        if (!monochrome) {
+            up.Canvas()->SetPixels(1, 0, clNavy);
+            up.Canvas()->SetPixels(2, 0, clRed);
+        }
+        up.Canvas()->ReleasePainter();
+        if (monochrome) up.SetMonochrome(true);
+        b->Bitmaps()->SetTransparentColor(clFuchsia);  // no pixel is left out
+        b->Bitmaps()->SetUp(up);
+        b->SetBounds(10, 10, 4, 3);
+        b->SetEnabled(false);
+        QImage s = Shot();
+        const TColor face = Sys(clBtnFace), shadow = Sys(clBtnShadow);
+        const TColor kWant[3][4] = {
+            {shadow, face, face, face}, {face, clWhite, face, face}, {face, face, face, face}};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(PixelOf(s, 10 + x, 10 + y), kWant[y][x])
+                    << x << "," << y << (monochrome ? " mono" : " colour");
+        delete b;
+    }
+}
+
 TEST_F(RzBmpBtnTest, TheDownPatternLivesWithTheButtons) {
     int before = TRzBmpButton::LiveCount();
     {

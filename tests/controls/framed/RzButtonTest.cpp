@@ -71,6 +71,37 @@ TEST_F(RzButtonTest, ShortPressClicksOnceOnRelease) {
     }
 }
 
+TEST_F(RzButtonTest, FlatControlButtonReEvaluatesHotAfterARelease) {
+    auto* b = Control(false);
+    b->SetFlat(true);
+    b->OnMouseEnter = [this](TObject*) { log.push_back("enter"); };
+    b->OnMouseLeave = [this](TObject*) { log.push_back("leave"); };
+    struct Case {
+        QPoint release;
+        const char* events;
+        bool hot;
+    };
+    const Case kCases[] = {
+        {QPoint(25, 30), "click@0 enter ", true},  // released over the button
+        {QPoint(200, 30), "leave ", false},        // dragged off and released elsewhere
+        {QPoint(27, 41), "leave ", false},         // on the bottom edge: outside, no click
+    };
+    for (const Case& c : kCases) {
+        QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 30));
+        QTest::mouseMove(Client(), c.release);
+        log.clear();
+        QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, c.release);
+        EXPECT_EQ(Log(), c.events) << c.release.x() << "," << c.release.y();
+        EXPECT_EQ(b->Hot(), c.hot);
+        EXPECT_FALSE(b->Pressed());
+    }
+    // A button that is not flat keeps its look and raises nothing on release.
+    b->SetFlat(false);
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 30));
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 30));
+    EXPECT_FALSE(b->Hot());
+}
+
 TEST_F(RzButtonTest, RightButtonStartsTheTimerButNeverClicks) {
     auto* b = Control(true);
     QTest::mousePress(Client(), Qt::RightButton, Qt::NoModifier, QPoint(25, 25));

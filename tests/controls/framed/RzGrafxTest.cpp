@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "FramedFixture.h"
 #include "controls/framed/RzGrafx.h"
@@ -102,6 +104,76 @@ TEST(RzGradients, EndDirectionsAreLinearFills) {
     PaintGradientRect(t.bmp.Canvas(), Rect(0, 0, 32, 8), gdVerticalEnd, clBlack, clWhite, 1);
     EXPECT_LT(Distance(t.At(0, 4), clBlack), 30);
     EXPECT_LT(Distance(t.At(31, 4), clWhite), 30);
+}
+
+int Grey(TColor c) { return GetRValue(c); }
+
+TEST(RzGradients, BoxBandsAreLShapedRingsMirroredIntoTheOtherQuarters) {
+    Surface s(9, 9);
+    PaintGradientRect(s.bmp.Canvas(), Rect(0, 0, 9, 9), gdSquareBox, clBlack, clWhite, 1);
+    // In the painted quarter a pixel's band is set by its distance to the nearer edge.
+    for (int y = 0; y <= 4; ++y)
+        for (int x = 0; x <= 4; ++x) {
+            int ring = std::min(x, y);
+            EXPECT_EQ(s.At(x, y), s.At(ring, ring)) << x << "," << y;
+        }
+    for (int k = 0; k < 4; ++k) EXPECT_LT(Grey(s.At(k, k)), Grey(s.At(k + 1, k + 1))) << k;
+    EXPECT_EQ(s.At(4, 4), clWhite);
+    EXPECT_LE(Grey(s.At(0, 0)), 1);
+    // The left half is copied flipped into the right half, the top half into the bottom.
+    for (int y = 0; y <= 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(s.At(8 - x, y), s.At(x, y)) << x << "," << y;
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(s.At(0, 8 - y), s.At(0, y)) << y;
+}
+
+TEST(RzGradients, GroupingJoinsColourStepsIntoWiderBands) {
+    auto distinct = [](Surface& s, bool row) {
+        std::vector<TColor> seen;
+        for (int i = 0; i <= 10; ++i) {
+            TColor c = row ? s.At(i, 10) : s.At(i, 20 - i);
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        }
+        return int(seen.size());
+    };
+    Surface one(21, 21), four(21, 21);
+    PaintGradientRect(one.bmp.Canvas(), Rect(0, 0, 21, 21), gdSquareBox, clBlack, clWhite, 1);
+    PaintGradientRect(four.bmp.Canvas(), Rect(0, 0, 21, 21), gdSquareBox, clBlack, clWhite, 4);
+    EXPECT_EQ(distinct(one, true), 11);  // one band per colour step, one step per pixel
+    EXPECT_LE(distinct(four, true), 4);  // 11 steps in bands of at least 4
+    EXPECT_GE(distinct(four, true), 3);
+    Surface d1(21, 21), d4(21, 21);
+    PaintGradientRect(d1.bmp.Canvas(), Rect(0, 0, 21, 21), gdDiagonalUp, clBlack, clWhite, 1);
+    PaintGradientRect(d4.bmp.Canvas(), Rect(0, 0, 21, 21), gdDiagonalUp, clBlack, clWhite, 4);
+    EXPECT_GT(distinct(d1, false), 2 * distinct(d4, false) - 1);
+}
+
+TEST(RzGradients, DiagonalBandsRunAcrossTheWalk) {
+    // 12 x 6: a band's edge moves one row per two columns, down to the right when the walk runs
+    // from the bottom-left (up) and down to the left when it runs from the top-left (down).
+    for (TGradientDirection d : {gdDiagonalUp, gdDiagonalDown}) {
+        Surface s(12, 6);
+        PaintGradientRect(s.bmp.Canvas(), Rect(0, 0, 12, 6), d, clBlack, clWhite, 1);
+        // Within two colour steps of the walk (a band is narrower than a pixel here).
+        const int near = 2 * 3 * (255 / 14 + 1);
+        for (int y = 0; y + 1 < 6; ++y)
+            for (int x = 0; x + 2 < 12; ++x) {
+                TColor a = d == gdDiagonalUp ? s.At(x, y) : s.At(x + 2, y);
+                TColor b = d == gdDiagonalUp ? s.At(x + 2, y + 1) : s.At(x, y + 1);
+                EXPECT_LE(Distance(a, b), near) << int(d) << " " << x << "," << y;
+            }
+        // Across the bands the colour walks from the start corner to the far one.
+        if (d == gdDiagonalUp) {
+            EXPECT_LE(Grey(s.At(0, 5)), 40);
+            EXPECT_GE(Grey(s.At(11, 0)), 215);
+            for (int x = 0; x + 1 < 12; ++x) EXPECT_LE(Grey(s.At(x, 5)), Grey(s.At(x + 1, 5)));
+            for (int y = 0; y + 1 < 6; ++y) EXPECT_GE(Grey(s.At(0, y)), Grey(s.At(0, y + 1)));
+        } else {
+            EXPECT_LE(Grey(s.At(0, 0)), 40);
+            EXPECT_GE(Grey(s.At(11, 5)), 215);
+            for (int x = 0; x + 1 < 12; ++x) EXPECT_LE(Grey(s.At(x, 0)), Grey(s.At(x + 1, 0)));
+            for (int y = 0; y + 1 < 6; ++y) EXPECT_LE(Grey(s.At(0, y)), Grey(s.At(0, y + 1)));
+        }
+    }
 }
 
 void MakeTile(TBitmap& b) {

@@ -116,19 +116,55 @@ TEST_F(RzPanelTest, CaptionFontFollowsUntilChangedOnItsOwn) {
     EXPECT_EQ(g->CaptionFont()->Size(), 14);
 }
 
+// Records what a resize asks to repaint.
+class TRepaintPanel : public TRzPanel {
+  public:
+    using TRzPanel::TRzPanel;
+    void Invalidate() override {
+        asked.push_back(Rect(0, 0, Width(), Height()));
+        TRzPanel::Invalidate();
+    }
+    void InvalidateRect(const TRect& r) override {
+        asked.push_back(r);
+        TRzPanel::InvalidateRect(r);
+    }
+    std::vector<TRect> asked;
+};
+
 TEST_F(RzPanelTest, ResizeRepaintsOnlyTheFrameStripsWhenNotFull) {
-    auto* p = Add<TRzPanel>();
+    auto* p = Add<TRepaintPanel>();
     p->SetBounds(0, 0, 40, 30);
     p->SetFullRepaint(false);
-    bool whole = true;
-    TRect r = p->ResizeRepaintArea(50, 30, whole);
-    EXPECT_FALSE(whole);
-    EXPECT_EQ(r, Rect(37, 0, 40, 30));
-    r = p->ResizeRepaintArea(40, 20, whole);
-    EXPECT_EQ(r, Rect(0, 27, 40, 30));
+    struct Case {
+        int width, height;
+        std::vector<TRect> strips;  // on the size before the change
+    };
+    const Case kCases[] = {
+        {50, 30, {Rect(37, 0, 40, 30)}},                       // wider: the right frame
+        {50, 20, {Rect(0, 27, 50, 30)}},                       // lower: the bottom frame
+        {45, 25, {Rect(47, 0, 50, 20), Rect(0, 17, 50, 20)}},  // both, as two strips
+        {45, 25, {}},                                          // moved only: nothing
+    };
+    for (const Case& c : kCases) {
+        p->asked.clear();
+        p->SetBounds(5, 5, c.width, c.height);
+        EXPECT_EQ(p->asked, c.strips) << c.width << "x" << c.height;
+    }
+    // BorderWidth widens the strip by its ring.
+    p->SetBorderWidth(3);
+    p->asked.clear();
+    p->SetBounds(5, 5, 40, 25);
+    EXPECT_EQ(p->asked, std::vector<TRect>{Rect(39, 0, 45, 25)});
+    // A caption or FullRepaint repaints the whole control.
     p->SetCaption("x");
-    p->ResizeRepaintArea(50, 30, whole);
-    EXPECT_TRUE(whole);
+    p->asked.clear();
+    p->SetBounds(5, 5, 50, 25);
+    EXPECT_EQ(p->asked, std::vector<TRect>{Rect(0, 0, 40, 25)});
+    p->SetCaption("");
+    p->SetFullRepaint(true);
+    p->asked.clear();
+    p->SetBounds(5, 5, 50, 30);
+    EXPECT_EQ(p->asked, std::vector<TRect>{Rect(0, 0, 50, 25)});
 }
 
 TEST_F(RzPanelTest, AlignedToTheBottomKeepsTheBottomEdge) {

@@ -293,4 +293,79 @@ TEST_F(RzSpinEditTest, ReadOnlyHidesTheButtonsAndOnlyBeeps) {
     EXPECT_TRUE(s->Buttons()->Visible());
 }
 
+TBitmap* Strip(int cells) {
+    static TBitmap b;
+    b.SetSize(8 * cells, 8);
+    b.Canvas()->Brush()->SetColor(clRed);
+    b.Canvas()->FillRect(Rect(0, 0, 8 * cells, 8));
+    b.Canvas()->ReleasePainter();
+    return &b;
+}
+
+TEST_F(RzSpinEditTest, CustomGlyphsReplaceTheArrowsUntilCleared) {
+    auto* s = Spin();
+    TRzSpinButtons* pair = s->Buttons();
+    EXPECT_EQ(pair->UpRightButton()->Style(), cbsUp);
+    EXPECT_FALSE(pair->CustomUpRightGlyph());
+    // Three cells by its shape, but the pair keeps the count it was given.
+    s->SetButtonUpGlyph(*Strip(3));
+    EXPECT_TRUE(pair->CustomUpRightGlyph());
+    EXPECT_FALSE(pair->CustomDownLeftGlyph());
+    EXPECT_EQ(pair->UpRightButton()->Style(), cbsNone);
+    EXPECT_EQ(pair->DownLeftButton()->Style(), cbsDown);
+    EXPECT_EQ(s->ButtonUpNumGlyphs(), 2);
+    s->SetButtonUpNumGlyphs(3);
+    EXPECT_EQ(pair->UpRightButton()->NumGlyphs(), 3);
+    s->SetButtonDownGlyph(*Strip(2));
+    EXPECT_EQ(pair->DownLeftButton()->Style(), cbsNone);
+    // An empty glyph brings the arrow back.
+    s->SetButtonUpGlyph(TBitmap());
+    EXPECT_FALSE(pair->CustomUpRightGlyph());
+    EXPECT_EQ(pair->UpRightButton()->Style(), cbsUp);
+    // A new direction resets both to their arrows.
+    s->SetDirection(sdLeftRight);
+    EXPECT_FALSE(pair->CustomDownLeftGlyph());
+    EXPECT_EQ(pair->UpRightButton()->Style(), cbsRight);
+    EXPECT_EQ(pair->DownLeftButton()->Style(), cbsLeft);
+    EXPECT_TRUE(pair->DownLeftButton()->Glyph()->Empty());
+}
+
+TEST_F(RzSpinEditTest, PairColourAndEnabledReachBothButtons) {
+    auto* s = Spin();
+    TRzSpinButtons* pair = s->Buttons();
+    pair->SetColor(clRed);
+    EXPECT_EQ(pair->UpRightButton()->Color(), clRed);
+    EXPECT_EQ(pair->DownLeftButton()->Color(), clRed);
+    pair->SetEnabled(false);
+    EXPECT_FALSE(pair->UpRightButton()->Enabled());
+    EXPECT_FALSE(pair->DownLeftButton()->Enabled());
+    pair->SetEnabled(true);
+    EXPECT_TRUE(pair->UpRightButton()->Enabled());
+    EXPECT_TRUE(pair->DownLeftButton()->Enabled());
+}
+
+// A control that will not take the focus (as a validating edit keeps it).
+class TStubbornEdit : public TWinControl {
+  public:
+    using TWinControl::TWinControl;
+    void SetFocus() override {}
+};
+
+TEST_F(RzSpinEditTest, APressThatCannotMoveTheFocusIsDropped) {
+    auto* s = Spin();
+    auto* stubborn = new TStubbornEdit(form.get());
+    stubborn->SetParent(form.get());
+    stubborn->SetTabStop(true);
+    s->Buttons()->SetFocusControl(stubborn);
+    PressButton(s, true);
+    EXPECT_EQ(s->Value(), 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(s->Buttons()->UpRightButton()->Pressed());
+    // With a focus control that takes the focus the press steps as usual.
+    s->Buttons()->SetFocusControl(s);
+    PressButton(s, true);
+    EXPECT_EQ(s->Value(), 1);
+    EXPECT_TRUE(s->Focused());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "FramedFixture.h"
 #include "controls/framed/VrButtons.h"
+#include "platform/ui/FormLoader.h"
 
 namespace {
 
@@ -120,6 +121,55 @@ TEST_F(VrButtonsTest, FlatDemoButtonShowsItsBevelOnlyWhenHot) {
     EXPECT_EQ(At(10, 50), clRed);
 }
 
+class TfmDemo : public TForm {
+  public:
+    using TForm::TForm;
+};
+
+TEST_F(VrButtonsTest, DemoButtonBitmapComesFromTheDescriptionAndIsTiled) {
+    // A 4 x 4 tile: red with one blue pixel at its top-left.
+    TBitmap tile(4, 4);
+    tile.Canvas()->Brush()->SetColor(clRed);
+    tile.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    tile.Canvas()->SetPixels(0, 0, clBlue);
+    tile.Canvas()->ReleasePainter();
+    std::vector<uint8_t> bytes = tile.SaveToBytes();
+    std::string hex;
+    static const char* digits = "0123456789ABCDEF";
+    for (uint8_t b : bytes) hex += {digits[b >> 4], digits[b & 15]};
+    std::string text =
+        "object fmDemo: TfmDemo\n"
+        "  Width = 200\n"
+        "  Height = 100\n"
+        "  object dmTiled: TVrDemoButton\n"
+        "    Left = 0\n"
+        "    Top = 0\n"
+        "    Width = 40\n"
+        "    Height = 20\n"
+        "    BevelWidth = 0\n"
+        "    OutlineWidth = 0\n"
+        "    Bitmap = {" +
+        hex +
+        "}\n"
+        "  end\n"
+        "end\n";
+    TfmDemo fm;
+    ASSERT_NO_THROW(fm.ReadDescriptionText(text, "Fdemo.form"));
+    auto* b = fm.FindComponent<TVrDemoButton>("dmTiled");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Bitmap()->Width(), 4);
+    fm.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.Window()));
+    QImage shot = b->Widget()->grab().toImage();
+    // The tile repeats every 4 pixels from the top-left corner.
+    for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {8, 4}, {36, 16}})
+        EXPECT_EQ(PixelOf(shot, x, y), clBlue) << x << "," << y;
+    for (auto [x, y] : {std::pair{1, 0}, {5, 1}, {39, 19}})
+        EXPECT_EQ(PixelOf(shot, x, y), clRed) << x << "," << y;
+    // Written back only because it is set.
+    EXPECT_NE(WriteDescription(fm).find("Bitmap"), std::string::npos);
+}
+
 TEST_F(VrButtonsTest, UpdateCountHasAFloor) {
     auto* b = Add<TVrPowerButton>();
     b->EndUpdate();  // one call too many
@@ -207,6 +257,25 @@ TEST(VrControls, DrawRings3DAndStateText) {
     TRect zero = Rect(0, 0, 10, 10);
     DrawRings3D(b.Canvas(), zero, clLime, clLime, 0);
     EXPECT_EQ(zero, Rect(0, 0, 10, 10));
+}
+
+TEST_F(VrButtonsTest, HandCursorIsScreenCursor99) {
+    // Installed at start-up (the fixture registers the framed controls).
+    ASSERT_TRUE(Screen->HasCursor(crVrHandPoint));
+    EXPECT_FALSE(Screen->HasCursor(98));
+    auto* b = Add<TVrDemoButton>();
+    b->SetCursor(crVrHandPoint);
+    QCursor cursor = b->Widget()->cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(10, 5));
+    QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(hand.size(), QSize(32, 32));
+    EXPECT_EQ(hand.pixel(10, 5), qRgb(0, 0, 0));        // the fingertip's outline
+    EXPECT_EQ(hand.pixel(10, 8), qRgb(255, 255, 255));  // the finger's fill
+    EXPECT_EQ(qAlpha(hand.pixel(0, 0)), 0);             // around the hand: see-through
+    // A standard cursor number keeps its standard shape.
+    b->SetCursor(crHandPoint);
+    EXPECT_EQ(b->Widget()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace
