@@ -208,6 +208,22 @@ TEST_F(SerialLink, KeepAliveGoesOutTwoSecondsAfterTheLastEnqueueOnlyWhenIdle) {
     EXPECT_EQ(unit.FramesWithCode(0x12).size(), 1u);
 }
 
+TEST_F(SerialLink, OpenArmsTheKeepAliveWithoutAnyEnqueue) {
+    ASSERT_NE(link->KeepAliveTimer(), nullptr);
+    EXPECT_TRUE(link->KeepAliveTimer()->Enabled());
+    EXPECT_TRUE(time.Timers().IsRunning(link->KeepAliveTimer()));
+    time.Timers().Advance(kKeepAliveIntervalMs - 1);
+    Linger();
+    EXPECT_EQ(unit.FrameCount(), 0u);
+    time.Timers().Advance(1);
+    ASSERT_TRUE(UnitGot(1));
+    EXPECT_EQ(unit.Frames()[0], Cmd(0x12));
+    EXPECT_EQ(link->Timeout(), 2000u);
+    // Closing switches it off with the link.
+    link->Close();
+    EXPECT_EQ(link->KeepAliveTimer(), nullptr);
+}
+
 TEST_F(SerialLink, CloseReleasesAWorkerBlockedInDelivery) {
     link->Enqueue(Cmd(0x13), true);
     // The worker has handed the reply over; the GUI thread has not taken it.
