@@ -8,6 +8,17 @@ constexpr uint32_t kSerialKeepAliveTimeoutMs = 2000;
 constexpr uint8_t kSerialKeepAliveAddress = 1;
 }  // namespace
 
+std::optional<LSerialFailure> SerialFailure(TSerialWait result) {
+    switch (result) {
+        case TSerialWait::Error:
+            return LSerialFailure{lePortError, kFrameDirectionPos};
+        case TSerialWait::WaitFailed:
+            return LSerialFailure{leWaitFailed, kFrameAddressPos};
+        default:
+            return std::nullopt;
+    }
+}
+
 LComm::LComm(IMessageTarget* owner) : LLink(owner) {}
 
 LComm::~LComm() { LComm::Close(); }
@@ -114,19 +125,19 @@ void LComm::Run() {
         TSerialWait r = WaitForWork();
         if (stopping_ || r == TSerialWait::Stop) break;
         if (r == TSerialWait::Received) {
-            if (!ProcessRx()) break;
+            RxResult rx = ProcessRx();
+            if (rx == RxResult::Stopped) break;
+            if (rx == RxResult::PortFailed) {
+                RaiseFailure(TSerialWait::Error);
+                break;
+            }
         } else if (r == TSerialWait::Transmit) {
             resends = 0;
             WriteTransmitBuffer(false);
         } else if (r == TSerialWait::Timeout) {
             OnTimeout(resends);
         } else {
-            uint8_t param;
-            {
-                std::lock_guard<std::recursive_mutex> g(Lock());
-                param = TransmitByte(kFrameDirectionPos);
-            }
-            OnEvent(lePortError, param);
+            RaiseFailure(r);
             break;
         }
     }
@@ -134,7 +145,18 @@ void LComm::Run() {
     worker_.MarkEnded();
 }
 
-bool LComm::ProcessRx() {
+void LComm::RaiseFailure(TSerialWait result) {
+    std::optional<LSerialFailure> failure = SerialFailure(result);
+    if (!failure) return;
+    uint8_t param;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        param = TransmitByte(failure->ParamPos);
+    }
+    OnEvent(failure->Code, param);
+}
+
+LComm::RxResult LComm::ProcessRx() {
     for (;;) {
         uint8_t chunk[256];
         int n;
@@ -142,7 +164,8 @@ bool LComm::ProcessRx() {
             std::lock_guard<std::recursive_mutex> g(Lock());
             n = port_.Read(chunk);
         }
-        if (n <= 0) return true;
+        if (n < 0) return RxResult::PortFailed;
+        if (n == 0) return RxResult::Continue;
         for (int i = 0; i < n; ++i) {
             bool complete;
             {
@@ -153,7 +176,7 @@ bool LComm::ProcessRx() {
                 if (complete) answered_ = true;
             }
             // The hand-over waits for the GUI thread, which may itself wait for the lock.
-            if (complete && (!DeliverFrame() || stopping_)) return false;
+            if (complete && (!DeliverFrame() || stopping_)) return RxResult::Stopped;
         }
     }
 }

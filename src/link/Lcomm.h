@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ inline constexpr int kMinComPort = 1, kMaxComPort = 98;
 inline constexpr int kMinComBaud = 1200, kMaxComBaud = 128000;
 inline constexpr int kComBaud = 115200;
 inline constexpr size_t kComTransmitBufferSize = 1024;
+
+// What the serial worker raises when a wait or a read fails, before it ends: lePortError with
+// the direction byte of the pending frame when the port failed (hung up, removed, unreadable);
+// leWaitFailed with its address when the wait itself could not be made. Nothing for the results
+// the worker handles.
+struct LSerialFailure {
+    LinkEventCode Code;
+    size_t ParamPos;  // the byte of the transmit buffer the event carries
+};
+std::optional<LSerialFailure> SerialFailure(TSerialWait result);
 
 class LComm : public LLink {
   public:
@@ -60,7 +71,9 @@ class LComm : public LLink {
   private:
     void Run();
     TSerialWait WaitForWork();
-    bool ProcessRx();
+    enum class RxResult { Continue, Stopped, PortFailed };
+    RxResult ProcessRx();
+    void RaiseFailure(TSerialWait result);
     void WriteTransmitBuffer(bool onlyPending);
     void OnTimeout(int& resends);
     uint8_t TransmitByte(size_t at);

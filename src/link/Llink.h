@@ -27,13 +27,13 @@ inline constexpr uint32_t WM_LINK_REPLY_ALT = WM_USER + 338;
 enum LinkEventCode : int {
     // No reply after the last allowed resend; parameter: the address byte of the pending frame.
     leNoReply = 0,
-    // Serial: asking the port for its next event failed; the worker ends. Parameter: byte 2 of
-    // the pending frame.
+    // Serial: the port failed while the worker asked it for bytes (hung up, removed, not open,
+    // a read refused); the worker ends. Parameter: byte 2 of the pending frame.
     lePortError = 1,
     // Close: the worker did not end within kCloseWaitMs. Parameter 0.
     leCloseTimeout = 5,
-    // Serial: waiting for the worker's events failed; the worker ends. Parameter: the address
-    // byte of the pending frame.
+    // Serial: the worker's wait for the port, a new frame or a stop could not be made; the
+    // worker ends. Parameter: the address byte of the pending frame.
     leWaitFailed = 6,
 };
 

@@ -76,10 +76,13 @@ class LPaced : public Base {
     TTimer* KeepAliveTimer() const { return keepAlive_.get(); }
 
   protected:
-    // Before the worker starts: the keep-alive timer, on the GUI thread's timer service.
+    // Before the worker starts: the keep-alive timer, on the GUI thread's timer service, armed
+    // at once, so a link that is opened and then left alone still gets its keep-alive an
+    // interval later.
     void StartPacing() {
         keepAlive_ = std::make_unique<TTimer>();
         keepAlive_->SetInterval(kKeepAliveIntervalMs);
+        keepAlive_->SetEnabled(true);
         keepAlive_->SetOnTimer([this](void*) { OnKeepAliveTimer(); });
     }
     void StopPacing() { keepAlive_.reset(); }

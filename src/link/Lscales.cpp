@@ -159,9 +159,14 @@ int QToStep(double q) {
     // Rounded half up as the number reads with 15 significant digits, so that a quotient that
     // misses a half or a whole number only in its last bits rounds as its text does.
     DecimalDigits d = SignificantDigits(b, 15);
-    int64_t steps = d.negative ? -d.whole : d.whole;
-    if (d.firstDecimal >= 5) steps += 1;
-    return static_cast<int>(kQStepMax - steps);
+    if (!d.negative) {
+        int64_t steps = d.whole + (d.firstDecimal >= 5 ? 1 : 0);
+        return static_cast<int>(kQStepMax - steps);
+    }
+    // A Q above 128 gives a b below zero, whose fraction is dropped: b in (-1, 0) stays on step
+    // 100, and each whole factor of 1.0596 above 128 adds one step. Adding the round-up to a b
+    // below -1 as well would send the step back down (Q 140 to 100 after Q 136 on 101).
+    return static_cast<int>(kQStepMax + d.whole);
 }
 
 double QStepToValue(int step) {

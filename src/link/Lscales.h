@@ -43,8 +43,9 @@ int GainToPosition(double dB);
 // Gain in dB of a gain position: position x 0.1.
 double PositionToGain(int position);
 
-// Q step of a Q: 100 - ln(128 / Q) / ln(1.0596) rounded half up. Not clamped: a Q above 128
-// gives 100 or more, a Q below 0.4 gives 0 or less.
+// Q step of a Q: 100 - ln(128 / Q) / ln(1.0596) rounded half up. Not clamped: a Q below 0.4
+// gives 0 or less, a Q above 128 gives 100 plus the whole factors of 1.0596 above 128 (Q up to
+// 135.6 stays on 100). The step never falls as Q rises.
 int QToStep(double q);
 
 // Q of a Q step from the table; a step outside 0..100 takes the nearest end of the table.

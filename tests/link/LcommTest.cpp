@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "LinkTestSupport.h"
 #include "SimTransports.h"
@@ -204,6 +208,22 @@ TEST_F(SerialLink, KeepAliveGoesOutTwoSecondsAfterTheLastEnqueueOnlyWhenIdle) {
     EXPECT_EQ(unit.FramesWithCode(0x12).size(), 1u);
 }
 
+TEST_F(SerialLink, OpenArmsTheKeepAliveWithoutAnyEnqueue) {
+    ASSERT_NE(link->KeepAliveTimer(), nullptr);
+    EXPECT_TRUE(link->KeepAliveTimer()->Enabled());
+    EXPECT_TRUE(time.Timers().IsRunning(link->KeepAliveTimer()));
+    time.Timers().Advance(kKeepAliveIntervalMs - 1);
+    Linger();
+    EXPECT_EQ(unit.FrameCount(), 0u);
+    time.Timers().Advance(1);
+    ASSERT_TRUE(UnitGot(1));
+    EXPECT_EQ(unit.Frames()[0], Cmd(0x12));
+    EXPECT_EQ(link->Timeout(), 2000u);
+    // Closing switches it off with the link.
+    link->Close();
+    EXPECT_EQ(link->KeepAliveTimer(), nullptr);
+}
+
 TEST_F(SerialLink, CloseReleasesAWorkerBlockedInDelivery) {
     link->Enqueue(Cmd(0x13), true);
     // The worker has handed the reply over; the GUI thread has not taken it.
@@ -320,4 +340,65 @@ TEST_F(SerialLink, ParameterUploadConversationRunsToTheEnd) {
     EXPECT_TRUE(std::equal(slot.begin() + 1, slot.end(), DefaultUnitImage.begin() + 1));
     EXPECT_EQ(unit.FrameCount(), 1u + 1u + 16u + 32u);
     EXPECT_TRUE(gui.Events().empty());
+}
+
+TEST(SerialLinkFailure, FarEndGoingAwayRaisesPortErrorAndEndsTheWorker) {
+    TManualTime time;
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);  // the link opens its own
+    ASSERT_EQ(fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK), 0);
+    TRecordingTarget gui;
+    LCommProc link(gui.Target());
+    ASSERT_TRUE(link.OpenPath(name, kComBaud));
+    const std::vector<uint8_t> frame = CM_MCS_CMD(7, 0x13).Pack(kPackFrame);
+    link.Enqueue(frame, true);
+    std::vector<uint8_t> got(frame.size());
+    size_t have = 0;
+    ASSERT_TRUE(PumpUntil(gui, [&] {
+        ssize_t n = ::read(master, got.data() + have, got.size() - have);
+        if (n > 0) have += static_cast<size_t>(n);
+        return have == got.size();
+    }));
+    EXPECT_EQ(got, frame);
+
+    // The unit is unplugged while its reply is awaited.
+    ::close(master);
+    ASSERT_TRUE(PumpUntil(gui, [&] { return !gui.Events().empty(); }));
+    ASSERT_TRUE(PumpUntil(gui, [&] { return !link.IsOpen(); }));
+    // Event 1 carries byte 2 of the pending frame (its direction), not the address event 6 uses.
+    EXPECT_EQ(gui.Events(), (std::vector<std::pair<int, uint32_t>>{{lePortError, 0x00}}));
+
+    // The worker has ended: Close joins it at once, so no close time-out (event 5) follows, and
+    // frames are no longer taken.
+    link.Close();
+    link.Enqueue(frame, true);
+    gui.Pump();
+    EXPECT_EQ(gui.Events(), (std::vector<std::pair<int, uint32_t>>{{lePortError, 0x00}}));
+    EXPECT_FALSE(link.IsOpen());
+}
+
+TEST(SerialLinkFailure, EachFailedWaitRaisesItsOwnEvent) {
+    struct Case {
+        TSerialWait result;
+        std::optional<int> code;
+        size_t paramPos;
+    };
+    const Case kCases[] = {
+        {TSerialWait::Error, lePortError, kFrameDirectionPos},
+        {TSerialWait::WaitFailed, leWaitFailed, kFrameAddressPos},
+        {TSerialWait::Received, std::nullopt, 0},
+        {TSerialWait::Transmit, std::nullopt, 0},
+        {TSerialWait::Stop, std::nullopt, 0},
+        {TSerialWait::Timeout, std::nullopt, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        std::optional<LSerialFailure> f = SerialFailure(c.result);
+        ASSERT_EQ(f.has_value(), c.code.has_value());
+        if (!f) continue;
+        EXPECT_EQ(f->Code, *c.code);
+        EXPECT_EQ(f->ParamPos, c.paramPos);
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "link/Lcmd.h"
@@ -47,6 +48,43 @@ TEST(LLink, MessageNumbers) {
     EXPECT_EQ(WM_LINK_REPLY, 0x550u);
     EXPECT_EQ(WM_LINK_EVENT, 0x551u);
     EXPECT_EQ(WM_LINK_REPLY_ALT, 0x552u);
+}
+
+TEST(LLink, EveryEventCodeIsPostedWithItsNumberAndParameter) {
+    struct Target : IMessageTarget {
+        std::vector<TMessage> posted;
+        void Post(uint32_t m, WPARAM w, LPARAM l) override { posted.push_back({m, w, l, 0}); }
+        bool Send(uint32_t, WPARAM, LPARAM, TSendChannel*, LRESULT*) override { return false; }
+        void CancelSends(TSendChannel&) override {}
+    } target;
+    struct Plain : LLink {
+        using LLink::LLink;
+        void Close() override {}
+        void SendBytes(const uint8_t*, size_t) override {}
+        void SendVector(const Bytes&) override {}
+        void OnRxByte(uint8_t) override {}
+    } link(&target);
+    // The main window tells the events apart by these numbers alone.
+    struct Case {
+        LinkEventCode code;
+        int number;
+        uint32_t param;
+    };
+    const Case kCases[] = {{leNoReply, 0, 0x05},
+                           {lePortError, 1, 0x00},
+                           {leCloseTimeout, 5, 0},
+                           {leWaitFailed, 6, 0xFE}};
+    for (const Case& c : kCases) {
+        EXPECT_EQ(static_cast<int>(c.code), c.number);
+        link.OnEvent(c.code, c.param);
+    }
+    ASSERT_EQ(target.posted.size(), std::size(kCases));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].number);
+        EXPECT_EQ(target.posted[i].Msg, WM_LINK_EVENT);
+        EXPECT_EQ(target.posted[i].WParam, static_cast<WPARAM>(kCases[i].number));
+        EXPECT_EQ(target.posted[i].LParam, static_cast<LPARAM>(kCases[i].param));
+    }
 }
 
 TEST(LLink, HidOutputReportHoldsReportIdFrameAndZeros) {

@@ -103,7 +103,9 @@ TEST_F(NetLinkOverSocket, TwoFramesInOneReadAreTwoRepliesInOrder) {
 }
 
 TEST_F(NetLinkOverSocket, FrameSplitAcrossReadsIsCompleted) {
-    SetFaults({"split"});
+    // The halves far enough apart that the socket reads them separately even on a slow
+    // (sanitised, loaded) run; with the default gap they were sometimes read as one.
+    SetFaults({"split=400"});
     socket.SetActive(true);
     link->Enqueue(Cmd(0x13), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, 5000));

@@ -163,6 +163,31 @@ TEST(ValueScales, QStepRoundsHalfUp) {
     EXPECT_LT(QToStep(0.3), 0);
 }
 
+TEST(ValueScales, QAbove128CountsWholeStepsBeyond100) {
+    struct Case {
+        double q;
+        int step;
+    };
+    // b = ln(128 / Q) / ln(1.0596) is below zero here: (-1, 0) up to Q 135.6 stays on 100,
+    // including the fractions from -0.5 on that a plain round-up would take to 99.
+    const Case kCases[] = {{128.5, 100}, {131, 100},   {131.8, 100}, {132, 100}, {134, 100},
+                           {135, 100},   {135.6, 100}, {135.7, 101}, {136, 101}, {139.7, 101},
+                           {140, 101},   {143, 101},   {144, 102},   {200, 107}};
+    for (const Case& c : kCases) EXPECT_EQ(QToStep(c.q), c.step) << c.q;
+}
+
+TEST(ValueScales, QStepNeverFallsAsQRises) {
+    int previous = QToStep(0.3);
+    for (int i = 1; i <= 199700; ++i) {
+        double q = 0.3 + i * 0.001;
+        int step = QToStep(q);
+        ASSERT_GE(step, previous) << q;
+        ASSERT_LE(step, previous + 1) << q;
+        previous = step;
+    }
+    EXPECT_EQ(previous, QToStep(200));
+}
+
 TEST(ValueScales, QOfAStep) {
     EXPECT_EQ(QStepToValue(0), 0.4);
     EXPECT_EQ(QStepToValue(100), 128.0);

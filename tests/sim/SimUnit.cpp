@@ -93,6 +93,7 @@ bool TSimFaults::Apply(const std::string& text) {
         Garbage = value.empty() ? std::vector<uint8_t>{0x55, 0xAA} : ParseHex(value);
     } else if (key == "split") {
         Split = true;
+        if (!value.empty()) SplitGapMs = std::atoi(value.c_str());
     } else if (key == "join") {
         Join = true;
         if (!value.empty()) JoinHoldMs = std::atoi(value.c_str());
@@ -173,7 +174,7 @@ std::vector<TSimWrite> TSimUnit::Shape(const std::vector<uint8_t>& reply) {
     if (faults_.Split && bytes.size() > 1) {
         size_t half = bytes.size() / 2;
         return {{faults_.DelayMs, std::vector<uint8_t>(bytes.begin(), bytes.begin() + half)},
-                {20, std::vector<uint8_t>(bytes.begin() + half, bytes.end())}};
+                {faults_.SplitGapMs, std::vector<uint8_t>(bytes.begin() + half, bytes.end())}};
     }
     return {{faults_.DelayMs, std::move(bytes)}};
 }

@@ -21,13 +21,14 @@ struct TSimFaults {
     bool WrongDirection = false;    // replies carry direction byte 0x00 instead of 0x01
     std::vector<uint8_t> Garbage;   // written before every reply
     bool Split = false;             // every reply goes out in two writes
+    int SplitGapMs = 20;            // ...this far apart
     bool Join = false;              // a reply waits for the next one and both go in one write
     int JoinHoldMs = 300;           // ...but no longer than this
     bool ZeroLength = false;        // a frame with length byte 0 goes before every reply
     int ShortPayload = -1;          // replies carry at most this many payload bytes (-1: all)
 
     // Applies one "--fault" text: silent=0x10,0x13  delay=MS  direction  garbage=55AA
-    // split  join  zero  short=N  none. False for text it does not know.
+    // split[=MS]  join[=MS]  zero  short=N  none. False for text it does not know.
     bool Apply(const std::string& text);
 };
 

@@ -283,6 +283,12 @@ TEST(SimUnit, FaultsBendTheReplies) {
         EXPECT_EQ(joined, plain);
         EXPECT_FALSE(w[0].Bytes.empty());
         EXPECT_FALSE(w[1].Bytes.empty());
+        EXPECT_EQ(w[1].DelayMs, 20);
+        ASSERT_TRUE(f.Apply("split=400"));
+        unit.SetFaults(f);
+        auto apart = unit.Receive(scan);
+        ASSERT_EQ(apart.size(), 2u);
+        EXPECT_EQ(apart[1].DelayMs, 400);
     }
     {
         TSimUnit unit;

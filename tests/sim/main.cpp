@@ -18,7 +18,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
-                 "  SPEC: silent=0x10,0x13 delay=MS direction garbage=55AA split join[=MS]\n"
+                 "  SPEC: silent=0x10,0x13 delay=MS direction garbage=55AA split[=MS] join[=MS]\n"
                  "        zero short=N none\n");
     return 2;
 }

@@ -169,6 +169,8 @@ bool SetRaw(int fd, int baud, int byteSize, TParity parity, int stopBits) {
 bool TSerialPort::Open(const std::string& path, int baud, int byteSize, TParity parity,
                        int stopBits) {
     if (IsOpen() || path.empty()) return false;
+    // Without its wake-ups a worker could never be sent a frame or stopped.
+    if (transmitWake_ < 0 || stopWake_ < 0) return false;
     if (ToSpeed(baud) == B0 || byteSize < 5 || byteSize > 8 || stopBits < 1 || stopBits > 2) {
         return false;
     }
@@ -237,12 +239,14 @@ TSerialWait TSerialPort::Wait(int64_t timeoutMs) {
     do {
         n = ::poll(fds, 3, timeout);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) return TSerialWait::Error;
+    if (n < 0) return TSerialWait::WaitFailed;
     if (n == 0) return TSerialWait::Timeout;
+    constexpr short kBroken = POLLERR | POLLHUP | POLLNVAL;
+    if ((fds[1].revents | fds[2].revents) & kBroken) return TSerialWait::WaitFailed;
     if (fds[0].revents & POLLIN) {
         if (BytesWaiting() > 0) return TSerialWait::Received;
     }
-    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return TSerialWait::Error;
+    if (fds[0].revents & kBroken) return TSerialWait::Error;
     if (fds[1].revents & POLLIN) {
         Consume(transmitWake_);
         return TSerialWait::Transmit;

@@ -31,7 +31,9 @@ std::string SerialPortPath(int number);
 
 enum TParity { NoParity = 0, OddParity = 1, EvenParity = 2 };
 
-enum class TSerialWait { Received, Transmit, Stop, Timeout, Error };
+// Error: the port failed (hung up, removed, not open). WaitFailed: the wait itself could not be
+// made (poll failed, or the wake-up objects are unusable); the port may be fine.
+enum class TSerialWait { Received, Transmit, Stop, Timeout, Error, WaitFailed };
 
 class TSerialPort {
   public:
@@ -41,7 +43,8 @@ class TSerialPort {
     TSerialPort& operator=(const TSerialPort&) = delete;
 
     // Opens the device exclusively in raw mode with the given framing and no flow control,
-    // then purges both directions. False (and closed) when any step fails.
+    // then purges both directions. False (and closed) when any step fails, also when the
+    // wake-up objects could not be made.
     bool Open(const std::string& path, int baud = 115200, int byteSize = 8,
               TParity parity = NoParity, int stopBits = 1);
     void Close();
@@ -51,7 +54,7 @@ class TSerialPort {
 
     // Waits up to timeoutMs for, in this order of priority: bytes to read, a transmit
     // wake-up, a stop. A wake-up is consumed by being reported. Error: the port failed
-    // (hung up, removed) or the port is not open.
+    // (hung up, removed) or the port is not open. WaitFailed: the wait could not be made.
     TSerialWait Wait(int64_t timeoutMs);
     // Wake a waiter; safe from any thread, also while nobody waits (the wake-up is kept).
     void WakeTransmit();
