@@ -13,21 +13,27 @@ Bytes Gain(uint32_t channel, uint32_t gain) {
     return CM_MCS_GAIN(1, channel, gain).Pack(kPackFrame);
 }
 
+// Records what the link posts; nothing is ever sent synchronously here.
+struct RecordingTarget : IMessageTarget {
+    std::vector<TMessage> posted;
+    void Post(uint32_t m, WPARAM w, LPARAM l) override { posted.push_back({m, w, l, 0}); }
+    bool Send(uint32_t, WPARAM, LPARAM, TSendChannel*, LRESULT*) override { return false; }
+    void CancelSends(TSendChannel&) override {}
+};
+
+// A link with no transport: what it writes is kept for the test.
+struct PlainLink : LLink {
+    using LLink::LLink;
+    std::vector<Bytes> sent;
+    void Close() override {}
+    void SendBytes(const uint8_t* b, size_t n) override { sent.emplace_back(b, b + n); }
+    void SendVector(const Bytes& f) override { sent.push_back(f); }
+    void OnRxByte(uint8_t) override {}
+};
+
 TEST(LLink, PlainLinkSendsEnqueuedFramesAtOnceAndPostsEvents) {
-    struct Target : IMessageTarget {
-        std::vector<TMessage> posted;
-        void Post(uint32_t m, WPARAM w, LPARAM l) override { posted.push_back({m, w, l, 0}); }
-        bool Send(uint32_t, WPARAM, LPARAM, TSendChannel*, LRESULT*) override { return false; }
-        void CancelSends(TSendChannel&) override {}
-    } target;
-    struct Plain : LLink {
-        using LLink::LLink;
-        std::vector<Bytes> sent;
-        void Close() override {}
-        void SendBytes(const uint8_t* b, size_t n) override { sent.emplace_back(b, b + n); }
-        void SendVector(const Bytes& f) override { sent.push_back(f); }
-        void OnRxByte(uint8_t) override {}
-    } link(&target);
+    RecordingTarget target;
+    PlainLink link(&target);
     EXPECT_EQ(link.Timeout(), 800u);
     EXPECT_EQ(link.MaxResends(), 2u);
     link.Enqueue(Gain(3, 1), true);
@@ -51,19 +57,8 @@ TEST(LLink, MessageNumbers) {
 }
 
 TEST(LLink, EveryEventCodeIsPostedWithItsNumberAndParameter) {
-    struct Target : IMessageTarget {
-        std::vector<TMessage> posted;
-        void Post(uint32_t m, WPARAM w, LPARAM l) override { posted.push_back({m, w, l, 0}); }
-        bool Send(uint32_t, WPARAM, LPARAM, TSendChannel*, LRESULT*) override { return false; }
-        void CancelSends(TSendChannel&) override {}
-    } target;
-    struct Plain : LLink {
-        using LLink::LLink;
-        void Close() override {}
-        void SendBytes(const uint8_t*, size_t) override {}
-        void SendVector(const Bytes&) override {}
-        void OnRxByte(uint8_t) override {}
-    } link(&target);
+    RecordingTarget target;
+    PlainLink link(&target);
     // The main window tells the events apart by these numbers alone.
     struct Case {
         LinkEventCode code;

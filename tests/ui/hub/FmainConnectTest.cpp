@@ -59,6 +59,21 @@ class FmainConnect : public ::testing::Test {
         hub = std::make_unique<THubWindows>();
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
     }
+    // A TCP link to a plain listener of the test's own, so the test plays the unit byte by byte.
+    void OpenTcpLinkTo(QTcpServer& listener, QTcpSocket*& peer) {
+        ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
+        const std::string address = "127.0.0.1:" + std::to_string(listener.serverPort());
+        setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
+        hub = std::make_unique<THubWindows>();
+        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        TfmMain& m = *hub->main;
+        m.DeviceAddress = 1;
+        m.LastScanAddress = 1;
+        m.StartTcpLink();
+        m.OpenNetLink();
+        ASSERT_TRUE(THubWindows::Pump([&] { return listener.hasPendingConnections(); }));
+        peer = listener.nextPendingConnection();
+    }
     void StartPty() {
         ASSERT_TRUE(pty.Start());
         hub = std::make_unique<THubWindows>();
@@ -297,18 +312,10 @@ TEST_F(FmainConnect, AReplySplitIntoShortTcpReadsIsFedWhole) {
     // Mended: reads of five bytes or fewer were dropped and the last frame written again, so a
     // reply that TCP split into short pieces never arrived.
     QTcpServer listener;
-    ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
-    const std::string address = "127.0.0.1:" + std::to_string(listener.serverPort());
-    setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
-    hub = std::make_unique<THubWindows>();
-    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    QTcpSocket* peer = nullptr;
+    OpenTcpLinkTo(listener, peer);
+    if (HasFatalFailure()) return;
     TfmMain& m = *hub->main;
-    m.DeviceAddress = 1;
-    m.LastScanAddress = 1;
-    m.StartTcpLink();
-    m.OpenNetLink();
-    ASSERT_TRUE(THubWindows::Pump([&] { return listener.hasPendingConnections(); }));
-    QTcpSocket* peer = listener.nextPendingConnection();
     QByteArray got;
     ASSERT_TRUE(THubWindows::Pump([&] {
         got += peer->readAll();
@@ -353,18 +360,10 @@ TEST_F(FmainConnect, ANewTcpLinkForgetsAFrameTheOldLinkLeftHalfRead) {
     // of that link would be fed as the tail of a frame that is gone, and the missed frame never
     // written again.
     QTcpServer listener;
-    ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
-    const std::string address = "127.0.0.1:" + std::to_string(listener.serverPort());
-    setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
-    hub = std::make_unique<THubWindows>();
-    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    QTcpSocket* peer = nullptr;
+    OpenTcpLinkTo(listener, peer);
+    if (HasFatalFailure()) return;
     TfmMain& m = *hub->main;
-    m.DeviceAddress = 1;
-    m.LastScanAddress = 1;
-    m.StartTcpLink();
-    m.OpenNetLink();
-    ASSERT_TRUE(THubWindows::Pump([&] { return listener.hasPendingConnections(); }));
-    QTcpSocket* peer = listener.nextPendingConnection();
     QByteArray got;
     auto readFrame = [&] {
         got.clear();
