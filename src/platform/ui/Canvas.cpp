@@ -554,6 +554,9 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
         } else {
             p->drawRect(QRectF(n.Left + 0.5, n.Top + 0.5, n.Width() - 1, n.Height() - 1));
         }
+    } else if (p->brush().style() != Qt::NoBrush && pen_.Style() == psClear) {
+        // With no pen the fill stops one pixel short of the right and bottom edges.
+        p->drawRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
     } else if (p->brush().style() != Qt::NoBrush) {
         p->drawRect(ToQRect(n));
     }
@@ -584,36 +587,40 @@ void TCanvas::FrameRect(const TRect& r0) {
     p->drawRect(QRect(r.Right - 1, r.Top, 1, r.Height()));
 }
 
-void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh) {
+// A curved figure within n as GDI draws it: the outline runs through the centres of the outer
+// ring of pixels of left..right-1, top..bottom-1, and the fill takes the pixels whose centres lie
+// inside that same path, so no brush pixel shows outside the outline. With no pen at all the
+// fill stops one pixel shorter on the right and at the bottom.
+QRectF TCanvas::FigureRect(const TRect& n) const {
+    // Without a pen the path runs along pixel edges, so no pixel centre lies on it.
+    double at = pen_.Style() == psClear ? 0 : 0.5;
+    return QRectF(n.Left + at, n.Top + at, n.Width() - 1, n.Height() - 1);
+}
+
+void TCanvas::DrawFigure(const TRect& n,
+                         const std::function<void(QPainter&, const QRectF&)>& draw) {
     QPainter* p = Painter();
-    TRect n = Normalized({l, t, r, b});
     if (!p || n.IsEmpty()) return;
+    QRectF f = FigureRect(n);
+    if (f.width() < 0 || f.height() < 0) return;
     PrepareMode(*p);
     p->setPen(Qt::NoPen);
     PrepareBrush(*p);
-    if (p->brush().style() != Qt::NoBrush)
-        p->drawRoundedRect(QRectF(n.Left, n.Top, n.Width(), n.Height()), ew / 2.0, eh / 2.0);
+    if (p->brush().style() != Qt::NoBrush) draw(*p, f);
     if (PreparePen(*p)) {
         p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), ew / 2.0, eh / 2.0);
+        draw(*p, f);
     }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh) {
+    DrawFigure(Normalized({l, t, r, b}),
+               [&](QPainter& p, const QRectF& f) { p.drawRoundedRect(f, ew / 2.0, eh / 2.0); });
+}
+
 void TCanvas::Ellipse(int l, int t, int r, int b) {
-    QPainter* p = Painter();
-    TRect n = Normalized({l, t, r, b});
-    if (!p || n.IsEmpty()) return;
-    PrepareMode(*p);
-    p->setPen(Qt::NoPen);
-    PrepareBrush(*p);
-    if (p->brush().style() != Qt::NoBrush)
-        p->drawEllipse(QRectF(n.Left, n.Top, n.Width(), n.Height()));
-    if (PreparePen(*p)) {
-        p->setBrush(Qt::NoBrush);
-        p->drawEllipse(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
-    }
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawFigure(Normalized({l, t, r, b}), [](QPainter& p, const QRectF& f) { p.drawEllipse(f); });
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -638,13 +645,8 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     double a0 = RadialAngle(cx, cy, x3, y3), a1 = RadialAngle(cx, cy, x4, y4);
     double span = a1 - a0;
     if (span <= 0) span += 360;
-    PrepareMode(*p);
-    p->setPen(Qt::NoPen);
-    PrepareBrush(*p);
-    PreparePen(*p);
-    p->drawPie(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), int(std::lround(a0 * 16)),
-               int(std::lround(span * 16)));
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    int start = int(std::lround(a0 * 16)), length = int(std::lround(span * 16));
+    DrawFigure(n, [&](QPainter& q, const QRectF& f) { q.drawPie(f, start, length); });
 }
 
 void TCanvas::InvertRect(const TRect& r0) {
