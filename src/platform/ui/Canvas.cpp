@@ -365,6 +365,10 @@ TColor TCanvas::BkColor() const { return bkColor_ != clNone ? bkColor_ : brush_.
 
 void TCanvas::PrepareMode(QPainter& p) { p.setCompositionMode(PenModeComposition(pen_.Mode())); }
 
+QColor TCanvas::DeviceColor(TColor color) const {
+    return ToQColor(monochrome_ ? MonochromeColor(color) : color);
+}
+
 bool TCanvas::PreparePen(QPainter& p) {
     if (pen_.Style() == psClear || pen_.Mode() == pmNop) {
         p.setPen(Qt::NoPen);
@@ -372,7 +376,7 @@ bool TCanvas::PreparePen(QPainter& p) {
     }
     QColor c = pen_.Mode() == pmBlack   ? QColor(Qt::black)
                : pen_.Mode() == pmWhite ? QColor(Qt::white)
-                                        : ToQColor(pen_.Color());
+                                        : DeviceColor(pen_.Color());
     QPen qp(c);
     int w = pen_.Width();
     if (w <= 1) {
@@ -391,7 +395,7 @@ bool TCanvas::PreparePen(QPainter& p) {
     p.setPen(qp);
     bool opaque = BkMode() == OPAQUE;
     p.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(ToQColor(BkColor()));
+    p.setBackground(DeviceColor(BkColor()));
     return true;
 }
 
@@ -405,9 +409,9 @@ void TCanvas::PrepareBrush(QPainter& p) {
         p.setBrush(Qt::NoBrush);
         return;
     }
-    p.setBrush(QBrush(ToQColor(brush_.Color()), style));
+    p.setBrush(QBrush(DeviceColor(brush_.Color()), style));
     p.setBackgroundMode(BkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(ToQColor(BkColor()));
+    p.setBackground(DeviceColor(BkColor()));
 }
 
 // ---- Lines and shapes ---------------------------------------------------------------------
@@ -451,9 +455,9 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
         // Wide pens cover their end point.
         if (!closed) stamp(pts[count - 1].x, pts[count - 1].y);
         p->setPen(Qt::NoPen);
-        p->setBrush(ToQColor(pen_.Mode() == pmBlack   ? clBlack
-                             : pen_.Mode() == pmWhite ? clWhite
-                                                      : pen_.Color()));
+        p->setBrush(DeviceColor(pen_.Mode() == pmBlack   ? clBlack
+                                : pen_.Mode() == pmWhite ? clWhite
+                                                         : pen_.Color()));
         p->drawRects(stamps);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
@@ -490,7 +494,7 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     QPen pen = p->pen();
     if (!on.isEmpty()) p->drawPoints(on);
     if (!off.isEmpty() && BkMode() == OPAQUE) {
-        pen.setColor(ToQColor(BkColor()));
+        pen.setColor(DeviceColor(BkColor()));
         p->setPen(pen);
         p->drawPoints(off);
     }
@@ -670,7 +674,7 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
     QPainter* p = Painter();
     if (!p || color == clNone) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+    p->fillRect(QRect(x, y, 1, 1), DeviceColor(color));
 }
 
 // ---- Clipping and saved state -------------------------------------------------------------
@@ -811,7 +815,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* source, const TRect& s
     QImage img = source->Image().convertToFormat(QImage::Format_ARGB32);
     QRgb key = ToQColor(transparentColor).rgb() & 0xFFFFFF;
     bool clear = brush_.Style() == bsClear;
-    QRgb fill = ToQColor(brush_.Color()).rgb();
+    QRgb fill = DeviceColor(brush_.Color()).rgb();
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
@@ -864,7 +868,7 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
     if (mode != 0) part = part.convertToFormat(QImage::Format_RGB32);
     if (mode == cmMergeCopy || mode == cmPatPaint) {
         // Operations with the brush are worked out here: the toolkit has no three-way op.
-        QRgb pat = ToQColor(brush_.Color()).rgb();
+        QRgb pat = DeviceColor(brush_.Color()).rgb();
         for (int y = 0; y < part.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
             for (int x = 0; x < part.width(); ++x)

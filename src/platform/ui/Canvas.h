@@ -17,6 +17,7 @@ class QImage;
 class QPainter;
 class QRegion;
 class QRectF;
+class QColor;
 class QFont;
 class QString;
 class QTransform;
@@ -250,6 +251,8 @@ class TCanvas {
     bool PreparePen(QPainter& p);
     void PrepareBrush(QPainter& p);
     void PrepareMode(QPainter& p);
+    // A colour as this surface holds it: black or white on a monochrome one.
+    QColor DeviceColor(TColor color) const;
     // Ellipses, rounded rectangles and pies: where their outline runs, and drawing one with the
     // brush and then the pen along the same path.
     QRectF FigureRect(const TRect& n) const;

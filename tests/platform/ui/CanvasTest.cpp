@@ -643,3 +643,46 @@ TEST_F(Canvas, WindowPaintThroughALentPainterShowsTheSamePixels) {
     EXPECT_EQ(shot.pixel(10, 8), qRgb(0xF0, 0xF0, 0xF0));
     EXPECT_EQ(shot.pixel(5, 5), qRgb(0xF0, 0xF0, 0xF0));
 }
+
+// A monochrome bitmap holds black or white only: whatever colour a pen, a brush or a pixel
+// write uses lands as the nearer of the two by intensity.
+TEST_F(Canvas, ColoursDrawnOnAMonochromeBitmapBecomeBlackOrWhite) {
+    struct Case {
+        const char* name;
+        TColor color;
+        TColor held;
+    } const kCases[] = {
+        {"yellow", clYellow, clWhite},
+        {"light grey", RGB(0xC0, 0xC0, 0xC0), clWhite},
+        {"mid grey", RGB(0x80, 0x80, 0x80), clWhite},
+        {"dark grey", RGB(0x40, 0x40, 0x40), clBlack},
+        {"navy", clNavy, clBlack},
+        {"red", clRed, clBlack},
+        {"aqua", clAqua, clWhite},
+        {"window colour", clWindow, clWhite},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Make(6, 3, clBlack);
+        bmp.SetPixelFormat(pf1bit);
+        TColor other = k.held == clWhite ? clBlack : clWhite;
+        c->Brush()->SetColor(other);
+        c->FillRect({0, 0, 6, 3});
+        c->SetPixels(0, 0, k.color);
+        c->Pen()->SetColor(k.color);
+        c->MoveTo(1, 0);
+        c->LineTo(3, 0);
+        c->Brush()->SetColor(k.color);
+        c->FillRect({3, 1, 6, 3});
+        EXPECT_EQ(At(0, 0), k.held);
+        EXPECT_EQ(At(1, 0), k.held);
+        EXPECT_EQ(At(2, 0), k.held);
+        EXPECT_EQ(Count(k.held, {3, 1, 6, 3}), 6);
+        EXPECT_EQ(At(0, 2), other);  // untouched pixels keep their value
+    }
+    // A bitmap of colour keeps the colour.
+    bmp.SetPixelFormat(pf24bit);
+    Make(2, 1);
+    c->SetPixels(0, 0, clRed);
+    EXPECT_EQ(At(0, 0), clRed);
+}
