@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <exception>
+
 #include "platform/ui/Forms.h"
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Finformation.h"
@@ -31,10 +33,21 @@ void CreateApplicationForms(TApplication& app) {
     BindPresetDialogs();
 }
 
+int RunProgram(TApplication& app, const std::function<void(TApplication&)>& create) {
+    try {
+        create(app);
+        if (TForm* main = app.MainForm()) main->Show();
+        app.Run();
+        return 0;
+    } catch (const std::exception& e) {
+        app.ShowException(e.what());
+    } catch (...) {
+        app.ShowException("");
+    }
+    return 1;
+}
+
 int ProgramMain(int argc, char** argv) {
     TApplication app(argc, argv);
-    CreateApplicationForms(app);
-    fmMain->Show();
-    app.Run();
-    return 0;
+    return RunProgram(app, CreateApplicationForms);
 }

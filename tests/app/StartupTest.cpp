@@ -5,8 +5,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "app/Startup.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "ui/main/Fmain.h"
 
@@ -45,4 +49,46 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
     EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
     EXPECT_FALSE(fmMain->Visible());
+}
+
+TEST(Startup, AFailureWhileCreatingTheWindowsIsShownAndTheProgramEndsWithAnError) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm&)> afterCreate;
+        std::string shown;
+    } cases[] = {
+        {"broken window description",
+         [](TForm& f) {
+             f.ReadDescriptionText("object fmBroken: TForm\n  Colour = clRed\nend\n",
+                                   "Fbroken.form");
+         },
+         "Fbroken.form(2)"},
+        {"main window's OnShow fails",
+         [](TForm& f) { f.OnShow = [](TObject*) { throw std::runtime_error("Out of memory"); }; },
+         "Out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int argc = 1;
+        char arg0[] = "rv350edit";
+        char* argv[] = {arg0, nullptr};
+        TApplication app(argc, argv);
+        TScriptedDialogs dialogs;
+        TDialogProviderScope scope(&dialogs);
+        // Should the loop start after all, this ends it with a code the test refuses.
+        QTimer missed;
+        missed.setSingleShot(true);
+        QObject::connect(&missed, &QTimer::timeout, [&] { app.Terminate(); });
+        missed.start(10000);
+        int code = RunProgram(app, [&](TApplication& a) {
+            TForm* form = nullptr;
+            a.CreateForm(form);
+            c.afterCreate(*form);
+        });
+        EXPECT_EQ(code, 1);
+        ASSERT_EQ(dialogs.Calls.size(), 1u);
+        EXPECT_EQ(dialogs.Calls[0].Kind, "exception");
+        EXPECT_NE(dialogs.Calls[0].Text.find(c.shown), std::string::npos) << dialogs.Calls[0].Text;
+        EXPECT_TRUE(missed.isActive());  // the loop never ran
+    }
 }

@@ -40,9 +40,7 @@ bool TMessageQueue::Send(uint32_t msg, WPARAM wParam, LPARAM lParam, TSendChanne
     g.unlock();
     wake_();
     g.lock();
-    handled_.wait(g, [&] {
-        return item->Done || shutdown_ || (channel && channel->cancelled_);
-    });
+    handled_.wait(g, [&] { return item->Done || shutdown_ || (channel && channel->cancelled_); });
     if (!item->Done) {
         // The handler may still be running with this message (a handler that closes the link);
         // Abandoned only keeps the dispatcher from starting it.
@@ -72,16 +70,32 @@ void TMessageQueue::Dispatch() {
             if (item->Abandoned || (item->Channel && item->Channel->cancelled_)) continue;
         }
         TMessage m = item->Message;
-        handler_(m);
-        if (item->IsSend) {
+        try {
+            handler_(m);
+        } catch (...) {
+            // The exception goes on to the loop's exception box, but the sender must not stay
+            // blocked behind it, and what is still queued must not wait for an unrelated wake.
+            Release(*item, m.Result);
+            bool more;
             {
                 std::lock_guard<std::mutex> g(lock_);
-                item->Message.Result = m.Result;
-                item->Done = true;
+                more = !queue_.empty();
             }
-            handled_.notify_all();
+            if (more) wake_();
+            throw;
         }
+        Release(*item, m.Result);
     }
+}
+
+void TMessageQueue::Release(Item& item, LRESULT result) {
+    if (!item.IsSend) return;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        item.Message.Result = result;
+        item.Done = true;
+    }
+    handled_.notify_all();
 }
 
 void TMessageQueue::Shutdown() {
@@ -92,4 +106,3 @@ void TMessageQueue::Shutdown() {
     }
     handled_.notify_all();
 }
-

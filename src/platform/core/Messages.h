@@ -25,17 +25,17 @@ struct TMessage {
 // A sender's handle on its pending sends. Cancelling is sticky until Reset, so a worker that
 // calls Send after its link began closing returns at once instead of blocking the join.
 class TSendChannel {
-public:
+  public:
     bool Cancelled() const { return cancelled_; }
     void Reset() { cancelled_ = false; }
 
-private:
+  private:
     friend class TMessageQueue;
     bool cancelled_ = false;  // guarded by the queue's lock
 };
 
 class IMessageTarget {
-public:
+  public:
     virtual ~IMessageTarget() = default;
     // Queues the message for the target's thread and returns at once.
     virtual void Post(uint32_t msg, WPARAM wParam, LPARAM lParam) = 0;
@@ -50,7 +50,7 @@ public:
 // The bookkeeping of a message target without any toolkit: the owner supplies the handler and
 // a wake-up that makes its thread call Dispatch() soon.
 class TMessageQueue : public IMessageTarget {
-public:
+  public:
     using Handler = std::function<void(TMessage&)>;
     using Wake = std::function<void()>;
 
@@ -62,14 +62,16 @@ public:
               LRESULT* result = nullptr) override;
     void CancelSends(TSendChannel& channel) override;
 
-    // Handles everything queued so far, in order, on the owner's thread.
+    // Handles everything queued so far, in order, on the owner's thread. An exception from the
+    // handler ends the call after releasing that message's sender; the rest stay queued and a
+    // wake-up is asked for them.
     void Dispatch();
     // The thread that owns the target; a Send from it is handled directly.
     void SetOwnerThread(std::thread::id id);
     // Cancels every pending send and refuses new ones (the target is going away).
     void Shutdown();
 
-private:
+  private:
     struct Item {
         TMessage Message;
         TSendChannel* Channel = nullptr;
@@ -77,6 +79,9 @@ private:
         bool Done = false;
         bool Abandoned = false;
     };
+
+    // Lets the sender of a handled message go on with the handler's result.
+    void Release(Item& item, LRESULT result);
 
     Handler handler_;
     Wake wake_;
@@ -86,4 +91,3 @@ private:
     std::deque<std::shared_ptr<Item>> queue_;
     bool shutdown_ = false;
 };
-

@@ -365,6 +365,10 @@ TColor TCanvas::BkColor() const { return bkColor_ != clNone ? bkColor_ : brush_.
 
 void TCanvas::PrepareMode(QPainter& p) { p.setCompositionMode(PenModeComposition(pen_.Mode())); }
 
+QColor TCanvas::DeviceColor(TColor color) const {
+    return ToQColor(monochrome_ ? MonochromeColor(color) : color);
+}
+
 bool TCanvas::PreparePen(QPainter& p) {
     if (pen_.Style() == psClear || pen_.Mode() == pmNop) {
         p.setPen(Qt::NoPen);
@@ -372,7 +376,7 @@ bool TCanvas::PreparePen(QPainter& p) {
     }
     QColor c = pen_.Mode() == pmBlack   ? QColor(Qt::black)
                : pen_.Mode() == pmWhite ? QColor(Qt::white)
-                                        : ToQColor(pen_.Color());
+                                        : DeviceColor(pen_.Color());
     QPen qp(c);
     int w = pen_.Width();
     if (w <= 1) {
@@ -391,7 +395,7 @@ bool TCanvas::PreparePen(QPainter& p) {
     p.setPen(qp);
     bool opaque = BkMode() == OPAQUE;
     p.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(ToQColor(BkColor()));
+    p.setBackground(DeviceColor(BkColor()));
     return true;
 }
 
@@ -405,9 +409,9 @@ void TCanvas::PrepareBrush(QPainter& p) {
         p.setBrush(Qt::NoBrush);
         return;
     }
-    p.setBrush(QBrush(ToQColor(brush_.Color()), style));
+    p.setBrush(QBrush(DeviceColor(brush_.Color()), style));
     p.setBackgroundMode(BkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(ToQColor(BkColor()));
+    p.setBackground(DeviceColor(BkColor()));
 }
 
 // ---- Lines and shapes ---------------------------------------------------------------------
@@ -451,9 +455,9 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
         // Wide pens cover their end point.
         if (!closed) stamp(pts[count - 1].x, pts[count - 1].y);
         p->setPen(Qt::NoPen);
-        p->setBrush(ToQColor(pen_.Mode() == pmBlack   ? clBlack
-                             : pen_.Mode() == pmWhite ? clWhite
-                                                      : pen_.Color()));
+        p->setBrush(DeviceColor(pen_.Mode() == pmBlack   ? clBlack
+                                : pen_.Mode() == pmWhite ? clWhite
+                                                         : pen_.Color()));
         p->drawRects(stamps);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
@@ -490,7 +494,7 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     QPen pen = p->pen();
     if (!on.isEmpty()) p->drawPoints(on);
     if (!off.isEmpty() && BkMode() == OPAQUE) {
-        pen.setColor(ToQColor(BkColor()));
+        pen.setColor(DeviceColor(BkColor()));
         p->setPen(pen);
         p->drawPoints(off);
     }
@@ -554,6 +558,9 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
         } else {
             p->drawRect(QRectF(n.Left + 0.5, n.Top + 0.5, n.Width() - 1, n.Height() - 1));
         }
+    } else if (p->brush().style() != Qt::NoBrush && pen_.Style() == psClear) {
+        // With no pen the fill stops one pixel short of the right and bottom edges.
+        p->drawRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
     } else if (p->brush().style() != Qt::NoBrush) {
         p->drawRect(ToQRect(n));
     }
@@ -584,36 +591,40 @@ void TCanvas::FrameRect(const TRect& r0) {
     p->drawRect(QRect(r.Right - 1, r.Top, 1, r.Height()));
 }
 
-void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh) {
+// A curved figure within n as GDI draws it: the outline runs through the centres of the outer
+// ring of pixels of left..right-1, top..bottom-1, and the fill takes the pixels whose centres lie
+// inside that same path, so no brush pixel shows outside the outline. With no pen at all the
+// fill stops one pixel shorter on the right and at the bottom.
+QRectF TCanvas::FigureRect(const TRect& n) const {
+    // Without a pen the path runs along pixel edges, so no pixel centre lies on it.
+    double at = pen_.Style() == psClear ? 0 : 0.5;
+    return QRectF(n.Left + at, n.Top + at, n.Width() - 1, n.Height() - 1);
+}
+
+void TCanvas::DrawFigure(const TRect& n,
+                         const std::function<void(QPainter&, const QRectF&)>& draw) {
     QPainter* p = Painter();
-    TRect n = Normalized({l, t, r, b});
     if (!p || n.IsEmpty()) return;
+    QRectF f = FigureRect(n);
+    if (f.width() < 0 || f.height() < 0) return;
     PrepareMode(*p);
     p->setPen(Qt::NoPen);
     PrepareBrush(*p);
-    if (p->brush().style() != Qt::NoBrush)
-        p->drawRoundedRect(QRectF(n.Left, n.Top, n.Width(), n.Height()), ew / 2.0, eh / 2.0);
+    if (p->brush().style() != Qt::NoBrush) draw(*p, f);
     if (PreparePen(*p)) {
         p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), ew / 2.0, eh / 2.0);
+        draw(*p, f);
     }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void TCanvas::RoundRect(int l, int t, int r, int b, int ew, int eh) {
+    DrawFigure(Normalized({l, t, r, b}),
+               [&](QPainter& p, const QRectF& f) { p.drawRoundedRect(f, ew / 2.0, eh / 2.0); });
+}
+
 void TCanvas::Ellipse(int l, int t, int r, int b) {
-    QPainter* p = Painter();
-    TRect n = Normalized({l, t, r, b});
-    if (!p || n.IsEmpty()) return;
-    PrepareMode(*p);
-    p->setPen(Qt::NoPen);
-    PrepareBrush(*p);
-    if (p->brush().style() != Qt::NoBrush)
-        p->drawEllipse(QRectF(n.Left, n.Top, n.Width(), n.Height()));
-    if (PreparePen(*p)) {
-        p->setBrush(Qt::NoBrush);
-        p->drawEllipse(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1));
-    }
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawFigure(Normalized({l, t, r, b}), [](QPainter& p, const QRectF& f) { p.drawEllipse(f); });
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -638,13 +649,8 @@ void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     double a0 = RadialAngle(cx, cy, x3, y3), a1 = RadialAngle(cx, cy, x4, y4);
     double span = a1 - a0;
     if (span <= 0) span += 360;
-    PrepareMode(*p);
-    p->setPen(Qt::NoPen);
-    PrepareBrush(*p);
-    PreparePen(*p);
-    p->drawPie(QRect(n.Left, n.Top, n.Width() - 1, n.Height() - 1), int(std::lround(a0 * 16)),
-               int(std::lround(span * 16)));
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    int start = int(std::lround(a0 * 16)), length = int(std::lround(span * 16));
+    DrawFigure(n, [&](QPainter& q, const QRectF& f) { q.drawPie(f, start, length); });
 }
 
 void TCanvas::InvertRect(const TRect& r0) {
@@ -668,7 +674,7 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
     QPainter* p = Painter();
     if (!p || color == clNone) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+    p->fillRect(QRect(x, y, 1, 1), DeviceColor(color));
 }
 
 // ---- Clipping and saved state -------------------------------------------------------------
@@ -809,7 +815,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* source, const TRect& s
     QImage img = source->Image().convertToFormat(QImage::Format_ARGB32);
     QRgb key = ToQColor(transparentColor).rgb() & 0xFFFFFF;
     bool clear = brush_.Style() == bsClear;
-    QRgb fill = ToQColor(brush_.Color()).rgb();
+    QRgb fill = DeviceColor(brush_.Color()).rgb();
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
@@ -862,7 +868,7 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
     if (mode != 0) part = part.convertToFormat(QImage::Format_RGB32);
     if (mode == cmMergeCopy || mode == cmPatPaint) {
         // Operations with the brush are worked out here: the toolkit has no three-way op.
-        QRgb pat = ToQColor(brush_.Color()).rgb();
+        QRgb pat = DeviceColor(brush_.Color()).rgb();
         for (int y = 0; y < part.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
             for (int x = 0; x < part.width(); ++x)

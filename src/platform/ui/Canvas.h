@@ -5,6 +5,7 @@
 // image (a bitmap's own canvas) or through a painter lent for one paint of a window.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 class QImage;
 class QPainter;
 class QRegion;
+class QRectF;
+class QColor;
 class QFont;
 class QString;
 class QTransform;
@@ -248,6 +251,12 @@ class TCanvas {
     bool PreparePen(QPainter& p);
     void PrepareBrush(QPainter& p);
     void PrepareMode(QPainter& p);
+    // A colour as this surface holds it: black or white on a monochrome one.
+    QColor DeviceColor(TColor color) const;
+    // Ellipses, rounded rectangles and pies: where their outline runs, and drawing one with the
+    // brush and then the pen along the same path.
+    QRectF FigureRect(const TRect& n) const;
+    void DrawFigure(const TRect& n, const std::function<void(QPainter&, const QRectF&)>& draw);
     const QFont& CurrentQFont() const;
     // One line at (x, y) by the text alignment and the font's rotation; returns its advance.
     int DrawAlignedText(QPainter& p, int x, int y, const QString& text, bool opaque);

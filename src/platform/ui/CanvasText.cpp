@@ -9,8 +9,6 @@
 
 namespace {
 
-QColor TextColor(TColor c) { return ToQColor(c); }
-
 struct Line {
     QString text;
     int underline = -1;
@@ -199,8 +197,8 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
     bool tabs = text.contains('\t');
     int w = MeasureLine(fm, text, tabs);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (opaque) p.fillRect(QRect(x, y, w, fm.height()), TextColor(BkColor()));
-    QColor color = TextColor(font_.Color());
+    if (opaque) p.fillRect(QRect(x, y, w, fm.height()), DeviceColor(BkColor()));
+    QColor color = DeviceColor(font_.Color());
     if (IsHandDrawnSymbolFace(font_.Name())) {
         int cell = fm.height();
         for (int i = 0; i < text.size(); ++i)
@@ -270,7 +268,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     p->save();
     p->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
     if (brush_.Style() != bsClear)
-        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), TextColor(brush_.Color()));
+        p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), DeviceColor(brush_.Color()));
     DrawAlignedText(*p, x, y, QString::fromStdString(text), false);
     p->restore();
 }

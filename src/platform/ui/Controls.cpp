@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
@@ -202,6 +203,8 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
             return KeyEvent(widget, static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
             return InputMethodEvent(widget, static_cast<QInputMethodEvent*>(event));
+        case QEvent::ToolTip:
+            return ToolTipEvent(win, widget, static_cast<QHelpEvent*>(event));
         case QEvent::FocusIn:
             if (win) {
                 if (TForm* form = win->GetParentForm()) form->FocusControl(win);
@@ -242,6 +245,7 @@ void TControlFilter::UpdateHover(TWinControl* win, TControl* over) {
     if (win->hoverControl_ == over) return;
     TControl* old = win->hoverControl_;
     win->hoverControl_ = over;
+    win->ShowCursorOver(over);
     if (old) {
         old->mouseInside_ = false;
         old->Perform(CM_MOUSELEAVE);
@@ -250,6 +254,28 @@ void TControlFilter::UpdateHover(TWinControl* win, TControl* over) {
         over->mouseInside_ = true;
         over->Perform(CM_MOUSEENTER);
     }
+}
+
+bool TControlFilter::ToolTipEvent(TWinControl* win, QWidget* widget, QHelpEvent* event) {
+    if (!win || !win->ClientWidget()) return false;
+    QWidget* client = win->ClientWidget();
+    QPoint p = client->mapFromGlobal(event->globalPos());
+    TControl* over = win->FindControlAt({p.x(), p.y()}, true);
+    std::string text = win->HintAt({p.x(), p.y()});
+    // Answered here for the whole chain of parents, so the toolkit asks no parent widget again.
+    event->accept();
+    if (text.empty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // The tip goes when the mouse leaves the control it was found on.
+    QRect area(0, 0, over->Width(), over->Height());
+    QWidget* home = over->Widget() ? over->Widget()
+                                   : (over->Parent() ? over->Parent()->ClientWidget() : nullptr);
+    if (!over->Widget()) area.translate(over->Left(), over->Top());
+    if (home) area.moveTopLeft(widget->mapFromGlobal(home->mapToGlobal(area.topLeft())));
+    QToolTip::showText(event->globalPos(), QString::fromStdString(text), widget, area);
+    return true;
 }
 
 bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
@@ -800,15 +826,19 @@ void TControl::SetText(const std::string& s) {
     Perform(CM_TEXTCHANGED);
 }
 
-void TControl::SetHint(const std::string& s) {
-    hint_ = s;
-    if (widget_) widget_->setToolTip(showHint_ ? QString::fromStdString(s) : QString());
+// Hints are found by position when the toolkit asks for a tooltip (see the ToolTip event), so
+// graphic controls, which have no widget to carry one, show theirs too.
+void TControl::SetShowHint(bool v) {
+    parentShowHint_ = false;
+    if (v == showHint_) return;
+    showHint_ = v;
+    Perform(CM_SHOWHINTCHANGED);
 }
 
-void TControl::SetShowHint(bool v) {
-    showHint_ = v;
-    parentShowHint_ = false;
-    SetHint(hint_);
+void TControl::SetParentShowHint(bool v) {
+    if (v == parentShowHint_) return;
+    parentShowHint_ = v;
+    if (v && parent_) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetCursor(TCursor c) {
@@ -819,8 +849,12 @@ void TControl::SetCursor(TCursor c) {
         } else {
             widget_->setCursor(CursorOf(c));
         }
+    } else if (parent_ && parent_->hoverControl_ == this) {
+        parent_->ShowCursorOver(this);
     }
 }
+
+std::string GetShortHint(const std::string& hint) { return hint.substr(0, hint.find('|')); }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {
     if (popupMenu_) RemoveFreeNotification(popupMenu_);
@@ -850,6 +884,7 @@ void TControl::SetParentIntern(TWinControl* parent) {
     if (parent) {
         if (parentFont_) TakeParentFont();
         if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
+        if (parentShowHint_) Perform(CM_PARENTSHOWHINTCHANGED);
         RememberAnchors();
     }
 }
@@ -957,6 +992,15 @@ void TControl::Dispatch(TMessage& m) {
             break;
         case CM_PARENTFONTCHANGED:
             ParentFontChanged();
+            break;
+        case CM_SHOWHINTCHANGED:
+            ShowHintChanged();
+            break;
+        case CM_PARENTSHOWHINTCHANGED:
+            if (parentShowHint_ && parent_ && showHint_ != parent_->ShowHint()) {
+                showHint_ = parent_->ShowHint();
+                ShowHintChanged();
+            }
             break;
         case CM_MOUSEENTER:
             MouseEnter();
@@ -1244,6 +1288,53 @@ TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled) const {
     return nullptr;
 }
 
+TControl* TWinControl::FindControlAt(const TPoint& p, bool allowDisabled) const {
+    TControl* c = ControlAtPos(p, allowDisabled);
+    if (!c) return const_cast<TWinControl*>(this);
+    auto* win = dynamic_cast<TWinControl*>(c);
+    if (!win) return c;
+    // A windowed child's client may lie off its bounds (a border, a scrolled area).
+    QPoint q(p.x - c->Left(), p.y - c->Top());
+    if (ClientWidget() && win->ClientWidget())
+        q = win->ClientWidget()->mapFrom(ClientWidget(), QPoint(p.x, p.y));
+    return win->FindControlAt({q.x(), q.y()}, allowDisabled);
+}
+
+TControl* TWinControl::HintControlAt(const TPoint& p) const {
+    TControl* c = FindControlAt(p, true);
+    while (c && !c->ShowHint()) c = c->Parent();
+    return c;
+}
+
+std::string TWinControl::HintAt(const TPoint& p) const {
+    TControl* c = HintControlAt(p);
+    return c ? GetShortHint(c->Hint()) : std::string();
+}
+
+TCursor TWinControl::CursorAt(const TPoint& p) const {
+    TControl* c = ControlAtPos(p, false);
+    if (auto* win = dynamic_cast<TWinControl*>(c)) {
+        QPoint q(p.x - c->Left(), p.y - c->Top());
+        if (ClientWidget() && win->ClientWidget())
+            q = win->ClientWidget()->mapFrom(ClientWidget(), QPoint(p.x, p.y));
+        return win->CursorAt({q.x(), q.y()});
+    }
+    if (c && c->Cursor() != crDefault) return c->Cursor();
+    return Cursor();
+}
+
+void TWinControl::ShowCursorOver(TControl* child) {
+    QWidget* client = ClientWidget();
+    if (!client) return;
+    TCursor c = child && !child->Widget() ? child->Cursor() : crDefault;
+    if (c == crDefault && client == Widget()) c = Cursor();
+    if (c == crDefault) {
+        client->unsetCursor();  // the client shows what its window shows
+    } else {
+        client->setCursor(CursorShapeOf(c));
+    }
+}
+
 void TWinControl::SetTabStop(bool v) {
     tabStop_ = v;
     if (Widget() && !dynamic_cast<TForm*>(this)) {
@@ -1373,6 +1464,11 @@ void TWinControl::FontChanged() {
     TControl::FontChanged();
     for (TControl* c : controls_)
         if (c->ParentFont()) c->Perform(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::ShowHintChanged() {
+    for (TControl* c : controls_)
+        if (c->ParentShowHint()) c->Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
 void TWinControl::ColorChanged() {

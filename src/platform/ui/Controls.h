@@ -80,6 +80,8 @@ constexpr uint32_t CM_DIALOGCHAR = CM_BASE + 13;
 constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 24;
 constexpr uint32_t CM_CANCELMODE = CM_BASE + 14;
 constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 21;
+constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 29;
+constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 30;
 
 // Control style flags.
 constexpr uint32_t csAcceptsControls = 1u << 0;
@@ -182,12 +184,15 @@ class TControl : public TComponent {
     virtual std::string Text() const { return text_; }
     virtual void SetText(const std::string& s);
 
+    // "Short|Long": the tooltip shows the part before the bar.
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& s);
+    void SetHint(const std::string& s) { hint_ = s; }
+    // Whether the hint shows; with ParentShowHint it follows the parent's and setting it ends
+    // that.
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool v);
     bool ParentShowHint() const { return parentShowHint_; }
-    void SetParentShowHint(bool v) { parentShowHint_ = v; }
+    void SetParentShowHint(bool v);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor c);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
@@ -294,6 +299,7 @@ class TControl : public TComponent {
     virtual void TextChanged();
     virtual void ParentColorChanged();
     virtual void ParentFontChanged();
+    virtual void ShowHintChanged() {}
     virtual void MouseEnter();
     virtual void MouseLeave();
 
@@ -386,6 +392,17 @@ class TWinControl : public TControl {
     // The topmost visible child at p (client coordinates) whose HitTest takes the point;
     // disabled graphic children are looked through unless allowDisabled.
     TControl* ControlAtPos(const TPoint& p, bool allowDisabled = false) const;
+    // The innermost control at p (client coordinates): this one, a child, or one inside a
+    // windowed child; disabled graphic controls count only with allowDisabled.
+    TControl* FindControlAt(const TPoint& p, bool allowDisabled) const;
+    // The control whose hint shows with the mouse at p: the control there (disabled ones too),
+    // or the nearest parent of it whose ShowHint is on; nullptr when none shows hints.
+    TControl* HintControlAt(const TPoint& p) const;
+    // The tooltip text at p: the short part of that control's Hint ("" for none).
+    std::string HintAt(const TPoint& p) const;
+    // The mouse cursor at p: an enabled graphic child's own cursor, else this control's (a
+    // windowed child answers for itself). crDefault leaves the toolkit's normal arrow.
+    TCursor CursorAt(const TPoint& p) const;
 
     // ---- focus ----
     bool TabStop() const { return tabStop_; }
@@ -445,6 +462,7 @@ class TWinControl : public TControl {
     void Dispatch(TMessage& message) override;
     void FontChanged() override;
     void ColorChanged() override;
+    void ShowHintChanged() override;
     void UpdateWidgetBounds() override;
     // Paints the control's own surface (background and Paint); graphic children follow.
     virtual void PaintWindow(QPainter& painter);
@@ -460,6 +478,9 @@ class TWinControl : public TControl {
     friend class TGraphicControl;
     friend class TWinWidget;
     void PaintGraphicChildren(QPainter& painter);
+    // The client area's cursor with the mouse over child (nullptr: over the client itself):
+    // graphic children have no window of their own to carry one.
+    void ShowCursorOver(TControl* child);
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
@@ -488,6 +509,8 @@ class TCustomControl : public TWinControl {
 const TEnumNames& AlignNames();
 const TEnumNames& AnchorNames();
 const TEnumNames& CursorNames();
+// The part of a hint before "|" (all of it without one).
+std::string GetShortHint(const std::string& hint);
 const TEnumNames& FontStyleNames();
 const TEnumNames& FontPitchNames();
 const TClassInfo& FontClassInfo();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <filesystem>
 
 #include "platform/ui/Forms.h"
 
@@ -32,6 +33,10 @@ class TQtDialogs : public IDialogProvider {
             if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size())
                 dlg.selectNameFilter(filters[r.FilterIndex - 1]);
         }
+        // The dialog itself completes a typed name, so its overwrite prompt sees the final one.
+        std::string suffix = r.DefaultExt;
+        if (!suffix.empty() && suffix.front() == '.') suffix.erase(0, 1);
+        dlg.setDefaultSuffix(QString::fromStdString(suffix));
         if (!r.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(r.InitialDir));
         if (!r.FileName.empty()) dlg.selectFile(QString::fromStdString(r.FileName));
         if (!r.Save) {
@@ -141,16 +146,34 @@ TDialogProviderScope::TDialogProviderScope(IDialogProvider* provider) : previous
 }
 TDialogProviderScope::~TDialogProviderScope() { gProvider = previous_; }
 
+std::string WithDefaultExt(const std::string& path, const std::string& defaultExt) {
+    if (defaultExt.empty()) return path;
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty() || base.find('.') != std::string::npos) return path;
+    return path + (defaultExt.front() == '.' ? defaultExt : "." + defaultExt);
+}
+
 TFileDialogAnswer TScriptedDialogs::FileDialog(const TFileDialogRequest& request) {
     TCall c;
     c.Kind = request.Save ? "save" : "open";
     c.Caption = request.Title;
     c.File = request;
     Calls.push_back(c);
-    if (FileAnswers.empty()) return {};
-    TFileDialogAnswer a = FileAnswers.front();
-    FileAnswers.pop_front();
-    return a;
+    bool prompt = request.Save && (request.Options & OpenOption(ofOverwritePrompt));
+    while (!FileAnswers.empty()) {
+        TFileDialogAnswer a = FileAnswers.front();
+        FileAnswers.pop_front();
+        if (!a.Accepted) return a;
+        for (std::string& f : a.Files) f = WithDefaultExt(f, request.DefaultExt);
+        if (!prompt || a.Files.empty() || !std::filesystem::exists(a.Files.front())) return a;
+        std::string name = std::filesystem::path(a.Files.front()).filename().string();
+        std::string caption = request.Title.empty() ? "Save As" : request.Title;
+        if (MessageBox(name + " already exists.\nDo you want to replace it?", caption,
+                       MB_YESNO | MB_ICONWARNING) == IDYES)
+            return a;
+    }
+    return {};
 }
 
 int TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
@@ -234,15 +257,8 @@ bool TOpenDialog::Execute() {
     TFileDialogAnswer a = DialogProvider().FileDialog(r);
     if (!a.Accepted || a.Files.empty()) return false;
     files_.Clear();
-    for (std::string f : a.Files) {
-        // A name typed without an extension gets the default one.
-        size_t slash = f.find_last_of('/');
-        std::string base = slash == std::string::npos ? f : f.substr(slash + 1);
-        if (!defaultExt_.empty() && base.find('.') == std::string::npos) {
-            f += defaultExt_.front() == '.' ? defaultExt_ : "." + defaultExt_;
-        }
-        files_.Add(f);
-    }
+    // Both providers complete typed names already; again here for any provider that does not.
+    for (const std::string& f : a.Files) files_.Add(WithDefaultExt(f, defaultExt_));
     fileName_ = files_.Get(0);
     filterIndex_ = a.FilterIndex;
     return true;

@@ -75,8 +75,16 @@ class IDialogProvider {
 IDialogProvider& DialogProvider();
 void SetDialogProvider(IDialogProvider* provider);
 
+// The name a file dialog returns for what the user typed: a name without an extension gets the
+// default one ("prs" or ".prs"). Done before the overwrite check, so "vocal" is checked as
+// "vocal.prs".
+std::string WithDefaultExt(const std::string& path, const std::string& defaultExt);
+
 // Answers from a script and records every call. Unscripted file dialogs are cancelled and
-// unscripted message boxes answer their first button.
+// unscripted message boxes answer their first button. A file answer is what the user typed; like
+// the real dialog, a save dialog asking for the overwrite prompt completes it with DefaultExt and,
+// when that file exists, asks (recorded as a message box, answered from BoxAnswers). Refused, the
+// dialog stays open: the next file answer is the user's next choice in it, or it is cancelled.
 class TScriptedDialogs : public IDialogProvider {
   public:
     struct TCall {

@@ -240,6 +240,11 @@ std::string DefaultTestFontFile() { return "/usr/share/fonts/truetype/dejavu/Dej
 
 bool IsHandDrawnSymbolFace(const std::string& faceName) { return Lower(faceName) == "marlett"; }
 
+TColor MonochromeColor(TColor color) {
+    QColor c = ToQColor(color);
+    return qGray(c.rgb()) >= 128 ? clWhite : clBlack;
+}
+
 QColor ToQColor(TColor color) {
     TColor rgb = (color == clNone || color == clDefault) ? clBlack : ColorToRGB(color);
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));

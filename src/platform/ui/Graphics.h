@@ -166,6 +166,9 @@ bool IsHandDrawnSymbolFace(const std::string& faceName);
 // and clNone/clDefault taken as black (platform layer only).
 QFont ToQFont(const TFont& font);
 QColor ToQColor(TColor color);
+// The colour a monochrome bitmap holds for color: black or white, whichever is nearer by
+// intensity, as GDI maps a colour onto a one-bit surface.
+TColor MonochromeColor(TColor color);
 
 // ---- Pens ---------------------------------------------------------------------------------
 

@@ -34,7 +34,8 @@ QImage BlankImage(int w, int h, TPixelFormat pf) {
     return img;
 }
 
-// Monochrome bitmaps hold black or white only: a pixel lighter than mid grey turns white.
+// Monochrome bitmaps hold black or white only: a pixel lighter than mid grey turns white
+// (MonochromeColor's rule).
 void MakeMonochrome(QImage& img) {
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));

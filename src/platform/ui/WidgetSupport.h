@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 
 class QColor;
+class QHelpEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 
@@ -26,6 +27,8 @@ class TControlFilter : public QObject {
     bool MouseEvent(QWidget* widget, QEvent* event);
     bool KeyEvent(QWidget* widget, QKeyEvent* event);
     bool InputMethodEvent(QWidget* widget, QInputMethodEvent* event);
+    // Shows the hint of the control under the mouse, graphic children included.
+    bool ToolTipEvent(TWinControl* win, QWidget* widget, QHelpEvent* event);
     // The key-press step for typed text (see TKeyPressEvent). out receives what the control is
     // to insert and changed whether a handler cleared or replaced anything; false when the
     // control went away in a handler.

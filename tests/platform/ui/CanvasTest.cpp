@@ -23,19 +23,21 @@ TEST_F(Canvas, RectangleOutlinesAndFillsWithoutRightAndBottomEdges) {
               ".......\n");
 }
 
-TEST_F(Canvas, ClearPenRectangleAndFillRectCoverLeftToRightMinusOne) {
+// A clear-pen rectangle fills one pixel less each way (left..right-2, top..bottom-2); FillRect
+// covers left..right-1.
+TEST_F(Canvas, ClearPenRectangleFillsOneLessThanFillRect) {
     Make(6, 5);
     c->Pen()->SetStyle(psClear);
     c->Brush()->SetColor(clRed);
-    c->Rectangle(1, 1, 4, 3);
+    c->Rectangle(1, 1, 5, 4);
     c->Brush()->SetColor(clBlue);
-    c->FillRect({4, 2, 6, 4});
+    c->FillRect({4, 3, 6, 5});
     EXPECT_EQ(Picture(),
               "......\n"
               ".rrr..\n"
-              ".rrrbb\n"
+              ".rrr..\n"
               "....bb\n"
-              "......\n");
+              "....bb\n");
 }
 
 TEST_F(Canvas, FrameRectDrawsOneRingInTheBrushColour) {
@@ -310,6 +312,68 @@ TEST_F(Canvas, EllipseStaysInsideItsBounds) {
     EXPECT_EQ(At(9, 5), clBlack);
 }
 
+// The figure, outline and fill, lies within left..right-1 and top..bottom-1, and no brush
+// pixel lies outside the outline: in its row and in its column an outline pixel lies on either
+// side of it. With a clear pen the fill alone stops one pixel short of that.
+TEST_F(Canvas, CurvedFiguresKeepTheirFillInsideTheirOutline) {
+    enum TFigure { fEllipse, fRoundRect, fPie };
+    struct Case {
+        const char* name;
+        TFigure figure;
+        TRect bounds;
+        bool pen;
+    } const kCases[] = {
+        {"ellipse", fEllipse, {0, 0, 12, 12}, true},
+        {"odd ellipse", fEllipse, {1, 2, 11, 9}, true},
+        {"round rectangle", fRoundRect, {0, 0, 12, 12}, true},
+        {"odd round rectangle", fRoundRect, {1, 2, 11, 9}, true},
+        {"pie, upper half", fPie, {0, 0, 12, 12}, true},
+        {"clear-pen ellipse", fEllipse, {0, 0, 12, 12}, false},
+        {"clear-pen round rectangle", fRoundRect, {0, 0, 12, 12}, false},
+        {"clear-pen pie", fPie, {0, 0, 12, 12}, false},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Make(12, 12);
+        c->Pen()->SetColor(clBlack);
+        c->Pen()->SetStyle(k.pen ? psSolid : psClear);
+        c->Brush()->SetColor(clRed);
+        const TRect& b = k.bounds;
+        switch (k.figure) {
+            case fEllipse:
+                c->Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+                break;
+            case fRoundRect:
+                c->RoundRect(b.Left, b.Top, b.Right, b.Bottom, 6, 6);
+                break;
+            case fPie:
+                c->Pie(b.Left, b.Top, b.Right, b.Bottom, b.Right, 6, b.Left, 6);
+                break;
+        }
+        const std::string picture = Picture();
+        SCOPED_TRACE("\n" + picture);
+        // Where the figure may lie, and the edges it must reach.
+        const int last = k.pen ? 1 : 2;
+        const TRect within{b.Left, b.Top, b.Right - last + 1, b.Bottom - last + 1};
+        EXPECT_EQ(CountNot(clWhite, {0, 0, 12, 12}), CountNot(clWhite, within));
+        const TColor edge = k.pen ? clBlack : clRed;
+        EXPECT_GT(Count(edge, {b.Left, 0, b.Left + 1, 12}), 0);
+        EXPECT_GT(Count(edge, {within.Right - 1, 0, within.Right, 12}), 0);
+        EXPECT_GT(Count(edge, {0, b.Top, 12, b.Top + 1}), 0);
+        if (k.figure != fPie) EXPECT_GT(Count(edge, {0, within.Bottom - 1, 12, within.Bottom}), 0);
+        if (!k.pen) continue;
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                if (At(x, y) != clRed) continue;
+                EXPECT_GT(Count(clBlack, {0, y, x, y + 1}), 0) << x << "," << y;
+                EXPECT_GT(Count(clBlack, {x + 1, y, 12, y + 1}), 0) << x << "," << y;
+                EXPECT_GT(Count(clBlack, {x, 0, x + 1, y}), 0) << x << "," << y;
+                EXPECT_GT(Count(clBlack, {x, y + 1, x + 1, 12}), 0) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(Canvas, ArcRunsCounterClockwiseBetweenItsRadials) {
     // From the radial towards the top-right to the one towards the top-left: the top quarter.
     Make(12, 12);
@@ -578,4 +642,47 @@ TEST_F(Canvas, WindowPaintThroughALentPainterShowsTheSamePixels) {
     EXPECT_EQ(shot.pixel(9, 7), qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(10, 8), qRgb(0xF0, 0xF0, 0xF0));
     EXPECT_EQ(shot.pixel(5, 5), qRgb(0xF0, 0xF0, 0xF0));
+}
+
+// A monochrome bitmap holds black or white only: whatever colour a pen, a brush or a pixel
+// write uses lands as the nearer of the two by intensity.
+TEST_F(Canvas, ColoursDrawnOnAMonochromeBitmapBecomeBlackOrWhite) {
+    struct Case {
+        const char* name;
+        TColor color;
+        TColor held;
+    } const kCases[] = {
+        {"yellow", clYellow, clWhite},
+        {"light grey", RGB(0xC0, 0xC0, 0xC0), clWhite},
+        {"mid grey", RGB(0x80, 0x80, 0x80), clWhite},
+        {"dark grey", RGB(0x40, 0x40, 0x40), clBlack},
+        {"navy", clNavy, clBlack},
+        {"red", clRed, clBlack},
+        {"aqua", clAqua, clWhite},
+        {"window colour", clWindow, clWhite},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Make(6, 3, clBlack);
+        bmp.SetPixelFormat(pf1bit);
+        TColor other = k.held == clWhite ? clBlack : clWhite;
+        c->Brush()->SetColor(other);
+        c->FillRect({0, 0, 6, 3});
+        c->SetPixels(0, 0, k.color);
+        c->Pen()->SetColor(k.color);
+        c->MoveTo(1, 0);
+        c->LineTo(3, 0);
+        c->Brush()->SetColor(k.color);
+        c->FillRect({3, 1, 6, 3});
+        EXPECT_EQ(At(0, 0), k.held);
+        EXPECT_EQ(At(1, 0), k.held);
+        EXPECT_EQ(At(2, 0), k.held);
+        EXPECT_EQ(Count(k.held, {3, 1, 6, 3}), 6);
+        EXPECT_EQ(At(0, 2), other);  // untouched pixels keep their value
+    }
+    // A bitmap of colour keeps the colour.
+    bmp.SetPixelFormat(pf24bit);
+    Make(2, 1);
+    c->SetPixels(0, 0, clRed);
+    EXPECT_EQ(At(0, 0), clRed);
 }

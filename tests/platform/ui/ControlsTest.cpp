@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -524,6 +525,134 @@ TEST_F(ControlsTest, ControlsListFollowsZOrder) {
     delete b;
     EXPECT_EQ(form->ControlCount(), 1);
     EXPECT_EQ(form->FindComponent("b"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ShowHintFollowsTheParentUntilSetOwnly) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    auto* label = new TLabel(form.get());
+    label->SetParent(panel);
+    EXPECT_FALSE(label->ShowHint());
+    form->SetShowHint(true);
+    EXPECT_TRUE(panel->ShowHint());
+    EXPECT_TRUE(label->ShowHint());
+    // Set ownly: the panel stops following, and its children follow the panel.
+    panel->SetShowHint(false);
+    EXPECT_FALSE(panel->ParentShowHint());
+    EXPECT_FALSE(label->ShowHint());
+    EXPECT_TRUE(label->ParentShowHint());
+    auto* shape = new TShape(form.get());
+    shape->SetParent(panel);  // a new child takes its parent's at once
+    EXPECT_FALSE(shape->ShowHint());
+    form->SetShowHint(false);
+    form->SetShowHint(true);
+    EXPECT_FALSE(panel->ShowHint());
+    // Following again takes the parent's value down the whole branch.
+    panel->SetParentShowHint(true);
+    EXPECT_TRUE(panel->ShowHint());
+    EXPECT_TRUE(label->ShowHint());
+    EXPECT_TRUE(shape->ShowHint());
+    label->SetShowHint(false);
+    form->SetShowHint(false);
+    form->SetShowHint(true);
+    EXPECT_FALSE(label->ShowHint());
+    EXPECT_TRUE(shape->ShowHint());
+}
+
+// A panel holding a label, and a shape straight on the form: graphic controls have no widget,
+// yet their hint and cursor show where they lie.
+class HintCursorTest : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        form->SetShowHint(true);
+        form->SetHint("Main window");
+        form->SetCursor(crSizeAll);
+        panel = new TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(100, 100, 150, 100);
+        panel->SetHint("Panel|The panel's long hint");
+        label = new TLabel(form.get());
+        label->SetParent(panel);
+        label->SetAutoSize(false);
+        label->SetBounds(10, 10, 50, 20);
+        label->SetHint("Volume|Sets the volume");
+        label->SetCursor(crHandPoint);
+        shape = new TShape(form.get());
+        shape->SetParent(form.get());
+        shape->SetBounds(10, 10, 40, 40);
+        shape->SetHint("Led");
+        shape->SetCursor(crCross);
+    }
+    TPanel* panel = nullptr;
+    TLabel* label = nullptr;
+    TShape* shape = nullptr;
+};
+
+TEST_F(HintCursorTest, HintAndCursorAreFoundAtAPoint) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        TPoint at;  // form client coordinates
+        std::string hint;
+        TCursor cursor;
+    } cases[] = {
+        {"on the label", [] {}, {115, 115}, "Volume", crHandPoint},
+        {"on the panel beside it", [] {}, {200, 180}, "Panel", crDefault},
+        {"on the shape", [] {}, {20, 20}, "Led", crCross},
+        {"on the form", [] {}, {300, 20}, "Main window", crSizeAll},
+        {"disabled shape: hint still, cursor of the form",
+         [&] { shape->SetEnabled(false); },
+         {20, 20},
+         "Led",
+         crSizeAll},
+        {"label without hints: its parent's",
+         [&] { label->SetShowHint(false); },
+         {115, 115},
+         "Panel",
+         crHandPoint},
+        {"no hints on the window", [&] { form->SetShowHint(false); }, {20, 20}, "", crSizeAll},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(form->HintAt(c.at), c.hint);
+        EXPECT_EQ(form->CursorAt(c.at), c.cursor);
+    }
+}
+
+TEST_F(HintCursorTest, TheToolkitShowsTheCursorAndTooltipOfAGraphicControl) {
+    auto move = [](QWidget* w, QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    QWidget* panelClient = panel->ClientWidget();
+    move(panelClient, QPoint(15, 15));
+    EXPECT_EQ(panelClient->cursor().shape(), Qt::PointingHandCursor);
+    move(panelClient, QPoint(100, 80));
+    EXPECT_FALSE(panelClient->testAttribute(Qt::WA_SetCursor));  // back to the panel's own
+    move(Client(), QPoint(20, 20));
+    EXPECT_EQ(Client()->cursor().shape(), Qt::CrossCursor);
+    move(Client(), QPoint(300, 20));
+    EXPECT_EQ(Client()->cursor().shape(), Qt::SizeAllCursor);  // the form's, from its window
+
+    auto tip = [](QWidget* w, QPoint p) {
+        QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &e);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(tip(panelClient, QPoint(15, 15)), "Volume");
+    EXPECT_EQ(tip(Client(), QPoint(20, 20)), "Led");
+    EXPECT_EQ(tip(panelClient, QPoint(100, 80)), "Panel");
+    // No hints on the window: the tip shown goes (the toolkit lets it fade out).
+    form->SetShowHint(false);
+    tip(Client(), QPoint(20, 20));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 }  // namespace

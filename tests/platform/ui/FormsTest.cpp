@@ -69,11 +69,32 @@ class FormsTest : public ::testing::Test {
 
 TEST_F(FormsTest, ShowModalEndsCancelledWhenTheApplicationQuits) {
     modal = std::make_unique<TLogForm>();
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    // Should the quit be missed, this ends the loop with a result the test refuses.
-    QTimer::singleShot(3000, [&] { modal->SetModalResult(mrOk); });
-    EXPECT_EQ(modal->ShowModal(), mrCancel);
-    EXPECT_FALSE(modal->Visible());
+    // The quit arrives as in the program: the main loop runs, a modal window is open on top of
+    // it. Quitting with no main loop would leave the toolkit's quit flag set for later tests;
+    // here the main loop clears it as it returns.
+    modal->OnShow = [](TObject*) { QTimer::singleShot(0, [] { QCoreApplication::exit(0); }); };
+    TModalResult result = -1;
+    bool visibleAfter = true;
+    // Should the quit be missed, this ends the loop with a result the test refuses; it is a
+    // local so it can never fire into a later test.
+    QTimer missed;
+    missed.setSingleShot(true);
+    QObject::connect(&missed, &QTimer::timeout, [&] {
+        modal->SetModalResult(mrOk);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+    });
+    QTimer::singleShot(0, [&] {
+        missed.start(3000);
+        result = modal->ShowModal();
+        visibleAfter = modal->Visible();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_FALSE(visibleAfter);
+    // The quit ended with the main loop: a later modal loop runs normally.
+    modal->OnShow = nullptr;
+    QTimer::singleShot(0, [&] { modal->SetModalResult(mrOk); });
+    EXPECT_EQ(modal->ShowModal(), mrOk);
 }
 
 TEST_F(FormsTest, ShowModalFromATimerKeepsTimersPostsAndSendsAlive) {

@@ -1,0 +1,81 @@
+// Every window description compiled into the program loads into its window. The list comes
+// from the resources themselves, so a newly added description is covered without touching this
+// test.
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/Startup.h"
+#include "platform/ui/FormLoader.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+// The name of a description's root object: "object fmMain: TfmMain" gives "fmMain".
+std::string RootName(const std::string& text) {
+    std::istringstream in(text);
+    std::string word, name;
+    while (in >> word) {
+        if (word.rfind("//", 0) == 0) {
+            std::getline(in, word);
+            continue;
+        }
+        if (word != "object" && word != "inherited") return {};
+        in >> name;
+        if (!name.empty() && name.back() == ':') name.pop_back();
+        return name;
+    }
+    return {};
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(WindowDescriptions, EveryCompiledInDescriptionLoadsIntoItsWindow) {
+    int argc = 1;
+    char arg0[] = "rv350edit";
+    char* argv[] = {arg0, nullptr};
+    TApplication app(argc, argv);
+
+    std::map<std::string, std::string> rootOf;  // resource path -> root object name
+    QDirIterator it(":/forms", {"*.form"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        rootOf[path.toStdString()] = RootName(f.readAll().toStdString());
+    }
+    ASSERT_FALSE(rootOf.empty()) << "no window descriptions compiled in";
+
+    // Creating the program's windows loads their descriptions; the first error names its file.
+    try {
+        CreateApplicationForms(app);
+    } catch (const EFormError& e) {
+        FAIL() << e.File() << " line " << e.Line() << ": " << e.Message();
+    } catch (const std::exception& e) {
+        FAIL() << "creating the windows: " << e.what();
+    }
+
+    std::map<std::string, TForm*> windows;  // by lower-case name
+    for (int i = 0; i < app.ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TForm*>(app.Components(i)))
+            windows[Lower(form->Name())] = form;
+    for (const auto& [path, root] : rootOf) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(root.empty()) << path << " does not start with an object";
+        auto w = windows.find(Lower(root));
+        EXPECT_NE(w, windows.end())
+            << path << ": no window of the program loads it (" << root << ")";
+        // The window came out of the loader whole: its children were read in.
+        if (w != windows.end()) EXPECT_GT(w->second->ComponentCount(), 0) << path;
+    }
+}
+
+}  // namespace
