@@ -5,4 +5,4 @@ rv350_add_test(ui_transfers_tests QT
   DEPS ui link model rv350sim_lib platform_ui platform_core)
 rv350_add_test(ui_transfer_dialogs_tests QT
   SOURCES transfers/FtransferDialogsTest.cpp
-  DEPS ui link model rv350sim_lib platform_ui platform_core)
+  DEPS ui link model rv350sim_lib platform_ui platform_core Qt6::Test)

@@ -3,16 +3,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cctype>
 
 #include "platform/ui/Canvas.h"
@@ -721,3 +725,166 @@ TGroupBox::TGroupBox(TComponent* owner)
 }
 
 void TGroupBox::UpdateWidgetText() { group_->setTitle(AcceleratorText(Caption())); }
+
+// ---- TValueListEditor ---------------------------------------------------------------------
+
+// The table's own handling of presses and cursor moves asks the control first; the control
+// decides whether the current cell moves.
+class TValueListWidget : public QTableWidget {
+  public:
+    explicit TValueListWidget(TValueListEditor* control) : control_(control) {}
+    void Detach() { control_ = nullptr; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        // Only the left button picks a cell; nothing else moves the current row.
+        if (!control_ || e->button() != Qt::LeftButton) return;
+        QModelIndex index = indexAt(e->position().toPoint());
+        if (!index.isValid()) return;
+        QPointer<TValueListWidget> guard(this);
+        if (!control_->SelectCell(index.column(), index.row() + 1) || !guard || !control_) return;
+        MoveTo(index);
+    }
+    // A double click is the control's DblClick only; dragging selects no range.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (e->buttons() == Qt::NoButton) QTableWidget::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {}
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        QModelIndex to = QTableWidget::moveCursor(action, modifiers);
+        QModelIndex from = currentIndex();
+        if (!control_ || !to.isValid() || to == from) return to;
+        QPointer<TValueListWidget> guard(this);
+        bool can = control_->SelectCell(to.column(), to.row() + 1);
+        if (!guard || !control_) return QModelIndex();
+        return can ? to : from;
+    }
+
+  private:
+    void MoveTo(const QModelIndex& index) {
+        selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    TValueListEditor* control_;
+};
+
+const TClassInfo& TValueListEditor::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TValueListEditor>("TValueListEditor")
+            .Inherit<TWinControl>(TWinControl::StaticClassInfo())
+            .Creatable()
+            .Str("Caption", &TValueListEditor::Caption, &TValueListEditor::SetCaption)
+            .NotStored()
+            .Strings("Strings", [](TValueListEditor& v) { return v.Strings(); })
+            .Strings("TitleCaptions", [](TValueListEditor& v) { return v.TitleCaptions(); })
+            .Enum("ScrollBars", &TValueListEditor::ScrollBars, &TValueListEditor::SetScrollBars,
+                  ScrollStyleNames(), ssBoth)
+            .Int("DefaultRowHeight", &TValueListEditor::DefaultRowHeight,
+                 &TValueListEditor::SetDefaultRowHeight, 18)
+            .Event("OnSelectCell", &TValueListEditor::OnSelectCell)
+            .Build();
+    return info;
+}
+const TClassInfo& TValueListEditor::ClassInfo() const { return StaticClassInfo(); }
+
+TValueListEditor::TValueListEditor(TComponent* owner)
+    : TWinControl(owner, new TValueListWidget(this)),
+      table_(static_cast<QTableWidget*>(Widget())),
+      strings_(std::make_unique<TStringList>()),
+      titles_(std::make_unique<TStringList>()) {
+    controlStyle_ &= ~csClickEvents;
+    SetBounds(0, 0, 306, 300);
+    SetTabStop(true);
+    SetColor(clWindow);
+    table_->setColumnCount(2);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setTabKeyNavigation(false);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    SetDefaultRowHeight(defaultRowHeight_);
+    SetScrollBars(scrollBars_);
+    titles_->OnChange = [this](TObject*) { TitlesChanged(); };
+    strings_->OnChange = [this](TObject*) { StringsChanged(); };
+    titles_->Add("Key");
+    titles_->Add("Value");
+    RouteWidget(table_->viewport());
+}
+
+TValueListEditor::~TValueListEditor() {
+    static_cast<TValueListWidget*>(table_)->Detach();
+    strings_->OnChange = nullptr;
+    titles_->OnChange = nullptr;
+}
+
+bool TValueListEditor::SelectCell(int col, int row) {
+    if (InTeardown()) return false;
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(this, col, row, can);
+    return can;
+}
+
+void TValueListEditor::StringsChanged() {
+    QSignalBlocker block(table_);
+    int current = table_->currentRow();
+    const int lines = strings_->Count();
+    table_->setRowCount(lines);
+    for (int i = 0; i < lines; ++i) {
+        const std::string key = strings_->Names(i), value = strings_->ValueFromIndex(i);
+        for (int col = 0; col < 2; ++col) {
+            auto* item = new QTableWidgetItem(Q(col == 0 ? key : value));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table_->setItem(i, col, item);
+        }
+    }
+    // A grid always has a current row while it has lines; it starts on the first.
+    if (current < 0 || current >= lines) current = lines > 0 ? 0 : -1;
+    if (current >= 0) table_->selectRow(current);
+}
+
+void TValueListEditor::TitlesChanged() {
+    QStringList labels;
+    for (int col = 0; col < 2; ++col)
+        labels << (col < titles_->Count() ? Q(titles_->Get(col)) : QString());
+    table_->setHorizontalHeaderLabels(labels);
+}
+
+int TValueListEditor::Row() const {
+    int current = table_->currentRow();
+    return current < 0 ? 0 : current + 1;
+}
+
+void TValueListEditor::SetRow(int row) {
+    if (row < 1 || row >= RowCount()) return;
+    int col = std::max(0, table_->currentColumn());
+    if (!SelectCell(col, row)) return;
+    QSignalBlocker block(table_);
+    table_->setCurrentCell(row - 1, col);
+}
+
+std::string TValueListEditor::Cells(int col, int row) const {
+    if (col < 0 || col > 1 || row < 0 || row >= RowCount()) return {};
+    if (row == 0) return col < titles_->Count() ? titles_->Get(col) : std::string();
+    return col == 0 ? strings_->Names(row - 1) : strings_->ValueFromIndex(row - 1);
+}
+
+void TValueListEditor::SetScrollBars(TScrollStyle s) {
+    scrollBars_ = s;
+    bool h = s == ssHorizontal || s == ssBoth, v = s == ssVertical || s == ssBoth;
+    table_->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TValueListEditor::SetDefaultRowHeight(int h) {
+    defaultRowHeight_ = std::max(1, h);
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(defaultRowHeight_);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The standard controls the windows place: label, edit, memo, list box, combo box, button,
-// check box, radio button and group box.
+// check box, radio button, group box and the two-column value list.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ class QPushButton;
 class QCheckBox;
 class QRadioButton;
 class QGroupBox;
+class QTableWidget;
+class TValueListWidget;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -22,6 +25,9 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// ARow counts the title row as row 0, so the first line of the list is grid row 1.
+using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 
 const TEnumNames& AlignmentNames();
 const TEnumNames& TextLayoutNames();
@@ -326,4 +332,52 @@ class TGroupBox : public TWinControl {
 
   private:
     QGroupBox* group_;
+};
+
+// A grid of "key=value" lines: the key in the first column, the value in the second, under a
+// title row holding the two TitleCaptions. Cells are read-only; a left click on a cell, or a
+// move with the cursor keys, asks OnSelectCell first and moves the current row only when the
+// handler leaves CanSelect set. A click on the current cell asks again, so a row that was
+// picked and dismissed can be picked once more.
+class TValueListEditor : public TWinControl {
+  public:
+    explicit TValueListEditor(TComponent* owner = nullptr);
+    ~TValueListEditor() override;
+
+    // One line per row, "key=value".
+    TStrings* Strings() { return strings_.get(); }
+    // Line 0 titles the key column, line 1 the value column.
+    TStrings* TitleCaptions() { return titles_.get(); }
+    // Grid rows: the title row and one per line.
+    int RowCount() const { return strings_->Count() + 1; }
+    // The current grid row (1 for the first line); a list without lines has none (0).
+    int Row() const;
+    // Moves to a grid row as the user would: OnSelectCell is asked first.
+    void SetRow(int row);
+    // Column 0 the key, 1 the value; row 0 the titles.
+    std::string Cells(int col, int row) const;
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle s);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int h);
+
+    TSelectCellEvent OnSelectCell;
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    bool GreysWhenDisabled() const override { return true; }
+
+  private:
+    friend class TValueListWidget;
+    // Asks OnSelectCell about a data cell; true when the move may go ahead.
+    bool SelectCell(int col, int row);
+    void StringsChanged();
+    void TitlesChanged();
+    QTableWidget* table_;
+    std::unique_ptr<TStringList> strings_;
+    std::unique_ptr<TStringList> titles_;
+    TScrollStyle scrollBars_ = ssBoth;
+    int defaultRowHeight_ = 18;
 };

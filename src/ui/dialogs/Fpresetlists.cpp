@@ -18,24 +18,26 @@ constexpr const char* kDefaultName = "Default";
 TfmPresetList::TfmPresetList(TComponent* owner, const char* form, bool recall)
     : TForm(owner), recall_(recall) {
     RegisterHandler("FormShow", &TfmPresetList::FormShow);
-    RegisterHandler("vledPresetNameClick", &TfmPresetList::vledPresetNameClick);
+    RegisterHandler("vledPresetNameSelectCell", &TfmPresetList::vledPresetNameSelectCell);
     RegisterHandler("bnCancelClick", &TfmPresetList::bnCancelClick);
     LoadDescription(form);
-    vledPresetName = FindComponent<TListBox>("vledPresetName");
+    vledPresetName = FindComponent<TValueListEditor>("vledPresetName");
     lPresetSelect = FindComponent<TLabel>("lPresetSelect");
     bnCancel = FindComponent<TButton>("bnCancel");
     const int rows = recall ? 17 : 16;
+    vledPresetName->Strings()->BeginUpdate();
     for (int r = 0; r < rows; ++r) {
         names_[static_cast<size_t>(r)] = (recall && r == 0) ? kFactoryName : kDefaultName;
-        vledPresetName->Items()->Add(
+        vledPresetName->Strings()->Add(
             PresetRowText(PresetNumberText(PresetOfRow(r)), names_[static_cast<size_t>(r)]));
     }
+    vledPresetName->Strings()->EndUpdate();
 }
 
 void TfmPresetList::RebuildRow(int row) {
     const std::string text =
         PresetRowText(PresetNumberText(PresetOfRow(row)), names_[static_cast<size_t>(row)]);
-    if (row < vledPresetName->Items()->Count()) vledPresetName->Items()->Put(row, text);
+    if (row < vledPresetName->Strings()->Count()) vledPresetName->Strings()->Put(row, text);
 }
 
 void TfmPresetList::SetRowName(int row, const std::string& name) {
@@ -54,18 +56,19 @@ std::string TfmPresetList::RowName(int row) const {
 void TfmPresetList::FormShow(TObject*) {
     if (!fmMain) return;
     // The names the last upload read; a store the unit acknowledged has updated them.
+    vledPresetName->Strings()->BeginUpdate();
     for (int p = 1; p <= 16; ++p)
         SetRowName(recall_ ? p : p - 1, fmMain->PresetRowNames[static_cast<size_t>(p - 1)]);
+    vledPresetName->Strings()->EndUpdate();
     SetCaption(fmMain->GetLanguageText(recall_ ? "SID_RECALL_PRESET" : "SID_SAVE_PRESET"));
     lPresetSelect->SetCaption(Caption());
     bnCancel->SetCaption(fmMain->GetLanguageText("SID_CANCEL"));
-}
-
-void TfmPresetList::vledPresetNameClick(TObject* Sender) {
-    const int index = vledPresetName->ItemIndex();
-    if (index < 0) return;
-    bool can = true;
-    vledPresetNameSelectCell(Sender, 1, index + 1, can);
+    TStrings* titles = vledPresetName->TitleCaptions();
+    titles->BeginUpdate();
+    titles->Clear();
+    titles->Add(fmMain->GetLanguageText("SID_NUMBER"));
+    titles->Add(fmMain->GetLanguageText("SID_NAME"));
+    titles->EndUpdate();
 }
 
 void TfmPresetList::vledPresetNameSelectCell(TObject*, int, int ARow, bool&) {

@@ -10,7 +10,7 @@
 
 class TButton;
 class TLabel;
-class TListBox;
+class TValueListEditor;
 
 class TfmPresetList : public TForm {
   public:
@@ -20,12 +20,11 @@ class TfmPresetList : public TForm {
     int RowCount() const { return static_cast<int>(names_.size()); }
 
     void FormShow(TObject* Sender);
-    // ARow counts the title as row 0, as the grid did; the column does not matter.
+    // ARow counts the title as row 0; the column does not matter.
     void vledPresetNameSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
-    void vledPresetNameClick(TObject* Sender);
     void bnCancelClick(TObject* Sender);
 
-    TListBox* vledPresetName = nullptr;
+    TValueListEditor* vledPresetName = nullptr;
     TLabel* lPresetSelect = nullptr;
     TButton* bnCancel = nullptr;
 

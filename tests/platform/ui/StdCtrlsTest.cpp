@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -388,6 +391,169 @@ TEST_F(StdCtrlsTest, ShapeAndPanelPaintTheirColours) {
     EXPECT_EQ(shot.pixelColor(25, 25), QColor(0, 255, 0));   // the brush
     EXPECT_EQ(shot.pixelColor(120, 30), QColor(0, 0, 255));  // the panel's face
     EXPECT_NE(shot.pixelColor(100, 10), QColor(0, 0, 255));  // its raised edge
+}
+
+// The toolkit cell of a value list at a grid row (title row 0), scrolled into view, and a left
+// click on its middle, as the user gives it.
+void ClickValueCell(TValueListEditor* list, int col, int row) {
+    auto* q = static_cast<QTableWidget*>(list->Widget());
+    QModelIndex index = q->model()->index(row - 1, col);
+    q->scrollTo(index);
+    QApplication::processEvents();
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, Qt::NoModifier, q->visualRect(index).center());
+}
+
+TEST_F(StdCtrlsTest, ValueListShowsKeysAndValuesUnderTheTitlesReadOnly) {
+    auto* list = Add<TValueListEditor>();
+    list->SetBounds(10, 10, 200, 150);
+    list->TitleCaptions()->SetCommaText("No.,Name");
+    list->Strings()->Add("     U01=  Default");
+    list->Strings()->Add("     U02=  a=b x  ");
+    list->Strings()->Add("plain");
+    auto* q = static_cast<QTableWidget*>(list->Widget());
+    EXPECT_EQ(list->RowCount(), 4);
+    ASSERT_EQ(q->rowCount(), 3);
+    ASSERT_EQ(q->columnCount(), 2);
+    struct Case {
+        int col, row;
+        const char* text;
+    } cases[] = {
+        {0, 0, "No."},      {1, 0, "Name"},      {0, 1, "     U01"}, {1, 1, "  Default"},
+        {0, 2, "     U02"}, {1, 2, "  a=b x  "}, {0, 3, ""},         {1, 3, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list->Cells(c.col, c.row), c.text) << c.col << "," << c.row;
+        QString shown =
+            c.row == 0 ? q->horizontalHeaderItem(c.col)->text() : q->item(c.row - 1, c.col)->text();
+        EXPECT_EQ(shown.toStdString(), c.text) << c.col << "," << c.row;
+    }
+    EXPECT_FALSE(q->verticalHeader()->isVisible());
+    EXPECT_FALSE(q->horizontalHeader()->isHidden());
+    // A changed line shows at once; changed titles too.
+    list->Strings()->Put(0, "     U01=  Vocal  ");
+    EXPECT_EQ(q->item(0, 1)->text().toStdString(), "  Vocal  ");
+    list->TitleCaptions()->Put(1, "Title");
+    EXPECT_EQ(q->horizontalHeaderItem(1)->text().toStdString(), "Title");
+    // Neither typing nor a double click edits a cell.
+    list->SetFocus();
+    ClickValueCell(list, 1, 1);
+    QModelIndex cell = q->model()->index(0, 1);
+    QTest::mouseDClick(q->viewport(), Qt::LeftButton, Qt::NoModifier, q->visualRect(cell).center());
+    QTest::keyClicks(q, "xyz");
+    QTest::keyClick(q, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(q->item(0, 1)->text().toStdString(), "  Vocal  ");
+    EXPECT_EQ(list->Strings()->Strings(0), "     U01=  Vocal  ");
+    EXPECT_EQ(q->findChild<QLineEdit*>(), nullptr);  // no cell editor was opened
+}
+
+TEST_F(StdCtrlsTest, ValueListClickAsksSelectCellCountingTheTitleRowAsZero) {
+    auto* list = Add<TValueListEditor>();
+    list->SetBounds(10, 10, 200, 120);
+    list->SetScrollBars(ssVertical);
+    for (int i = 1; i <= 20; ++i) list->Strings()->Add("K" + std::to_string(i) + "=V");
+    bool allow = true;
+    std::vector<std::pair<int, int>> asked;
+    list->OnSelectCell = [&](TObject* sender, int col, int row, bool& can) {
+        EXPECT_EQ(sender, list);
+        asked.emplace_back(col, row);
+        can = allow;
+    };
+    auto* q = static_cast<QTableWidget*>(list->Widget());
+    QApplication::processEvents();
+    // Twenty lines do not fit: the vertical bar shows, the horizontal one never does.
+    EXPECT_TRUE(q->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(q->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->Row(), 1);  // a grid starts on its first line
+
+    struct Case {
+        int col, row;
+    } cases[] = {{0, 1}, {1, 1}, {1, 5}, {0, 20}, {1, 3}};
+    for (const auto& c : cases) {
+        asked.clear();
+        ClickValueCell(list, c.col, c.row);
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{c.col, c.row}})) << c.row;
+        EXPECT_EQ(list->Row(), c.row);
+        EXPECT_EQ(q->currentRow(), c.row - 1);
+    }
+    // The current cell again: asked again.
+    asked.clear();
+    ClickValueCell(list, 1, 3);
+    EXPECT_EQ(asked.size(), 1u);
+    // A refused cell is asked about but the current row stays.
+    allow = false;
+    asked.clear();
+    ClickValueCell(list, 0, 7);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 7}}));
+    EXPECT_EQ(list->Row(), 3);
+    // The cursor keys ask too.
+    allow = true;
+    asked.clear();
+    list->SetFocus();
+    QTest::keyClick(q, Qt::Key_Down);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 4}}));
+    EXPECT_EQ(list->Row(), 4);
+    // The title row and the right button pick nothing.
+    asked.clear();
+    QHeaderView* header = q->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionPosition(0) + 5, header->height() / 2));
+    QModelIndex cell = q->model()->index(4, 0);
+    QTest::mouseClick(q->viewport(), Qt::RightButton, Qt::NoModifier, q->visualRect(cell).center());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(list->Row(), 4);
+}
+
+class TfmPick : public TForm {
+  public:
+    TfmPick() { RegisterHandler("vleItemsSelectCell", &TfmPick::vleItemsSelectCell); }
+    void vleItemsSelectCell(TObject* Sender, int ACol, int ARow, bool&) {
+        picked.push_back({Sender, ACol, ARow});
+    }
+    struct Pick {
+        TObject* sender;
+        int col, row;
+        bool operator==(const Pick&) const = default;
+    };
+    std::vector<Pick> picked;
+};
+
+TEST_F(StdCtrlsTest, ValueListLoadsFromADescriptionWithItsSelectCellHandler) {
+    TfmPick pick;
+    pick.ReadDescriptionText(
+        "object fmPick: TfmPick\n"
+        "  ClientWidth = 240\n"
+        "  ClientHeight = 200\n"
+        "  object vleItems: TValueListEditor\n"
+        "    Left = 8\n"
+        "    Top = 12\n"
+        "    Width = 220\n"
+        "    Height = 170\n"
+        "    ScrollBars = ssVertical\n"
+        "    DefaultRowHeight = 20\n"
+        "    Strings.Strings = (\n"
+        "      'A01=  one'\n"
+        "      'A02=  two')\n"
+        "    TitleCaptions.Strings = (\n"
+        "      'No.'\n"
+        "      'Name')\n"
+        "    OnSelectCell = vleItemsSelectCell\n"
+        "  end\n"
+        "end\n",
+        "Fpick.form");
+    auto* list = pick.FindComponent<TValueListEditor>("vleItems");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BoundsRect(), Rect(8, 12, 228, 182));
+    EXPECT_EQ(list->ScrollBars(), ssVertical);
+    EXPECT_EQ(list->DefaultRowHeight(), 20);
+    EXPECT_EQ(list->Cells(0, 0), "No.");
+    EXPECT_EQ(list->Cells(1, 0), "Name");
+    EXPECT_EQ(list->Cells(0, 2), "A02");
+    EXPECT_EQ(list->Cells(1, 2), "  two");
+    pick.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pick.Window()));
+    ClickValueCell(list, 1, 2);
+    EXPECT_EQ(pick.picked, (std::vector<TfmPick::Pick>{{list, 1, 2}}));
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST_F(TransferTest, StoreU05ThenRecallU05) {
     EXPECT_TRUE(unit.SlotUsed(5));
     EXPECT_EQ(unit.CurrentPreset(), 5);
     EXPECT_EQ(fmRecallPreset->RowName(5), "Vocal  ");
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(5), "     U05=  Vocal  ");
-    EXPECT_EQ(fmStorePreset->vledPresetName->Items()->Strings(4), "     U05=  Vocal  ");
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(0), "     F01=  KTV1   ");
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(5), "     U05=  Vocal  ");
+    EXPECT_EQ(fmStorePreset->vledPresetName->Strings()->Strings(4), "     U05=  Vocal  ");
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(0), "     F01=  KTV1   ");
 
     // Recall: the model's local change goes, the unit's stored preset comes back.
     const uint8_t storedByte = unit.Slot(5)[100];

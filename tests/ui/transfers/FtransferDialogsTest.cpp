@@ -1,7 +1,12 @@
 // The preset lists and name dialog, the operation-lock dialogs and the network setup dialog,
 // against the simulated unit where they talk to it.
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
 
 #include "TransferFixture.h"
 #include "controls/framed/RzBmpBtn.h"
@@ -9,13 +14,26 @@
 
 namespace {
 
+QTableWidget* PresetGrid(TfmPresetList* list) {
+    return static_cast<QTableWidget*>(list->vledPresetName->Widget());
+}
+
+// A left click in the middle of a cell of a list's grid (grid row 0 is the title row),
+// scrolled into view first, as the user picks a preset.
+void ClickPresetCell(TfmPresetList* list, int col, int gridRow) {
+    QTableWidget* q = PresetGrid(list);
+    QModelIndex cell = q->model()->index(gridRow - 1, col);
+    q->scrollTo(cell);
+    QApplication::processEvents();
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, Qt::NoModifier, q->visualRect(cell).center());
+}
+
 TEST_F(TransferTest, TheFactoryRowOpensTheNameDialogReadOnlyAndRecallsPresetZero) {
     StartWindows();
     ASSERT_TRUE(Connect());
     unit.ClearFrames();
     fmRecallPreset->Show();
-    bool can = true;
-    fmRecallPreset->vledPresetNameSelectCell(nullptr, 1, 1, can);
+    ClickPresetCell(fmRecallPreset, 0, 1);
     EXPECT_TRUE(fmStoreName->Visible());
     EXPECT_EQ(fmStoreName->lTitle->Caption(), "F01 : ");
     EXPECT_EQ(fmStoreName->edName->Text(), "KTV1");  // trailing blanks not shown
@@ -35,8 +53,7 @@ TEST_F(TransferTest, StoringU03FromTheListWithEnterStoresTheNamePadded) {
     ASSERT_TRUE(Connect());
     unit.ClearFrames();
     fmStorePreset->Show();
-    fmStorePreset->vledPresetName->SetItemIndex(2);
-    fmStorePreset->vledPresetNameClick(nullptr);
+    ClickPresetCell(fmStorePreset, 1, 3);
     EXPECT_EQ(fmStoreName->lTitle->Caption(), "U03 : ");
     EXPECT_EQ(fmStoreName->PresetIndex, 2);
     EXPECT_EQ(fmStoreName->StoreMode, 1);
@@ -53,19 +70,22 @@ TEST_F(TransferTest, StoringU03FromTheListWithEnterStoresTheNamePadded) {
     EXPECT_FALSE(fmStorePreset->Visible());
     ASSERT_TRUE(Pump([&] { return main->TransferState == 0 && !fmProcess->Visible(); }));
     EXPECT_EQ(Payload(unit.FramesWithCode(kCmdStore).at(0)), (Bytes{3}));
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(3), "     U03=  Abcde  ");
-    EXPECT_EQ(fmStorePreset->vledPresetName->Items()->Strings(2), "     U03=  Abcde  ");
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(3), "     U03=  Abcde  ");
+    EXPECT_EQ(fmStorePreset->vledPresetName->Strings()->Strings(2), "     U03=  Abcde  ");
 }
 
 TEST_F(TransferTest, StoringWithoutAUnitChangesNoRowAndCancelSendsNothing) {
     StartWindows();
     fmStorePreset->Show();
-    bool can = true;
-    fmStorePreset->vledPresetNameSelectCell(nullptr, 1, 5, can);
+    ClickPresetCell(fmStorePreset, 1, 5);
+    EXPECT_TRUE(fmStoreName->Visible());
     fmStoreName->bnCancelClick(nullptr);
     EXPECT_FALSE(fmStoreName->Visible());
     EXPECT_TRUE(fmStorePreset->Visible());  // stays open for another choice
-    fmStorePreset->vledPresetNameSelectCell(nullptr, 1, 5, can);
+    // The same row, already the current one, picks again.
+    ClickPresetCell(fmStorePreset, 1, 5);
+    ASSERT_TRUE(fmStoreName->Visible());
+    EXPECT_EQ(fmStoreName->PresetIndex, 4);
     fmStoreName->edName->SetText("Ghost");
     fmStoreName->btnOKClick(nullptr);
     EXPECT_FALSE(fmStorePreset->Visible());
@@ -75,23 +95,91 @@ TEST_F(TransferTest, StoringWithoutAUnitChangesNoRowAndCancelSendsNothing) {
     EXPECT_EQ(unit.FrameCount(), 0u);
 }
 
+TEST_F(TransferTest, ClickingEitherCellOfARowOpensTheNameDialogForThatPreset) {
+    StartWindows();
+    // The names the lists show come from the last upload at every showing.
+    main->PresetRowNames[4] = "Vocal  ";
+    main->PresetRowNames[15] = "Last 16";
+    struct Case {
+        bool recall;
+        int col, gridRow;
+        int index, mode;
+        const char *title, *name;
+    } cases[] = {
+        {true, 0, 1, 0, 0, "F01 : ", "KTV1"},       {true, 1, 6, 5, 0, "U05 : ", "Vocal"},
+        {true, 0, 17, 16, 0, "U16 : ", "Last 16"},  {false, 1, 1, 0, 1, "U01 : ", "Default"},
+        {false, 0, 16, 15, 1, "U16 : ", "Last 16"},
+    };
+    for (const auto& c : cases) {
+        TfmPresetList* list = c.recall ? static_cast<TfmPresetList*>(fmRecallPreset)
+                                       : static_cast<TfmPresetList*>(fmStorePreset);
+        list->Show();
+        fmStoreName->Hide();
+        fmStoreName->SetPresetIndex(-1);
+        ClickPresetCell(list, c.col, c.gridRow);
+        EXPECT_TRUE(fmStoreName->Visible()) << c.title;
+        EXPECT_EQ(fmStoreName->PresetIndex, c.index) << c.title;
+        EXPECT_EQ(fmStoreName->StoreMode, c.mode) << c.title;
+        EXPECT_EQ(fmStoreName->lTitle->Caption(), c.title);
+        EXPECT_EQ(fmStoreName->edName->Text(), c.name) << c.title;
+        EXPECT_EQ(list->vledPresetName->Row(), c.gridRow) << c.title;
+        list->Hide();
+    }
+    EXPECT_EQ(unit.FrameCount(), 0u);
+}
+
+TEST_F(TransferTest, ListsTitleTheirColumnsInTheLanguageAtEveryShowing) {
+    StartWindows();
+    struct Case {
+        const char* language;
+        const char *number, *name;
+    } cases[] = {
+        {"English", "No.", "Name"}, {"ChineseGB", "编号", "名称"}, {"ChineseBIG5", "編號", "名稱"}};
+    for (const auto& c : cases) {
+        main->Language = c.language;
+        for (TfmPresetList* list : {static_cast<TfmPresetList*>(fmRecallPreset),
+                                    static_cast<TfmPresetList*>(fmStorePreset)}) {
+            list->Show();
+            EXPECT_EQ(main->GetLanguageText("SID_NUMBER"), c.number);
+            EXPECT_EQ(main->GetLanguageText("SID_NAME"), c.name);
+            EXPECT_EQ(list->vledPresetName->Cells(0, 0), c.number) << c.language;
+            EXPECT_EQ(list->vledPresetName->Cells(1, 0), c.name) << c.language;
+            QTableWidget* q = PresetGrid(list);
+            EXPECT_EQ(q->horizontalHeaderItem(0)->text().toStdString(), c.number);
+            EXPECT_EQ(q->horizontalHeaderItem(1)->text().toStdString(), c.name);
+            EXPECT_TRUE(q->horizontalHeader()->isVisible());
+            EXPECT_EQ(list->vledPresetName->ScrollBars(), ssVertical);
+            EXPECT_FALSE(q->horizontalScrollBar()->isVisible());
+            // The rows stay key and value of the 18-character lines.
+            const bool recall = list == fmRecallPreset;
+            EXPECT_EQ(list->vledPresetName->Cells(0, 1), recall ? "     F01" : "     U01");
+            EXPECT_EQ(list->vledPresetName->Cells(1, 1), recall ? "  KTV1   " : "  Default");
+            list->Hide();
+        }
+    }
+    // The windows' own texts are in the tables too, not the lookup's fallback line.
+    EXPECT_EQ(fmRecallPreset->Caption(), "調用預設");
+    EXPECT_EQ(fmStorePreset->lPresetSelect->Caption(), "存儲預設");
+    EXPECT_EQ(fmStorePreset->bnCancel->Caption(), "取消");
+}
+
 TEST_F(TransferTest, RowsShowAnyNameBytesWithoutDisturbingOtherRows) {
     StartWindows();
-    const std::string before2 = fmRecallPreset->vledPresetName->Items()->Strings(2);
-    const std::string before4 = fmRecallPreset->vledPresetName->Items()->Strings(4);
+    const std::string before2 = fmRecallPreset->vledPresetName->Strings()->Strings(2);
+    const std::string before4 = fmRecallPreset->vledPresetName->Strings()->Strings(4);
     // A control byte, a double-byte name in the code page, a carriage return.
     fmRecallPreset->SetRowName(3, std::string("\x01\xC4\xE3\xBA\xC3\r", 6) + "x");
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Count(), 17);
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(3),
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Count(), 17);
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(3),
               "     U03=   \xE4\xBD\xA0\xE5\xA5\xBD x");
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(2), before2);
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(4), before4);
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(2), before2);
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(4), before4);
     // The factory row is never renamed; rows past the list are ignored.
     fmRecallPreset->SetRowName(0, "Other  ");
     fmRecallPreset->SetRowName(17, "Other  ");
     fmStorePreset->SetRowName(16, "Other  ");
-    EXPECT_EQ(fmRecallPreset->vledPresetName->Items()->Strings(0), "     F01=  KTV1   ");
-    EXPECT_EQ(fmStorePreset->vledPresetName->Items()->Count(), 16);
+    EXPECT_EQ(fmRecallPreset->vledPresetName->Strings()->Strings(0), "     F01=  KTV1   ");
+    EXPECT_EQ(fmStorePreset->vledPresetName->Strings()->Count(), 16);
 }
 
 TEST_F(TransferTest, LockSetThenReconnectPromptsAndTheRightPasswordUnlocksTheUpload) {
