@@ -163,6 +163,59 @@ TEST_F(TransferTest, ListsTitleTheirColumnsInTheLanguageAtEveryShowing) {
     EXPECT_EQ(fmStorePreset->bnCancel->Caption(), "取消");
 }
 
+TEST_F(TransferTest, EveryTextTheWindowsLookUpHasItsOwnLineInTheChoosableLanguages) {
+    // A key a table lacks yields the fallback line "SID_DISCONNECT": a dialog would then say
+    // "Disconnect" where it means "File Error !!" or "Cancel".
+    StartWindows();
+    const char* keys[] = {"SID_SET_NETWORK",
+                          "SID_MANU_NETWORK",
+                          "SID_AUTO_NETWORK",
+                          "SID_IP_ADDRESS",
+                          "SID_SET",
+                          "SID_PST_NAME",
+                          "SID_EXIT_OK",
+                          "SID_EXIT_CANCEL",
+                          "SID_LOCK_TITLE",
+                          "SID_LOCK_PASSWORD",
+                          "SID_UNLOCK_TITLE",
+                          "SID_UNLOCK_PASSWORD",
+                          "SID_INFO_TITLE",
+                          "SID_INFO_CON_FIRST",
+                          "SID_INFO_NO_SAVE_EXIST",
+                          "SID_INFO_ERROR_CMD",
+                          "SID_INFO_ERROR_FILE",
+                          "SID_INFO_ERROR_UNIT",
+                          "SID_INFO_ERROR_VERSION",
+                          "SID_INFO_ERROR_DOWNLAOD",
+                          "SID_PROCESS",
+                          "SID_UPLOAD_PARAMETER",
+                          "SID_UPLOAD_PRESET",
+                          "SID_DOWNLOAD_PRESET",
+                          "SID_STORE_PRESET",
+                          "SID_LOAD_PRESET",
+                          "SID_RECALL_PRESET",
+                          "SID_SAVE_PRESET",
+                          "SID_CANCEL",
+                          "SID_NUMBER",
+                          "SID_NAME"};
+    // The traditional table is not on the language menu and, like the unit's own, lacks the
+    // network setup texts.
+    for (const char* language : {"English", "ChineseGB"}) {
+        main->Language = language;
+        const std::string fallback = main->GetLanguageText("SID_DISCONNECT");
+        for (const char* key : keys) {
+            const std::string text = main->GetLanguageText(key);
+            EXPECT_NE(text, fallback) << language << " " << key;
+            EXPECT_FALSE(text.empty()) << language << " " << key;
+        }
+    }
+    main->Language = "English";
+    fmStoreName->Show();
+    EXPECT_EQ(fmStoreName->bnCancel->Caption(), "Cancel");
+    EXPECT_EQ(fmStoreName->Caption(), "Preset Name");
+    fmStoreName->Hide();
+}
+
 TEST_F(TransferTest, RowsShowAnyNameBytesWithoutDisturbingOtherRows) {
     StartWindows();
     const std::string before2 = fmRecallPreset->vledPresetName->Strings()->Strings(2);
