@@ -238,7 +238,12 @@ TEST(FmainDefinitions, TheStoredAddressIsTheSharedDefaultUnlessTheEnvironmentNam
         EXPECT_EQ(form.ClientSocket.Port(), c.Port);
         EXPECT_FALSE(form.ClientSocket.Active());
     }
-    EXPECT_EQ(kDefaultDeviceAddress, "192.168.2.1");
+    // The stored default is the shared definition's address, written as a number.
+    const uint32_t stored = 0xC0A80201u;
+    const std::string dotted =
+        std::to_string(stored >> 24) + "." + std::to_string((stored >> 16) & 0xFF) + "." +
+        std::to_string((stored >> 8) & 0xFF) + "." + std::to_string(stored & 0xFF);
+    EXPECT_EQ(kDefaultDeviceAddress, dotted);
 }
 
 }  // namespace
