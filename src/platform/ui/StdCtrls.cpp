@@ -51,6 +51,14 @@ static const TEnumNames& CharCaseNames() {
         {"ecNormal", ecNormal}, {"ecUpperCase", ecUpperCase}, {"ecLowerCase", ecLowerCase}};
     return n;
 }
+static const TEnumNames& ImeModeNames() {
+    static const TEnumNames n = {
+        {"imDisable", imDisable},   {"imClose", imClose},       {"imOpen", imOpen},
+        {"imDontCare", imDontCare}, {"imSAlpha", imSAlpha},     {"imAlpha", imAlpha},
+        {"imHira", imHira},         {"imSKata", imSKata},       {"imKata", imKata},
+        {"imChinese", imChinese},   {"imSHanguel", imSHanguel}, {"imHanguel", imHanguel}};
+    return n;
+}
 static const TEnumNames& ScrollStyleNames() {
     static const TEnumNames n = {{"ssNone", ssNone},
                                  {"ssHorizontal", ssHorizontal},
@@ -230,6 +238,7 @@ const TClassInfo& TEdit::StaticClassInfo() {
             .Enum("CharCase", &TEdit::CharCase, &TEdit::SetCharCase, CharCaseNames(), ecNormal)
             .Bool("NumbersOnly", &TEdit::NumbersOnly, &TEdit::SetNumbersOnly, false)
             .Bool("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect, true)
+            .Enum("ImeMode", &TEdit::ImeMode, &TEdit::SetImeMode, ImeModeNames(), imDontCare)
             .Event("OnChange", &TEdit::OnChange)
             .Build();
     return info;
@@ -262,11 +271,30 @@ void TEdit::SetMaxLength(int n) {
 }
 
 bool TEdit::ReadOnly() const { return edit_->isReadOnly(); }
-void TEdit::SetReadOnly(bool v) { edit_->setReadOnly(v); }
+void TEdit::SetReadOnly(bool v) {
+    edit_->setReadOnly(v);
+    ApplyImeMode();
+}
 
 void TEdit::SetPasswordChar(char c) {
     passwordChar_ = c;
     edit_->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
+    ApplyImeMode();
+}
+
+void TEdit::SetImeMode(TImeMode m) {
+    imeMode_ = m;
+    // Back from disabled: what the line edit itself would choose.
+    if (m != imDisable)
+        edit_->setAttribute(Qt::WA_InputMethodEnabled,
+                            !edit_->isReadOnly() && edit_->echoMode() == QLineEdit::Normal);
+    ApplyImeMode();
+}
+
+void TEdit::ApplyImeMode() {
+    // The line edit turns the input method back on whenever its echo mode or read-only state
+    // changes, so a disabled one is disabled again after each of them.
+    if (imeMode_ == imDisable) edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 void TEdit::SetCharCase(TEditCharCase c) {

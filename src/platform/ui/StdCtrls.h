@@ -22,6 +22,21 @@ class TValueListWidget;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// What the edit lets the system input method do; only imDisable changes anything here.
+enum TImeMode {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -95,6 +110,8 @@ class TEdit : public TWinControl {
     void SetNumbersOnly(bool v);
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool v) { autoSelect_ = v; }
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode m);
     void SelectAll();
     int SelStart() const;
     void SetSelStart(int pos);
@@ -123,6 +140,9 @@ class TEdit : public TWinControl {
     bool numbersOnly_ = false;
     bool autoSelect_ = true;
     bool modified_ = false;
+    TImeMode imeMode_ = imDontCare;
+
+    void ApplyImeMode();
 };
 
 class TMemo : public TWinControl {

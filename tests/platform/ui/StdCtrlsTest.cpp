@@ -190,6 +190,22 @@ TEST_F(StdCtrlsTest, EditChangesTextAndCase) {
     EXPECT_EQ(edit->SelLength(), 2);
 }
 
+TEST_F(StdCtrlsTest, EditWithTheInputMethodDisabledStaysSoWhateverElseChanges) {
+    auto* edit = Add<TEdit>();
+    QWidget* w = edit->Widget();
+    EXPECT_TRUE(w->testAttribute(Qt::WA_InputMethodEnabled));
+    edit->SetImeMode(imDisable);
+    EXPECT_FALSE(w->testAttribute(Qt::WA_InputMethodEnabled));
+    // The line edit re-decides on these; the edit's own setting must win.
+    edit->SetReadOnly(true);
+    edit->SetReadOnly(false);
+    edit->SetPasswordChar('*');
+    edit->SetPasswordChar(0);
+    EXPECT_FALSE(w->testAttribute(Qt::WA_InputMethodEnabled));
+    edit->SetImeMode(imDontCare);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
 TEST_F(StdCtrlsTest, MemoLinesAndTextAgree) {
     auto* memo = Add<TMemo>();
     memo->Lines()->Add("first");

@@ -424,12 +424,15 @@ TEST_F(TransferTest, NetworkSetupOffersTheAddressOnlyOfflineAndInManualMode) {
     }
 }
 
-TEST_F(TransferTest, TheLockSetupEditCentresThePassword) {
+TEST_F(TransferTest, TheLockSetupEditCentresThePasswordAndTakesNoInputMethod) {
     StartWindows();
     const auto* edit = qobject_cast<const QLineEdit*>(fmLockSetup->edName->Widget());
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(fmLockSetup->edName->CharCase(), ecUpperCase);
+    // A composing input method would put characters in that the unit's password cannot hold.
+    EXPECT_EQ(fmLockSetup->edName->ImeMode(), imDisable);
+    EXPECT_FALSE(edit->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 }  // namespace
