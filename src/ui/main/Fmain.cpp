@@ -7,6 +7,7 @@
 #include "link/Ldefine.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "widgets/WidgetsRegister.h"
 
 TfmMain* fmMain = nullptr;
 
@@ -21,6 +22,7 @@ TfmMain::~TfmMain() {
 
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
+    RegisterWidgets();
     RegisterSocketComponents();
     RegisterHidComponents();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
