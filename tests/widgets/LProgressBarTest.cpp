@@ -96,6 +96,27 @@ TEST_F(LProgressBarTest, PositionsLightTheBottomSegmentsInTheirZoneColours) {
     SaveShot(Shot(m), "meter_full");
 }
 
+TEST_F(LProgressBarTest, ARowOfMetersShowsEveryPositionSideBySide) {
+    form->SetColor(0x202020);
+    std::vector<LProgressBar*> meters;
+    for (int p = 0; p <= 10; ++p) {
+        auto* m = MainWindowMeter(Add<LProgressBar>());
+        m->SetLeft(10 + 22 * p);
+        m->SetPosition(p);
+        meters.push_back(m);
+    }
+    QImage row = form->ClientWidget()->grab().toImage().copy(0, 0, 10 + 22 * 11, 195);
+    for (int p = 0; p <= 10; ++p) {
+        LProgressBar* m = meters[static_cast<size_t>(p)];
+        // The bottom segment's middle shows bright green once anything is lit.
+        const TShape* bottom = m->Segment(9);
+        const TColor shown =
+            PixelOf(row, m->Left() + 7, m->Top() + bottom->Top() + bottom->Height() / 2);
+        EXPECT_EQ(shown, p >= 2 ? TColor(0x00FF00) : TColor(0x008000)) << p;
+    }
+    SaveShot(row.scaled(row.width() * 3, row.height() * 3), "meters");
+}
+
 TEST_F(LProgressBarTest, TheInitialMaxOf100LightsOneSegmentPerTwenty) {
     auto* m = Add<LProgressBar>();
     struct Case {
