@@ -105,7 +105,7 @@ TEST_F(LProgressBarTest, ARowOfMetersShowsEveryPositionSideBySide) {
         m->SetPosition(p);
         meters.push_back(m);
     }
-    QImage row = form->ClientWidget()->grab().toImage().copy(0, 0, 10 + 22 * 11, 195);
+    QImage row = Shot().copy(0, 0, 10 + 22 * 11, 195);
     for (int p = 0; p <= 10; ++p) {
         LProgressBar* m = meters[static_cast<size_t>(p)];
         // The bottom segment's middle shows bright green once anything is lit.

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -52,10 +51,7 @@ class FmainMeters : public ::testing::Test {
   protected:
     void StartTcp() {
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
-        const std::string address = "127.0.0.1:" + std::to_string(server.Port());
-        setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
-        hub = std::make_unique<THubWindows>();
-        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        hub = HubForUnitAt(server.Port());
     }
     // The meters as a description places them; any the main window's own description
     // already holds give way to these.
