@@ -138,7 +138,8 @@ TEST_F(MyPEQHpLpTest, AStoredTableDeclaresFifteenBands) {
     form->ReadDescriptionText(
         "object fmProbe: TForm\n"
         "  object peqCut: TMyPEQHpLp\n"
-        "    Width = 520\n    Height = 420\n    ChannelNumber = 6\n"
+        "    Width = 520\n    Height = 260\n    ChannelNumber = 6\n    TitleVisable = True\n"
+        "    LabelColor = clNavy\n    EditBackColor = clWhite\n    BypassBackColor = clSilver\n"
         "  end\n"
         "end\n",
         "Fprobe.form");
@@ -149,6 +150,15 @@ TEST_F(MyPEQHpLpTest, AStoredTableDeclaresFifteenBands) {
     const TPropInfo* prop = t->ClassInfo().Find("ChannelNumber");
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->Default, 15);
+    EXPECT_TRUE(t->TitleLabel(1)->Visible());
+    EXPECT_EQ(t->TitleLabel(1)->Font()->Color(), clNavy);
+    t->SetEqParamValue(1, FreqStepToValue(90), 28, -4.5f, 3, false);
+    t->SetBypassValue(2, true);
+    t->OnChange = [](TObject*) {};
+    t->SetNowIndex(1);
+    t->SetBypassValue(2, true);
+    EXPECT_EQ(t->BypassButton(2)->Color(), TMyPEQTable::kBypassedColor);
+    SaveShot(Shot(t), "cut_table");
 }
 
 }  // namespace
