@@ -476,12 +476,13 @@ TEST_F(MyPEQGainTest, AStoredTableLoadsWithItsBandsAndBindsItsEvents) {
         "    Left = 8\n    Top = 8\n    Width = 520\n    Height = 530\n"
         "    TopBottomSpace = 15\n    ChannelNumber = 20\n"
         "    EditBackColor = clWhite\n    BypassBackColor = clSilver\n"
-        "    OnChange = PeqChange\n"
+        "    OnChange = PeqChange\n    ChannelNumber = 12\n    ChannelNumber = 20\n"
         "  end\n"
         "end\n",
         "Fprobe.form");
     auto* t = form->FindComponent<TMyPEQGain>("peqPeqInA");
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(fired, 0);  // nothing reached the window while it was being read
     EXPECT_EQ(t->GetChannelNumber(), 20);
     EXPECT_TRUE(t->FreqEdit(19)->Visible());
     EXPECT_FALSE(t->FreqEdit(20)->Visible());
