@@ -406,9 +406,11 @@ TEST_F(MyPEQGainTest, TypeListsAlwaysHoldTheFiveNamesAndRowsKeepTheirTypes) {
     table->SetChannelNumber(7);
     table->SetChannelNumber(20);
     checkLists("band count down and up");
+    const size_t before = changes.size();
     table->ChangeLanguage();
     table->ChangeLanguage();
     checkLists("language");
+    EXPECT_EQ(changes.size(), before);  // refilling the lists is no user's change
     table->SetEqTypeString("Glocke", 0);
     table->SetBypassString("AUS");
     EXPECT_EQ(table->TypeList(0)->Items()->Get(0), EqTypeNames[0]);  // not before ChangeLanguage
