@@ -54,6 +54,9 @@ void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const st
 TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
                               const std::string& propertyName);
 
+// Text without leading and trailing blanks and control characters.
+std::string TrimText(const std::string& text);
+
 // Escapes CR and LF as #13 and #10, and back (ignoring case).
 std::string EscapeLineBreaks(const std::string& text);
 std::string UnescapeLineBreaks(const std::string& text);
