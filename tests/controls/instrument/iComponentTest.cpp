@@ -96,9 +96,9 @@ TEST_F(Instrument, FrameRateLimitDefersToTheTick) {
     EXPECT_FALSE(c->NeedsRepaint());
 }
 
-TEST_F(Instrument, AClockThatNeverStepsBackNeverFreezesRepaints) {
-    // The limit reads the monotonic clock: repaints go on at the set rate however the wall
-    // clock is changed.
+TEST_F(Instrument, ThrottleRunsOnTheMonotonicClock) {
+    // The limit reads only the monotonic clock (here the manual one): repaints go on at the
+    // set rate, whatever happens to the wall clock meanwhile.
     TTestInstrument* c = Make();
     c->SetAutoFrameRate(true);
     c->SetUpdateFrameRate(10);
