@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+
+#include "platform/ui/FormLoader.h"
 
 std::string TrimText(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -304,4 +307,13 @@ TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
         if (SameText(full, propertyName)) return KindOf(p.Kind);
     }
     return tkUnknown;
+}
+
+void WriteObjectProperties(std::string& writer, TPropObject object, const std::string& indent) {
+    if (!object) return;
+    try {
+        writer += WriteObjectPropertiesText(*object.Info, object.Instance, indent);
+    } catch (const std::exception&) {
+        // The object's part ends; what the writer held before stays.
+    }
 }

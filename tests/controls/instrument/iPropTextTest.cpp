@@ -230,6 +230,18 @@ TEST(PropTextValues, SplittingNamesAndListValues) {
     EXPECT_EQ(UnescapeLineBreaks("a#13#10b#0D"), "a\r\nb#0D");
 }
 
+TEST_F(PropText, ObjectPropertiesInTheDescriptionForm) {
+    TiLedRectangle led(nullptr);
+    led.SetActiveColor(clYellow);
+    led.SetCenterLabelText("On");
+    std::string text = "  item\n";
+    WriteObjectProperties(text, PropObjectOf(&led), "    ");
+    EXPECT_EQ(text.rfind("  item\n", 0), 0u);
+    EXPECT_NE(text.find("\n    ActiveColor = clYellow\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    CenterLabelText = 'On'\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ShowReflection"), std::string::npos) << text;  // at its default
+}
+
 TEST_F(PropText, OpcStyleSetterTakesTextsByKindAndDottedNames) {
     TiLedRectangle led(nullptr);
     const TPropObject o = PropObjectOf(&led);
