@@ -4,6 +4,7 @@
 
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzRegister.h"
+#include "controls/instrument/iRegister.h"
 #include "link/Ldefine.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -23,6 +24,7 @@ TfmMain::~TfmMain() {
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
     RegisterWidgets();
+    RegisterInstrumentControls();
     RegisterSocketComponents();
     RegisterHidComponents();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
