@@ -124,7 +124,9 @@ QPainterPath GpPath::Filled() const {
     return r;
 }
 
-QColor ToQColorARGB(ARGB c) { return QColor(qRgba(ARGBr(c), ARGBg(c), ARGBb(c), ARGBa(c))); }
+QColor ToQColorARGB(ARGB c) {
+    return QColor::fromRgba(qRgba(ARGBr(c), ARGBg(c), ARGBb(c), ARGBa(c)));
+}
 
 // ---- Start-up -------------------------------------------------------------------------------
 
