@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "GdipFixture.h"
 #include "controls/gdiplus/GDIPFill.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Imaging.h"
 
 namespace {
 
@@ -298,6 +304,81 @@ TEST(FillGeometry, FitSizeKeepingAspect) {
         EXPECT_FLOAT_EQ(w, c.w);
         EXPECT_FLOAT_EQ(h, c.h);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A strip of hardware-panel pieces: a glossy mirrored button, a rounded value box with its
+// text, a radial glow, a hatch and the curve view's translucent band fill. Written as a PNG
+// for a look (RV350_SHOT_DIR), and probed.
+TEST(FillShowcase, PanelPiecesPaintAsAPanel) {
+    ASSERT_TRUE(PinFontFile(DefaultTestFontFile()));
+    TBitmap bmp(420, 120);
+    TCanvas* c = bmp.Canvas();
+    c->Brush()->SetColor(0x202020);
+    c->FillRect({0, 0, 420, 120});
+    {
+        TGPGraphics g(c);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGDIPFill button;
+        button.SetColor(0xF0D0A0);
+        button.SetColorTo(0xC08040);
+        button.SetColorMirror(0x804000);
+        button.SetColorMirrorTo(0xB06010);
+        button.SetGradientMirrorType(gtVertical);
+        button.SetBorderColor(0x402000);
+        button.SetRounding(8);
+        button.SetShadowOffset(3);
+        button.SetShadowColor(clBlack);
+        button.SetGlow(gmGradient);
+        button.Fill(&g, TGPRectF{10, 10, 120, 44});
+        TGDIPFill box;
+        box.SetColor(0x303030);
+        box.SetColorTo(0x101010);
+        box.SetBorderColor(0x909090);
+        box.SetRounding(6);
+        box.Fill(&g, TGPRectF{150, 10, 120, 44});
+        TFont f;
+        f.SetName("Tahoma");
+        f.SetSize(14);
+        f.SetColor(0x40FF40);
+        TRect tr{170, 20, 270, 50};
+        g.DrawText("-12.5dB", -1, tr, f, 0, clNone);
+        TGDIPFill glow;
+        glow.SetGradientType(gtRadial);
+        glow.SetColor(0x0000C0);
+        glow.SetColorTo(0x8080FF);
+        glow.SetRounding(10);
+        glow.Fill(&g, TGPRectF{290, 10, 120, 44});
+        TGDIPFill hatch;
+        hatch.SetGradientType(gtHatch);
+        hatch.SetHatchStyle(HatchStyleSmallCheckerBoard);
+        hatch.SetColor(0x606060);
+        hatch.SetColorTo(0x404040);
+        hatch.Fill(&g, TGPRectF{10, 70, 120, 40});
+        // The selected-band fill of a curve view: a translucent grey area under a spline.
+        std::vector<TGPPoint> pts;
+        for (int i = 0; i <= 40; ++i)
+            pts.push_back({150 + i * 6, int(100 - 25 * std::exp(-(i - 20) * (i - 20) / 40.0))});
+        TGPGraphicsPath band;
+        band.AddCurve(pts.data(), int(pts.size()));
+        band.AddLine(390.0f, 100.0f, 150.0f, 100.0f);
+        TGPSolidBrush fill(ComposeARGB(90, 128, 128, 128));
+        TGPPen pen(ComposeARGB(255, 255, 200, 0), 1.5f);
+        g.FillPath(&fill, &band);
+        g.DrawPath(&pen, &band);
+    }
+    if (const char* dir = std::getenv("RV350_SHOT_DIR")) {
+        TPngImage png;
+        png.Assign(bmp);
+        png.SaveToFile(std::string(dir) + "/gdip_panel.png");
+    }
+    EXPECT_NE(c->Pixels(70, 20), 0x202020);   // the button's upper half
+    EXPECT_NE(c->Pixels(210, 50), 0x202020);  // the value box
+    EXPECT_EQ(c->Pixels(0, 0), 0x202020);
+    UnpinFont();
 }
 
 }  // namespace
