@@ -568,6 +568,8 @@ class TGPGraphics : public TGPStatusHolder {
 };
 
 // Start-up and shutdown of the layer: nothing to do on this platform, kept so start-up code
-// reads as the program's design.
+// reads as the program's design. The control units change no setting outside the program here:
+// the system's menu animation is left as the user set it, there is no OLE to start, and no
+// theme library is bound, since nothing in the program calls through one.
 void GdiplusLayerStartup();
 void GdiplusLayerShutdown();
