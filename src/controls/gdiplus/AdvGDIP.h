@@ -383,7 +383,7 @@ class TGPImageAttributes : public TGPStatusHolder {
 
 // ---- Text objects ---------------------------------------------------------------------------
 
-class TGPStringFormat : public TGdiplusBase {
+class TGPStringFormat : public TGPStatusHolder {
   public:
     explicit TGPStringFormat(int formatFlags = 0, uint16_t language = 0);
     explicit TGPStringFormat(const TGPStringFormat* format);  // clone; nullptr: null handle
@@ -399,13 +399,10 @@ class TGPStringFormat : public TGdiplusBase {
     StringTrimming GetTrimming();
     Status SetHotkeyPrefix(HotkeyPrefix prefix);
     HotkeyPrefix GetHotkeyPrefix();
-    Status GetLastStatus();
     GpStringFormat* Native() const { return nativeFormat; }
 
   private:
-    Status SetStatus(Status status);
     GpStringFormat* nativeFormat = nullptr;
-    Status lastError = Ok;
 };
 
 class TGPFontCollection : public TGdiplusBase {
