@@ -496,3 +496,31 @@ TEST_F(GdipText, HotkeyPrefixHidesTheAmpersand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GdipDraw, TextureWrapModesTileFlipOrClamp) {
+    // A 2 x 1 picture: red then blue.
+    TGPBitmap pic(2, 1);
+    pic.SetPixel(0, 0, kRed);
+    pic.SetPixel(1, 0, kBlue);
+    struct Case {
+        WrapMode mode;
+        ARGB at2, at3, at6;  // pixels of row 0 at x = 2, 3 and 6
+    } cases[] = {
+        {WrapModeTile, kRed, kBlue, kRed},
+        {WrapModeTileFlipX, kBlue, kRed, kBlue},
+        {WrapModeClamp, kWhite, kWhite, kWhite},
+    };
+    for (const auto& c : cases) {
+        Make(8, 2);
+        TGPTextureBrush b(&pic, c.mode);
+        g->FillRectangle(&b, 0.0f, 0.0f, 8.0f, 2.0f);
+        EXPECT_EQ(At(0, 0), kRed) << c.mode;
+        EXPECT_EQ(At(2, 0), c.at2) << c.mode;
+        EXPECT_EQ(At(3, 0), c.at3) << c.mode;
+        EXPECT_EQ(At(6, 0), c.at6) << c.mode;
+    }
+}
+
+}  // namespace
