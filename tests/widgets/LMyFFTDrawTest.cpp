@@ -269,11 +269,13 @@ TEST_F(CurveView, SelectedBandFillShowsUntilHidden) {
     plot->DrawSumCurve(0);
     view->UpdateCurvePage();
     SaveShot("selected_band");
-    // Inside the band's area, between its response and 0 dB, away from grid lines.
-    const int x = X(1000) + 12, y = Y(1.5);
+    // Inside the band's area, between its response and 0 dB, away from grid lines and caption:
+    // grey 128 laid at alpha 30 over black.
+    const int x = X(1000) - 40, y = Y(1.5);
     const TColor inside = ScreenAt(x, y);
-    EXPECT_NE(inside, clBlack);
+    EXPECT_NEAR(GetRValue(inside), 15, 1);
     EXPECT_EQ(GetRValue(inside), GetGValue(inside));
+    EXPECT_EQ(GetRValue(inside), GetBValue(inside));
     EXPECT_EQ(ScreenAt(X(100) + 5, y), clBlack);  // outside the band
     plot->ShowSelectedBand(1, 0, 0, 0.4f, false);
     plot->DrawSumCurve(0);
@@ -327,7 +329,12 @@ TEST_F(CurveView, AChannelWithBandsSelectionAndBanner) {
     SaveShot("channel");
     for (int b = 0; b < 5; ++b) {
         const TPoint p = view->GetBlockPos(b);
-        EXPECT_EQ(ScreenAt(p.x + 3, p.y), BandColor(b) & 0xFFFFFF) << b;
+        const TColor ring = ScreenAt(p.x + 3, p.y);
+        // The selected band's marker lies under its veil.
+        if (b == 2)
+            EXPECT_NE(ring, BandColor(b) & 0xFFFFFF);
+        else
+            EXPECT_EQ(ring, BandColor(b) & 0xFFFFFF) << b;
     }
 }
 

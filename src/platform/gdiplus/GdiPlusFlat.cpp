@@ -124,7 +124,10 @@ QPainterPath GpPath::Filled() const {
     return r;
 }
 
-QColor ToQColorARGB(ARGB c) { return QColor(qRgba(ARGBr(c), ARGBg(c), ARGBb(c), ARGBa(c))); }
+QColor ToQColorARGB(ARGB c) {
+    // QColor(QRgb) would drop the alpha: translucent fills must keep it.
+    return QColor::fromRgba(qRgba(ARGBr(c), ARGBg(c), ARGBb(c), ARGBa(c)));
+}
 
 // ---- Start-up -------------------------------------------------------------------------------
 
