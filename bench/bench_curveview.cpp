@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -111,6 +112,41 @@ void BM_ViewShareOfBandEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewShareOfBandEdit)->Unit(benchmark::kMicrosecond);
+
+// The parts of a band edit's view share: the curve layer, the plot page laid with its overlays,
+// and the copy to the screen.
+void BM_CurveLayer(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) w.views[0]->DrawAllPlots();
+}
+BENCHMARK(BM_CurveLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotPageLaid(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->SetCurveDisplay(true);
+        w.views[0]->UpdateCurvePage();
+    }
+}
+BENCHMARK(BM_PlotPageLaid)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotPageLaidWithoutFill(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->SetCurveDisplay(false);
+        w.views[0]->UpdateCurvePage();
+    }
+}
+BENCHMARK(BM_PlotPageLaidWithoutFill)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCopy(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->Invalidate();
+        w.views[0]->Repaint();
+    }
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 // A language change: every page of the twelve views drawn again and painted.
 void BM_TwelveViewsRedrawn(benchmark::State& state) {

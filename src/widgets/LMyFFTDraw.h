@@ -375,7 +375,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     void ComposePlotPage();
     void DrawMarker(TCanvas* c, const MarkerSlot& slot, double sx, double sy, int index,
                     int penWidth);
-    void DrawFill(TCanvas* c);
+    // Whether something drawn within reach of (sx, sy) can land on the plot page.
+    bool NearPage(double sx, double sy, const TRect& reach) const;
     void LayoutChanged();
     void SetRange(double& field, double v);
     struct GridLine {

@@ -103,17 +103,34 @@ void LMyFFTDraw::DrawMarker(TCanvas* c, const MarkerSlot& s, double sx, double s
     }
 }
 
+bool LMyFFTDraw::NearPage(double sx, double sy, const TRect& reach) const {
+    // Slots never placed sit at the axis origin, far off the page: most of the 50 draw nothing
+    // that shows.
+    const TRect& page = plotPage_.Source();
+    return sx + reach.Right >= page.Left && sx + reach.Left < page.Right &&
+           sy + reach.Bottom >= page.Top && sy + reach.Top < page.Bottom;
+}
+
 void LMyFFTDraw::BlockPaint() {
     if (plotPage_.Empty()) return;
+    // What a marker (pen 5, label above) and a caption (up to three lines from -69 to +46, 8 pt)
+    // can colour around the marker's point.
+    static const TRect kMarkerReach = Rect(-16, -30, 48, 10);
+    static const TRect kCaptionReach = Rect(-24, -75, 120, 66);
     TCanvas* c = plotPage_.Canvas();
     for (int i = 0; i < kMarkerSlots; ++i) {
         const MarkerSlot& s = slots_[i];
-        if (s.hidden) continue;
-        DrawMarker(c, s, ScreenX(s.axisX), ScreenY(s.axisY), i, 5);
-        if (s.kind == kMarkerCircle && parameterDisplay_ &&
-            (s.axisX != selected_.x || s.axisY != selected_.gain))
-            ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq),
-                      s.q, kOtherCaptionColour);
+        const double sx = ScreenX(s.axisX), sy = ScreenY(s.axisY);
+        if (!s.hidden && NearPage(sx, sy, kMarkerReach)) DrawMarker(c, s, sx, sy, i, 5);
+    }
+    // The captions after every marker, so one font serves each kind of text.
+    for (int i = 0; parameterDisplay_ && i < kMarkerSlots; ++i) {
+        const MarkerSlot& s = slots_[i];
+        if (s.hidden || s.kind != kMarkerCircle) continue;
+        if (s.axisX == selected_.x && s.axisY == selected_.gain) continue;
+        if (!NearPage(ScreenX(s.axisX), ScreenY(s.gain), kCaptionReach)) continue;
+        ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq), s.q,
+                  kOtherCaptionColour);
     }
     plotPage_.changed = true;
 }
@@ -227,7 +244,8 @@ void LMyFFTDraw::CuveDisplayPaint() {
     if (s.fill.empty()) return;
     std::vector<TPoint> curve, closing;
     FillOutline(curve, closing);
-    FillBandArea(plotPage_.Bitmap(), curve, closing);
+    // Only the part of the 4096-point spline over the page is drawn as a spline.
+    FillBandArea(plotPage_.Bitmap(), SpanNear(curve, plotPage_.Source(), 2), closing);
     plotPage_.changed = true;
 }
 

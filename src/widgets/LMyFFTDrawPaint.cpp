@@ -420,8 +420,10 @@ void LMyFFTDraw::DrawOnePlot(TCanvas* c, const TPlotListMember& m) {
     const bool lines = m.style == 0 || m.style == 3 || m.style == 4;
     const bool squares = m.style >= 1 && m.style <= 4;
     if (lines) {
-        for (const std::vector<TPoint>& piece : CurvePieces(points, skipped))
-            if (piece.size() >= 2) c->Polyline(piece);
+        // Pen 2 reaches one pixel round its line: segments beyond that draw nothing here.
+        for (const std::vector<TPoint>& piece :
+             KeepWithin(CurvePieces(points, skipped), plotPage_.Source(), 2))
+            c->Polyline(piece);
     }
     if (squares) {
         const int s = pointSize_;
