@@ -63,8 +63,8 @@ bool BeyondOneSide(const TPoint& a, const TPoint& b, const TRect& r) {
 
 std::vector<std::vector<TPoint>> KeepWithin(const std::vector<std::vector<TPoint>>& pieces,
                                             const TRect& area, int margin) {
-    const TRect r = Rect(area.Left - margin, area.Top - margin, area.Right + margin,
-                         area.Bottom + margin);
+    const TRect r =
+        Rect(area.Left - margin, area.Top - margin, area.Right + margin, area.Bottom + margin);
     std::vector<std::vector<TPoint>> out;
     for (const std::vector<TPoint>& piece : pieces) {
         std::vector<TPoint> cur;
@@ -118,8 +118,8 @@ std::vector<CurvePointF> FlattenSpline(const std::vector<TPoint>& points) {
         const double c1x = p1.x + (p2.x - p0.x) / 6.0, c1y = p1.y + (p2.y - p0.y) / 6.0;
         const double c2x = p2.x - (p3.x - p1.x) / 6.0, c2y = p2.y - (p3.y - p1.y) / 6.0;
         // The control polygon's length bounds the curve's.
-        const double length = std::hypot(c1x - p1.x, c1y - p1.y) + std::hypot(c2x - c1x, c2y - c1y) +
-                              std::hypot(p2.x - c2x, p2.y - c2y);
+        const double length = std::hypot(c1x - p1.x, c1y - p1.y) +
+                              std::hypot(c2x - c1x, c2y - c1y) + std::hypot(p2.x - c2x, p2.y - c2y);
         const int steps = std::clamp(static_cast<int>(std::ceil(length)), 1, 256);
         for (int k = 1; k <= steps; ++k) {
             const double t = static_cast<double>(k) / steps, u = 1 - t;
