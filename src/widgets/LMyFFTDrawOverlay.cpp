@@ -311,10 +311,10 @@ void LMyFFTDraw::LinePaint() {
 void LMyFFTDraw::ComposePlotPage() {
     overlaysDirty_ = false;
     if (plotPage_.Empty()) return;
+    if (curveLayer_.Width() == plotPage_.Width() && curveLayer_.Height() == plotPage_.Height())
+        plotPage_.Bitmap()->Assign(curveLayer_);
     TCanvas* c = plotPage_.Canvas();
-    if (curveLayer_.Width() == plotPage_.Width() && curveLayer_.Height() == plotPage_.Height()) {
-        c->Draw(0, 0, &curveLayer_);
-    } else {
+    if (curveLayer_.Width() != plotPage_.Width() || curveLayer_.Height() != plotPage_.Height()) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(Color());
         c->FillRect(plotPage_.Source());

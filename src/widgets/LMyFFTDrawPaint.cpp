@@ -236,10 +236,14 @@ void LMyFFTDraw::PaintPagesTo(TCanvas* canvas) const {
     static constexpr PageId kShown[] = {kPagePlotTitle, kPageYTitle,     kPageYLabel,
                                         kPageXLabel,    kPageXTitle,     kPageRightMargin,
                                         kPagePlot,      kPageCoordinates};
+    // Only the pages the paint reaches: a band edit repaints the plot page alone.
+    const TRect clip = canvas->ClipRect();
     for (PageId id : kShown) {
         if (id == kPageCoordinates && !(coordShown_ && showCoordinates_)) continue;
         const TPaintPage& p = Page(id);
-        if (!p.Empty()) canvas->Draw(p.Destination().Left, p.Destination().Top, p.Bitmap());
+        TRect common;
+        if (p.Empty() || !IntersectRect(common, p.Destination(), clip)) continue;
+        canvas->Draw(p.Destination().Left, p.Destination().Top, p.Bitmap());
     }
 }
 
@@ -265,9 +269,9 @@ void LMyFFTDraw::DrawAllPlots() {
     if (!Visible() || plotPage_.Empty()) return;
     const int w = plotPage_.Width(), h = plotPage_.Height();
     if (!gridValid_ || gridLayer_.Width() != w || gridLayer_.Height() != h) DrawGridLayer();
-    curveLayer_.SetSize(w, h);
+    // A plain copy of the pixels: far cheaper than drawing one bitmap onto the other.
+    curveLayer_.Assign(gridLayer_);
     TCanvas* c = curveLayer_.Canvas();
-    c->Draw(0, 0, &gridLayer_);
     const auto& members = plots_.Members();
     for (auto it = members.rbegin(); it != members.rend(); ++it) DrawOnePlot(c, *it);
     ++curveDraws_;
