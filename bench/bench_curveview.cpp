@@ -152,10 +152,7 @@ BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 void BM_TwelveViewsRedrawn(benchmark::State& state) {
     Window w(12);
     for (auto _ : state) {
-        for (LMyFFTDraw* v : w.views) {
-            v->SetAutoRedraw(true);
-            v->Redraw();
-        }
+        for (LMyFFTDraw* v : w.views) v->Redraw();
         w.form->ClientWidget()->repaint();
     }
 }
