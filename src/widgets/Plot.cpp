@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 
@@ -53,11 +57,45 @@ const Grid& TheGrid() {
     return grid;
 }
 
-// 10 log10(x) through the natural logarithm, which the C library computes faster.
+// 10 log10(x) through the natural logarithm.
 constexpr double kDbPerNeper = 10.0 / std::numbers::ln10;
 // Responses stay finite: far below anything a view shows, far above the smallest double.
 constexpr double kMinPowerRatio = 1e-300;
 constexpr double kMaxPowerRatio = 1e300;
+
+// 10 log10 of each of n positive normal values, in place. The C library takes one value at a
+// time; here two go through at once: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and
+// ln(m) = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172, summed to s^15, which leaves a
+// relative error near 1e-15, far below the 1e-6 dB the curves are held to.
+void DecibelsInPlace(double* v, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+    const __m128d rootTwo = _mm_set1_pd(std::numbers::sqrt2);
+    const __m128i mantissaMask = _mm_set1_epi64x(0x000FFFFFFFFFFFFFll);
+    const __m128i exponentOne = _mm_set1_epi64x(0x3FF0000000000000ll);
+    const __m128i bias = _mm_set1_epi32(1023);
+    for (; i + 2 <= n; i += 2) {
+        const __m128i bits = _mm_castpd_si128(_mm_loadu_pd(v + i));
+        // The two exponents, as 32-bit integers in the low lanes.
+        const __m128i exps = _mm_shuffle_epi32(_mm_srli_epi64(bits, 52), _MM_SHUFFLE(3, 1, 2, 0));
+        __m128d e = _mm_cvtepi32_pd(_mm_sub_epi32(exps, bias));
+        __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(bits, mantissaMask), exponentOne));
+        const __m128d high = _mm_cmpgt_pd(m, rootTwo);
+        m = _mm_or_pd(_mm_and_pd(high, _mm_mul_pd(m, half)), _mm_andnot_pd(high, m));
+        e = _mm_add_pd(e, _mm_and_pd(high, one));
+        const __m128d s = _mm_div_pd(_mm_sub_pd(m, one), _mm_add_pd(m, one));
+        const __m128d s2 = _mm_mul_pd(s, s);
+        __m128d series = _mm_set1_pd(1.0 / 15);
+        for (double c : {1.0 / 13, 1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0})
+            series = _mm_add_pd(_mm_mul_pd(series, s2), _mm_set1_pd(c));
+        const __m128d ln = _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(std::numbers::ln2)),
+                                      _mm_mul_pd(_mm_add_pd(s, s), series));
+        _mm_storeu_pd(v + i, _mm_mul_pd(ln, _mm_set1_pd(kDbPerNeper)));
+    }
+#endif
+    for (; i < n; ++i) v[i] = kDbPerNeper * std::log(v[i]);
+}
 
 double PrewarpedK(double freq) { return std::tan(std::numbers::pi * freq / kPlotSampleRate); }
 
@@ -183,11 +221,24 @@ FilterSection::Response& FilterSection::Storage() {
     return *response_;
 }
 
+void FilterSection::Changed(bool keepsPrevious) {
+    ++generation_;
+    previousValid_ = keepsPrevious;
+}
+
+bool FilterSection::ResponseBefore(uint64_t since, const Response*& before) const {
+    if (!previousValid_ || generation_ != since + 1) return false;
+    before = previousFlat_ ? nullptr : previous_.get();
+    return true;
+}
+
 FilterSection::Response& FilterSection::WritableResponse() {
     Response& r = Storage();
     if (flat_) r.fill(0.0);
     flat_ = false;
     computed_ = false;
+    // The caller writes what it likes: nothing is known of the change.
+    Changed(false);
     return r;
 }
 
@@ -195,6 +246,7 @@ void FilterSection::SetResponseSum(std::span<const FilterSection> parts) {
     // Sections known to be flat add exact zeros; leaving them out keeps every sum bit for bit
     // as it would be.
     computed_ = false;
+    Changed(false);
     flat_ = std::all_of(parts.begin(), parts.end(), [](const FilterSection& p) { return p.flat_; });
     if (flat_) return;
     // Block by block, so that the running total stays in the first-level cache while every
@@ -246,6 +298,10 @@ void FilterSection::CalcResponse() {
     const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
     const double K = PrewarpedK(freq_);
     computed_ = true;
+    // The response so far becomes the previous one (buffers swapped, nothing copied).
+    std::swap(response_, previous_);
+    previousFlat_ = flat_;
+    Changed(true);
     // Parameters that make no filter (a frequency that is not a number, an infinite gain) read
     // flat rather than as a curve of NaN.
     flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
@@ -262,8 +318,9 @@ void FilterSection::CalcResponse() {
         double ratio = (nRe * nRe + nMid * cs) / (dRe * dRe + dMid * cs);
         ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
         if (std::isnan(ratio)) ratio = 1;  // 0/0: a zero and a pole at the same point
-        response[i] = kDbPerNeper * std::log(ratio);
+        response[i] = ratio;
     }
+    DecibelsInPlace(response.data(), kPlotPoints);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,9 +347,53 @@ void Plot::PlaceBandMarker(int index, float gain, int kind) {
     view_->SetBlockParameter(index, s->Freq(), s->Gain(), s->Q(), s->Type());
 }
 
+bool Plot::UpdateTotalInPlace() {
+    // A few steps at a time only: rounding of the running differences stays far below what a
+    // view shows, and a full sum now and then starts it afresh.
+    constexpr int kMaxInPlaceUpdates = 64;
+    constexpr size_t kMaxChangedSections = 2;
+    FilterSection& total = sections_[kSectionTotal];
+    if (totalGeneration_ == 0 || total.Generation() != totalGeneration_ ||
+        inPlaceUpdates_ >= kMaxInPlaceUpdates)
+        return false;
+    struct Change {
+        const FilterSection::Response* before;
+        const FilterSection* section;
+    };
+    std::vector<Change> changes;
+    for (int j = 0; j < kSectionTotal; ++j) {
+        const FilterSection& s = sections_[static_cast<size_t>(j)];
+        if (s.Generation() == summed_[static_cast<size_t>(j)]) continue;
+        const FilterSection::Response* before = nullptr;
+        if (!s.ResponseBefore(summed_[static_cast<size_t>(j)], before)) return false;
+        if (changes.size() == kMaxChangedSections) return false;
+        changes.push_back({before, &s});
+    }
+    if (changes.empty()) return true;
+    FilterSection::Response& out = total.WritableResponse();
+    for (const Change& c : changes) {
+        const FilterSection::Response& after = c.section->GetResponse();
+        if (c.before) {
+            const double* b = c.before->data();
+            for (int i = 0; i < kPlotPoints; ++i) out[i] += after[i] - b[i];
+        } else {
+            for (int i = 0; i < kPlotPoints; ++i) out[i] += after[i];
+        }
+        summed_[static_cast<size_t>(c.section - sections_.data())] = c.section->Generation();
+    }
+    totalGeneration_ = total.Generation();
+    ++inPlaceUpdates_;
+    return true;
+}
+
 void Plot::SumSections() {
-    sections_[kSectionTotal].SetResponseSum(
-        std::span<const FilterSection>(sections_).first(kSectionTotal));
+    if (UpdateTotalInPlace()) return;
+    FilterSection& total = sections_[kSectionTotal];
+    total.SetResponseSum(std::span<const FilterSection>(sections_).first(kSectionTotal));
+    for (int j = 0; j < kSectionTotal; ++j)
+        summed_[static_cast<size_t>(j)] = sections_[static_cast<size_t>(j)].Generation();
+    totalGeneration_ = total.Generation();
+    inPlaceUpdates_ = 0;
 }
 
 void Plot::DrawSumCurve(int /*colourIndex*/) {
