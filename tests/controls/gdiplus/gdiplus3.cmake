@@ -1,0 +1,4 @@
+# The progress bar, office image, rich-text label, mini-HTML engine and splash screen.
+rv350_add_test(controls_gdiplus_html_tests QT
+  SOURCES HtmlTextTest.cpp
+  DEPS controls_gdiplus platform_ui platform_core)
