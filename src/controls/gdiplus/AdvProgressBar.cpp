@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/gdiplus/GdiplusDisplayRegister.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TypInfo.h"
 
@@ -32,6 +33,7 @@ void RegisterGdiplusControls() {
     if (done) return;
     done = true;
     RegisterClass(TAdvProgressBar::StaticClassInfo());
+    RegisterGdiplusDisplayControls();
 }
 
 TAdvProgressBar::TAdvProgressBar(TComponent* owner) : TGraphicControl(owner) {

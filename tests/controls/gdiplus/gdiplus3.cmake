@@ -2,3 +2,6 @@
 rv350_add_test(controls_gdiplus_html_tests QT
   SOURCES HtmlTextTest.cpp
   DEPS controls_gdiplus platform_ui platform_core)
+rv350_add_test(controls_gdiplus_rtf_tests QT
+  SOURCES RtfDocumentTest.cpp rtflabelTest.cpp
+  DEPS controls_gdiplus platform_ui platform_core)

@@ -1,0 +1,11 @@
+#include "controls/gdiplus/GdiplusDisplayRegister.h"
+
+#include "controls/gdiplus/rtflabel.h"
+#include "platform/ui/TypInfo.h"
+
+void RegisterGdiplusDisplayControls() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterClass(TRTFLabel::StaticClassInfo());
+}
