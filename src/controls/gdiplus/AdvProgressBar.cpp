@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/gdiplus/GDIPPictureContainer.h"
 #include "controls/gdiplus/GdiplusDisplayRegister.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
@@ -278,6 +279,7 @@ void RegisterGdiplusControls() {
     if (done) return;
     done = true;
     RegisterClass(TAdvProgressBar::StaticClassInfo());
+    RegisterGdiplusPictureClasses();
     RegisterGdiplusDisplayControls();
 }
 

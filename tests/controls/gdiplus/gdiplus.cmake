@@ -1,0 +1,2 @@
+rv350_add_test(controls_gdiplus_gdip_tests QT SOURCES
+                   AdvGDIPTest.cpp GDIPictureTest.cpp GDIPFillTest.cpp DEPS controls_gdiplus)
