@@ -1,5 +1,6 @@
 #include "controls/gdiplus/GdiplusDisplayRegister.h"
 
+#include "controls/gdiplus/AdvOfficeImage.h"
 #include "controls/gdiplus/rtflabel.h"
 #include "platform/ui/TypInfo.h"
 
@@ -8,4 +9,5 @@ void RegisterGdiplusDisplayControls() {
     if (done) return;
     done = true;
     RegisterClass(TRTFLabel::StaticClassInfo());
+    RegisterClass(TAdvOfficeImage::StaticClassInfo());
 }
