@@ -1,6 +1,7 @@
 #include "controls/gdiplus/GdiplusDisplayRegister.h"
 
 #include "controls/gdiplus/AdvOfficeImage.h"
+#include "controls/gdiplus/AdvSmoothSplashScreen.h"
 #include "controls/gdiplus/rtflabel.h"
 #include "platform/ui/TypInfo.h"
 
@@ -10,4 +11,6 @@ void RegisterGdiplusDisplayControls() {
     done = true;
     RegisterClass(TRTFLabel::StaticClassInfo());
     RegisterClass(TAdvOfficeImage::StaticClassInfo());
+    RegisterClass(TAdvSplashProgressBar::StaticClassInfo());
+    RegisterClass(TAdvSmoothSplashScreen::StaticClassInfo());
 }

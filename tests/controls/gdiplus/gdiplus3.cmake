@@ -11,3 +11,6 @@ rv350_add_test(controls_gdiplus_progress_tests QT
 rv350_add_test(controls_gdiplus_officeimage_tests QT
   SOURCES AdvOfficeImageTest.cpp
   DEPS controls_gdiplus platform_ui platform_core)
+rv350_add_test(controls_gdiplus_splash_tests QT
+  SOURCES AdvSmoothSplashScreenTest.cpp
+  DEPS controls_gdiplus platform_ui platform_core Qt6::Gui)
