@@ -5,6 +5,7 @@
 
 #include "controls/gdiplus/GDIPPictureContainer.h"
 #include "controls/gdiplus/GdiplusDisplayRegister.h"
+#include "platform/core/SafeFormat.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/TypInfo.h"
@@ -158,11 +159,18 @@ void DrawInfiniteMarker(TCanvas* c, const TRect& r, const TGaugeSettings& g) {
     }
 }
 
+}  // namespace
+
 std::string GaugeText(const TGaugeSettings& g) {
+    // A stored format shows the raw position and the maximum ("%d of %d"); a format the safe
+    // formatter refuses falls back to the plain text rather than showing garbage.
+    if (!g.Format.empty()) {
+        std::string out;
+        const FormatArg args[] = {FormatArg(g.Value), FormatArg(g.Max)};
+        if (FormatSafe(out, g.Format, args)) return out;
+    }
     return g.ShowPercentage ? std::to_string(g.Position) + "%" : std::to_string(g.Value);
 }
-
-}  // namespace
 
 void DrawGaugeGradient(TCanvas* c, TColor from, TColor to, int steps, const TRect& r,
                        bool vertical) {
@@ -383,6 +391,8 @@ void TAdvProgressBar::InfiniteTimerTick() {
     }
     PaintNow();
 }
+
+std::string TAdvProgressBar::ShownText() const { return GaugeText(Settings()); }
 
 TGaugeSettings TAdvProgressBar::Settings() const {
     return TGaugeSettings{

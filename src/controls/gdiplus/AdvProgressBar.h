@@ -41,6 +41,9 @@ struct TGaugeSettings {
 
 // Draws the whole bar into r; the rounded corners are left magenta (0xFF00FF) for keying.
 void DrawGauge(TCanvas* canvas, const TRect& r, const TGaugeSettings& s);
+// The text the bar shows: Format applied to the position and the maximum when set (and
+// accepted), else the percentage with "%" or the raw position.
+std::string GaugeText(const TGaugeSettings& s);
 // Bands of a linear gradient across rect, from one colour to the other.
 void DrawGaugeGradient(TCanvas* canvas, TColor from, TColor to, int steps, const TRect& r,
                        bool vertical);
@@ -123,6 +126,7 @@ class TAdvProgressBar : public TGraphicControl {
 
     // The whole percentage the bar shows: (Position - Min) / (Max - Min), halves to even.
     int Percent() const;
+    std::string ShownText() const;
     // The level colour of the filled part (not stacked).
     TColor BarColor() const;
     // Redraws asked for (the setter's own paints and invalidations) and paints done; for tests

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/Canvas.h"
@@ -150,6 +152,48 @@ TEST_F(AdvProgressBar, GradientPutsTheColourInTheMiddleAndItsPartnerAtTheEdges) 
     const TColor mid = bmp.Canvas()->Pixels(100, 20);
     EXPECT_EQ(GetRValue(mid), GetRValue(bar.Level3Color()));
     EXPECT_LT(GetGValue(mid), 0x30);
+}
+
+TEST_F(AdvProgressBar, TextIsThePercentageOrTheFormattedPositionAndMaximum) {
+    TAdvProgressBar bar;
+    bar.SetMax(16);
+    bar.SetPosition(3);
+    EXPECT_EQ(bar.ShownText(), "19%");
+    bar.SetShowPercentage(false);
+    EXPECT_EQ(bar.ShownText(), "3");
+    bar.SetFormat("%d of %d");
+    EXPECT_EQ(bar.ShownText(), "3 of 16");
+    bar.SetFormat("%s%n");  // refused: the plain text shows instead
+    EXPECT_EQ(bar.ShownText(), "3");
+}
+
+TEST_F(AdvProgressBar, RendersLikeTheTransferWindowsBar) {
+    TBitmap sheet(460, 150);
+    sheet.Canvas()->Brush()->SetColor(clBtnFace);
+    sheet.Canvas()->FillRect({0, 0, 460, 150});
+    struct Look {
+        int Position;
+        bool Smooth;
+        int Y;
+    } looks[] = {{35, false, 10}, {78, false, 45}, {95, true, 80}, {100, false, 115}};
+    for (const Look& l : looks) {
+        TAdvProgressBar bar;
+        bar.SetBounds(0, 0, 431, 24);
+        bar.Font()->SetHeight(-13);
+        bar.SetCompletionSmooth(l.Smooth);
+        bar.SetPosition(l.Position);
+        TBitmap one;
+        bar.PaintTo(one);
+        one.SetTransparent(true);
+        sheet.Canvas()->Draw(14, l.Y, &one);
+        EXPECT_EQ(sheet.Canvas()->Pixels(14, l.Y), ColorToRGB(clBtnFace)) << "keyed corner";
+    }
+    sheet.Canvas()->ReleasePainter();
+    if (const char* dir = std::getenv("RV350_SHOT_DIR")) {
+        TPngImage png;
+        png.Assign(sheet);
+        png.SaveToFile(std::string(dir) + "/progress.png");
+    }
 }
 
 TEST_F(AdvProgressBar, EndlessMarkerRunsOnItsTimerOnlyWhenAnimated) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 
 #include "controls/gdiplus/rtflabel.h"
 #include "platform/ui/Canvas.h"
@@ -65,6 +66,26 @@ TEST_F(RTFLabel, SmallDocumentWithTwoFontsAndAColour) {
     InkRows(0, tr - 1, false, t2, b2, n2);
     EXPECT_GT(n2, 0) << "black text in the first paragraph";
     EXPECT_LT(b2 - t2, br - tr) << "the 20-point line stands taller than the 8-point one";
+}
+
+TEST_F(RTFLabel, DocumentationPageRendersForALook) {
+    label.SetBounds(0, 0, 420, 150);
+    label.SetRichText(
+        "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}{\\f1 Arial;}}"
+        "{\\colortbl ;\\red0\\green0\\blue160;\\red200\\green0\\blue0;}"
+        "\\pard\\qc\\f1\\fs32\\b\\cf1 RS-232 command table\\b0\\cf0\\par"
+        "\\pard\\f1\\fs20 Baud rate 115200, 8 data bits, no parity, 1 stop bit.\\par"
+        "\\f0\\'d6\\'d0\\'ce\\'c4 \\f1\\i frame:\\i0  \\cf2 10 02 00 01 len cmd ... 10 03 "
+        "sum\\cf0\\par}");
+    Render();
+    int t, b, n;
+    InkRows(0, 150, true, t, b, n);
+    EXPECT_GT(n, 20) << "the red frame bytes";
+    if (const char* dir = std::getenv("RV350_SHOT_DIR")) {
+        TPngImage png;
+        png.Assign(bmp);
+        png.SaveToFile(std::string(dir) + "/rtflabel.png");
+    }
 }
 
 TEST_F(RTFLabel, InsideAnUpdateOnlyTheBackgroundShowsAndEndUpdateWithoutBeginIsHarmless) {
