@@ -810,6 +810,14 @@ void TAdvSmoothSplashScreen::CopyProgressToWindow() {
     window_->Refresh();
 }
 
+void TAdvSmoothSplashScreen::FadeIn(int step, int wait, int max) {
+    if (window_ && window_->Visible()) window_->Fade(step, 3 * wait, max);
+}
+
+void TAdvSmoothSplashScreen::FadeOut(int step, int wait, int min) {
+    if (window_ && window_->Visible()) window_->Fade(step, 3 * wait, min);
+}
+
 void TAdvSmoothSplashScreen::SetFocusToForm(TForm* form) {
     focusTarget_ = form;
     focusTimer_->SetEnabled(true);

@@ -247,6 +247,17 @@ TEST_F(SplashScreen, ShowsFadesInAndOutOnTheClockAndDrawsItsTexts) {
     if (const char* dir = std::getenv("RV350_SHOT_DIR"))
         img.save(QString::fromUtf8(dir) + "/splash.png");
 
+    splash.FadeOut(50, 2, 100);
+    timers.Advance(6);
+    EXPECT_EQ(w->Opacity(), 205);
+    timers.Advance(12);
+    EXPECT_EQ(w->Opacity(), 105);
+    timers.Advance(6);
+    EXPECT_EQ(w->Opacity(), 100) << "the last step stops at the target";
+    splash.FadeIn(100, 1, 255);
+    timers.Advance(6);
+    EXPECT_EQ(w->Opacity(), 255);
+
     splash.Hide();
     splash.Hide();
     EXPECT_FALSE(splash.Showing());
