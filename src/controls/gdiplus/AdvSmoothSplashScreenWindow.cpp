@@ -683,7 +683,8 @@ TAdvSmoothSplashScreen::~TAdvSmoothSplashScreen() {
     // An open window draws from this component's objects: close it before they go.
     closeTimer_->SetEnabled(false);
     focusTimer_->SetEnabled(false);
-    RemoveHook();
+    // A main window that owns the splash is already coming down: its handler goes with it.
+    if (mainForm_ && !mainForm_->InTeardown()) RemoveHook();
     closing_.reset();
     window_.reset();
     showing_ = false;

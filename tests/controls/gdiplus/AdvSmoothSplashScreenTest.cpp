@@ -285,6 +285,17 @@ TEST_F(SplashScreen, ClosesWhenTheMainWindowIsFirstShownAndCallsItsOwnHandlerOnc
     EXPECT_EQ(shows, 2) << "later shows call the window's own handler directly";
 }
 
+TEST_F(SplashScreen, MainWindowGoingWhileTheSplashShowsTakesTheSplashAlong) {
+    auto mainForm = std::make_unique<TForm>();
+    auto* splash = new TAdvSmoothSplashScreen(mainForm.get());
+    Describe(*splash);
+    splash->Show();
+    ASSERT_TRUE(splash->Showing());
+    mainForm.reset();
+    timers.Advance(500);
+    SUCCEED();
+}
+
 TEST_F(SplashScreen, TimeOutClosesItAndWithoutEitherCloseItStays) {
     TAdvSmoothSplashScreen splash;
     Describe(splash);
