@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/gdiplus/AdvTrackBar.h"
+#include "controls/gdiplus/CurvyControls.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TypInfo.h"
 
@@ -32,6 +34,8 @@ void RegisterGdiplusControls() {
     if (done) return;
     done = true;
     RegisterClass(TAdvProgressBar::StaticClassInfo());
+    RegisterTrackBarControls();
+    RegisterCurvyControls();
 }
 
 TAdvProgressBar::TAdvProgressBar(TComponent* owner) : TGraphicControl(owner) {
