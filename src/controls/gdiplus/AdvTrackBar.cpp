@@ -52,7 +52,11 @@ TCustomTrackBar::TCustomTrackBar(TComponent* owner) : TCustomControl(owner) {
     trackLabel_ = std::make_unique<TTrackBarLabel>();
     trackLabel_->OnChange = changed;
     trackHint_ = ShowHint();
-    trackHintWnd_ = std::make_unique<TTrackHintWindow>();
+}
+
+TTrackHintWindow* TCustomTrackBar::TrackHintWindow() {
+    if (!trackHintWnd_) trackHintWnd_ = std::make_unique<TTrackHintWindow>();
+    return trackHintWnd_.get();
 }
 
 TCustomTrackBar::~TCustomTrackBar() {
@@ -667,12 +671,13 @@ void TCustomTrackBar::ShowDragHint(int value) {
     hintTickIndex_ = value;
     std::string text = std::to_string(value);
     if (OnGetTrackHint) OnGetTrackHint(this, value, text);
-    trackHintWnd_->SetCaption(text);
-    TRect r = trackHintWnd_->CalcHintRect(100, text);
-    trackHintWnd_->SetColor(clInfoBk);
+    TTrackHintWindow* hint = TrackHintWindow();
+    hint->SetCaption(text);
+    TRect r = hint->CalcHintRect(100, text);
+    hint->SetColor(clInfoBk);
     const TPoint c = Screen->CursorPos();
     r = {r.Left + c.x + 10, r.Top + c.y, r.Right + c.x + 10, r.Bottom + c.y};
-    trackHintWnd_->ActivateHint(r, text);
+    hint->ActivateHint(r, text);
     trackHintShow_ = true;
 }
 

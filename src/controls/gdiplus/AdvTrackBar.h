@@ -150,7 +150,8 @@ class TCustomTrackBar : public TCustomControl {
     bool MinButtonHot() const { return minButtonHot_; }
     bool MaxButtonHot() const { return maxButtonHot_; }
     TTimer* RepeatTimer() const { return repeatTimer_.get(); }
-    TTrackHintWindow* TrackHintWindow() const { return trackHintWnd_.get(); }
+    // Made on first use: a hundred bars need no hundred hidden windows until one is dragged.
+    TTrackHintWindow* TrackHintWindow();
     bool TrackHintShowing() const { return trackHintShow_; }
     int TextHeightOfTicks() const { return textHeight_; }
 
