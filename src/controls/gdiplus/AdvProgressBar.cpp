@@ -4,6 +4,7 @@
 
 #include "controls/gdiplus/AdvTrackBar.h"
 #include "controls/gdiplus/CurvyControls.h"
+#include "controls/gdiplus/GDIPPictureContainer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TypInfo.h"
 
@@ -34,6 +35,7 @@ void RegisterGdiplusControls() {
     if (done) return;
     done = true;
     RegisterClass(TAdvProgressBar::StaticClassInfo());
+    RegisterGdiplusPictureClasses();
     RegisterTrackBarControls();
     RegisterCurvyControls();
 }
