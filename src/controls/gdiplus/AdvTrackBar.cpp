@@ -1137,7 +1137,7 @@ const TClassInfo& TAdvTrackBar::StaticClassInfo() {
             .Color("ColorDisabledTo", &T::ColorDisabledTo, &T::SetColorDisabledTo)
             .Color("BorderColor", &T::BorderColor, &T::SetBorderColor)
             .Color("BorderColorDisabled", &T::BorderColorDisabled, &T::SetBorderColorDisabled)
-            .Enum("Direction", &T::Direction, &T::SetDirection, GradientDirectionNames(), 0)
+            .Enum("Direction", &T::Direction, &T::SetDirection, TrackGradientDirectionNames(), 0)
             .Bool("Transparent", &T::Transparent, &T::SetTransparent, true)
             .Bool("ShowFocus", &T::ShowFocus, &T::SetShowFocus, false)
             .Bool("TrackHint", &T::TrackHint, &T::SetTrackHint, false)

@@ -65,7 +65,7 @@ const TEnumNames& TrackButtonShapeNames() {
     static const TEnumNames n = {{"bsRound", 0}, {"bsRectangle", 1}};
     return n;
 }
-const TEnumNames& GradientDirectionNames() {
+const TEnumNames& TrackGradientDirectionNames() {
     static const TEnumNames n = {
         {"gdHorizontal", 0}, {"gdVertical", 1}, {"gdHorizontalInOut", 2}, {"gdVerticalInOut", 3}};
     return n;
@@ -291,7 +291,7 @@ const TClassInfo& TTrackBarSlider::StaticClassInfo() {
                    &T::SetColorCompletedDisabled)
             .Color("ColorCompletedDisabledTo", &T::ColorCompletedDisabledTo,
                    &T::SetColorCompletedDisabledTo)
-            .Enum("Direction", &T::Direction, &T::SetDirection, GradientDirectionNames());
+            .Enum("Direction", &T::Direction, &T::SetDirection, TrackGradientDirectionNames());
         PictureProp(b, "Picture", &T::Picture);
         PictureProp(b, "PictureDisabled", &T::PictureDisabled);
         PictureProp(b, "PictureCompleted", &T::PictureCompleted);

@@ -72,7 +72,7 @@ const TEnumNames& TickStyleNames();
 const TEnumNames& TickMarkNames();
 const TEnumNames& LabelPositionNames();
 const TEnumNames& TrackButtonShapeNames();
-const TEnumNames& GradientDirectionNames();
+const TEnumNames& TrackGradientDirectionNames();
 const TEnumNames& GDIPGradientNames();
 const TEnumNames& MoveOnClickNames();
 const TEnumNames& TrackBarOrientationNames();

@@ -423,6 +423,9 @@ void TEmptyEdit::ShowHintText() {
 TCurvyEdit::TCurvyEdit(TComponent* owner) : TCurvyControlPanel(owner) {
     edit_ = new TEmptyEdit(this);
     EditSetFrame(*edit_, false);
+    // The readouts are narrow (44 pixels for texts such as "-14.0dB"): the text uses the inner
+    // edit's whole width, as a borderless edit's did, instead of the toolkit's inner margins.
+    EditSetTextMargins(*edit_, -2, -2);
     edit_->SetBounds(0, 5, 100, 18);
     edit_->SetTabStop(false);
     edit_->SetParent(this);

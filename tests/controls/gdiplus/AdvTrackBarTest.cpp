@@ -191,7 +191,11 @@ TEST_F(AdvTrackBarTest, MainWindowBarPixels) {
     EXPECT_EQ(at(25, 76), kThumbBody);
     EXPECT_EQ(at(14, 70), kThumbStripe);
     EXPECT_EQ(at(0, 63), TColor(0x402010));
-    EXPECT_EQ(at(28, 78), TColor(0x402010));
+    EXPECT_EQ(at(10, 78), TColor(0x402010));
+    // The cap reaches 2 pixels past the bar's right edge and is cut there.
+    EXPECT_EQ(img.width(), 27);
+    EXPECT_EQ(at(26, 70), kThumbStripe);
+    EXPECT_EQ(at(26, 65), kThumbBody);
     // Nothing of the thumb outside its rows.
     EXPECT_EQ(at(3, 61), TColor(0x402010));
     EXPECT_EQ(at(3, 80), TColor(0x402010));
@@ -417,6 +421,8 @@ TEST_F(AdvTrackBarTest, MinButtonStepsOnReleaseAndRepeatsWhileHeld) {
     EXPECT_EQ(bar->GetTrackRect().Left, 25);
     log.clear();
     QPoint p(mn.Left + 5, mn.Top + 5);
+    QTest::mouseMove(W(bar), p);
+    EXPECT_TRUE(bar->MinButtonHot());
     QTest::mousePress(W(bar), Qt::LeftButton, Qt::NoModifier, p);
     EXPECT_TRUE(bar->MinButtonDown());
     EXPECT_EQ(Joined(log), "");  // no step on the press itself

@@ -144,8 +144,9 @@ TEST_F(CurvyControlsTest, PanelPixels) {
     // The parent shows in the rounded corner; the face inside; the border along the bottom.
     EXPECT_EQ(PixelOf(img, 0, 0), TColor(0x202020));
     EXPECT_EQ(PixelOf(img, 3, 12), TColor(0xFFFFDF));
-    EXPECT_EQ(PixelOf(img, 29, 23), TColor(0x202020));
-    const TColor bottom = PixelOf(img, 29, 22);
+    EXPECT_EQ(PixelOf(img, 0, 23), TColor(0x202020));
+    EXPECT_EQ(PixelOf(img, 29, 21), TColor(0xFFFFDF));
+    const TColor bottom = PixelOf(img, 29, 23);
     EXPECT_GT(GetRValue(bottom) + GetGValue(bottom) + GetBValue(bottom), 3 * 0xF0);
     // The colour changes at once and reaches the inner edit.
     e->SetColor(0xE0FFE0);
