@@ -37,13 +37,26 @@ std::vector<uint8_t> Thumb() {
     return b.SaveToBytes();
 }
 
+// Counts its paints, so the figure is known to include them.
+class TCountingTrackBar : public TAdvTrackBar {
+  public:
+    using TAdvTrackBar::TAdvTrackBar;
+    int paints = 0;
+
+  protected:
+    void Paint() override {
+        ++paints;
+        TAdvTrackBar::Paint();
+    }
+};
+
 void BM_TrackBarStep(benchmark::State& state) {
     App();
     RegisterGdiplusControls();
     auto form = std::make_unique<TForm>();
     form->SetBounds(0, 0, 200, 200);
     form->SetColor(0x402010);
-    auto* bar = new TAdvTrackBar(form.get());
+    auto* bar = new TCountingTrackBar(form.get());
     bar->BeginLoading();
     bar->SetParent(form.get());
     bar->SetOrientation(trVertical);
@@ -56,6 +69,7 @@ void BM_TrackBarStep(benchmark::State& state) {
     bar->Loaded();
     form->Show();
     QApplication::processEvents();
+    bar->paints = 0;
     int steps = 0;
     for (auto _ : state) {
         for (int p = 0; p < 100; ++p) {
@@ -66,6 +80,7 @@ void BM_TrackBarStep(benchmark::State& state) {
         ++steps;
     }
     state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["paints_per_step"] = double(bar->paints) / (double(state.iterations()) * 100);
     state.counters["us_per_step"] =
         benchmark::Counter(double(state.iterations()) * 100,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
