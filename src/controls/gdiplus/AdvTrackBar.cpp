@@ -204,25 +204,26 @@ TRect TCustomTrackBar::GetMaxButtonRect() const {
     return r;
 }
 
+TRect TCustomTrackBar::TickRowAt(int start) const {
+    // A row runs along the track, short of the pointer offset at both ends.
+    const TRect t = GetTrackRect();
+    const int a = GetPointerOffset();
+    const int end = start + TickTextHeight() + tickMark_->Size();
+    if (orientation_ == trVertical) return {start, t.Top + a, end, t.Bottom - a};
+    return {t.Left + a, start, t.Right - a, end};
+}
+
 void TCustomTrackBar::GetTopLeftTickRect(TRect& r) const {
-    const TTickMark p = tickMark_->Position();
-    if (tickMark_->Style() == tsNone || p == tmBottomRight) {
+    if (tickMark_->Style() == tsNone || tickMark_->Position() == tmBottomRight) {
         r = kEmpty;
         return;
     }
     const TRect t = GetTrackRect();
-    const int a = GetPointerOffset();
-    const int extent = TickTextHeight() + tickMark_->Size();
-    if (orientation_ == trVertical) {
-        r = {t.Left, t.Top + a, t.Left + extent, t.Bottom - a};
-    } else {
-        r = {t.Left + a, t.Top, t.Right - a, t.Top + extent};
-    }
+    r = TickRowAt(orientation_ == trVertical ? t.Left : t.Top);
 }
 
 void TCustomTrackBar::GetBottomRightTickRect(TRect& r) const {
-    const TTickMark p = tickMark_->Position();
-    if (tickMark_->Style() == tsNone || p == tmTopLeft) {
+    if (tickMark_->Style() == tsNone || tickMark_->Position() == tmTopLeft) {
         r = kEmpty;
         return;
     }
@@ -240,13 +241,7 @@ void TCustomTrackBar::GetBottomRightTickRect(TRect& r) const {
     } else {
         start = vertical ? t.Left : t.Top;
     }
-    const int a = GetPointerOffset();
-    const int extent = TickTextHeight() + tickMark_->Size();
-    if (vertical) {
-        r = {start, t.Top + a, start + extent, t.Bottom - a};
-    } else {
-        r = {t.Left + a, start, t.Right - a, start + extent};
-    }
+    r = TickRowAt(start);
 }
 
 TRect TCustomTrackBar::GetSliderRect() const {

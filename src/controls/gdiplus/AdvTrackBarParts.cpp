@@ -86,7 +86,34 @@ const TEnumNames& TrackBarOrientationNames() {
 
 // ---- thumb ----------------------------------------------------------------------------------
 
-TTrackBarThumb::TTrackBarThumb() {
+TTrackBarFace::TTrackBarFace(TColor border, TGDIPGradient gradientMirror, bool mirrorNotifies)
+    : normal_{border, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0},
+      gradientMirror_(gradientMirror),
+      mirrorNotifies_(mirrorNotifies) {}
+
+void TTrackBarFace::SetNormal(const TFaceColors& c) {
+    SetBorderColor(c.Border);
+    SetColor(c.Color);
+    SetColorTo(c.ColorTo);
+    SetColorMirror(c.ColorMirror);
+    SetColorMirrorTo(c.ColorMirrorTo);
+}
+void TTrackBarFace::SetHot(const TFaceColors& c) {
+    SetBorderColorHot(c.Border);
+    SetColorHot(c.Color);
+    SetColorHotTo(c.ColorTo);
+    SetColorMirrorHot(c.ColorMirror);
+    SetColorMirrorHotTo(c.ColorMirrorTo);
+}
+void TTrackBarFace::SetDown(const TFaceColors& c) {
+    SetBorderColorDown(c.Border);
+    SetColorDown(c.Color);
+    SetColorDownTo(c.ColorTo);
+    SetColorMirrorDown(c.ColorMirror);
+    SetColorMirrorDownTo(c.ColorMirrorTo);
+}
+
+TTrackBarThumb::TTrackBarThumb() : TTrackBarFace(0x9D6F40, ggRadial, true) {
     auto sized = [this] { UpdateSizeFromPicture(); };
     picture_ = NewPicture(this, sized);
     pictureHot_ = NewPicture(this, sized);
@@ -126,55 +153,13 @@ void TTrackBarThumb::UpdateSizeFromPicture() {
     Changed();
 }
 
-TFaceColors TTrackBarThumb::Normal() const {
-    return {borderColor_, color_, colorTo_, colorMirror_, colorMirrorTo_};
-}
-TFaceColors TTrackBarThumb::Hot() const {
-    return {borderColorHot_, colorHot_, colorHotTo_, colorMirrorHot_, colorMirrorHotTo_};
-}
-TFaceColors TTrackBarThumb::Down() const {
-    return {borderColorDown_, colorDown_, colorDownTo_, colorMirrorDown_, colorMirrorDownTo_};
-}
-TFaceColors TTrackBarThumb::Disabled() const {
-    return {borderColorDisabled_, colorDisabled_, colorDisabledTo_, colorMirrorDisabled_,
-            colorMirrorDisabledTo_};
-}
-void TTrackBarThumb::SetNormal(const TFaceColors& c) {
-    SetBorderColor(c.Border);
-    SetColor(c.Color);
-    SetColorTo(c.ColorTo);
-    SetColorMirror(c.ColorMirror);
-    SetColorMirrorTo(c.ColorMirrorTo);
-}
-void TTrackBarThumb::SetHot(const TFaceColors& c) {
-    SetBorderColorHot(c.Border);
-    SetColorHot(c.Color);
-    SetColorHotTo(c.ColorTo);
-    SetColorMirrorHot(c.ColorMirror);
-    SetColorMirrorHotTo(c.ColorMirrorTo);
-}
-void TTrackBarThumb::SetDown(const TFaceColors& c) {
-    SetBorderColorDown(c.Border);
-    SetColorDown(c.Color);
-    SetColorDownTo(c.ColorTo);
-    SetColorMirrorDown(c.ColorMirror);
-    SetColorMirrorDownTo(c.ColorMirrorTo);
-}
-
 void TTrackBarThumb::Assign(const TPersistent& source) {
     auto* s = dynamic_cast<const TTrackBarThumb*>(&source);
     if (!s) return;  // a thumb ignores other sources
-    color_ = s->color_, colorTo_ = s->colorTo_, colorMirror_ = s->colorMirror_;
-    colorMirrorTo_ = s->colorMirrorTo_, borderColor_ = s->borderColor_;
-    colorHot_ = s->colorHot_, colorHotTo_ = s->colorHotTo_, colorMirrorHot_ = s->colorMirrorHot_;
-    colorMirrorHotTo_ = s->colorMirrorHotTo_, borderColorHot_ = s->borderColorHot_;
-    colorDown_ = s->colorDown_, colorDownTo_ = s->colorDownTo_;
-    colorMirrorDown_ = s->colorMirrorDown_, colorMirrorDownTo_ = s->colorMirrorDownTo_;
-    borderColorDown_ = s->borderColorDown_;
-    colorDisabled_ = s->colorDisabled_, colorDisabledTo_ = s->colorDisabledTo_;
-    colorMirrorDisabled_ = s->colorMirrorDisabled_;
-    colorMirrorDisabledTo_ = s->colorMirrorDisabledTo_;
-    borderColorDisabled_ = s->borderColorDisabled_;
+    normal_ = s->normal_;
+    hot_ = s->hot_;
+    down_ = s->down_;
+    disabled_ = s->disabled_;
     steps_ = s->steps_;
     gradient_ = s->gradient_;
     gradientMirror_ = s->gradientMirror_;
@@ -194,28 +179,12 @@ const TClassInfo& TTrackBarThumb::StaticClassInfo() {
     static const TClassInfo info = [] {
         using T = TTrackBarThumb;
         TClassBuilder<T> b("TTrackBarThumb");
-        b.Color("BorderColor", &T::BorderColor, &T::SetBorderColor)
-            .Color("BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot)
-            .Color("BorderColorDown", &T::BorderColorDown, &T::SetBorderColorDown)
-            .Color("BorderColorDisabled", &T::BorderColorDisabled, &T::SetBorderColorDisabled)
-            .Color("Color", &T::Color, &T::SetColor)
-            .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
-            .Color("ColorDown", &T::ColorDown, &T::SetColorDown)
-            .Color("ColorDownTo", &T::ColorDownTo, &T::SetColorDownTo)
-            .Color("ColorHot", &T::ColorHot, &T::SetColorHot)
-            .Color("ColorHotTo", &T::ColorHotTo, &T::SetColorHotTo)
-            .Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)
+        AddFaceProps(b, false);
+        b.Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)
             .Color("ColorDisabledTo", &T::ColorDisabledTo, &T::SetColorDisabledTo)
-            .Color("ColorMirror", &T::ColorMirror, &T::SetColorMirror)
-            .Color("ColorMirrorTo", &T::ColorMirrorTo, &T::SetColorMirrorTo)
-            .Color("ColorMirrorHot", &T::ColorMirrorHot, &T::SetColorMirrorHot)
-            .Color("ColorMirrorHotTo", &T::ColorMirrorHotTo, &T::SetColorMirrorHotTo)
-            .Color("ColorMirrorDown", &T::ColorMirrorDown, &T::SetColorMirrorDown)
-            .Color("ColorMirrorDownTo", &T::ColorMirrorDownTo, &T::SetColorMirrorDownTo)
             .Color("ColorMirrorDisabled", &T::ColorMirrorDisabled, &T::SetColorMirrorDisabled)
             .Color("ColorMirrorDisabledTo", &T::ColorMirrorDisabledTo, &T::SetColorMirrorDisabledTo)
-            .Enum("Gradient", &T::Gradient, &T::SetGradient, GDIPGradientNames())
-            .Enum("GradientMirror", &T::GradientMirror, &T::SetGradientMirror, GDIPGradientNames());
+            .Color("BorderColorDisabled", &T::BorderColorDisabled, &T::SetBorderColorDisabled);
         PictureProp(b, "Picture", &T::Picture);
         PictureProp(b, "PictureHot", &T::PictureHot);
         PictureProp(b, "PictureDown", &T::PictureDown);
@@ -364,7 +333,7 @@ const TClassInfo& TTrackBarTick::ClassInfo() const { return StaticClassInfo(); }
 
 // ---- min/max buttons ------------------------------------------------------------------------
 
-TTrackBarButtons::TTrackBarButtons() {
+TTrackBarButtons::TTrackBarButtons() : TTrackBarFace(0x8D572F, ggVertical, false) {
     auto sized = [this] { UpdateSizeFromPicture(); };
     minPicture_ = NewPicture(this, sized);
     maxPicture_ = NewPicture(this, sized);
@@ -392,52 +361,20 @@ void TTrackBarButtons::UpdateSizeFromPicture() {
     Changed();
 }
 
-TFaceColors TTrackBarButtons::Normal() const {
-    return {borderColor_, color_, colorTo_, colorMirror_, colorMirrorTo_};
-}
-TFaceColors TTrackBarButtons::Hot() const {
-    return {borderColorHot_, colorHot_, colorHotTo_, colorMirrorHot_, colorMirrorHotTo_};
-}
-TFaceColors TTrackBarButtons::Down() const {
-    return {borderColorDown_, colorDown_, colorDownTo_, colorMirrorDown_, colorMirrorDownTo_};
-}
-void TTrackBarButtons::SetNormal(const TFaceColors& c) {
-    SetBorderColor(c.Border);
-    SetColor(c.Color);
-    SetColorTo(c.ColorTo);
-    SetColorMirror(c.ColorMirror);
-    SetColorMirrorTo(c.ColorMirrorTo);
-}
-void TTrackBarButtons::SetHot(const TFaceColors& c) {
-    SetBorderColorHot(c.Border);
-    SetColorHot(c.Color);
-    SetColorHotTo(c.ColorTo);
-    SetColorMirrorHot(c.ColorMirror);
-    SetColorMirrorHotTo(c.ColorMirrorTo);
-}
-void TTrackBarButtons::SetDown(const TFaceColors& c) {
-    SetBorderColorDown(c.Border);
-    SetColorDown(c.Color);
-    SetColorDownTo(c.ColorTo);
-    SetColorMirrorDown(c.ColorMirror);
-    SetColorMirrorDownTo(c.ColorMirrorTo);
-}
-
 void TTrackBarButtons::Assign(const TPersistent& source) {
     auto* s = dynamic_cast<const TTrackBarButtons*>(&source);
     if (!s) AssignError(source, "TTrackBarButtons");
-    SetBorderColor(s->borderColor_);
-    SetBorderColorHot(s->borderColorHot_);
-    SetBorderColorDown(s->borderColorDown_);
-    SetColor(s->color_);
-    SetColorTo(s->colorTo_);
-    SetColorHot(s->colorHot_);
-    SetColorHotTo(s->colorHotTo_);
-    SetColorDown(s->colorDown_);
-    SetColorDownTo(s->colorDownTo_);
-    colorMirror_ = s->colorMirror_, colorMirrorTo_ = s->colorMirrorTo_;
-    colorMirrorHot_ = s->colorMirrorHot_, colorMirrorHotTo_ = s->colorMirrorHotTo_;
-    colorMirrorDown_ = s->colorMirrorDown_, colorMirrorDownTo_ = s->colorMirrorDownTo_;
+    // The border and the normal, hot and pressed colours notify; the mirror colours are copied.
+    SetNormal({s->normal_.Border, s->normal_.Color, s->normal_.ColorTo, normal_.ColorMirror,
+               normal_.ColorMirrorTo});
+    SetHot({s->hot_.Border, s->hot_.Color, s->hot_.ColorTo, hot_.ColorMirror, hot_.ColorMirrorTo});
+    SetDown({s->down_.Border, s->down_.Color, s->down_.ColorTo, down_.ColorMirror,
+             down_.ColorMirrorTo});
+    for (auto [to, from] : {std::pair{&normal_, &s->normal_}, std::pair{&hot_, &s->hot_},
+                            std::pair{&down_, &s->down_}}) {
+        to->ColorMirror = from->ColorMirror;
+        to->ColorMirrorTo = from->ColorMirrorTo;
+    }
     CopyPicture(minPicture_.get(), s->minPicture_.get());
     CopyPicture(minPictureHot_.get(), s->minPictureHot_.get());
     CopyPicture(minPictureDown_.get(), s->minPictureDown_.get());
@@ -460,23 +397,7 @@ const TClassInfo& TTrackBarButtons::StaticClassInfo() {
     static const TClassInfo info = [] {
         using T = TTrackBarButtons;
         TClassBuilder<T> b("TTrackBarButtons");
-        b.Color("BorderColor", &T::BorderColor, &T::SetBorderColor)
-            .Color("BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot)
-            .Color("BorderColorDown", &T::BorderColorDown, &T::SetBorderColorDown)
-            .Color("Color", &T::Color, &T::SetColor)
-            .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
-            .Color("ColorDown", &T::ColorDown, &T::SetColorDown)
-            .Color("ColorDownTo", &T::ColorDownTo, &T::SetColorDownTo)
-            .Color("ColorHot", &T::ColorHot, &T::SetColorHot)
-            .Color("ColorHotTo", &T::ColorHotTo, &T::SetColorHotTo)
-            .Color("ColorMirror", &T::ColorMirror, &T::SetColorMirror, 0xC0C0C0)
-            .Color("ColorMirrorTo", &T::ColorMirrorTo, &T::SetColorMirrorTo, 0xFFFFFF)
-            .Color("ColorMirrorHot", &T::ColorMirrorHot, &T::SetColorMirrorHot)
-            .Color("ColorMirrorHotTo", &T::ColorMirrorHotTo, &T::SetColorMirrorHotTo)
-            .Color("ColorMirrorDown", &T::ColorMirrorDown, &T::SetColorMirrorDown)
-            .Color("ColorMirrorDownTo", &T::ColorMirrorDownTo, &T::SetColorMirrorDownTo)
-            .Enum("Gradient", &T::Gradient, &T::SetGradient, GDIPGradientNames(), ggVertical)
-            .Enum("GradientMirror", &T::GradientMirror, &T::SetGradientMirror, GDIPGradientNames());
+        AddFaceProps(b, true);
         PictureProp(b, "MinPicture", &T::MinPicture);
         PictureProp(b, "MinPictureHot", &T::MinPictureHot);
         PictureProp(b, "MinPictureDown", &T::MinPictureDown);
