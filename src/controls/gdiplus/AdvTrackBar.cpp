@@ -497,7 +497,7 @@ void TCustomTrackBar::StepUp() {
     if (position_ < max_) SetPosition(position_ + buttons_->Step());
 }
 
-// ---- pointer to position ----------------------------------------------------------------------
+// ---- pointer to position --------------------------------------------------------------------
 
 int TCustomTrackBar::ClampPosition(int value) const {
     return std::clamp(value, min_, std::max(min_, max_));
@@ -534,7 +534,7 @@ void TCustomTrackBar::SetPositionFromPointer(int value) {
     SetPosition(value);
 }
 
-// ---- repeat timer -----------------------------------------------------------------------------
+// ---- repeat timer ---------------------------------------------------------------------------
 
 void TCustomTrackBar::StartRepeatTimer() {
     if (!repeatTimer_) {
@@ -606,7 +606,7 @@ void TCustomTrackBar::PageTowardsPress() {
     SetPosition(position_ + direction * pageSize_);
 }
 
-// ---- mouse --------------------------------------------------------------------------------------
+// ---- mouse ----------------------------------------------------------------------------------
 
 void TCustomTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
@@ -777,7 +777,7 @@ void TCustomTrackBar::MouseLeave() {
     }
 }
 
-// ---- keys, wheel, focus -----------------------------------------------------------------------
+// ---- keys, wheel, focus ---------------------------------------------------------------------
 
 void TCustomTrackBar::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
@@ -860,7 +860,7 @@ void TCustomTrackBar::EnabledChanged() {
     Invalidate();
 }
 
-// ---- colour schemes ---------------------------------------------------------------------------
+// ---- colour schemes -------------------------------------------------------------------------
 
 namespace {
 
@@ -982,7 +982,7 @@ void TTrackHintWindow::ActivateHint(const TRect& rect, const std::string& hint) 
     ShowAt(r);
 }
 
-// ---- class table and registration -------------------------------------------------------------
+// ---- class table and registration -----------------------------------------------------------
 
 const TClassInfo& TCustomTrackBar::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TCustomTrackBar>("TCustomTrackBar")

@@ -197,7 +197,7 @@ void TCurvyControls::Update(TCollectionItem* item) {
     if (OnChange) OnChange(this);
 }
 
-// ---- panel with buttons -----------------------------------------------------------------------
+// ---- panel with buttons ---------------------------------------------------------------------
 
 TCurvyControlPanel::TCurvyControlPanel(TComponent* owner) : TCurvyPanel(owner) {
     controls_ = std::make_unique<TCurvyControls>(this);
@@ -399,7 +399,7 @@ const TClassInfo& TCurvyControlPanel::StaticClassInfo() {
 }
 const TClassInfo& TCurvyControlPanel::ClassInfo() const { return StaticClassInfo(); }
 
-// ---- the inner edit -----------------------------------------------------------------------------
+// ---- the inner edit -------------------------------------------------------------------------
 
 TEmptyEdit::TEmptyEdit(TComponent* owner) : TEdit(owner) {}
 
@@ -417,8 +417,7 @@ void TEmptyEdit::ShowHintText() {
     EditSetPlaceholder(*this, emptyText_.empty() ? textHint_ : emptyText_, kHintTextColor);
 }
 
-// ---- the rounded edit
-// -----------------------------------------------------------------------------
+// ---- the rounded edit -----------------------------------------------------------------------
 
 TCurvyEdit::TCurvyEdit(TComponent* owner) : TCurvyControlPanel(owner) {
     edit_ = new TEmptyEdit(this);
