@@ -1,9 +1,9 @@
 #include "controls/gdiplus/AdvTrackBar.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/gdiplus/GDIPictureProps.h"
 #include "platform/core/SafeFormat.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
@@ -992,15 +992,6 @@ const TClassInfo& TCustomTrackBar::StaticClassInfo() {
 }
 const TClassInfo& TCustomTrackBar::ClassInfo() const { return StaticClassInfo(); }
 
-namespace {
-template <class T, class G>
-void BarPicture(TClassBuilder<T>& b, const char* name, G get) {
-    b.Picture(
-        name, [get](T& o) { return std::invoke(get, o)->Data(); },
-        [get](T& o, const std::vector<uint8_t>& bytes) { std::invoke(get, o)->ReadData(bytes); });
-}
-}  // namespace
-
 const TClassInfo& TAdvTrackBar::StaticClassInfo() {
     static const TClassInfo info = [] {
         using T = TAdvTrackBar;
@@ -1019,10 +1010,10 @@ const TClassInfo& TAdvTrackBar::StaticClassInfo() {
             .Object("TickMark", &T::TickMark, TTrackBarTick::StaticClassInfo())
             .Object("Buttons", &T::Buttons, TTrackBarButtons::StaticClassInfo())
             .Object("TrackLabel", &T::TrackLabel, TTrackBarLabel::StaticClassInfo());
-        BarPicture(b, "BackGround", &T::BackGround);
-        BarPicture(b, "BackGroundDisabled", &T::BackGroundDisabled);
-        BarPicture(b, "RateActive", &T::RateActive);
-        BarPicture(b, "RateInActive", &T::RateInActive);
+        AddPictureProp(b, "BackGround", &T::BackGround);
+        AddPictureProp(b, "BackGroundDisabled", &T::BackGroundDisabled);
+        AddPictureProp(b, "RateActive", &T::RateActive);
+        AddPictureProp(b, "RateInActive", &T::RateInActive);
         b.Bool("BackGroundStretched", &T::BackGroundStretched, &T::SetBackGroundStretched, false)
             .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
             .Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)
