@@ -4,9 +4,11 @@
 
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzRegister.h"
+#include "controls/instrument/iRegister.h"
 #include "link/Ldefine.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "widgets/WidgetsRegister.h"
 
 TfmMain* fmMain = nullptr;
 
@@ -21,6 +23,8 @@ TfmMain::~TfmMain() {
 
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
+    RegisterWidgets();
+    RegisterInstrumentControls();
     RegisterSocketComponents();
     RegisterHidComponents();
     RegisterHandler("rzbMenuLinkClick", &TfmMain::rzbMenuLinkClick);
