@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/gdiplus/AdvTrackBar.h"
+#include "controls/gdiplus/CurvyControls.h"
 #include "controls/gdiplus/GDIPPictureContainer.h"
 #include "controls/gdiplus/GdiplusDisplayRegister.h"
 #include "platform/core/SafeFormat.h"
@@ -289,6 +291,8 @@ void RegisterGdiplusControls() {
     RegisterClass(TAdvProgressBar::StaticClassInfo());
     RegisterGdiplusPictureClasses();
     RegisterGdiplusDisplayControls();
+    RegisterTrackBarControls();
+    RegisterCurvyControls();
 }
 
 TAdvProgressBar::TAdvProgressBar(TComponent* owner) : TGraphicControl(owner) {
