@@ -163,7 +163,12 @@ std::string FormatDateTimeText(const std::string& picture, TDateTime value) {
     DecodeDate(value, y, mo, d);
     const double frac = value - std::floor(value);
     const int64_t ms = std::min<int64_t>(std::llround(frac * 86400000.0), 86399999);
-    const int h = static_cast<int>(ms / 3600000), n = static_cast<int>(ms / 60000 % 60);
+    std::string lowerPicture = picture;
+    for (auto& ch : lowerPicture)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const bool twelveHour = lowerPicture.find("am/pm") != std::string::npos;
+    const int h24 = static_cast<int>(ms / 3600000), n = static_cast<int>(ms / 60000 % 60);
+    const int h = twelveHour ? (h24 % 12 == 0 ? 12 : h24 % 12) : h24;
     const int s = static_cast<int>(ms / 1000 % 60), z = static_cast<int>(ms % 1000);
     const int64_t dayNumber = static_cast<int64_t>(std::floor(value)) - kEpochOffset;
     const int weekDay = static_cast<int>(((dayNumber % 7) + 7 + 4) % 7);  // 1970-01-01: Thu
@@ -190,7 +195,7 @@ std::string FormatDateTimeText(const std::string& picture, TDateTime value) {
             continue;
         }
         if (picture.compare(i, 5, "am/pm") == 0 || picture.compare(i, 5, "AM/PM") == 0) {
-            out += h < 12 ? "AM" : "PM";
+            out += h24 < 12 ? "AM" : "PM";
             i += 5;
             continue;
         }
