@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotComponent.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 
@@ -78,6 +79,18 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
             .Float("StackingEndsMargin", &A::StackingEndsMargin, &A::SetStackingEndsMargin)
             .Enum("ScaleType", &A::ScaleType, &A::SetScaleType, PlotScaleTypeNames(), ipstLinear)
             .Bool("TrackingEnabled", &A::TrackingEnabled, &A::SetTrackingEnabled, true)
+            .Bool("CursorUseDefaultFormat", &A::CursorUseDefaultFormat,
+                  &A::SetCursorUseDefaultFormat, true)
+            .Enum("CursorFormatStyle", &A::CursorFormatStyle, &A::SetCursorFormatStyle,
+                  PlotTextFormatNames(), iptfValue)
+            .Str("CursorDateTimeFormat", &A::CursorDateTimeFormat, &A::SetCursorDateTimeFormat)
+            .Int("CursorPrecision", &A::CursorPrecision, &A::SetCursorPrecision)
+            .Bool("LegendUseDefaultFormat", &A::LegendUseDefaultFormat,
+                  &A::SetLegendUseDefaultFormat, true)
+            .Enum("LegendFormatStyle", &A::LegendFormatStyle, &A::SetLegendFormatStyle,
+                  PlotTextFormatNames(), iptfValue)
+            .Str("LegendDateTimeFormat", &A::LegendDateTimeFormat, &A::SetLegendDateTimeFormat)
+            .Int("LegendPrecision", &A::LegendPrecision, &A::SetLegendPrecision)
             .Bool("GridLinesVisible", &A::GridLinesVisible, &A::SetGridLinesVisible)
             .Build();
     return info;
@@ -102,12 +115,16 @@ const TClassInfo& TiPlotYAxis::ClassInfo() const { return StaticClassInfo(); }
 
 void TiPlotAxis::SetMin(double v) {
     if (std::isnan(v)) throw EiError("Value must be a finite number");
+    const double old = min_;
     SetDouble(std::clamp(v, -1e300, 1e300), min_);
+    if (old != min_ && !blockMinSpanEvents_) FireMinSpanEvents(old, span_, true, false);
 }
 
 void TiPlotAxis::SetSpan(double v) {
     if (std::isnan(v)) throw EiError("Value must be a finite number");
+    const double old = span_;
     SetDouble(std::clamp(v, 1e-300, 1e300), span_);
+    if (old != span_ && !blockMinSpanEvents_) FireMinSpanEvents(min_, old, false, true);
 }
 
 void TiPlotAxis::SetMinSpan(double newMin, double newSpan) {
@@ -115,8 +132,41 @@ void TiPlotAxis::SetMinSpan(double newMin, double newSpan) {
         if (!(newMin > 0)) newMin = 1;
         if (!(newSpan > 0)) newSpan = 1;
     }
-    SetMin(newMin);
-    SetSpan(newSpan);
+    if (newMin == min_ && newSpan == span_) return;
+    const double oldMin = min_, oldSpan = span_;
+    struct Block {
+        bool& flag;
+        explicit Block(bool& f) : flag(f) { flag = true; }
+        ~Block() { flag = false; }
+    };
+    {
+        Block block(blockMinSpanEvents_);
+        SetMin(newMin);
+        SetSpan(newSpan);
+    }
+    FireMinSpanEvents(oldMin, oldSpan, oldMin != min_, oldSpan != span_);
+}
+
+int TiPlotAxis::IndexInManager() const {
+    TiPlotComponent* plot = Owner();
+    if (!plot) return -1;
+    auto& m = IsXAxis() ? plot->Master().XAxisManager() : plot->Master().YAxisManager();
+    return m.IndexOf(this);
+}
+
+void TiPlotAxis::FireMinSpanEvents(double oldMin, double oldSpan, bool minChanged,
+                                   bool spanChanged) {
+    TiPlotComponent* plot = Owner();
+    if (!plot || plot->IsLoading()) return;
+    const int index = IndexInManager();
+    if (index < 0) return;
+    const bool x = IsXAxis();
+    const auto& minEvent = x ? plot->OnXAxisMinChange : plot->OnYAxisMinChange;
+    const auto& spanEvent = x ? plot->OnXAxisSpanChange : plot->OnYAxisSpanChange;
+    const auto& both = x ? plot->OnXAxisMinSpanChange : plot->OnYAxisMinSpanChange;
+    if (minChanged && minEvent) minEvent(plot, index, oldMin, min_);
+    if (spanChanged && spanEvent) spanEvent(plot, index, oldSpan, span_);
+    if (both) both(plot, index, oldMin, oldSpan, min_, span_);
 }
 
 void TiPlotAxis::SetDesiredIncrement(double v) {
@@ -257,13 +307,70 @@ TiPlotTextSetting TiPlotAxis::LabelSetting() {
     return s;
 }
 
-std::string TiPlotAxis::GetLabelText(double value) {
-    const TiPlotTextSetting s = LabelSetting();
+std::string TiPlotAxis::GetValueText(const TiPlotTextSetting& s, double value) {
     std::string text = PlotValueText(s, value, span_, scaleType_ == ipstLog10);
+    if (text == "Unknown" && scaleType_ == ipstLog10 && s.Format == iptfValue) return text;
+    customizeModified_ = false;
+    customizeText_ = text;
+    TiPlotComponent* plot = Owner();
+    if (plot && !plot->IsLoading()) {
+        const auto& ev = IsXAxis() ? plot->OnXAxisCustomizeLabel : plot->OnYAxisCustomizeLabel;
+        const int index = IndexInManager();
+        if (ev && index >= 0) ev(plot, index, value, text);
+        if (customizeModified_) text = customizeText_;
+    }
     if (s.AutoAdjust && allowLabelMinAdjust_ && s.MinLength &&
         static_cast<double>(text.size()) > *s.MinLength)
         *s.MinLength = static_cast<double>(text.size());
     return text;
+}
+
+std::string TiPlotAxis::GetLabelText(double value) { return GetValueText(LabelSetting(), value); }
+
+namespace {
+std::string OneLine(std::string text) {
+    for (size_t p; (p = text.find("\r\n")) != std::string::npos;) text.replace(p, 2, " ");
+    for (auto& c : text)
+        if (c == '\r') c = ' ';
+    return text;
+}
+}  // namespace
+
+std::string TiPlotAxis::GetCursorText(double value) {
+    TiPlotTextSetting s = cursorUseDefault_ ? LabelSetting() : cursor_;
+    if (!cursorUseDefault_) s.MinLength = &cursorMinLength_;
+    return OneLine(GetValueText(s, value));
+}
+
+std::string TiPlotAxis::GetCursorValueText(double value) {
+    TiPlotTextSetting s = cursorUseDefault_ ? LabelSetting() : cursor_;
+    if (!cursorUseDefault_) s.MinLength = &cursorMinLength_;
+    s.Format = iptfValue;
+    s.DateTimeFormat.clear();
+    return OneLine(GetValueText(s, value));
+}
+
+std::string TiPlotAxis::GetLegendText(double value) {
+    TiPlotTextSetting s = legendUseDefault_ ? LabelSetting() : legend_;
+    if (!legendUseDefault_) s.MinLength = &legendMinLength_;
+    return OneLine(GetValueText(s, value));
+}
+
+void TiPlotAxis::SetCustomizeLabelEventText(const std::string& v) {
+    customizeText_ = v;
+    customizeModified_ = true;
+}
+
+void TiPlotAxis::SetCursorFormatStyle(TiPlotTextFormat v) {
+    if (v == cursor_.Format) return;
+    cursor_.Format = v;
+    DoChange();
+}
+
+void TiPlotAxis::SetLegendFormatStyle(TiPlotTextFormat v) {
+    if (v == legend_.Format) return;
+    legend_.Format = v;
+    DoChange();
 }
 
 int TiPlotAxis::LabelHeightOfMin(TCanvas* canvas) {

@@ -126,8 +126,33 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void CalcScaleRect(TCanvas* canvas);
     void UpdateTicks(TCanvas* canvas);
 
+    // ---- the cursor's and the legend's own text settings ----
+    bool CursorUseDefaultFormat() const { return cursorUseDefault_; }
+    void SetCursorUseDefaultFormat(bool v) { SetBool(v, cursorUseDefault_); }
+    TiPlotTextFormat CursorFormatStyle() const { return cursor_.Format; }
+    void SetCursorFormatStyle(TiPlotTextFormat v);
+    int CursorPrecision() const { return cursor_.Precision; }
+    void SetCursorPrecision(int v) { SetInt(ClampPrecision(v), cursor_.Precision); }
+    const std::string& CursorDateTimeFormat() const { return cursor_.DateTimeFormat; }
+    void SetCursorDateTimeFormat(const std::string& v) { SetString(v, cursor_.DateTimeFormat); }
+    bool LegendUseDefaultFormat() const { return legendUseDefault_; }
+    void SetLegendUseDefaultFormat(bool v) { SetBool(v, legendUseDefault_); }
+    TiPlotTextFormat LegendFormatStyle() const { return legend_.Format; }
+    void SetLegendFormatStyle(TiPlotTextFormat v);
+    int LegendPrecision() const { return legend_.Precision; }
+    void SetLegendPrecision(int v) { SetInt(ClampPrecision(v), legend_.Precision); }
+    const std::string& LegendDateTimeFormat() const { return legend_.DateTimeFormat; }
+    void SetLegendDateTimeFormat(const std::string& v) { SetString(v, legend_.DateTimeFormat); }
+
     // ---- texts and sizes ----
     std::string GetLabelText(double value);
+    // One line each: line breaks become blanks.
+    std::string GetCursorText(double value);
+    std::string GetCursorValueText(double value);
+    std::string GetLegendText(double value);
+    // A customize-label handler may set this instead of changing its text argument.
+    const std::string& CustomizeLabelEventText() const { return customizeText_; }
+    void SetCustomizeLabelEventText(const std::string& v);
     int GetMaxLabelWidth(TCanvas* canvas, TFont* font);
     int GetRequiredWidth(TCanvas* canvas) override;
     int GetRequiredLengthMargin(TCanvas* canvas) override;
@@ -148,6 +173,10 @@ class TiPlotAxis : public TiPlotLayoutObject {
   private:
     bool Horizontal() const { return IsHorz(); }
     TiPlotTextSetting LabelSetting();
+    std::string GetValueText(const TiPlotTextSetting& setting, double value);
+    // Index of this axis in its manager (-1 while unlisted).
+    int IndexInManager() const;
+    void FireMinSpanEvents(double oldMin, double oldSpan, bool minChanged, bool spanChanged);
     int LabelHeightOfMin(TCanvas* canvas);
     // Tick ladders: each sets majorIncrement_ and returns the number of intervals.
     int CalcLinearIncrement(double span, int count);
@@ -192,6 +221,12 @@ class TiPlotAxis : public TiPlotLayoutObject {
     bool allowLabelMinAdjust_ = false;
     bool monthMode_ = false, yearMode_ = false;
     double majorIncrement_ = 0, minorIncrement_ = 0;
+    bool cursorUseDefault_ = true, legendUseDefault_ = true;
+    double cursorMinLength_ = 5, legendMinLength_ = 5;
+    TiPlotTextSetting cursor_, legend_;
+    std::string customizeText_;
+    bool customizeModified_ = false;
+    bool blockMinSpanEvents_ = false;
 };
 
 class TiPlotXAxis : public TiPlotAxis {

@@ -15,6 +15,12 @@ class TiPlotDataView;
 class TiPlotLabel;
 
 using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
+using TiPlotObjectDoubleValueChangeEvent =
+    std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
+using TiPlotAxesMinSpanChangeEvent = std::function<void(
+    TObject* Sender, int Index, double OldMin, double OldSpan, double NewMin, double NewSpan)>;
+using TiPlotAxesCustomizeLabelEvent =
+    std::function<void(TObject* Sender, int Index, double Value, std::string& ALabel)>;
 
 class TiPlotComponent : public TiCustomComponent {
   public:
@@ -100,6 +106,10 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotObjectEvent OnAddXAxis, OnAddYAxis, OnAddDataView, OnAddChannel;
     TiPlotObjectEvent OnRemoveXAxis, OnRemoveYAxis, OnRemoveDataView, OnRemoveChannel;
     TNotifyEvent OnAfterPaint;
+    TiPlotObjectDoubleValueChangeEvent OnXAxisMinChange, OnXAxisSpanChange, OnYAxisMinChange,
+        OnYAxisSpanChange;
+    TiPlotAxesMinSpanChangeEvent OnXAxisMinSpanChange, OnYAxisMinSpanChange;
+    TiPlotAxesCustomizeLabelEvent OnXAxisCustomizeLabel, OnYAxisCustomizeLabel;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

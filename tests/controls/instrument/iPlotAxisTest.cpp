@@ -195,3 +195,49 @@ TEST_F(PlotAxisTest, RequiredWidthAddsMarginsTicksLabelsAndTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotAxisTest, CustomizedLabelReachesTicksCursorAndLegend) {
+    plot.OnYAxisCustomizeLabel = [](TObject*, int index, double value, std::string& label) {
+        EXPECT_EQ(index, 0);
+        if (value == 0) label = "zero\r\nline";
+    };
+    y->SetMin(-40);
+    y->SetSpan(60);
+    PlaceYAxisFor(6);
+    y->UpdateTicks(canvas);
+    bool found = false;
+    for (int i = 0; i < y->TickListCount(); ++i)
+        if (y->Tick(i).Position == 0) found = y->Tick(i).Text == "zero\r\nline";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(y->GetCursorText(0), "zero line");
+    EXPECT_EQ(y->GetLegendText(0), "zero line");
+    plot.OnYAxisCustomizeLabel = [this](TObject*, int, double, std::string&) {
+        y->SetCustomizeLabelEventText("set");
+    };
+    EXPECT_EQ(y->GetLabelText(3), "set");
+}
+
+TEST_F(PlotAxisTest, MinSpanChangesFireOneCombinedEvent) {
+    std::vector<std::string> events;
+    plot.OnXAxisMinChange = [&](TObject*, int i, double o, double n) {
+        events.push_back("min " + std::to_string(i) + " " + std::to_string(int(o)) + ">" +
+                         std::to_string(int(n)));
+    };
+    plot.OnXAxisSpanChange = [&](TObject*, int, double o, double n) {
+        events.push_back("span " + std::to_string(int(o)) + ">" + std::to_string(int(n)));
+    };
+    plot.OnXAxisMinSpanChange = [&](TObject*, int, double, double, double m, double s) {
+        events.push_back("both " + std::to_string(int(m)) + " " + std::to_string(int(s)));
+    };
+    x->SetMinSpan(-40, 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"min 0 0>-40", "span 100>60", "both -40 60"}));
+    events.clear();
+    x->SetMinSpan(-40, 60);
+    EXPECT_TRUE(events.empty());
+    x->SetSpan(30);
+    EXPECT_EQ(events, (std::vector<std::string>{"span 60>30", "both -40 30"}));
+}
+
+}  // namespace
