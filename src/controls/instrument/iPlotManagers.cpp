@@ -359,6 +359,16 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
     object->SetName(manager->GetNextName());
     if (auto* axis = dynamic_cast<TiPlotAxis*>(object)) axis->SetTitle(object->Name());
     if (auto* label = dynamic_cast<TiPlotLabel*>(object)) label->SetCaption(object->Name());
+    if (auto* channel = dynamic_cast<IiPlotChannelDefaults*>(object)) {
+        channel->SetTitleText(object->Name());
+        std::vector<TColor> colors;
+        for (int i = 0; i < channels_.Count(); ++i)
+            if (auto* c = dynamic_cast<IiPlotChannelDefaults*>(channels_.Items(i)))
+                colors.push_back(c->ChannelColor());
+        channel->SetChannelColor(NextChannelColor(colors));
+        if (xAxes_.Count() > 0) channel->SetXAxisName(xAxes_.Items(0)->Name());
+        if (yAxes_.Count() > 0) channel->SetYAxisName(yAxes_.Items(0)->Name());
+    }
     if (auto* view = dynamic_cast<TiPlotDataView*>(object)) {
         if (xAxes_.Count() > 0) view->SetGridXAxisName(xAxes_.Items(0)->Name());
         if (yAxes_.Count() > 0) view->SetGridYAxisName(yAxes_.Items(0)->Name());

@@ -123,6 +123,18 @@ class TiPlotTranslationManager {
     std::string Translate(const std::string& text) const { return text; }
 };
 
+// What the channel manager gives a new unnamed channel: a title, the least-used palette colour
+// and the first axes. Channel classes implement it.
+class IiPlotChannelDefaults {
+  public:
+    virtual ~IiPlotChannelDefaults() = default;
+    virtual TColor ChannelColor() const = 0;
+    virtual void SetChannelColor(TColor color) = 0;
+    virtual void SetTitleText(const std::string& text) = 0;
+    virtual void SetXAxisName(const std::string& name) = 0;
+    virtual void SetYAxisName(const std::string& name) = 0;
+};
+
 // Creates a channel of the plot's channel class with the master's four handlers.
 using TiPlotChannelFactory = std::function<std::unique_ptr<TiPlotObject>(
     TiPlotComponent*, TNotifyEvent, TNotifyEvent, TNotifyEvent, TNotifyEvent)>;

@@ -7,6 +7,7 @@
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotManagers.h"
+#include "platform/ui/Imaging.h"
 
 TEST(PlotPalette, HoldsThirtyColoursInOrder) {
     const auto& p = PlotChannelPalette();
@@ -145,4 +146,64 @@ TEST(PlotManagers, RemovedAxisIsForgottenByTheDataView) {
     const TRect r = plot.GetDataView(0)->DrawRect();
     EXPECT_LE(r.Right - r.Left, 0);
     EXPECT_EQ(plot.GetDataView(0)->PixelsXToPositionPercent(100), 0);
+}
+
+namespace {
+// The least a channel class offers the plot: defaults, a layer and a face.
+class FakeChannel : public TiPlotObject, public IiPlotChannelDefaults {
+  public:
+    using TiPlotObject::TiPlotObject;
+    TColor ChannelColor() const override { return color; }
+    void SetChannelColor(TColor c) override { color = c; }
+    void SetTitleText(const std::string& t) override { title = t; }
+    void SetXAxisName(const std::string& n) override { xAxis = n; }
+    void SetYAxisName(const std::string& n) override { yAxis = n; }
+    void Draw(TCanvas*, TColor) override { drawn.push_back(Name()); }
+    TColor color = 0x0000FF;
+    std::string title, xAxis, yAxis;
+    static inline std::vector<std::string> drawn;
+};
+
+void UseFakeChannels(TiXYPlot& plot) {
+    plot.Master().ChannelClass = [](TiPlotComponent* owner, TNotifyEvent a, TNotifyEvent b,
+                                    TNotifyEvent c, TNotifyEvent d) {
+        return std::make_unique<FakeChannel>(owner, a, b, c, d);
+    };
+}
+}  // namespace
+
+TEST(PlotManagers, ChannelsGetNamesColoursAndAxes) {
+    TiXYPlot plot;
+    EXPECT_THROW(plot.AddChannel(), EiError);
+    UseFakeChannels(plot);
+    std::vector<int> added;
+    plot.OnAddChannel = [&](TObject*, int i) { added.push_back(i); };
+    for (int i = 0; i < 3; ++i) plot.AddChannel();
+    auto c = [&](int i) { return dynamic_cast<FakeChannel*>(plot.GetChannelObject(i)); };
+    EXPECT_EQ(c(0)->Name(), "Channel 1");
+    EXPECT_EQ(c(1)->Name(), "Channel 2");
+    EXPECT_EQ(c(2)->title, "Channel 3");
+    EXPECT_EQ(c(0)->color, 0x0000FFu);
+    EXPECT_EQ(c(1)->color, 0x00FFFFu);
+    EXPECT_EQ(c(2)->color, 0xFF0000u);
+    EXPECT_EQ(c(1)->xAxis, "X-Axis 1");
+    EXPECT_EQ(c(1)->yAxis, "Y-Axis 1");
+    EXPECT_EQ(added, (std::vector<int>{0, 1, 2}));
+    plot.DeleteChannel(1);  // the yellow one
+    plot.AddChannel();
+    EXPECT_EQ(c(2)->Name(), "Channel 4");
+    EXPECT_EQ(c(2)->color, 0x00FFFFu);
+}
+
+TEST(PlotManagers, FirstChannelIsDrawnLastAmongEqualLayers) {
+    TiXYPlot plot;
+    UseFakeChannels(plot);
+    plot.AddChannel();
+    plot.AddChannel();
+    plot.AddChannel();
+    plot.GetChannelObject(2)->SetLayer(50);
+    FakeChannel::drawn.clear();
+    plot.PaintToBitmap();
+    EXPECT_EQ(FakeChannel::drawn,
+              (std::vector<std::string>{"Channel 3", "Channel 2", "Channel 1"}));
 }
