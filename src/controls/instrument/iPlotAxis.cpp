@@ -18,6 +18,12 @@ int SafeRound(double v, double lo = -32000, double hi = 32000) {
 double SafeLog10(double v) { return std::log10(v > 0 ? v : 1); }
 }  // namespace
 
+const TEnumNames& PlotCartesianStyleNames() {
+    static const TEnumNames names{
+        {"ipcsNone", ipcsNone}, {"ipcsMaster", ipcsMaster}, {"ipcsChild", ipcsChild}};
+    return names;
+}
+
 const TEnumNames& PlotScaleTypeNames() {
     static const TEnumNames names{{"ipstLinear", ipstLinear}, {"ipstLog10", ipstLog10}};
     return names;
@@ -91,6 +97,13 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
                   PlotTextFormatNames(), iptfValue)
             .Str("LegendDateTimeFormat", &A::LegendDateTimeFormat, &A::SetLegendDateTimeFormat)
             .Int("LegendPrecision", &A::LegendPrecision, &A::SetLegendPrecision)
+            .Enum("CartesianStyle", &A::CartesianStyle, &A::SetCartesianStyle,
+                  PlotCartesianStyleNames())
+            .Str("CartesianChildRefAxisName", &A::CartesianChildRefAxisName,
+                 &A::SetCartesianChildRefAxisName)
+            .Float("CartesianChildRefValue", &A::CartesianChildRefValue,
+                   &A::SetCartesianChildRefValue)
+            .Str("AlignRefAxisName", &A::AlignRefAxisName, &A::SetAlignRefAxisName)
             .Bool("GridLinesVisible", &A::GridLinesVisible, &A::SetGridLinesVisible)
             .Build();
     return info;
@@ -197,11 +210,80 @@ void TiPlotAxis::SetLabelsFormatStyle(TiPlotTextFormat v) {
     DoChange();
 }
 
+void TiPlotAxis::SetCartesianStyle(TiPlotCartesianStyle v) {
+    if (v == cartesianStyle_) return;
+    cartesianStyle_ = v;
+    DoChange();
+}
+
+void TiPlotAxis::SetCartesianChildRefAxisName(const std::string& v) {
+    if (v == cartesianRefName_) return;
+    cartesianRefName_ = v;
+    cartesianRef_ = nullptr;
+    DoChange();
+}
+
+void TiPlotAxis::SetAlignRefAxisName(const std::string& v) {
+    if (v == alignRefName_) return;
+    alignRefName_ = v;
+    alignRef_ = nullptr;
+    DoChange();
+}
+
+TiPlotAxis* TiPlotAxis::GetCartesianRefAxis() {
+    if (!cartesianRef_ && Owner())
+        cartesianRef_ = IsXAxis() ? Owner()->GetYAxisByName(cartesianRefName_)
+                                  : Owner()->GetXAxisByName(cartesianRefName_);
+    return cartesianRef_;
+}
+
+TiPlotAxis* TiPlotAxis::GetAlignRefAxis() {
+    if (!alignRef_ && Owner())
+        alignRef_ = IsXAxis() ? Owner()->GetXAxisByName(alignRefName_)
+                              : Owner()->GetYAxisByName(alignRefName_);
+    if (alignRef_ == this) alignRef_ = nullptr;
+    return alignRef_;
+}
+
+void TiPlotAxis::NotificationRemove(TiPlotObject* sender) {
+    if (static_cast<TiPlotObject*>(cartesianRef_) == sender) cartesianRef_ = nullptr;
+    if (static_cast<TiPlotObject*>(alignRef_) == sender) alignRef_ = nullptr;
+}
+
+void TiPlotAxis::NotificationRename(TiPlotObject* sender) {
+    if (cartesianRef_ && static_cast<TiPlotObject*>(cartesianRef_) == sender)
+        cartesianRefName_ = sender->Name();
+}
+
+void TiPlotAxis::PrepareDraw(TCanvas* canvas) {
+    TiPlotLayoutObject::PrepareDraw(canvas);
+    if (!IsCartesian() || !Owner()) return;
+    const TRect& s = scaleRect_;
+    TRect line{};
+    switch (quadSide_) {
+        case iqsLeft:
+            line = Rect(s.Right, s.Top, s.Right + 1, s.Bottom);
+            break;
+        case iqsTop:
+            line = Rect(s.Left, s.Bottom, s.Right, s.Bottom + 1);
+            break;
+        case iqsRight:
+            line = Rect(s.Left, s.Top, s.Left + 1, s.Bottom);
+            break;
+        case iqsBottom:
+            line = Rect(s.Left, s.Top, s.Right, s.Top + 1);
+            break;
+    }
+    Owner()->AddAxisRect(line);
+}
+
 // ---- mapping ----
 
 void TiPlotAxis::CalcScaleRect(TCanvas* canvas) {
     const TRect r = DrawRect();
-    if (IsHorz())
+    if (IsCartesian())
+        quadSide_ = IsHorz() ? iqsBottom : iqsRight;
+    else if (IsHorz())
         quadSide_ = ReverseSide() ? iqsTop : iqsBottom;
     else
         quadSide_ = ReverseSide() ? iqsRight : iqsLeft;
@@ -214,7 +296,7 @@ void TiPlotAxis::CalcScaleRect(TCanvas* canvas) {
         int c = 0;
         if (labelsVisible_)
             c = turned ? LabelHeightOfMin(canvas) : GetMaxLabelWidth(canvas, &labelsFont_);
-        const int d = SafeRound(c / 2.0) + SafeRound(w0 * stackingEndsMargin_);
+        const int d = IsCartesian() ? 0 : SafeRound(c / 2.0) + SafeRound(w0 * stackingEndsMargin_);
         focusRect_.Top = r.Top + 2;
         focusRect_.Bottom = r.Bottom - 2;
         if (StartStacked()) scaleRect_.Left = r.Left + d;
@@ -225,7 +307,7 @@ void TiPlotAxis::CalcScaleRect(TCanvas* canvas) {
         actualStop_ = reverseScale_ ? scaleRect_.Left : scaleRect_.Right;
     } else {
         const int c = turned ? GetMaxLabelWidth(canvas, &labelsFont_) : LabelHeightOfMin(canvas);
-        const int d = (c + SafeRound(h0 * stackingEndsMargin_)) / 2;
+        const int d = IsCartesian() ? 0 : (c + SafeRound(h0 * stackingEndsMargin_)) / 2;
         focusRect_.Left = r.Left + 2;
         focusRect_.Right = r.Right - 2;
         if (StartStacked()) scaleRect_.Bottom = r.Bottom - d;
@@ -391,7 +473,7 @@ int TiPlotAxis::GetMaxLabelWidth(TCanvas* canvas, TFont* font) {
 
 int TiPlotAxis::GetRequiredWidth(TCanvas* canvas) {
     int title = 0;
-    if (titleShow_) {
+    if (titleShow_ && !IsCartesian()) {
         canvas->Font()->Assign(titleFont_);
         const int h = GetTextBlockHeight(canvas, title_), w = GetMaxLineWidth(canvas, title_);
         title = SafeRound(h * titleMargin_ + (titleRotated_ ? w : h), 0, 1e6);
@@ -704,7 +786,7 @@ void TiPlotAxis::DrawScale(TCanvas* canvas) {
     canvas->Pen()->SetColor(scaleLinesColor_);
     const TRect& s = scaleRect_;
     const TRect& r = DrawRect();
-    const int i = innerMargin_;
+    const int i = IsCartesian() ? 0 : innerMargin_;
     if (scaleLineShow_) {
         switch (quadSide_) {
             case iqsLeft:
@@ -729,6 +811,16 @@ void TiPlotAxis::DrawScale(TCanvas* canvas) {
         if (!t.Show) continue;
         const int len = t.TickType == ipttMajor ? majorLength_ : minorLength_;
         const int p = t.PositionPixels;
+        if (IsCartesian()) {
+            // Centred on the line, and kept clear of by the labels.
+            const int h = (len + 1) / 2;
+            const TRect mark = IsHorz() ? Rect(p, r.Top - h, p + 1, r.Top + h)
+                                        : Rect(r.Left - h, p, r.Left + h, p + 1);
+            canvas->MoveTo(mark.Left, mark.Top);
+            canvas->LineTo(IsHorz() ? mark.Left : mark.Right, IsHorz() ? mark.Bottom : mark.Top);
+            if (Owner()) Owner()->AddAxisRect(mark);
+            continue;
+        }
         switch (quadSide_) {
             case iqsLeft:
                 canvas->MoveTo(r.Right - i, p);
@@ -754,7 +846,9 @@ void TiPlotAxis::DrawTickLabel(TCanvas* canvas, const TiPlotTickObject& tick) {
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->Assign(labelsFont_);
     const int g = SafeRound(canvas->TextHeight("A") * labelsMargin_, 0, 1e6);
-    const int dist = scaleLinesShow_ ? innerMargin_ + majorLength_ + g : innerMargin_ + g;
+    const int dist = IsCartesian()     ? g + (majorLength_ + 1) / 2
+                     : scaleLinesShow_ ? innerMargin_ + majorLength_ + g
+                                       : innerMargin_ + g;
     int w = GetMaxLineWidth(canvas, tick.Text), h = GetTextBlockHeight(canvas, tick.Text);
     if (labelsRotation_ == ira090 || labelsRotation_ == ira270) std::swap(w, h);
     const TRect& r = DrawRect();
@@ -774,6 +868,7 @@ void TiPlotAxis::DrawTickLabel(TCanvas* canvas, const TiPlotTickObject& tick) {
             t = Rect(p - w / 2, r.Bottom - dist - h, p + w / 2, r.Bottom - dist);
             break;
     }
+    if (IsCartesian() && Owner() && !Owner()->ClaimAxisRect(t)) return;
     DrawRotatedText(canvas, tick.Text, t, labelsRotation_, iahCenter, Enabled(), clBlack);
 }
 
@@ -814,7 +909,7 @@ void TiPlotAxis::Draw(TCanvas* canvas, TColor) {
     if (labelsVisible_)
         for (const auto& t : ticks_)
             if (t.Show && t.TickType == ipttMajor) DrawTickLabel(canvas, t);
-    DrawTitle(canvas);
+    if (!IsCartesian()) DrawTitle(canvas);
     if (UserSelected()) {
         canvas->Font()->SetColor(clWhite);
         DrawFocusRectangle(canvas, Rect(focusRect_.Left, focusRect_.Top, focusRect_.Right + 1,

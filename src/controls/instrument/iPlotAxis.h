@@ -14,6 +14,7 @@ enum TiPlotScaleType { ipstLinear, ipstLog10 };
 enum TiPlotTickType { ipttMajor, ipttMinor };
 enum TiPlotGridLineStyle { ipglsSolid, ipglsDash, ipglsDot };
 enum TiQuadSide { iqsLeft, iqsTop, iqsRight, iqsBottom };
+enum TiPlotCartesianStyle { ipcsNone, ipcsMaster, ipcsChild };
 
 struct TiPlotTickObject {
     TiPlotTickType TickType = ipttMajor;
@@ -96,6 +97,22 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void SetStackingEndsMargin(double v) { SetDouble(v, stackingEndsMargin_); }
     bool TrackingEnabled() const { return trackingEnabled_; }
     void SetTrackingEnabled(bool v) { SetBool(v, trackingEnabled_); }
+    // A cartesian axis runs through the data view instead of beside it.
+    TiPlotCartesianStyle CartesianStyle() const { return cartesianStyle_; }
+    void SetCartesianStyle(TiPlotCartesianStyle v);
+    bool IsCartesian() const { return cartesianStyle_ != ipcsNone; }
+    const std::string& CartesianChildRefAxisName() const { return cartesianRefName_; }
+    void SetCartesianChildRefAxisName(const std::string& v);
+    double CartesianChildRefValue() const { return cartesianRefValue_; }
+    void SetCartesianChildRefValue(double v) { SetDouble(v, cartesianRefValue_); }
+    const std::string& AlignRefAxisName() const { return alignRefName_; }
+    void SetAlignRefAxisName(const std::string& v);
+    // The axes the two names stand for (of the other kind, and of this kind), or nullptr.
+    TiPlotAxis* GetCartesianRefAxis();
+    TiPlotAxis* GetAlignRefAxis();
+    void NotificationRemove(TiPlotObject* sender) override;
+    void NotificationRename(TiPlotObject* sender) override;
+    void PrepareDraw(TCanvas* canvas) override;
     bool GridLinesVisible() const { return gridLinesVisible_; }
     void SetGridLinesVisible(bool v) { SetBool(v, gridLinesVisible_); }
 
@@ -227,6 +244,11 @@ class TiPlotAxis : public TiPlotLayoutObject {
     std::string customizeText_;
     bool customizeModified_ = false;
     bool blockMinSpanEvents_ = false;
+    TiPlotCartesianStyle cartesianStyle_ = ipcsNone;
+    std::string cartesianRefName_ = "<None>", alignRefName_ = "<None>";
+    double cartesianRefValue_ = 0;
+    TiPlotAxis* cartesianRef_ = nullptr;
+    TiPlotAxis* alignRef_ = nullptr;
 };
 
 class TiPlotXAxis : public TiPlotAxis {
@@ -250,3 +272,4 @@ class TiPlotYAxis : public TiPlotAxis {
 };
 
 const TEnumNames& PlotScaleTypeNames();
+const TEnumNames& PlotCartesianStyleNames();

@@ -177,10 +177,16 @@ std::vector<TiPlotAxis*> TiPlotComponent::Axes(bool x) const {
 namespace {
 using List = std::vector<TiPlotLayoutObject*>;
 
+bool IsCartesianAxis(const TiPlotLayoutObject* o) {
+    const auto* a = dynamic_cast<const TiPlotAxis*>(o);
+    return a && a->IsCartesian();
+}
+
 int RowWidth(const List& list, int zOrder, TCanvas* canvas) {
     int w = 0;
     for (auto* o : list)
-        if (o->ZOrder() == zOrder) w = std::max(w, o->GetRequiredWidth(canvas));
+        if (o->ZOrder() == zOrder && !IsCartesianAxis(o))
+            w = std::max(w, o->GetRequiredWidth(canvas));
     return w;
 }
 int BandWidth(const List& list, TCanvas* canvas) {
@@ -193,7 +199,7 @@ int BandWidth(const List& list, TCanvas* canvas) {
 int EndMargin(const List& list, bool start, TCanvas* canvas) {
     int m = 0;
     for (auto* o : list)
-        if (!(start ? o->StartStacked() : o->StopStacked()))
+        if (!IsCartesianAxis(o) && !(start ? o->StartStacked() : o->StopStacked()))
             m = std::max(m, o->GetRequiredLengthMargin(canvas));
     return m;
 }
@@ -204,6 +210,7 @@ void SetStackingFlags(const List& list) {
         o->SetStopStacked(false);
     }
     for (auto* o : list) {
+        if (IsCartesianAxis(o)) continue;
         if (o->ForceStacking()) {
             o->SetStartStacked(true);
             o->SetStopStacked(true);
@@ -301,6 +308,47 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
         }
     }
 
+    // Axes drawn through the data view: masters through its middle, children at a value of
+    // their reference axis; then axes that follow another copy its stretch.
+    for (bool xKind : {true, false}) {
+        for (auto* a : Axes(xKind)) {
+            if (!a->IsCartesian()) continue;
+            int at = 0;
+            bool placed = true;
+            if (a->CartesianStyle() == ipcsMaster) {
+                at = a->IsHorz() ? (dv.Top + dv.Bottom) / 2 : (dv.Left + dv.Right) / 2;
+            } else if (TiPlotAxis* ref = a->GetCartesianRefAxis()) {
+                ref->CalcScaleRect(canvas);
+                at = ref->PositionToPixels(a->CartesianChildRefValue());
+            } else {
+                placed = false;
+            }
+            if (!placed)
+                a->SetDrawRect({});
+            else if (a->IsHorz())
+                a->SetDrawRect(Rect(dv.Left, at, dv.Right, at));
+            else
+                a->SetDrawRect(Rect(at, dv.Top, at, dv.Bottom));
+        }
+    }
+    for (bool xKind : {true, false}) {
+        for (auto* a : Axes(xKind)) {
+            TiPlotAxis* ref = a->GetAlignRefAxis();
+            if (!ref) continue;
+            TRect r = a->DrawRect();
+            if (a->IsHorz()) {
+                r.Left = ref->DrawRect().Left;
+                r.Right = ref->DrawRect().Right;
+            } else {
+                r.Top = ref->DrawRect().Top;
+                r.Bottom = ref->DrawRect().Bottom;
+            }
+            a->SetDrawRect(r);
+            a->SetStartStacked(ref->StartStacked());
+            a->SetStopStacked(ref->StopStacked());
+        }
+    }
+
     // The data view follows the scales the axes actually use.
     TRect fit{Width(), Height(), 0, 0};
     bool anyX = false, anyY = false;
@@ -392,6 +440,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     };
     std::vector<Entry> layers;
     layers.push_back({view->Layer(), 'B', 0, view});
+    for (auto* a : ys)
+        if (a->IsCartesian()) layers.push_back({a->Layer(), 'D', 0, a});
+    for (auto* a : xs)
+        if (a->IsCartesian()) layers.push_back({a->Layer(), 'E', 0, a});
     for (int i = 0; i < channels.Count(); ++i)
         if (channels.Items(i)->CanDraw())
             layers.push_back({channels.Items(i)->Layer(), 'F', -i, channels.Items(i)});
@@ -411,8 +463,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(BackGroundColor());
     iDrawBorder(canvas);
-    for (auto* a : xs) a->Draw(canvas, BackGroundColor());
-    for (auto* a : ys) a->Draw(canvas, BackGroundColor());
+    for (auto* a : xs)
+        if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
+    for (auto* a : ys)
+        if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
     if (OnAfterPaint) OnAfterPaint(this);
 }

@@ -175,3 +175,33 @@ TEST(PlotPaint, RendersToPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotPaint, CartesianAxesCrossTheDataViewAndTakeNoRoom) {
+    TiXYPlot plot;
+    MakeCompressorStyle(plot);
+    plot.ReCalcLayout();
+    const TRect beside = plot.GetDataView(0)->DrawRect();
+    TiPlotAxis* x = plot.GetXAxis(0);
+    TiPlotAxis* y = plot.GetYAxis(0);
+    x->SetCartesianStyle(ipcsMaster);
+    y->SetCartesianStyle(ipcsChild);
+    y->SetCartesianChildRefAxisName("X-Axis 1");
+    y->SetCartesianChildRefValue(0);
+    auto bmp = plot.PaintToBitmap();
+    const TRect d = plot.GetDataView(0)->DrawRect();
+    EXPECT_LT(d.Left, beside.Left);      // the left band is gone
+    EXPECT_GT(d.Bottom, beside.Bottom);  // and so is the bottom one
+    EXPECT_EQ(x->DrawRect().Top, (d.Top + d.Bottom) / 2);
+    EXPECT_EQ(y->DrawRect().Left, x->PositionToPixels(0));
+    // The lines run through the data view in the scale colour.
+    EXPECT_EQ(Pixel(*bmp, x->PositionToPixels(-25), x->DrawRect().Top), clWhite);
+    EXPECT_EQ(Pixel(*bmp, y->DrawRect().Left, y->PositionToPixels(-25)), clWhite);
+    plot.DeleteXAxis(0);  // the child loses its reference: it is placed nowhere
+    EXPECT_NO_THROW(plot.PaintToBitmap());
+    EXPECT_EQ(y->DrawRect().Left, 0);
+    EXPECT_EQ(y->DrawRect().Bottom, 0);
+}
+
+}  // namespace
