@@ -170,8 +170,13 @@ TEST(PlotPaint, RendersToPng) {
     plot.GetYAxis(0)->SetTitleShow(true);
     plot.GetYAxis(0)->SetTitle("Output (dB)");
     plot.SetBounds(0, 0, 320, 300);
-    plot.SaveImageToPNG("/tmp/rv350_xyplot.png", 6);
-    SUCCEED();
+    const std::vector<uint8_t> png = plot.GetBytesPNG(6);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    plot.SaveImageToPNG(::testing::TempDir() + "rv350_xyplot.png", 6);
+    plot.GetXAxis(0)->SetCartesianStyle(ipcsMaster);
+    plot.GetYAxis(0)->SetCartesianStyle(ipcsMaster);
+    plot.SaveImageToPNG(::testing::TempDir() + "rv350_xyplot_cartesian.png", 6);
 }
 
 }  // namespace
