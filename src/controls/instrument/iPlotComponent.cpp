@@ -121,6 +121,26 @@ void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
         fire(OnRemoveDataView, master_->DataViewManager());
 }
 
+void TiPlotComponent::DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
+                                        TShiftState) {
+    if (OnObjectMouseDown && !IsLoading()) OnObjectMouseDown(this, object, button, x, y);
+}
+void TiPlotComponent::DoObjectMouseMove(TiPlotObject*, TShiftState, int, int) {}
+void TiPlotComponent::DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
+                                      TShiftState) {
+    if (OnObjectMouseUp && !IsLoading()) OnObjectMouseUp(this, object, button, x, y);
+}
+void TiPlotComponent::DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int, int) {
+    if (OnObjectPopupMenu && !IsLoading()) OnObjectPopupMenu(this, object, cancel);
+}
+
+void TiPlotComponent::DoObjectGotFocus(TiPlotObject* object) {
+    if (OnObjectGotFocus && !IsLoading()) OnObjectGotFocus(this, object);
+}
+void TiPlotComponent::DoObjectLostFocus(TiPlotObject* object) {
+    if (OnObjectLostFocus && !IsLoading()) OnObjectLostFocus(this, object);
+}
+
 void TiPlotComponent::Loaded() {
     TiCustomComponent::Loaded();
     master_->LayoutManager().SetEnabled(true);

@@ -101,6 +101,23 @@ class TiPlotComponent : public TiCustomComponent {
     virtual void ObjectRemoved(TiPlotObject* object);
     virtual void ObjectChanged() { InvalidateChange(); }
 
+    // ---- what objects report of the input they were given ----
+    virtual void DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
+                                   TShiftState shift);
+    virtual void DoObjectMouseMove(TiPlotObject* object, TShiftState shift, int x, int y);
+    virtual void DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
+                                 TShiftState shift);
+    virtual void DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int screenX, int screenY);
+    virtual void DoObjectGotFocus(TiPlotObject* object);
+    virtual void DoObjectLostFocus(TiPlotObject* object);
+    std::function<void(TObject*Sender, TiPlotObject*Object)> OnObjectGotFocus, OnObjectLostFocus;
+    using TiPlotObjectMouseEvent = std::function<void(TObject* Sender, TiPlotObject* Object,
+                                                      TMouseButton Button, int X, int Y)>;
+    using TiPlotPopupMenuEvent =
+        std::function<void(TObject* Sender, TiPlotObject* Object, bool& Cancel)>;
+    TiPlotObjectMouseEvent OnObjectMouseDown, OnObjectMouseUp;
+    TiPlotPopupMenuEvent OnObjectPopupMenu;
+
     void Loaded() override;
 
     TiPlotObjectEvent OnAddXAxis, OnAddYAxis, OnAddDataView, OnAddChannel;

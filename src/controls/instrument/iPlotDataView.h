@@ -71,6 +71,8 @@ class TiPlotDataView : public TiPlotLayoutObject {
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     void NotificationRemove(TiPlotObject* sender) override;
     void NotificationRename(TiPlotObject* sender) override;
+    // Another object took the focus.
+    void NotificationSetFocus(TiPlotObject*) override { SetUserSelected(false); }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

@@ -48,7 +48,10 @@ void TiPlotObject::SetVisible(bool v) { SetBool(v, visible_); }
 void TiPlotObject::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
-    if (!v) SetUserSelected(false);
+    if (!v) {
+        mouseDown_ = false;
+        SetUserSelected(false);
+    }
     DoChange();
 }
 
@@ -58,7 +61,12 @@ void TiPlotObject::SetUserSelected(bool v) {
     if (v == userSelected_) return;
     userSelected_ = v;
     if (OnInvalidateNow) OnInvalidateNow(this);
-    if (v && OnSetFocus) OnSetFocus(this);
+    if (v) {
+        if (OnSetFocus) OnSetFocus(this);
+        if (owner_) owner_->DoObjectGotFocus(this);
+    } else if (owner_) {
+        owner_->DoObjectLostFocus(this);
+    }
 }
 
 void TiPlotObject::DoChange() {
@@ -68,6 +76,77 @@ void TiPlotObject::DoChange() {
 void TiPlotObject::DoLayoutChange() {
     if (OnLayoutChange) OnLayoutChange(this);
     DoChange();
+}
+
+void TiPlotObject::GetAxesPixels(int x, int y, int& xAxisPixels, int& yAxisPixels) const {
+    xAxisPixels = xyAxesReversed_ ? y : x;
+    yAxisPixels = xyAxesReversed_ ? x : y;
+}
+
+namespace {
+TiPlotMouseData MouseData(const TiPlotObject& o, TMouseButton button, TShiftState shift, int x,
+                          int y, int screenX, int screenY, bool dbl) {
+    TiPlotMouseData d;
+    d.X = x;
+    d.Y = y;
+    d.ScreenX = screenX;
+    d.ScreenY = screenY;
+    d.Shift = shift;
+    d.Button = button;
+    d.DblClickActive = dbl;
+    o.GetAxesPixels(x, y, d.XAxisPixels, d.YAxisPixels);
+    return d;
+}
+}  // namespace
+
+bool TiPlotObject::HitTest(int x, int y) {
+    return iMouseHitTest(MouseData(*this, mbLeft, 0, x, y, 0, 0, false));
+}
+
+void TiPlotObject::iMouseDown(TMouseButton button, TShiftState shift, int x, int y, int screenX,
+                              int screenY) {
+    if (!enabled_) return;
+    const TiPlotMouseData d = MouseData(*this, button, shift, x, y, screenX, screenY, false);
+    mouseDownPopup_ = false;
+    if (button == mbRight) {
+        mouseDownPopup_ = popupEnabled_;
+        mouseDown_ = true;
+        DoMouseRight(d);
+    } else if (button == mbLeft) {
+        mouseDown_ = true;
+        DoMouseLeft(d);
+    }
+    if (owner_ && iMouseHitTest(d)) owner_->DoObjectMouseDown(this, button, x, y, shift);
+}
+
+void TiPlotObject::iMouseMove(TiHintData& hint, TShiftState shift, int x, int y, int screenX,
+                              int screenY, bool dblClickActive) {
+    const TiPlotMouseData d =
+        MouseData(*this, mbLeft, shift, x, y, screenX, screenY, dblClickActive);
+    if (mouseDown_)
+        DoMouseMove(d);
+    else
+        DoMouseHint(d, hint);
+    if (owner_ && iMouseHitTest(d)) owner_->DoObjectMouseMove(this, shift, x, y);
+}
+
+bool TiPlotObject::iMouseUp(TMouseButton button, TShiftState shift, int x, int y, int screenX,
+                            int screenY, bool dblClickActive) {
+    const TiPlotMouseData d =
+        MouseData(*this, button, shift, x, y, screenX, screenY, dblClickActive);
+    bool showMenu = false;
+    if (mouseDownPopup_ && iMouseHitTest(d)) {
+        bool cancel = false;
+        if (owner_) owner_->DoObjectPopupMenu(this, cancel, screenX, screenY);
+        showMenu = !cancel;
+    }
+    mouseDownPopup_ = false;
+    DoMouseUp(d);
+    if (mouseDown_) {
+        mouseDown_ = false;
+        if (owner_) owner_->DoObjectMouseUp(this, button, x, y, shift);
+    }
+    return showMenu;
 }
 
 void TiPlotObject::DoInsert() {
@@ -201,8 +280,9 @@ void TiPlotLayoutObject::SetReverseSide(bool v) {
     DoChange();
 }
 
-bool TiPlotLayoutObject::HitTest(int x, int y) const {
-    return x >= drawRect_.Left && x < drawRect_.Right && y >= drawRect_.Top && y < drawRect_.Bottom;
+bool TiPlotLayoutObject::iMouseHitTest(const TiPlotMouseData& d) {
+    return d.X >= drawRect_.Left && d.X < drawRect_.Right && d.Y >= drawRect_.Top &&
+           d.Y < drawRect_.Bottom;
 }
 
 void TiPlotLayoutObject::DoInsert() {

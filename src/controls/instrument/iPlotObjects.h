@@ -9,10 +9,26 @@
 
 #include "platform/core/Types.h"
 #include "platform/ui/Classes.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
 class TCanvas;
 class TiPlotComponent;
+
+// Where the mouse is, as an object's hooks see it.
+struct TiPlotMouseData {
+    int X = 0, Y = 0, ScreenX = 0, ScreenY = 0;
+    int XAxisPixels = 0, YAxisPixels = 0;  // along the X and the Y axes
+    TShiftState Shift = 0;
+    TMouseButton Button = mbLeft;
+    bool DblClickActive = false;
+};
+
+struct TiHintData {
+    std::string Text;
+    int Top = 0, Left = 0, Width = 0, Height = 0;
+    bool Visible = false;
+};
 
 class TiPlotObject : public TPersistent {
   public:
@@ -50,6 +66,27 @@ class TiPlotObject : public TPersistent {
     virtual void PrepareDraw(TCanvas*) { canDraw_ = true; }
     virtual void Draw(TCanvas*, TColor) {}
     virtual void DoInsert();
+
+    // ---- input routed by the plot ----
+    // A press: right presses may open the popup menu on release over the object.
+    void iMouseDown(TMouseButton button, TShiftState shift, int x, int y, int screenX, int screenY);
+    void iMouseMove(TiHintData& hint, TShiftState shift, int x, int y, int screenX, int screenY,
+                    bool dblClickActive);
+    // Returns whether the popup menu is to be shown (a right press released over the object
+    // with popups enabled and not cancelled by the plot's handler).
+    bool iMouseUp(TMouseButton button, TShiftState shift, int x, int y, int screenX, int screenY,
+                  bool dblClickActive);
+    virtual bool iMouseHitTest(const TiPlotMouseData&) { return false; }
+    bool HitTest(int x, int y);
+    bool MouseDown() const { return mouseDown_; }
+    bool MouseDownPopup() const { return mouseDownPopup_; }
+    void CancelMouseDownPopup() { mouseDownPopup_ = false; }
+    void GetAxesPixels(int x, int y, int& xAxisPixels, int& yAxisPixels) const;
+    virtual void DoMouseHint(const TiPlotMouseData&, TiHintData&) {}
+    virtual void DoMouseLeft(const TiPlotMouseData&) {}
+    virtual void DoMouseRight(const TiPlotMouseData&) {}
+    virtual void DoMouseMove(const TiPlotMouseData&) {}
+    virtual void DoMouseUp(const TiPlotMouseData&) {}
     // Sends the remove notice once, while the object is still whole; the destructor sends it
     // for an object that was not announced before.
     void AnnounceRemove();
@@ -83,6 +120,7 @@ class TiPlotObject : public TPersistent {
     bool popupEnabled_ = true, canFocus_ = true, userSelected_ = false, userCanEdit_ = true;
     bool xyAxesReversed_ = false;
     bool removeAnnounced_ = false;
+    bool mouseDown_ = false, mouseDownPopup_ = false;
 };
 
 // Rows of layout objects are counted in whole numbers; the stacking keys of older versions
@@ -131,7 +169,7 @@ class TiPlotLayoutObject : public TiPlotObject {
 
     virtual int GetRequiredWidth(TCanvas*) { return 0; }
     virtual int GetRequiredLengthMargin(TCanvas*) { return 0; }
-    bool HitTest(int x, int y) const;
+    bool iMouseHitTest(const TiPlotMouseData& data) override;
     void DoInsert() override;
 
     const TClassInfo& ClassInfo() const override;

@@ -207,3 +207,69 @@ TEST(PlotManagers, FirstChannelIsDrawnLastAmongEqualLayers) {
     EXPECT_EQ(FakeChannel::drawn,
               (std::vector<std::string>{"Channel 3", "Channel 2", "Channel 1"}));
 }
+
+TEST(PlotObjectInput, RightPressOpensThePopupOnlyWhenReleasedOverAnEnabledObject) {
+    TiXYPlot plot;
+    TiPlotLabel* l = plot.GetLabel(0);
+    l->SetDrawRect(Rect(10, 10, 50, 30));
+    std::vector<std::string> events;
+    plot.OnObjectMouseDown = [&](TObject*, TiPlotObject*, TMouseButton, int, int) {
+        events.push_back("down");
+    };
+    plot.OnObjectMouseUp = [&](TObject*, TiPlotObject*, TMouseButton, int, int) {
+        events.push_back("up");
+    };
+    bool cancel = false;
+    plot.OnObjectPopupMenu = [&](TObject*, TiPlotObject*, bool& c) {
+        events.push_back("popup");
+        c = cancel;
+    };
+    struct Case {
+        bool popupEnabled, cancel;
+        int releaseX;
+        bool menu;
+        std::vector<std::string> events;
+    } const kCases[] = {
+        {true, false, 20, true, {"down", "popup", "up"}},
+        {true, true, 20, false, {"down", "popup", "up"}},
+        {false, false, 20, false, {"down", "up"}},
+        {true, false, 80, false, {"down", "up"}},  // released outside: no menu, still up
+    };
+    for (const auto& c : kCases) {
+        events.clear();
+        cancel = c.cancel;
+        l->SetPopupEnabled(c.popupEnabled);
+        l->iMouseDown(mbRight, 0, 20, 20, 0, 0);
+        EXPECT_TRUE(l->MouseDown());
+        EXPECT_EQ(l->iMouseUp(mbRight, 0, c.releaseX, 20, 0, 0, false), c.menu);
+        EXPECT_EQ(events, c.events);
+        EXPECT_FALSE(l->MouseDown());
+    }
+    EXPECT_TRUE(l->HitTest(10, 10));
+    EXPECT_FALSE(l->HitTest(50, 10));  // right edge excluded
+    l->iMouseDown(mbLeft, 0, 20, 20, 0, 0);
+    l->SetEnabled(false);  // a disable ends the press
+    EXPECT_FALSE(l->MouseDown());
+    events.clear();
+    l->iMouseDown(mbLeft, 0, 20, 20, 0, 0);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(PlotObjectInput, SelectionMovesBetweenObjectsAndADisableDeselects) {
+    TiXYPlot plot;
+    std::vector<std::string> events;
+    plot.OnObjectGotFocus = [&](TObject*, TiPlotObject* o) {
+        events.push_back("got " + o->Name());
+    };
+    plot.OnObjectLostFocus = [&](TObject*, TiPlotObject* o) {
+        events.push_back("lost " + o->Name());
+    };
+    TiPlotDataView* view = plot.GetDataView(0);
+    view->SetUserSelected(true);
+    plot.GetLabel(0)->SetUserSelected(true);  // the data view lets go
+    EXPECT_FALSE(view->UserSelected());
+    plot.GetLabel(0)->SetEnabled(false);
+    EXPECT_FALSE(plot.GetLabel(0)->UserSelected());
+    EXPECT_EQ(events, (std::vector<std::string>{"got Data View 1", "lost Data View 1", "got Title",
+                                                "lost Title"}));
+}
