@@ -210,3 +210,21 @@ TEST(PlotPaint, CartesianAxesCrossTheDataViewAndTakeNoRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotPaint, DescriptionWithABadRowIsRefused) {
+    RegisterInstrumentControls();
+    for (const char* value : {"-1", "1000"}) {
+        TForm window;
+        EXPECT_ANY_THROW(ReadDescription(window,
+                                         std::string("object fmComp: TForm\n"
+                                                     "  object ixyCurve: TiXYPlot\n"
+                                                     "    DataViewZHorz = ") +
+                                             value + "\n  end\nend\n",
+                                         "comp.form", nullptr))
+            << value;
+    }
+}
+
+}  // namespace
