@@ -300,9 +300,8 @@ SCALE = [("lbClip", "Clip", 33), ("lb12", "+12", 56), ("lb5", "+5", 80), ("lb0",
 def meter(name, x, y, h):
     c = C(name, "LProgressBar", Left=x, Top=y, Width=14, Height=h)
     c.set("Color", R("clBlack"))
-    c.set("BevelOuter", R("bvLowered"))
     c.set("Max", 10)
-    c.set("Threshold3", 7)
+    c.set("ThirdNum", 7)
     return c
 
 
@@ -310,18 +309,20 @@ def curve_view(name, x, y, w, tag, xmin, xmax):
     c = C(name, "LMyFFTDraw", Left=x, Top=y, Width=w, Height=231)
     c.set("Color", R("clBlack"))
     c.set("SampleRate", 96000)
-    c.set("Points", 4096)
+    c.set("FFTNuimber", 4096)
     c.set("XMin", xmin)
     c.set("XMax", xmax)
     c.set("YMin", -18)
     c.set("YMax", 18)
-    c.set("AutoScale", False)
-    c.set("GridLinesX", 11)
-    c.set("GridLinesY", 10)
+    c.set("YAutoScale", False)
+    c.set("NumHorzGrid", 11)
+    c.set("NumVertGrid", 10)
     c.set("GridColor", R("5767168"))
     c.set("AxisColor", R("8912896"))
-    c.set("LabelColor", R(GREEN))
-    c.set("ShowTitles", False)
+    c.set("AxisLabelFont.Color", R(GREEN))
+    c.set("ShowXTitle", False)
+    c.set("ShowYTitle", False)
+    c.set("ShowPlotTitle", False)
     c.set("Tag", tag)
     c.on("OnMouseDown", "fftDrawInAMouseDown")
     c.on("OnMouseMove", "fftDrawInAMouseMove")
@@ -332,10 +333,6 @@ def curve_view(name, x, y, w, tag, xmin, xmax):
 def band_table(name, x, y, w, rows, tag):
     c = C(name, "TMyPEQGain", Left=x, Top=y, Width=w, Height=rows * 24)
     c.set("Tag", tag)
-    c.set("ShowUpDown", False)
-    c.set("LabelColor", R("clBackground"))
-    c.set("EditColor", R("clWhite"))
-    c.set("BypassColor", R("clSilver"))
     c.on("OnChange", "peqPeqInAChange")
     c.on("OnEditMouseDown", "peqPeqInAEditMouseDown")
     c.on("OnPeqTypeMouseWheel", "peqPeqInAPeqTypeMouseWheel")
@@ -445,7 +442,6 @@ def eq_group(sfx, tag, x, w, title, holder_kind):
     if holder_kind == "scroll":
         sw = 530 if rows == 20 else 442
         h = C("scbPeq" + sfx, "TScrollBox", Left=4, Top=20, Width=sw, Height=240)
-        h.set("BorderStyle", R("bsNone"))
         h.set("Color", R("clBlack"))
         h.set("VertScrollBar.Range", rows * 24)
         h.set("Tag", tag)
@@ -978,9 +974,7 @@ def build():
     for k, v in (("Left", 0), ("Top", 0), ("Caption", "RV350 Zovozor Uzuvara Redaza V1.1"),
                  ("Hint", "DUV Eridoru Rudozar Oradod"), ("ClientWidth", 1109), ("ClientHeight", 666),
                  ("Position", R("poScreenCenter")), ("Color", R("clBtnFace")),
-                 ("Font.Height", -11), ("Font.Name", "Tahoma"), ("Menu", R("MainMenu")),
-                 ("VertScrollBar.Smooth", True), ("VertScrollBar.Style", R("ssFlat")),
-                 ("VertScrollBar.Tracking", True)):
+                 ("Font.Height", -11), ("Font.Name", "Tahoma"), ("Menu", R("MainMenu"))):
         form.set(k, v)
     for e in ("OnCreate", "OnShow", "OnResize", "OnClose"):
         form.on(e, "Form" + e[2:])
