@@ -192,6 +192,13 @@ std::string FormatBandFreqText(double hz) {
     return Fixed(hz, 1, 4) + "Hz";
 }
 
+std::string FormatBandGainText(double dB) {
+    if (dB == 0) dB = 0;  // no "-0dB"
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, dB, std::chars_format::general, 15);
+    return std::string(buf, res.ptr) + "dB";
+}
+
 std::string FormatGainText(int step) {
     double dB = (static_cast<double>(step) - kGainStepZero) * 0.1;
     if (step >= kGainStepZero) return "+" + Fixed(dB, 1, 3) + "dB";

@@ -66,3 +66,6 @@ std::string FormatQText(int step);
 // Frequency text of the band tables: as FormatFreqText but with no blank before hertz
 // (19.7Hz, 977.2Hz, 1.00KHz).
 std::string FormatBandFreqText(double hz);
+// Gain text of the band tables: the number with the fewest digits that show it, up to 15
+// significant, then "dB" (-3.5dB, 0dB, 12dB, 0.3dB).
+std::string FormatBandGainText(double dB);

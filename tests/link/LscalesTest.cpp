@@ -221,6 +221,15 @@ TEST(ValueScales, DisplayTexts) {
     EXPECT_EQ(FormatBandFreqText(1000), "1.00KHz");
     EXPECT_EQ(FormatBandFreqText(20158.7), "20.16KHz");
 
+    // The fewest digits that show the number, up to 15 significant; never "-0".
+    EXPECT_EQ(FormatBandGainText(-3.5), "-3.5dB");
+    EXPECT_EQ(FormatBandGainText(0), "0dB");
+    EXPECT_EQ(FormatBandGainText(-0.0), "0dB");
+    EXPECT_EQ(FormatBandGainText(12), "12dB");
+    EXPECT_EQ(FormatBandGainText(0.3), "0.3dB");
+    EXPECT_EQ(FormatBandGainText(PositionToGain(-117)), "-11.7dB");
+    EXPECT_EQ(FormatBandGainText(1.0 / 3), "0.333333333333333dB");
+
     EXPECT_EQ(FormatGainText(120), "+0.0dB");
     EXPECT_EQ(FormatGainText(119), "-0.1dB");
     EXPECT_EQ(FormatGainText(0), "-12.0dB");
@@ -272,6 +281,7 @@ TEST(ValueScales, TextsIgnoreTheNumericLocale) {
     EXPECT_EQ(FormatFreqText(19.686), " 19.7Hz");
     EXPECT_EQ(FormatGainText(119), "-0.1dB");
     EXPECT_EQ(FormatQText(20), "1.26");
+    EXPECT_EQ(FormatBandGainText(-3.5), "-3.5dB");
     EXPECT_EQ(StepToQ(99), 120.82);
     EXPECT_EQ(QToStep(1.3), 21);
     EXPECT_EQ(FreqToPosition(300.8), -52);

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -33,6 +33,24 @@ QString JoinLines(const TStrings& lines) {
     for (int i = 0; i < lines.Count(); ++i) l << Q(lines.Get(i));
     return l.join('\n');
 }
+
+// What the user may type or paste into an edit: at most MaxLength characters, digits only when
+// asked. Text the program sets is never checked or cut, as with the system's edit, whose limit
+// holds the keyboard only (a band table shows "20.16KHz" in an edit that takes 7 typed
+// characters).
+class TEditInputRule : public QValidator {
+  public:
+    explicit TEditInputRule(QObject* parent) : QValidator(parent) {}
+    int MaxLength = 0;
+    bool DigitsOnly = false;
+    State validate(QString& input, int&) const override {
+        if (MaxLength > 0 && input.size() > MaxLength) return Invalid;
+        if (DigitsOnly && std::any_of(input.begin(), input.end(),
+                                      [](QChar c) { return c < u'0' || c > u'9'; }))
+            return Invalid;
+        return Acceptable;
+    }
+};
 
 }  // namespace
 
@@ -267,7 +285,19 @@ void TEdit::Change() {
 
 void TEdit::SetMaxLength(int n) {
     maxLength_ = std::max(0, n);
-    edit_->setMaxLength(maxLength_ ? maxLength_ : 32767);
+    ApplyInputRule();
+}
+
+void TEdit::ApplyInputRule() {
+    const QValidator* old = edit_->validator();
+    TEditInputRule* rule = nullptr;
+    if (maxLength_ > 0 || numbersOnly_) {
+        rule = new TEditInputRule(edit_);
+        rule->MaxLength = maxLength_;
+        rule->DigitsOnly = numbersOnly_;
+    }
+    edit_->setValidator(rule);
+    delete old;
 }
 
 bool TEdit::ReadOnly() const { return edit_->isReadOnly(); }
@@ -305,11 +335,7 @@ void TEdit::SetCharCase(TEditCharCase c) {
 
 void TEdit::SetNumbersOnly(bool v) {
     numbersOnly_ = v;
-    if (v) {
-        edit_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit_));
-    } else {
-        edit_->setValidator(nullptr);
-    }
+    ApplyInputRule();
 }
 
 void TEdit::KeyPress(char& key) {

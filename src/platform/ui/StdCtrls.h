@@ -143,6 +143,8 @@ class TEdit : public TWinControl {
     TImeMode imeMode_ = imDontCare;
 
     void ApplyImeMode();
+    // MaxLength and NumbersOnly hold what is typed or pasted, not what the program sets.
+    void ApplyInputRule();
 };
 
 class TMemo : public TWinControl {

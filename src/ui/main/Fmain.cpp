@@ -15,6 +15,7 @@
 #include "platform/ui/IdUDPClient.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "widgets/WidgetsRegister.h"
 
 TfmMain* fmMain = nullptr;
 
@@ -79,6 +80,7 @@ void TfmMain::RegisterShellHandlers() {
 
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
+    RegisterWidgets();
     RegisterSocketComponents();
     RegisterHidComponents();
     RegisterUdpComponents();

@@ -190,6 +190,26 @@ TEST_F(StdCtrlsTest, EditChangesTextAndCase) {
     EXPECT_EQ(edit->SelLength(), 2);
 }
 
+TEST_F(StdCtrlsTest, MaxLengthHoldsTypingButNotTextTheProgramSets) {
+    auto* edit = Add<TEdit>();
+    edit->SetMaxLength(7);
+    edit->SetText("20.16KHz");  // longer than the limit: shown whole
+    EXPECT_EQ(edit->Text(), "20.16KHz");
+    edit->SetText("");
+    edit->SetFocus();
+    QTest::keyClicks(edit->Widget(), "123456789");
+    EXPECT_EQ(edit->Text(), "1234567");
+    // Digits only and the limit together; lifting both lets anything in.
+    edit->SetText("");
+    edit->SetNumbersOnly(true);
+    QTest::keyClicks(edit->Widget(), "1a2345678");
+    EXPECT_EQ(edit->Text(), "1234567");
+    edit->SetNumbersOnly(false);
+    edit->SetMaxLength(0);
+    QTest::keyClicks(edit->Widget(), "x9");
+    EXPECT_EQ(edit->Text(), "1234567x9");
+}
+
 TEST_F(StdCtrlsTest, EditWithTheInputMethodDisabledStaysSoWhateverElseChanges) {
     auto* edit = Add<TEdit>();
     QWidget* w = edit->Widget();

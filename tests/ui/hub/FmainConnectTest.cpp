@@ -54,18 +54,12 @@ class FmainConnect : public ::testing::Test {
   protected:
     void StartTcp() {
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
-        const std::string address = "127.0.0.1:" + std::to_string(server.Port());
-        setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
-        hub = std::make_unique<THubWindows>();
-        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        hub = HubForUnitAt(server.Port());
     }
     // A TCP link to a plain listener of the test's own, so the test plays the unit byte by byte.
     void OpenTcpLinkTo(QTcpServer& listener, QTcpSocket*& peer) {
         ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
-        const std::string address = "127.0.0.1:" + std::to_string(listener.serverPort());
-        setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
-        hub = std::make_unique<THubWindows>();
-        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        hub = HubForUnitAt(listener.serverPort());
         TfmMain& m = *hub->main;
         m.DeviceAddress = 1;
         m.LastScanAddress = 1;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,16 @@ struct THubWindows {
     std::vector<TSerialPortEntry> ports;
     int lockPrompts = 0;
 };
+
+// The windows of a program whose unit address is 127.0.0.1 at this port (the simulated unit's
+// or a test's own listener); the address is read when the main window is created.
+inline std::unique_ptr<THubWindows> HubForUnitAt(int port) {
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
+    auto hub = std::make_unique<THubWindows>();
+    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    return hub;
+}
 
 // Real-time timers on the GUI thread, as the running program has them.
 struct TQtTime {
