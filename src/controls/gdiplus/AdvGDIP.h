@@ -106,6 +106,7 @@ class TGPBrush : public TGPStatusHolder {
     GpBrush* Native() const { return nativeBrush; }
 
   protected:
+    friend class TGPPen;  // adopts the brush handle it hands out
     struct Empty {};
     explicit TGPBrush(Empty) {}
     void SetNativeBrush(GpBrush* brush) { nativeBrush = brush; }
@@ -281,6 +282,7 @@ class TGPRegion : public TGPStatusHolder {
     GpRegion* Native() const { return nativeRegion; }
 
   private:
+    TGPRegion(GpRegion* native, Status status) : nativeRegion(native) { lastResult = status; }
     GpRegion* nativeRegion = nullptr;
 };
 

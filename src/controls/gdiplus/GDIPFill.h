@@ -309,3 +309,6 @@ std::vector<uint8_t> HexTextToBytes(const std::string& text);
 
 // The clipboard format the fills travel under.
 unsigned FillClipboardFormat();
+// Registers the stream form's carrier class (TSaver, whose one property SaveObject is a fill)
+// with the description loader.
+void RegisterFillSaverClass();

@@ -19,7 +19,6 @@
 #include "platform/ui/Imaging.h"
 
 class TCanvas;
-class TClassInfo;
 
 // What pictures have in common: the bytes, the cached size and the two events.
 class TGDIPPictureBase : public TPersistent {
@@ -45,7 +44,8 @@ class TGDIPPictureBase : public TPersistent {
     // Decodes and stores the size (0 x 0 when the bytes do not decode); false only when the
     // picture is empty.
     bool GetImageSizes();
-    // Replaces the bytes; zero bytes are ignored.
+    // Replaces the bytes (a stream load): OnChange follows. An advanced picture ignores zero
+    // bytes; a plain one takes them and draws nothing.
     void LoadFromBytes(std::span<const uint8_t> bytes);
     // Reads the whole file (opened read-only). A missing or unreadable file leaves the picture
     // marked empty; answers whether it loaded.
@@ -71,6 +71,7 @@ class TGDIPPictureBase : public TPersistent {
     TNotifyEvent OnClear;
 
   protected:
+    virtual bool TakesEmptyStream() const { return true; }
     void Changed();
     // Takes a graphic's bytes; false when this kind of picture does not take that graphic.
     virtual bool TakesGraphic(const TGraphic& graphic) const = 0;
@@ -101,12 +102,9 @@ class TGDIPPicture : public TGDIPPictureBase {
     void Assign(const TPersistent& source) override;
     // Draws into rect: a bitmap stretched with its bottom-left colour transparent; any other
     // image with its own alpha.
-    void Draw(TCanvas* canvas, const TRect& rect) const;
+    void Draw(TCanvas* canvas, const TRect& rect);
     void DrawImage(TGPGraphics* graphics, int x, int y) const;
     void DrawImageRect(TGPGraphics* graphics, int x, int y, int w, int h) const;
-
-    const TClassInfo& ClassInfo() const override;
-    static const TClassInfo& StaticClassInfo();
 
   protected:
     bool TakesGraphic(const TGraphic& graphic) const override;
@@ -134,7 +132,7 @@ class TAdvGDIPPicture : public TGDIPPictureBase {
     void ReadData(std::span<const uint8_t> bytes) override;
     // Draws a bitmap unstretched at rect's top-left with its bottom-left colour transparent;
     // any other image into rect.
-    void Draw(TCanvas* canvas, const TRect& rect) const;
+    void Draw(TCanvas* canvas, const TRect& rect);
     // Colour-keyed bitmaps (Transparent set) natural size at rect's top-left; others into rect.
     void GDIPDraw(TGPGraphics* graphics, const TRect& rect);
     // Colour-keyed bitmaps stretched into rect; ignored while a draw of this picture runs.
@@ -146,10 +144,8 @@ class TAdvGDIPPicture : public TGDIPPictureBase {
     // false when empty (and, as the sizes are only a cache, also when found).
     bool GetImageSizesFromFileName(const std::string& fileName);
 
-    const TClassInfo& ClassInfo() const override;
-    static const TClassInfo& StaticClassInfo();
-
   protected:
+    bool TakesEmptyStream() const override { return false; }
     bool TakesGraphic(const TGraphic&) const override { return true; }
     void SizesAfterFileLoad(const std::string& fileName) override {
         GetImageSizesFromFileName(fileName);

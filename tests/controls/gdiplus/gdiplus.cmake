@@ -1,0 +1,1 @@
+rv350_add_test(controls_gdiplus_gdip_tests QT SOURCES AdvGDIPTest.cpp DEPS controls_gdiplus)
