@@ -9,12 +9,15 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzPanel.h"
 #include "controls/framed/RzRegister.h"
+#include "controls/gdiplus/AdvProgressBar.h"
+#include "controls/instrument/iRegister.h"
 #include "link/Ldefine.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/IdUDPClient.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "widgets/CurveViewsRegister.h"
 #include "widgets/WidgetsRegister.h"
 
 TfmMain* fmMain = nullptr;
@@ -80,7 +83,10 @@ void TfmMain::RegisterShellHandlers() {
 
 bool TfmMain::LoadMainDescription() {
     RegisterFramedControls();
+    RegisterGdiplusControls();
     RegisterWidgets();
+    RegisterCurveViews();
+    RegisterInstrumentControls();
     RegisterSocketComponents();
     RegisterHidComponents();
     RegisterUdpComponents();

@@ -1,0 +1,306 @@
+#include "controls/instrument/iPropText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+bool IsOrdinal(TPropKind k) {
+    return k == TPropKind::Integer || k == TPropKind::Boolean || k == TPropKind::Enumeration ||
+           k == TPropKind::Set || k == TPropKind::Color;
+}
+
+std::string FullNameOf(const std::string& prefix, const std::string& name) {
+    return Trim(prefix).empty() ? name : prefix + "." + name;
+}
+
+TPropObject SubObject(TPropObject object, const TPropInfo& p) {
+    if (p.Kind != TPropKind::Class || !p.GetObj || !p.ObjClass) return {};
+    return {p.ObjClass, p.GetObj(object.Instance)};
+}
+
+// An enumeration of two values 0 and 1 takes any text but "0" as 1.
+bool IsTwoValued(const TPropInfo& p) {
+    if (p.Kind == TPropKind::Boolean) return true;
+    if (p.Kind != TPropKind::Enumeration || !p.Names || p.Names->size() != 2) return false;
+    return (*p.Names)[0].second + (*p.Names)[1].second == 1;
+}
+
+TTypeKind KindOf(TPropKind k) {
+    switch (k) {
+        case TPropKind::Integer:
+        case TPropKind::Color:
+            return tkInteger;
+        case TPropKind::Boolean:
+        case TPropKind::Enumeration:
+            return tkEnumeration;
+        case TPropKind::Set:
+            return tkSet;
+        case TPropKind::Float:
+            return tkFloat;
+        case TPropKind::String:
+            return tkString;
+        case TPropKind::Class:
+            return tkClass;
+        default:
+            return tkUnknown;
+    }
+}
+
+std::string ReplaceAllNoCase(const std::string& text, const std::string& what,
+                             const std::string& with) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (i + what.size() <= text.size() && SameText(text.substr(i, what.size()), what)) {
+            out += with;
+            i += what.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TPropObject PropObjectOf(TPersistent* instance) {
+    if (!instance) return {};
+    const TClassInfo& info = instance->ClassInfo();
+    return {&info, InstanceOf(info, instance)};
+}
+
+std::string FloatToStr(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    // "1E+030"-style exponents become "1E30", as the program's float texts read.
+    std::string s = buf;
+    const size_t e = s.find('E');
+    if (e == std::string::npos) return s;
+    std::string mant = s.substr(0, e), exp = s.substr(e + 1);
+    std::string sign;
+    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
+        if (exp[0] == '-') sign = "-";
+        exp.erase(0, 1);
+    }
+    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+    return mant + "E" + sign + exp;
+}
+
+int64_t StrToInt(const std::string& text) {
+    const std::string t = Trim(text);
+    const char* b = t.data();
+    const char* e = b + t.size();
+    bool negative = false;
+    if (b < e && (*b == '-' || *b == '+')) negative = *b++ == '-';
+    int base = 10;
+    if (b < e && *b == '$') {
+        base = 16;
+        ++b;
+    } else if (e - b > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X')) {
+        base = 16;
+        b += 2;
+    }
+    uint64_t v = 0;
+    auto [p, ec] = std::from_chars(b, e, v, base);
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    if (b == e || ec != std::errc() || p != e || v > limit)
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    return negative ? int64_t(0 - v) : int64_t(v);
+}
+
+double StrToFloat(const std::string& text) {
+    std::string t = Trim(text);
+    const size_t comma = t.find(',');
+    if (comma != std::string::npos) t[comma] = '.';
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (b < e && *b == '+') ++b;
+    double v = 0;
+    auto [p, ec] = std::from_chars(b, e, v);
+    if (b == e || ec != std::errc() || p != e)
+        throw EConvertError("'" + text + "' is not a valid floating point value");
+    return v;
+}
+
+std::string EscapeLineBreaks(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\r')
+            out += "#13";
+        else if (ch == '\n')
+            out += "#10";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string UnescapeLineBreaks(const std::string& text) {
+    return ReplaceAllNoCase(ReplaceAllNoCase(text, "#13", "\r"), "#10", "\n");
+}
+
+void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrings& lines,
+                           const TStringList* skipList, bool onlyNonDefault) {
+    if (!object) return;
+    for (const TPropInfo& p : object.Info->Props) {
+        if (!p.IsStored(object.Instance) || !p.HasSetter()) continue;
+        const std::string full = FullNameOf(prefix, p.Name);
+        if (skipList && skipList->IndexOf(full) >= 0) continue;
+        if (IsOrdinal(p.Kind) && p.GetOrd) {
+            const int64_t v = p.GetOrd(object.Instance);
+            if (onlyNonDefault && p.HasDefault && v == p.Default) continue;
+            lines.Add(full + " = " + std::to_string(v));
+        } else if (p.Kind == TPropKind::Float && p.GetFloat) {
+            lines.Add(full + " = " + FloatToStr(p.GetFloat(object.Instance)));
+        } else if (p.Kind == TPropKind::String && p.GetStr) {
+            lines.Add(full + " = " + EscapeLineBreaks(p.GetStr(object.Instance)));
+        } else if (p.Kind == TPropKind::Class) {
+            WritePropertiesToList(SubObject(object, p), full, lines, skipList, onlyNonDefault);
+        }
+    }
+}
+
+void WritePropertiesToList(TPersistent* instance, const std::string& prefix, TStrings& lines,
+                           const TStringList* skipList, bool onlyNonDefault) {
+    WritePropertiesToList(PropObjectOf(instance), prefix, lines, skipList, onlyNonDefault);
+}
+
+void SplitAtSeparator(const std::string& text, const std::string& separator, std::string& left,
+                      std::string& right) {
+    const size_t at = separator.empty() ? std::string::npos : text.find(separator[0]);
+    if (at == std::string::npos) {
+        left.clear();
+        right.clear();
+        return;
+    }
+    left = Trim(text.substr(0, at));
+    right = Trim(text.substr(at + 1));
+}
+
+void StripPropertyPrefix(const std::string& prefix, std::string& name, std::string& foundPrefix) {
+    foundPrefix.clear();
+    std::string left, right;
+    SplitAtSeparator(name, ".", left, right);
+    if (!prefix.empty() && !left.empty() && SameText(left, prefix)) {
+        foundPrefix = left;
+        name = right;
+    }
+}
+
+void ReadPropertyFromText(TPropObject object, const std::string& name, const std::string& value,
+                          const std::string& decimalSeparator) {
+    if (!object) return;
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+        const TPropInfo* p = object.Info->Find(name.substr(0, dot));
+        if (p)
+            ReadPropertyFromText(SubObject(object, *p), name.substr(dot + 1), value,
+                                 decimalSeparator);
+        return;
+    }
+    const TPropInfo* p = object.Info->Find(name);
+    if (!p) return;
+    if (IsOrdinal(p->Kind) && p->SetOrd) {
+        p->SetOrd(object.Instance, StrToInt(value));
+    } else if (p->Kind == TPropKind::Float && p->SetFloat) {
+        // Whatever separator the writing machine used, "." and "," both read as the point;
+        // StrToFloat never looks at the machine's own locale.
+        (void)decimalSeparator;
+        p->SetFloat(object.Instance, StrToFloat(value));
+    } else if (p->Kind == TPropKind::String && p->SetStr) {
+        p->SetStr(object.Instance, UnescapeLineBreaks(value));
+    }
+}
+
+void ReadPropertyFromText(TPersistent* instance, const std::string& name, const std::string& value,
+                          const std::string& decimalSeparator) {
+    ReadPropertyFromText(PropObjectOf(instance), name, value, decimalSeparator);
+}
+
+void ReadPropertiesFromList(TPersistent* instance, const std::string& prefix, TStringList& list) {
+    ReadPropertiesFromList(PropObjectOf(instance), prefix, list);
+}
+
+void ReadPropertiesFromList(TPropObject object, const std::string& prefix, TStringList& list) {
+    const std::string separator = FloatToStr(1.1).substr(1, 1);
+    while (list.Count() > 0) {
+        std::string name, value, found;
+        SplitAtSeparator(list[0], "=", name, value);
+        StripPropertyPrefix(prefix, name, found);
+        if (found != prefix) break;
+        ReadPropertyFromText(object, name, value, separator);
+        list.Delete(0);
+    }
+}
+
+bool ExtractListValue(const std::string& name, std::string& value, TStringList& list) {
+    value.clear();
+    for (int i = 0; i < list.Count(); ++i) {
+        std::string lineName;
+        SplitAtSeparator(list[i], "=", lineName, value);
+        if (SameText(lineName, name)) {
+            list.Delete(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+TPropObject GetObjectProperty(TPropObject object, const std::string& propName) {
+    if (!object) return {};
+    const TPropInfo* p = object.Info->Find(propName);
+    return p ? SubObject(object, *p) : TPropObject{};
+}
+
+void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
+                         const std::string& propertyName) {
+    if (!object) return;
+    for (const TPropInfo& p : object.Info->Props) {
+        if (!p.HasSetter()) continue;
+        const std::string full = FullNameOf(prefix, p.Name);
+        if (p.Kind == TPropKind::Class) {
+            OPCSetPropertyValue(SubObject(object, p), full, value, propertyName);
+            continue;
+        }
+        if (!SameText(full, propertyName)) continue;
+        if (IsOrdinal(p.Kind) && p.SetOrd) {
+            std::string text = value;
+            if (p.Kind == TPropKind::Boolean || p.Kind == TPropKind::Enumeration) {
+                if (SameText(Trim(text), "True")) text = "1";
+                if (SameText(Trim(text), "False")) text = "0";
+                if (IsTwoValued(p) && Trim(text) != "0") text = "1";
+            }
+            p.SetOrd(object.Instance, StrToInt(text));
+        } else if (p.Kind == TPropKind::Float && p.SetFloat) {
+            p.SetFloat(object.Instance, StrToFloat(value));
+        } else if (p.Kind == TPropKind::String && p.SetStr) {
+            p.SetStr(object.Instance, value);
+        }
+    }
+}
+
+TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
+                              const std::string& propertyName) {
+    if (!object) return tkUnknown;
+    for (const TPropInfo& p : object.Info->Props) {
+        if (!p.HasSetter()) continue;
+        const std::string full = FullNameOf(prefix, p.Name);
+        if (p.Kind == TPropKind::Class) {
+            const TTypeKind k = GetPropertyTypeKind(SubObject(object, p), full, propertyName);
+            if (k != tkUnknown) return k;
+            continue;
+        }
+        if (SameText(full, propertyName)) return KindOf(p.Kind);
+    }
+    return tkUnknown;
+}

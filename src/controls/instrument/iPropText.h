@@ -1,0 +1,59 @@
+#pragma once
+// A control's settings as plain text: one line per published property, "Name = value", with
+// dotted names for the properties of owned sub-objects (Font.Color). The lines are written from
+// and read back into the same property tables the window-description loader uses.
+//
+// Values: ordinals (integers, booleans, enumerations, sets, colours) as decimal numbers, floats
+// with "." (either "." or "," is read back), strings with CR and LF written as #13 and #10.
+// Lines are never cut, however long.
+
+#include <string>
+
+#include "controls/instrument/iTypes.h"
+#include "platform/ui/Classes.h"
+#include "platform/ui/TypInfo.h"
+
+// An object reached through the property tables: its table and the pointer its accessors take.
+struct TPropObject {
+    const TClassInfo* Info = nullptr;
+    void* Instance = nullptr;
+    explicit operator bool() const { return Info && Instance; }
+};
+TPropObject PropObjectOf(TPersistent* instance);
+
+// Float text with up to 15 significant digits, "." as the decimal separator.
+std::string FloatToStr(double value);
+// Leading and trailing blanks allowed; raises EConvertError on anything else.
+int64_t StrToInt(const std::string& text);
+// "." or "," as the decimal point, read the same on every machine.
+double StrToFloat(const std::string& text);
+
+void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrings& lines,
+                           const TStringList* skipList, bool onlyNonDefault);
+void WritePropertiesToList(TPersistent* instance, const std::string& prefix, TStrings& lines,
+                           const TStringList* skipList, bool onlyNonDefault);
+// Consumes lines from the top while their prefix is exactly prefix; a value that does not
+// convert raises EConvertError and leaves its line in the list.
+void ReadPropertiesFromList(TPropObject object, const std::string& prefix, TStringList& list);
+void ReadPropertiesFromList(TPersistent* instance, const std::string& prefix, TStringList& list);
+void ReadPropertyFromText(TPropObject object, const std::string& name, const std::string& value,
+                          const std::string& decimalSeparator);
+void ReadPropertyFromText(TPersistent* instance, const std::string& name, const std::string& value,
+                          const std::string& decimalSeparator);
+
+void StripPropertyPrefix(const std::string& prefix, std::string& name, std::string& foundPrefix);
+void SplitAtSeparator(const std::string& text, const std::string& separator, std::string& left,
+                      std::string& right);
+bool ExtractListValue(const std::string& name, std::string& value, TStringList& list);
+TPropObject GetObjectProperty(TPropObject object, const std::string& propName);
+
+// Sets every published property whose (dotted) name matches propertyName from a value's text,
+// converting it by the property's kind; "True"/"False" are accepted for enumerations.
+void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
+                         const std::string& propertyName);
+TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
+                              const std::string& propertyName);
+
+// Escapes CR and LF as #13 and #10, and back (ignoring case).
+std::string EscapeLineBreaks(const std::string& text);
+std::string UnescapeLineBreaks(const std::string& text);

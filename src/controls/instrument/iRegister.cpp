@@ -1,0 +1,10 @@
+#include "controls/instrument/iRegister.h"
+
+#include "controls/instrument/iLedRectangle.h"
+
+void RegisterInstrumentControls() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterClass(TiLedRectangle::StaticClassInfo());
+}

@@ -1,0 +1,148 @@
+// Schemes and themes of the instrument controls: named sets of property values, grouped in
+// categories, read from a predefined and a user scheme file per control class.
+
+#include "controls/instrument/iPropText.h"
+#include "controls/instrument/iVCLComponent.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Files.h"
+#include "platform/core/Registry.h"
+
+namespace {
+constexpr const char* kThemeKey = "SOFTWARE\\rv350edit\\Instruments";
+constexpr const char* kThemeSection = "Themes";
+constexpr const char* kPredefinedValue = "Predefined Theme Path";
+constexpr const char* kUserValue = "User Defined Theme Path";
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+std::string WithSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path;
+}
+
+void Expect(const std::string& piece, const char* wanted) {
+    if (piece != wanted) throw EiError("Error Loading Scheme. XML File Malformed");
+}
+}  // namespace
+
+void TiVCLComponent::GetThemePaths(std::string& predefined, std::string& user) {
+    predefined.clear();
+    user.clear();
+    // The user's own values win over the machine's when they are set.
+    for (uint32_t root :
+         {uint32_t(TRegistryView::kLocalMachine), uint32_t(TRegistryView::kCurrentUser)}) {
+        TRegistryView key(root, kThemeKey, false);
+        const std::string p = Trim(key.ReadString(kThemeSection, kPredefinedValue, ""));
+        const std::string u = Trim(key.ReadString(kThemeSection, kUserValue, ""));
+        if (!p.empty()) predefined = p;
+        if (!u.empty()) user = u;
+    }
+    predefined = WithSeparator(predefined);
+    user = WithSeparator(user);
+}
+
+void TiVCLComponent::ClearThemes() { themeCategories_.Clear(); }
+
+TStringList* TiVCLComponent::GetThemeCategory(const std::string& name) {
+    for (int i = 0; i < themeCategories_.Count(); ++i)
+        if (SameText(themeCategories_[i], name))
+            return static_cast<TStringList*>(themeCategories_.Objects(i));
+    auto* category = new TStringList;
+    category->OwnsObjects = true;
+    themeCategories_.AddObject(name, category);
+    return category;
+}
+
+void TiVCLComponent::LoadSchemesFromStream(TiXMLMemoryStream& s, bool user) {
+    s.GotoElementStart("SchemeTypes");
+    while (s.PeekNextPiece() == "SchemeType") {
+        s.GotoElementStart("SchemeType");
+        TStringList* category = GetThemeCategory(AnsiToUtf8(s.GetElement("Name")));
+        while (s.PeekNextPiece() == "Scheme") {
+            s.GotoElementStart("Scheme");
+            TiSchemeList* scheme = user ? static_cast<TiSchemeList*>(new TiUserSchemeList)
+                                        : static_cast<TiSchemeList*>(new TiPredefinedSchemeList);
+            category->AddObject(AnsiToUtf8(s.GetElement("Name")), scheme);
+            s.GotoElementStart("Properties");
+            for (std::string name = s.PeekNextPiece(); name != "/Properties";
+                 name = s.PeekNextPiece()) {
+                const std::string value = s.GetElement(name);
+                if (!name.empty()) scheme->Add(AnsiToUtf8(name) + " = " + AnsiToUtf8(value));
+            }
+            Expect(s.GetNextPiece(), "/Properties");
+            Expect(s.GetNextPiece(), "/Scheme");
+        }
+        Expect(s.GetNextPiece(), "/SchemeType");
+    }
+    Expect(s.GetNextPiece(), "/SchemeTypes");
+}
+
+void TiVCLComponent::LoadThemes() {
+    ClearThemes();
+    std::string predefined, user;
+    GetThemePaths(predefined, user);
+    const struct {
+        std::string Path;
+        bool User;
+    } files[] = {{predefined + ClassName() + ".xml", false},
+                 {user + ClassName() + "User.xml", true}};
+    for (const auto& f : files) {
+        if (!FileExists(f.Path)) continue;
+        TiXMLMemoryStream stream;
+        stream.LoadFromFile(f.Path);
+        LoadSchemesFromStream(stream, f.User);
+    }
+}
+
+int TiVCLComponent::GetThemeCategoryCount() const { return themeCategories_.Count(); }
+
+std::string TiVCLComponent::GetThemeCategoryName(int categoryIndex) const {
+    return themeCategories_.Get(categoryIndex);
+}
+
+int TiVCLComponent::GetThemeCategorySchemeCount(int categoryIndex) const {
+    themeCategories_.Get(categoryIndex);  // the list's index check
+    return static_cast<TStringList*>(themeCategories_.Objects(categoryIndex))->Count();
+}
+
+std::string TiVCLComponent::GetThemeCategorySchemeName(int categoryIndex, int schemeIndex) const {
+    themeCategories_.Get(categoryIndex);
+    return static_cast<TStringList*>(themeCategories_.Objects(categoryIndex))->Get(schemeIndex);
+}
+
+TiSchemeList* TiVCLComponent::Scheme(int categoryIndex, int schemeIndex) const {
+    themeCategories_.Get(categoryIndex);
+    auto* category = static_cast<TStringList*>(themeCategories_.Objects(categoryIndex));
+    category->Get(schemeIndex);
+    return static_cast<TiSchemeList*>(category->Objects(schemeIndex));
+}
+
+bool TiVCLComponent::GetThemeCategorySchemeIsUser(int categoryIndex, int schemeIndex) const {
+    return dynamic_cast<TiUserSchemeList*>(Scheme(categoryIndex, schemeIndex)) != nullptr;
+}
+
+void TiVCLComponent::SplitSchemeLine(const std::string& line, std::string& name,
+                                     std::string& value) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+        name.clear();
+        value.clear();
+        return;
+    }
+    name = Trim(line.substr(0, eq));
+    value = eq + 2 <= line.size() ? line.substr(eq + 2) : std::string();
+}
+
+void TiVCLComponent::ApplyScheme(int categoryIndex, int schemeIndex) {
+    TiSchemeList* scheme = Scheme(categoryIndex, schemeIndex);
+    for (int i = 0; i < scheme->Count(); ++i) {
+        std::string name, value;
+        SplitSchemeLine(scheme->Get(i), name, value);
+        if (!name.empty()) OPCSetPropertyValue(PropObjectOf(this), "", value, name);
+    }
+}

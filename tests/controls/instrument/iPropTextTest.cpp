@@ -1,0 +1,185 @@
+// Property text: lines written from a control's property tables and read back into them.
+
+#include <gtest/gtest.h>
+
+#include "InstrumentFixture.h"
+#include "controls/instrument/iLedRectangle.h"
+#include "controls/instrument/iPropText.h"
+
+namespace {
+
+class PropText : public InstrumentTestBase {};
+
+std::vector<std::string> Lines(const TStrings& s) {
+    std::vector<std::string> out;
+    for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
+    return out;
+}
+
+bool Has(const TStrings& s, const std::string& line) { return s.IndexOf(line) >= 0; }
+
+TEST_F(PropText, RoundTripOfALedWithItsFonts) {
+    TiLedRectangle source(nullptr);
+    source.SetActiveColor(clYellow);
+    source.SetBevelStyle(ibsRaised);
+    source.SetCenterLabelText("Comp\r\nOn");
+    source.CenterLabelFont()->SetName("MS Sans Serif");
+    source.CenterLabelFont()->SetColor(0x123456);
+    source.CenterLabelFont()->SetStyle(fsBold | fsItalic);
+    source.SetCenterLabelEndsMargin(3);
+    source.SetUpdateFrameRate(25);
+    TStringList lines;
+    WritePropertiesToList(&source, "", lines, nullptr, false);
+    EXPECT_TRUE(Has(lines, "CenterLabelFont.Name = MS Sans Serif"));
+    EXPECT_TRUE(Has(lines, "CenterLabelFont.Color = 1193046"));
+    EXPECT_TRUE(Has(lines, "CenterLabelText = Comp#13#10On"));
+    EXPECT_TRUE(Has(lines, "BevelStyle = 1"));
+    EXPECT_TRUE(Has(lines, "ActiveColor = 65535"));
+    // Events and not-stored properties are not written.
+    for (const std::string& l : Lines(lines)) {
+        EXPECT_EQ(l.find("OnChange"), std::string::npos) << l;
+        EXPECT_EQ(l.find("ClientWidth"), std::string::npos) << l;
+    }
+
+    TiLedRectangle target(nullptr);
+    ReadPropertiesFromList(&target, "", lines);
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(target.ActiveColor(), clYellow);
+    EXPECT_EQ(target.BevelStyle(), ibsRaised);
+    EXPECT_EQ(target.CenterLabelText(), "Comp\r\nOn");
+    EXPECT_EQ(target.CenterLabelFont()->Name(), "MS Sans Serif");
+    EXPECT_EQ(target.CenterLabelFont()->Color(), 0x123456);
+    EXPECT_EQ(target.CenterLabelFont()->Style(), fsBold | fsItalic);
+    EXPECT_EQ(target.CenterLabelEndsMargin(), 3);
+    EXPECT_EQ(target.UpdateFrameRate(), 25);
+}
+
+TEST_F(PropText, OnlyNonDefaultLeavesDefaultOrdinalsOutAndSkipListNames) {
+    TiLedRectangle led(nullptr);
+    TStringList skip;
+    skip.Add("ShowReflection");
+    skip.Add("centerlabelfont.name");
+    TStringList lines;
+    WritePropertiesToList(&led, "", lines, &skip, true);
+    for (const std::string& l : Lines(lines)) {
+        EXPECT_NE(l.rfind("CenterLabelEndsMargin", 0), 0u) << l;  // at its default 5
+        EXPECT_NE(l.rfind("ShowReflection", 0), 0u) << l;
+        EXPECT_NE(l.rfind("CenterLabelFont.Name", 0), 0u) << l;
+    }
+    led.SetCenterLabelEndsMargin(6);
+    lines.Clear();
+    WritePropertiesToList(&led, "", lines, &skip, true);
+    EXPECT_TRUE(Has(lines, "CenterLabelEndsMargin = 6"));
+}
+
+TEST_F(PropText, LongStringsAreWrittenWhole) {
+    TiLedRectangle led(nullptr);
+    const std::string text(400, 'x');
+    led.SetCenterLabelText(text);
+    TStringList lines;
+    WritePropertiesToList(&led, "", lines, nullptr, false);
+    ASSERT_TRUE(Has(lines, "CenterLabelText = " + text));
+    TiLedRectangle back(nullptr);
+    ReadPropertiesFromList(&back, "", lines);
+    EXPECT_EQ(back.CenterLabelText(), text);
+}
+
+TEST_F(PropText, PrefixedReadStopsAtTheFirstForeignLine) {
+    TiLedRectangle led(nullptr);
+    TStringList lines;
+    lines.Add("CenterLabelFont.Color = 255");
+    lines.Add("CenterLabelFont.Height = -13");
+    lines.Add("centerlabelfont.Name = Other");
+    lines.Add("ActiveColor = 0");
+    // The font is read through its own table with the prefix stripped.
+    const TPropObject font = GetObjectProperty(PropObjectOf(&led), "CenterLabelFont");
+    ASSERT_TRUE(font);
+    ReadPropertiesFromList(font, "CenterLabelFont", lines);
+    EXPECT_EQ(led.CenterLabelFont()->Color(), 255);
+    EXPECT_EQ(led.CenterLabelFont()->Height(), -13);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[0], "centerlabelfont.Name = Other");
+}
+
+TEST_F(PropText, ValuesThatDoNotConvertRaiseAndKeepTheirLine) {
+    TiLedRectangle led(nullptr);
+    TStringList lines;
+    lines.Add("ActiveColor = 255");
+    lines.Add("CenterLabelEndsMargin = five");
+    lines.Add("ShowReflection = 0");
+    EXPECT_THROW(ReadPropertiesFromList(&led, "", lines), EConvertError);
+    EXPECT_EQ(led.ActiveColor(), 255);
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_TRUE(led.ShowReflection());
+}
+
+TEST(PropTextValues, NumbersReadTheSameWhateverTheSeparator) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"1.5", 1.5},   {"1,5", 1.5}, {" -2.25 ", -2.25},
+                          {"1E30", 1e30}, {"3", 3},     {"+0,125", 0.125}};
+    for (const Case& c : cases) EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
+    for (const char* bad : {"", "1.5x", "abc", "1..2"})
+        EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
+    EXPECT_EQ(FloatToStr(1.1), "1.1");
+    EXPECT_EQ(FloatToStr(1e30), "1E30");
+    EXPECT_EQ(FloatToStr(-2.5e-7), "-2.5E-7");
+    EXPECT_EQ(FloatToStr(0), "0");
+    EXPECT_EQ(StrToInt(" -16777201"), -16777201);
+    EXPECT_EQ(StrToInt("$FF"), 255);
+    EXPECT_THROW(StrToInt("12a"), EConvertError);
+    EXPECT_THROW(StrToInt("99999999999999999999"), EConvertError);
+}
+
+TEST(PropTextValues, SplittingNamesAndListValues) {
+    std::string l, r;
+    SplitAtSeparator("  Font.Color  =  255 ", "=", l, r);
+    EXPECT_EQ(l, "Font.Color");
+    EXPECT_EQ(r, "255");
+    SplitAtSeparator("no separator", "=", l, r);
+    EXPECT_EQ(l, "");
+    EXPECT_EQ(r, "");
+    std::string name = "Axis.Min", found;
+    StripPropertyPrefix("axis", name, found);
+    EXPECT_EQ(name, "Min");
+    EXPECT_EQ(found, "Axis");
+    name = "Legend.Visible";
+    StripPropertyPrefix("Axis", name, found);
+    EXPECT_EQ(name, "Legend.Visible");
+    EXPECT_EQ(found, "");
+
+    TStringList list;
+    list.Add("Alpha = 1");
+    list.Add("BETA = two");
+    std::string value;
+    EXPECT_TRUE(ExtractListValue("beta", value, list));
+    EXPECT_EQ(value, "two");
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_FALSE(ExtractListValue("gamma", value, list));
+    EXPECT_EQ(EscapeLineBreaks("a\r\nb"), "a#13#10b");
+    EXPECT_EQ(UnescapeLineBreaks("a#13#10b#0D"), "a\r\nb#0D");
+}
+
+TEST_F(PropText, OpcStyleSetterTakesTextsByKindAndDottedNames) {
+    TiLedRectangle led(nullptr);
+    const TPropObject o = PropObjectOf(&led);
+    OPCSetPropertyValue(o, "", "True", "Active");
+    EXPECT_TRUE(led.Active());
+    OPCSetPropertyValue(o, "", "0", "active");
+    EXPECT_FALSE(led.Active());
+    OPCSetPropertyValue(o, "", "-1", "Active");  // a two-valued property: anything but 0
+    EXPECT_TRUE(led.Active());
+    OPCSetPropertyValue(o, "", "255", "CenterLabelFont.Color");
+    EXPECT_EQ(led.CenterLabelFont()->Color(), 255);
+    EXPECT_EQ(GetPropertyTypeKind(o, "", "CenterLabelFont.Color"), tkInteger);
+    EXPECT_EQ(GetPropertyTypeKind(o, "", "Active"), tkEnumeration);
+    EXPECT_EQ(GetPropertyTypeKind(o, "", "CenterLabelText"), tkString);
+    EXPECT_EQ(GetPropertyTypeKind(o, "", "Nothing"), tkUnknown);
+    EXPECT_THROW(OPCSetPropertyValue(o, "", "x", "ActiveColor"), EConvertError);
+    EXPECT_TRUE(GetObjectProperty(o, "CenterLabelFont"));
+    EXPECT_FALSE(GetObjectProperty(o, "ActiveColor"));
+}
+
+}  // namespace

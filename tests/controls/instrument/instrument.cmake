@@ -1,0 +1,4 @@
+rv350_add_test(controls_instrument_tests QT
+  SOURCES iLedTest.cpp iMathTest.cpp iDrawTest.cpp iGeometryTest.cpp iPropTextTest.cpp
+          iClassesTest.cpp iComponentTest.cpp
+  DEPS controls_instrument platform_ui Qt6::Test)

@@ -1,0 +1,94 @@
+// The compressor LEDs of the main window as the reply decoder drives them: rectangular LEDs
+// placed by a window description light and dim with the unit's compressor replies.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HubFixture.h"
+#include "LinkTestSupport.h"
+#include "SimUnit.h"
+#include "controls/instrument/iLedRectangle.h"
+#include "controls/instrument/iRegister.h"
+#include "platform/ui/FormLoader.h"
+
+namespace {
+
+std::string LedDescription() {
+    std::string text = "object fmLeds: TForm\n";
+    for (int i = 1; i <= 4; ++i) {
+        text += "  object ilrCompLedOut" + std::to_string(i) + ": TiLedRectangle\n";
+        text += "    Left = " + std::to_string(10 + 40 * i) + "\n";
+        text += "    Top = 20\n    Width = 30\n    Height = 12\n";
+        text += "    ActiveColor = clYellow\n    InactiveColor = clOlive\n";
+        text += "    CenterLabelFont.Color = clWindowText\n    CenterLabelFont.Height = -11\n";
+        text += "    CenterLabelFont.Name = 'MS Sans Serif'\n    CenterLabelFont.Style = []\n";
+        text += "  end\n";
+    }
+    return text + "end\n";
+}
+
+TColor Face(TiLedRectangle* led) {
+    const QImage img = led->Widget()->grab().toImage();
+    const QRgb p = img.pixel(15, 6);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+class FmainCompLed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterInstrumentControls();
+        // The LEDs come from their own description and then join the main window, where
+        // the decoder finds them by name.
+        ReadDescription(placed, LedDescription(), "leds.form", nullptr);
+        for (int i = 1; i <= 4; ++i) {
+            auto* led = placed.FindComponent<TiLedRectangle>("ilrCompLedOut" + std::to_string(i));
+            ASSERT_NE(led, nullptr);
+            hub.main->InsertComponent(led);
+            led->SetParent(hub.main.get());
+            leds.push_back(led);
+        }
+        LUnitControl& model = *hub.main->UnitControl;
+        for (int ch = 3; ch <= 6; ++ch) {
+            CompParams p = model.GetCompParams(ch);
+            p.Ratio = 5;
+            model.SetCompParams(ch, p);
+        }
+    }
+    void CompReply(uint8_t mask) { hub.main->DecodeReply(SimReplyFrame(0x41, {&mask, 1})); }
+
+    TManualTime time;
+    THubWindows hub;
+    TForm placed;
+    std::vector<TiLedRectangle*> leds;
+};
+
+TEST_F(FmainCompLed, CompressorReplyLightsAndDimsTheDescribedLeds) {
+    for (TiLedRectangle* led : leds) EXPECT_EQ(Face(led), 0x005555) << led->Name();
+    CompReply(0x05);
+    const bool lit[] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(leds[i]->Active(), lit[i]) << i;
+        EXPECT_EQ(Face(leds[i]), lit[i] ? 0x00FFFF : 0x005555) << i;
+    }
+    CompReply(0x02);
+    EXPECT_FALSE(leds[0]->Active());
+    EXPECT_TRUE(leds[1]->Active());
+    EXPECT_EQ(Face(leds[0]), 0x005555);
+    EXPECT_EQ(Face(leds[1]), 0x00FFFF);
+}
+
+TEST_F(FmainCompLed, ClearingTheMetersDimsEveryLed) {
+    CompReply(0x0F);
+    for (TiLedRectangle* led : leds) EXPECT_TRUE(led->Active());
+    hub.main->ClearLevelMeters();
+    for (TiLedRectangle* led : leds) {
+        EXPECT_FALSE(led->Active());
+        EXPECT_EQ(Face(led), 0x005555);
+    }
+}
+
+}  // namespace
