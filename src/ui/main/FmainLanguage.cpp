@@ -1,287 +1,52 @@
-// The language lookup: each table is a list of lines, a key line followed by its text. The
-// lookup returns the line after the first line equal to the key (letter case ignored); a key
-// the table lacks yields line 0, which is the key line "SID_DISCONNECT".
+// The language lookup: each table is a list of lines, a key line followed by its text, with "//"
+// lines titling the sections. The lookup returns the line after the first line equal to the key
+// (letter case ignored); a key the table lacks yields line 0, which is the key line
+// "SID_DISCONNECT". The tables are UTF-8 resources, one per language setting, read once.
 
 #include <strings.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/ui/FormLoader.h"
 #include "ui/main/Fmain.h"
 
 namespace {
 
-// The texts the link, the discovery dialog and the progress and information windows show. The
-// rest of the program's texts join these tables with the windows that use them.
-const std::vector<std::string>& EnglishTable() {
-    static const std::vector<std::string> t = {
-        "SID_DISCONNECT",
-        "Disconnect",
-        "SID_CONNECT",
-        "Connect",
-        "SID_START_SCAN",
-        "Scaning",
-        "SID_DEMO",
-        "Demo",
-        "SID_CONNECT_IP",
-        "Connected IP : ",
-        "SID_SCAN_NET",
-        "Scan Ethernet",
-        "SID_SCAN_USB",
-        "Scan USB",
-        "SID_SCAN",
-        "Scaning",
-        "SID_NO_DEVICE",
-        "No Device found.",
-        "SID_LINK_BROKEN",
-        "Link Broken",
-        "SID_LINK",
-        "Link",
-        "SID_UNLINK",
-        "UnLink",
-        "SID_INFO_TITLE",
-        "Information",
-        "SID_INFO_CON_FIRST",
-        "You Must Connect First !!",
-        "SID_INFO_ERROR_UNIT",
-        "This is not the RV350 unit !!",
-        "SID_INFO_ERROR_VERSION",
-        "The unit's version does not match this editor !!",
-        "SID_INFO_ERROR_CMD",
-        "Command Error !!",
-        "SID_EXIT_OK",
-        "OK",
-        "SID_NUMBER",
-        "No.",
-        "SID_NAME",
-        "Name",
-        "SID_RECALL_PRESET",
-        "Recall Preset",
-        "SID_SAVE_PRESET",
-        "Store Preset",
-        "SID_CANCEL",
-        "Cancel",
-        "SID_SET_NETWORK",
-        "Network Setup",
-        "SID_MANU_NETWORK",
-        "Manual",
-        "SID_AUTO_NETWORK",
-        "Automatic",
-        "SID_IP_ADDRESS",
-        "IP Address",
-        "SID_SET",
-        "Set",
-        "SID_PST_NAME",
-        "Preset Name",
-        "SID_EXIT_CANCEL",
-        "Cancel",
-        "SID_LOCK_TITLE",
-        "Lock Setup",
-        "SID_LOCK_PASSWORD",
-        "Password :",
-        "SID_UNLOCK_TITLE",
-        "Unlock",
-        "SID_UNLOCK_PASSWORD",
-        "Password :",
-        "SID_INFO_NO_SAVE_EXIST",
-        "No preset is stored in the unit !!",
-        "SID_INFO_ERROR_FILE",
-        "File Error !!",
-        "SID_INFO_ERROR_DOWNLAOD",
-        "Download Error !!",
-        "SID_UPLOAD_PRESET",
-        "Upload presets",
-        "SID_DOWNLOAD_PRESET",
-        "Download presets",
-        "SID_STORE_PRESET",
-        "Store preset",
-        "SID_LOAD_PRESET",
-        "Recall preset",
-        "SID_PROCESS",
-        "Process",
-        "SID_UPLOAD_PARAMETER",
-        "Upload parameters",
-        "",
-    };
-    return t;
+std::vector<std::string> ReadTable(const std::string& setting) {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> lines;
+    if (!ReadResourceBytes(":/lang/" + setting + ".txt", bytes)) return lines;
+    std::string line;
+    for (uint8_t b : bytes) {
+        if (b == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += static_cast<char>(b);
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
-const std::vector<std::string>& SimplifiedTable() {
-    static const std::vector<std::string> t = {
-        "SID_DISCONNECT",
-        "断开连接",
-        "SID_CONNECT",
-        "连接机器",
-        "SID_START_SCAN",
-        "重新搜索",
-        "SID_DEMO",
-        "演示模式",
-        "SID_CONNECT_IP",
-        "已连接IP : ",
-        "SID_SCAN_NET",
-        "搜索网口",
-        "SID_SCAN_USB",
-        "搜索USB",
-        "SID_SCAN",
-        "搜索",
-        "SID_NO_DEVICE",
-        "未发现USB硬件，确认进入演示模式。",
-        "SID_LINK_BROKEN",
-        "软件已断开连机",
-        "SID_LINK",
-        "已连机",
-        "SID_UNLINK",
-        "未连机",
-        "SID_INFO_TITLE",
-        "信息",
-        "SID_INFO_CON_FIRST",
-        "请先连接机台 !!",
-        "SID_INFO_ERROR_UNIT",
-        "机器型号不符 !!",
-        "SID_INFO_ERROR_VERSION",
-        "机器版本不符 !!",
-        "SID_INFO_ERROR_CMD",
-        "命令错误 !!",
-        "SID_EXIT_OK",
-        "确定",
-        "SID_NUMBER",
-        "编号",
-        "SID_NAME",
-        "名称",
-        "SID_RECALL_PRESET",
-        "调用预设",
-        "SID_SAVE_PRESET",
-        "存储预设",
-        "SID_CANCEL",
-        "取消",
-        "SID_SET_NETWORK",
-        "网络设置",
-        "SID_MANU_NETWORK",
-        "手动设置",
-        "SID_AUTO_NETWORK",
-        "自动设置",
-        "SID_IP_ADDRESS",
-        "IP地址",
-        "SID_SET",
-        "设置",
-        "SID_PST_NAME",
-        "预设名称",
-        "SID_EXIT_CANCEL",
-        "取消",
-        "SID_LOCK_TITLE",
-        "锁定设置",
-        "SID_LOCK_PASSWORD",
-        "密码 :",
-        "SID_UNLOCK_TITLE",
-        "解除锁定",
-        "SID_UNLOCK_PASSWORD",
-        "密码 :",
-        "SID_INFO_NO_SAVE_EXIST",
-        "机器中没有存储的预设 !!",
-        "SID_INFO_ERROR_FILE",
-        "文件错误 !!",
-        "SID_INFO_ERROR_DOWNLAOD",
-        "下载错误 !!",
-        "SID_UPLOAD_PRESET",
-        "上传预设",
-        "SID_DOWNLOAD_PRESET",
-        "下载预设",
-        "SID_STORE_PRESET",
-        "存储预设",
-        "SID_LOAD_PRESET",
-        "调用预设",
-        "SID_PROCESS",
-        "进度",
-        "SID_UPLOAD_PARAMETER",
-        "读取参数",
+// "English", "ChineseGB" or "ChineseBIG5"; any other setting reads the Simplified table.
+const std::vector<std::string>& Table(const std::string& language) {
+    static const std::map<std::string, std::vector<std::string>> tables = {
+        {"English", ReadTable("English")},
+        {"ChineseGB", ReadTable("ChineseGB")},
+        {"ChineseBIG5", ReadTable("ChineseBIG5")},
     };
-    return t;
-}
-
-// This table has no network setup texts (they fall back to the first line); the language
-// menu does not offer it.
-const std::vector<std::string>& TraditionalTable() {
-    static const std::vector<std::string> t = {
-        "SID_DISCONNECT",
-        "斷開連接",
-        "SID_CONNECT",
-        "連接機器",
-        "SID_START_SCAN",
-        "重新搜索",
-        "SID_DEMO",
-        "演示模式",
-        "SID_SCAN",
-        "搜索",
-        "SID_NO_DEVICE",
-        "未發現USB硬件，確認進入演示模式。",
-        "SID_LINK_BROKEN",
-        "軟件已斷開連機",
-        "SID_LINK",
-        "已連機",
-        "SID_UNLINK",
-        "未連機",
-        "SID_INFO_TITLE",
-        "信息",
-        "SID_INFO_CON_FIRST",
-        "請先連接機台 !!",
-        "SID_INFO_ERROR_UNIT",
-        "機器型號不符 !!",
-        "SID_INFO_ERROR_VERSION",
-        "機器版本不符 !!",
-        "SID_INFO_ERROR_CMD",
-        "命令錯誤 !!",
-        "SID_EXIT_OK",
-        "確定",
-        "SID_NUMBER",
-        "編號",
-        "SID_NAME",
-        "名稱",
-        "SID_RECALL_PRESET",
-        "調用預設",
-        "SID_SAVE_PRESET",
-        "存儲預設",
-        "SID_CANCEL",
-        "取消",
-        "SID_PST_NAME",
-        "預設名稱",
-        "SID_EXIT_CANCEL",
-        "取消",
-        "SID_LOCK_TITLE",
-        "鎖定設置",
-        "SID_LOCK_PASSWORD",
-        "密碼 :",
-        "SID_UNLOCK_TITLE",
-        "解除鎖定",
-        "SID_UNLOCK_PASSWORD",
-        "密碼 :",
-        "SID_INFO_NO_SAVE_EXIST",
-        "機器中沒有存儲的預設 !!",
-        "SID_INFO_ERROR_FILE",
-        "文件錯誤 !!",
-        "SID_INFO_ERROR_DOWNLAOD",
-        "下載錯誤 !!",
-        "SID_UPLOAD_PRESET",
-        "上傳預設",
-        "SID_DOWNLOAD_PRESET",
-        "下載預設",
-        "SID_STORE_PRESET",
-        "存儲預設",
-        "SID_LOAD_PRESET",
-        "調用預設",
-        "SID_PROCESS",
-        "進度",
-        "SID_UPLOAD_PARAMETER",
-        "讀取參數",
-    };
-    return t;
+    auto it = tables.find(language);
+    return it != tables.end() ? it->second : tables.at("ChineseGB");
 }
 
 }  // namespace
 
 std::string TfmMain::GetLanguageText(const std::string& key) const {
-    const std::vector<std::string>& table = Language == "English"       ? EnglishTable()
-                                            : Language == "ChineseBIG5" ? TraditionalTable()
-                                                                        : SimplifiedTable();
+    const std::vector<std::string>& table = Table(Language);
     int found = -1;
     for (size_t i = 0; i < table.size(); ++i) {
         if (strcasecmp(table[i].c_str(), key.c_str()) == 0) {

@@ -198,9 +198,7 @@ TEST_F(TransferTest, EveryTextTheWindowsLookUpHasItsOwnLineInTheChoosableLanguag
                           "SID_CANCEL",
                           "SID_NUMBER",
                           "SID_NAME"};
-    // The traditional table is not on the language menu and, like the unit's own, lacks the
-    // network setup texts.
-    for (const char* language : {"English", "ChineseGB"}) {
+    for (const char* language : {"English", "ChineseGB", "ChineseBIG5"}) {
         main->Language = language;
         const std::string fallback = main->GetLanguageText("SID_DISCONNECT");
         for (const char* key : keys) {
