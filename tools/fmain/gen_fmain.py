@@ -255,6 +255,12 @@ def demo(name, x, y, caption, tag):
     c.set("Color", R("clBlack"))
     c.set("Caption", caption)
     c.set("Tag", tag)
+    c.set("FontLeave.Color", R(GREEN))
+    c.set("FontLeave.Name", "Arial")
+    c.set("FontLeave.Height", -11)
+    c.set("FontEnter.Color", R("clYellow"))
+    c.set("FontEnter.Name", "Arial")
+    c.set("FontEnter.Height", -11)
     return font(c, GREEN, -11, "Arial")
 
 
@@ -333,6 +339,13 @@ def curve_view(name, x, y, w, tag, xmin, xmax):
 def band_table(name, x, y, w, rows, tag):
     c = C(name, "TMyPEQGain", Left=x, Top=y, Width=w, Height=rows * 24)
     c.set("Tag", tag)
+    c.set("ChannelNumber", rows)
+    c.set("TopBottomSpace", 0)
+    c.set("UpdownVisable", False)
+    c.set("TitleVisable", False)
+    c.set("LabelColor", R("clBackground"))
+    c.set("EditBackColor", R("clWhite"))
+    c.set("BypassBackColor", R("clSilver"))
     c.on("OnChange", "peqPeqInAChange")
     c.on("OnEditMouseDown", "peqPeqInAEditMouseDown")
     c.on("OnPeqTypeMouseWheel", "peqPeqInAPeqTypeMouseWheel")
@@ -352,7 +365,8 @@ def param_group(word, x, w, title, h=GH, y=GT, image=True, tag=None, title_name=
     if image:
         g.add(backing("rzs" + word, w, h))
     if title_name is not False:
-        g.add(label(title_name or ("lb" + word), 4, 2, title, w=w - 8, centre=True, bold=True))
+        # Narrow groups take their title in the plain face, so it fits.
+        g.add(label(title_name or ("lb" + word), 2, 2, title, w=w - 4, centre=True, bold=w >= 56))
     return g
 
 
@@ -489,8 +503,8 @@ def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, ga
 
 def eq_param_group(sfx, tag, x, title, framed=True, **kw):
     """The band sliders; on the input pages each sits in a group of its own."""
-    g = param_group("EqParam" + sfx, x, 3 * 48 + 6, title)
-    for sub in band_slider_groups(sfx, tag, 4, **kw):
+    g = param_group("EqParam" + sfx, x, 3 * 42 + 6, title)
+    for sub in band_slider_groups(sfx, tag, 4, w=40, **kw):
         if framed:
             g.add(sub)
         else:
@@ -510,37 +524,38 @@ def mic_page(sfx, tag, backup):
     p.page = sfx
     groups = [eq_group(sfx, tag, 0, 540, "PEQ", "scroll"),
               eq_param_group(sfx, tag, 0, "Param")]
-    lc = param_group("LowCut" + sfx, 0, 84, "HPF", title_name="lbLowCutFreq" + sfx)
-    lc.add(slider("isLowCutFreq" + sfx, 27, 20, 30, 150, 300, 0, 15, tag=tag)
+    lc = param_group("LowCut" + sfx, 0, 78, "HPF", title_name="lbLowCutFreq" + sfx)
+    lc.add(slider("isLowCutFreq" + sfx, 24, 20, 30, 150, 300, 0, 15, tag=tag)
            .on("OnChange", "isLowCutFreqInAChange"))
-    lc.add(readout("cvdLowCutFreq" + sfx, 4, 174, 76, "", tag=tag))
-    lc.add(label("lbLowCutSlop" + sfx, 4, 198, "Slope", w=76, centre=True))
-    lc.add(slope_list("rzcLowCutSlop" + sfx, 7, 214, "BW -6", tag)
+    lc.add(readout("cvdLowCutFreq" + sfx, 4, 174, 70, "", tag=tag))
+    lc.add(label("lbLowCutSlop" + sfx, 4, 198, "Slope", w=70, centre=True))
+    lc.add(slope_list("rzcLowCutSlop" + sfx, 4, 214, "BW -6", tag)
            .on("OnChange", "rzcLowCutSlopInAChange").on("OnMouseWheel", "rzcLowCutSlopInAMouseWheel"))
-    lc.add(bmpbutton("rzbLowCutBypass" + sfx, 7, 240, 70, 20, "Bypass", tag=tag, group_index=20 + tag,
+    lc.add(bmpbutton("rzbLowCutBypass" + sfx, 4, 240, 70, 20, "Bypass", tag=tag, group_index=20 + tag,
                      all_up=True).on("OnClick", "rzbLowCutBypassInAClick"))
     groups.append(lc)
-    fbt = param_group("Fbt" + sfx, 0, 70, "FBQ")
+    fbt = param_group("Fbt" + sfx, 0, 64, "FBQ")
     for lvl in range(7):
-        fbt.add(bmpbutton("rzbFbtLevel%d%s" % (lvl, sfx), 5, 22 + lvl * 34, 60, 30,
+        fbt.add(bmpbutton("rzbFbtLevel%d%s" % (lvl, sfx), 4, 22 + lvl * 34, 56, 30,
                           "Close" if lvl == 0 else "Level %d" % lvl, tag=lvl, group_index=tag + 1,
                           down=lvl == 0).on("OnClick", "rzbFbtLevel0InAClick"))
     groups.append(fbt)
     # The exciter and the gate share a column.
     col = []
-    ex = param_group("Exciter" + sfx, 0, 70, "Exciter", h=130)
-    ex.add(bmpbutton("rzsExciterSetup" + sfx, 5, 50, 60, 30, "Setup", tag=tag)
+    ex = param_group("Exciter" + sfx, 0, 64, "Exciter", h=130)
+    ex.add(bmpbutton("rzsExciterSetup" + sfx, 4, 50, 56, 30, "Setup", tag=tag)
            .on("OnClick", "rzsExciterSetupInAClick"))
-    gate = param_group("Gate" + sfx, 0, 70, "Gate", h=130, y=GT + 136)
-    gate.add(bmpbutton("rzbGate" + sfx, 5, 50, 60, 30, "OFF", tag=tag, group_index=30 + tag,
+    gate = param_group("Gate" + sfx, 0, 64, "Gate", h=130, y=GT + 136)
+    gate.add(bmpbutton("rzbGate" + sfx, 4, 50, 56, 30, "OFF", tag=tag, group_index=30 + tag,
                        all_up=True).on("OnClick", "rzbGateInAClick"))
     col = [ex, gate]
-    gain = fader_group("Gain" + sfx, 0, "Level", 100, 0, 6, tag=tag, change="isGainInAChange", h=GH)
-    gain.add(bmpbutton("rzbInv" + sfx, 4, GH - 52, 48, 20, "Normal", tag=tag, group_index=40 + tag,
+    gain = fader_group("Gain" + sfx, 0, "Level", 100, 0, 6, tag=tag, change="isGainInAChange", h=GH, w=52)
+    gain.children[2].set("Height", GH - 84)
+    gain.add(bmpbutton("rzbInv" + sfx, 2, GH - 54, 48, 20, "Normal", tag=tag, group_index=40 + tag,
                        all_up=True).on("OnClick", "rzbInvInAClick"))
     # The readout moves up to make room for the polarity button.
     n = "Backup1" if sfx == "InA" else "Backup2"
-    vol = fader_group("MicVol" + n, 0, "Effect", 100, 0, 6, tag=0,
+    vol = fader_group("MicVol" + n, 0, "Effect", 100, 0, 6, tag=0, w=52,
                       change="isMicVol%sChange" % n)
     lim = limiter_group("MicLimit" + n, 0, "Limit", "udMicLimit" + n, "rzbMicLimitAdd" + n,
                         "rzbMicLimitSub" + n, "rzbMicLimitAdd%sClick" % n,
@@ -550,7 +565,7 @@ def mic_page(sfx, tag, backup):
     ex.set("Left", x)
     gate.set("Left", x)
     p.add(ex, gate)
-    row(p, [gain, vol, lim], x + 73, 3)
+    row(p, [gain, vol, lim], x + 67, 3)
     p.add(shape_button("rzsEqHead" + sfx, 8, 4, 120, 4))
     return fft, p
 
@@ -560,39 +575,39 @@ def music_page():
     fft = channel_curve_page(sfx, tag, "MUSIC")
     p = group("rzgParamInC", 20, 268, 1070, 282, visible=False)
     p.page = sfx
-    eq = eq_group(sfx, tag, 0, 452, "PEQ", "scroll")
+    eq = eq_group(sfx, tag, 0, 450, "PEQ", "scroll")
     par = eq_param_group(sfx, tag, 0, "Param")
-    lc = param_group("LowCutInC", 0, 84, "HPF")
-    lc.add(slider("isLowCutFreqInC", 27, 20, 30, 150, 300, 0, 15, tag=tag)
+    lc = param_group("LowCutInC", 0, 78, "HPF")
+    lc.add(slider("isLowCutFreqInC", 24, 20, 30, 150, 300, 0, 15, tag=tag)
            .on("OnChange", "isLowCutFreqInAChange"))
-    lc.add(readout("cvdLowCutFreqInC", 4, 174, 76, "", tag=tag))
-    lc.add(label("lbLowCutSlopInC", 4, 198, "Slope", w=76, centre=True))
-    lc.add(slope_list("rzcLowCutSlopInC", 7, 214, "BW -12", tag)
+    lc.add(readout("cvdLowCutFreqInC", 4, 174, 70, "", tag=tag))
+    lc.add(label("lbLowCutSlopInC", 4, 198, "Slope", w=70, centre=True))
+    lc.add(slope_list("rzcLowCutSlopInC", 4, 214, "BW -12", tag)
            .on("OnChange", "rzcLowCutSlopInAChange").on("OnMouseWheel", "rzcLowCutSlopInAMouseWheel"))
-    lc.add(bmpbutton("rzbLowCutBypassInC", 7, 240, 70, 20, "Bypass", tag=tag, group_index=22,
+    lc.add(bmpbutton("rzbLowCutBypassInC", 4, 240, 70, 20, "Bypass", tag=tag, group_index=22,
                      all_up=True).on("OnClick", "rzbLowCutBypassInAClick"))
     # Source choice, pre-gains, gate, BBE and key shift in two stacked rows.
-    inp = param_group("Input", 0, 120, "Input", h=130, title_name="lbInSelect")
+    inp = param_group("Input", 0, 112, "Input", h=130, title_name="lbInSelect")
     for i, cap in enumerate(["Auto", "VOD", "BGM", "SPDIF", "COAX"]):
-        inp.add(bmpbutton("rzbIn%d" % i, 4 + (i % 2) * 57, 20 + (i // 2) * 34, 54, 30, cap, tag=i,
+        inp.add(bmpbutton("rzbIn%d" % i, 3 + (i % 2) * 55, 20 + (i // 2) * 34, 52, 30, cap, tag=i,
                           group_index=1, down=i == 0).on("OnClick", "rzbIn0Click"))
     inp.add(label("lbInSelectDigital", 64, 92, "Digital", w=50, color=DIM))
     inp.add(backing("rzsInputDigital", 2, 60))
-    dvd = fader_group("DvdGain", 0, "VOD", 100, 100, 5, tag=0, change="isDvdGainChange", h=GH)
-    bgm = fader_group("BgmGain", 0, "BGM", 100, 100, 5, tag=1, change="isDvdGainChange", h=GH)
-    gate = param_group("GateInC", 0, 120, "Gate", h=62, y=GT + 136)
-    gate.add(bmpbutton("rzbGateInC", 30, 22, 60, 30, "OFF", tag=tag, group_index=32, all_up=True)
+    dvd = fader_group("DvdGain", 0, "VOD", 100, 100, 5, tag=0, change="isDvdGainChange", h=GH, w=50)
+    bgm = fader_group("BgmGain", 0, "BGM", 100, 100, 5, tag=1, change="isDvdGainChange", h=GH, w=50)
+    gate = param_group("GateInC", 0, 112, "Gate", h=62, y=GT + 136)
+    gate.add(bmpbutton("rzbGateInC", 26, 22, 60, 30, "OFF", tag=tag, group_index=32, all_up=True)
              .on("OnClick", "rzbGateInAClick"))
-    bbe = param_group("BBE", 0, 120, "BBE", h=62, y=GT + 204)
-    bbe.add(bmpbutton("rzsBBESetup", 30, 22, 60, 30, "Setup", tag=tag).on("OnClick", "rzsBBESetupClick"))
-    key = param_group("KeyShiftInC", 0, 60, "Key")
-    key.add(bmpbutton("rzsKeyShiftAddInC", 10, 60, 40, 36, "+", tag=1)
+    bbe = param_group("BBE", 0, 112, "BBE", h=62, y=GT + 204)
+    bbe.add(bmpbutton("rzsBBESetup", 26, 22, 60, 30, "Setup", tag=tag).on("OnClick", "rzsBBESetupClick"))
+    key = param_group("KeyShiftInC", 0, 56, "Key")
+    key.add(bmpbutton("rzsKeyShiftAddInC", 8, 60, 40, 36, "+", tag=1)
             .on("OnClick", "rzsKeyShiftSubInCClick"))
-    key.add(readout("cvdKeyShiftInC", 4, 110, 52, "Normal", tag=tag))
-    key.add(bmpbutton("rzsKeyShiftSubInC", 10, 150, 40, 36, "-", tag=0)
+    key.add(readout("cvdKeyShiftInC", 2, 110, 52, "Normal", tag=tag))
+    key.add(bmpbutton("rzsKeyShiftSubInC", 8, 150, 40, 36, "-", tag=0)
             .on("OnClick", "rzsKeyShiftSubInCClick"))
     key.add(updown("udKeyShiftInC", 0, 10, 5, tag=tag))
-    gain = fader_group("GainInC", 0, "Level", 100, 0, 6, tag=tag, change="isGainInCChange")
+    gain = fader_group("GainInC", 0, "Level", 100, 0, 6, tag=tag, change="isGainInCChange", w=50)
     lim = limiter_group("LimitInC", 0, "Limit", "udLimitInC", "rzsLimitAddInC", "rzsLimitSubInC",
                         "rzsLimitAddInCClick", "rzsLimitSubInCClick", "cvdLimitInCExit",
                         "cvdLimitInCKeyDown", tag, "rzs")
@@ -601,7 +616,7 @@ def music_page():
     gate.set("Left", x)
     bbe.set("Left", x)
     p.add(inp, gate, bbe)
-    row(p, [dvd, bgm, key, gain, lim], x + 123, 3)
+    row(p, [dvd, bgm, key, gain, lim], x + 115, 3)
     return fft, p
 
 
@@ -618,28 +633,28 @@ def out_page(n):
     p.page = sfx
     groups = []
     if n == 3:
-        eq = param_group("EqOut3", 0, 300, "PEQ", title_name="lbEqOut3", image=False)
-        eq.add(band_table("peqPeqOut3", 34, 22, 260, 5, tag))
+        eq = param_group("EqOut3", 0, 380, "PEQ", title_name="lbEqOut3", image=False)
+        eq.add(band_table("peqPeqOut3", 34, 22, 340, 5, tag))
         band_buttons(eq, sfx, tag, x0=6, y0=22)
-        par = group("rzgEqParamOut3", 4, 146, 292, 116)
+        par = group("rzgEqParamOut3", 4, 146, 372, 116)
         eq.add(par)
-        rzp = C("rzpEqParamOut3", "TRzPanel", Left=2, Top=2, Width=288, Height=112)
+        rzp = C("rzpEqParamOut3", "TRzPanel", Left=2, Top=2, Width=368, Height=112)
         rzp.set("BorderOuter", R("fsNone"))
         rzp.set("Color", R(PANEL))
         par.add(rzp)
         spec = [("Freq", "Freq", 118, 0, 6, "isEqFreqInAChange"), ("Bw", "Q", 100, 0, 5, "isEqBwInAChange"),
                 ("Gain", "Gain", 240, 120, 3, "isEqGainInAChange")]
         for i, (word, title, mx, pos, pg, change) in enumerate(spec):
-            g = group("rzgEq%sOut3" % word, 2, 2 + i * 36, 284, 34)
+            g = group("rzgEq%sOut3" % word, 2, 2 + i * 36, 364, 34)
             rzp.add(g)
             g.add(label("lbEq%sNameOut3" % word, 4, 10, title, w=40))
-            g.add(slider("isEq%sOut3" % word, 46, 4, 150, 26, mx, pos, pg, tag=tag, vertical=False)
+            g.add(slider("isEq%sOut3" % word, 46, 4, 220, 26, mx, pos, pg, tag=tag, vertical=False)
                   .on("OnChange", change))
             if word == "Freq":
-                g.add(readout("cvdEqFreqOut3", 200, 7, 80, "", tag=tag)
+                g.add(readout("cvdEqFreqOut3", 272, 7, 86, "", tag=tag)
                       .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
             else:
-                g.add(label("lbEq%sOut3" % word, 200, 10, "", w=80, color=GREEN))
+                g.add(label("lbEq%sOut3" % word, 272, 10, "", w=86, color=GREEN))
         groups.append(eq)
         for word, title, slope in (("LowCut", "HPF", "rzcLowCutSlopOut3"), ("HighCut", "LPF", "rzcHighCutSlopOut3")):
             g = param_group(word + "Out3", 0, 84, title)
@@ -733,17 +748,17 @@ ECHO = [("EchoGain", "Echo", 100, 0, 5, 2, "isEchoGainChange", ()),
         ("EchoDelay", "Delay", 400, 0, 20, 0, "isEchoDelayChange",
          (("OnKeyDown", "isEchoDelayKeyDown"), ("OnKeyUp", "isEchoDelayKeyUp"),
           ("OnMouseDown", "isEchoDelayMouseDown"), ("OnMouseUp", "isEchoDelayMouseUp"))),
-        ("EchoRepeat2", "Repeat R", 100, 0, 5, 3, "isEchoGainChange", ()),
-        ("EchoDelay2", "Delay R", 400, 0, 20, 1, "isEchoDelayChange",
+        ("EchoRepeat2", "Rep R", 100, 0, 5, 3, "isEchoGainChange", ()),
+        ("EchoDelay2", "Dly R", 400, 0, 20, 1, "isEchoDelayChange",
          (("OnKeyDown", "isEchoDelayKeyDown"), ("OnKeyUp", "isEchoDelayKeyUp"),
           ("OnMouseDown", "isEchoDelayMouseDown"), ("OnMouseUp", "isEchoDelayMouseUp"))),
-        ("EchoPreDelay", "Pre Delay", 250, 0, 20, 1, "isEchoPreDelayChange",
+        ("EchoPreDelay", "Pre Dly", 250, 0, 20, 1, "isEchoPreDelayChange",
          (("OnKeyDown", "isEchoPreDelayKeyDown"), ("OnKeyUp", "isEchoPreDelayKeyUp"),
           ("OnMouseDown", "isEchoPreDelayMouseDown"), ("OnMouseUp", "isEchoPreDelayMouseUp"))),
         ("EchoDouble", "Direct", 100, 0, 5, 1, "isEchoGainChange", ())]
 REVERB = [("RvbGain", "Reverb", 100, 0, 5, 5, "isRvbPreDelayChange", ()),
           ("RvbTime", "Time", 199, 0, 10, 1, "isRvbPreDelayChange", ()),
-          ("RvbPreDelay", "Pre Delay", 250, 0, 24, 0, "isRvbPreDelayChange",
+          ("RvbPreDelay", "Pre Dly", 250, 0, 24, 0, "isRvbPreDelayChange",
            (("OnKeyDown", "isRvbPreDelayKeyDown"), ("OnKeyUp", "isRvbPreDelayKeyUp"),
             ("OnMouseDown", "isRvbPreDelayMouseDown"), ("OnMouseUp", "isRvbPreDelayMouseUp"))),
           ("RvbExciter", "Exciter", 70, 32, 24, 0, "isRvbStereoChange",
@@ -761,7 +776,7 @@ def effect_page():
     for sfx, tag, x, title in (("Out5", 7, 8, "ECHO"), ("Out6", 8, 552, "REVERB")):
         fft.add(curve_view("fftDraw" + sfx, x, 22, 540, tag, 966, 3840))
         lx = 60 if sfx == "Out5" else 598
-        fft.add(label("lbFftChannel" + sfx, lx, 4, title, color=AMBER, bold=True, height=-13))
+        fft.add(label("lbFftChannel" + sfx, lx, 5, title, color=AMBER, bold=True, height=-11))
         fft.add(label("lbFftParam" + sfx, lx + 52, 5, "Freq (<-/->)  Q(+/-)  Gain (^/v)", color=DIM, tag=tag))
     fft.add(demo("vrbEqResetOut5", 368, 2, "Reset EQ", 7).on("OnClick", "vrbEqResetInAClick"))
     fft.add(power("vrbEqShowAllOut5", 432, 1, 90, "Show All", 7, h=19).on("OnClick", "vrbEqShowAllInAClick"))
@@ -792,7 +807,8 @@ def effect_page():
                        .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
             else:
                 sg.add(label("lbEq%s%s" % (word, sfx), 200, 11, "", w=86, color=GREEN))
-        if sfx == "Out5":
+        # The echo EQ is chosen at start; the reverb EQ's table waits behind it.
+        if sfx == "Out6":
             g.set("Visible", False)
         p.add(g)
     x = 308
@@ -814,14 +830,14 @@ def effect_page():
     x += 72
     for word, title, mx, pos, pg, tag, change, extra in ECHO:
         enter = () if word == "EchoPreDelay" else (("OnEnter", "isEchoGainEnter"),)
-        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=44, extra_events=extra + enter)
+        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42, extra_events=extra + enter)
         p.add(g)
-        x += 46
+        x += 44
     for word, title, mx, pos, pg, tag, change, extra in REVERB:
-        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=44,
+        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42,
                         extra_events=extra + (("OnEnter", "isRvbGainEnter"),))
         p.add(g)
-        x += 46
+        x += 44
     gain = fader_group("GainOut5", x, "Effect", 100, 70, 5, tag=2, change="isRvbPreDelayChange", w=50)
     p.add(gain)
     x += 52
@@ -841,11 +857,12 @@ def volume_page():
     fft.add(label("lbFftGainInC", 203, 4, "MUSIC", color=AMBER, bold=True, height=-13))
     fft.add(label("lbFftGainInA", 557, 4, "MIC", color=AMBER, bold=True, height=-13))
     fft.add(label("lbFftGainOut5", 912, 4, "EFFECT", color=AMBER, bold=True, height=-13))
-    mic = group("rzgFftGainMic", 480, 0, 230, 20, color=CURVE_BG)
+    # Two slim rules under the graphs' header line, clear of the titles they would cover.
+    mic = group("rzgFftGainMic", 377, 255, 360, 3, color="$00303030")
     fft.add(mic)
     fft.add(power("vrbFftGainMicA", 500, 1, 90, "MIC A", 0, True, h=19).on("OnClick", "vrbFftGainMicAClick"))
     fft.add(power("vrbFftGainMicB", 600, 1, 90, "MIC B", 1, h=19).on("OnClick", "vrbFftGainMicAClick"))
-    eff = group("rzgFftGainEffect", 840, 0, 230, 20, color=CURVE_BG)
+    eff = group("rzgFftGainEffect", 732, 255, 360, 3, color="$00303030")
     fft.add(eff)
     fft.add(power("vrbFftGainEcho", 850, 1, 90, "Echo", 0, True, h=19).on("OnClick", "vrbFftGainEchoClick"))
     fft.add(power("vrbFftGainReverb", 950, 1, 90, "Reverb", 1, h=19).on("OnClick", "vrbFftGainEchoClick"))
