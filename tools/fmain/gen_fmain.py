@@ -860,12 +860,12 @@ def volume_page():
     # Two slim rules under the graphs' header line, clear of the titles they would cover.
     mic = group("rzgFftGainMic", 377, 255, 360, 3, color="$00303030")
     fft.add(mic)
-    fft.add(power("vrbFftGainMicA", 500, 1, 90, "MIC A", 0, True, h=19).on("OnClick", "vrbFftGainMicAClick"))
-    fft.add(power("vrbFftGainMicB", 600, 1, 90, "MIC B", 1, h=19).on("OnClick", "vrbFftGainMicAClick"))
+    fft.add(power("vrbFftGainMicA", 500, 1, 56, "MIC A", 0, True, h=19).on("OnClick", "vrbFftGainMicAClick"))
+    fft.add(power("vrbFftGainMicB", 600, 1, 56, "MIC B", 1, h=19).on("OnClick", "vrbFftGainMicAClick"))
     eff = group("rzgFftGainEffect", 732, 255, 360, 3, color="$00303030")
     fft.add(eff)
-    fft.add(power("vrbFftGainEcho", 850, 1, 90, "Echo", 0, True, h=19).on("OnClick", "vrbFftGainEchoClick"))
-    fft.add(power("vrbFftGainReverb", 950, 1, 90, "Reverb", 1, h=19).on("OnClick", "vrbFftGainEchoClick"))
+    fft.add(power("vrbFftGainEcho", 850, 1, 60, "Echo", 0, True, h=19).on("OnClick", "vrbFftGainEchoClick"))
+    fft.add(power("vrbFftGainReverb", 950, 1, 60, "Reverb", 1, h=19).on("OnClick", "vrbFftGainEchoClick"))
 
     p = group("rzgParamGain", 22, 268, 1070, 282, visible=False)
     p.page = "Volume"
