@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "BandEditSteps.h"
 #include "platform/ui/Forms.h"
 #include "widgets/CurveViewsRegister.h"
 #include "widgets/LMyFFTDraw.h"
@@ -44,14 +46,6 @@ void SetUpView(LMyFFTDraw* v, int top) {
     v->SetAutoRedraw(true);
 }
 
-std::vector<PeqBand> Channel() {
-    std::vector<PeqBand> v;
-    for (int n = 0; n < 20; ++n)
-        v.push_back(
-            PeqBand{30.0 * (1 << (n % 10)) + n, (n % 2 ? 3.0 : -4.5), 0.7 + 0.3 * n, n % 3, false});
-    return v;
-}
-
 struct Window {
     std::unique_ptr<TForm> form;
     std::vector<LMyFFTDraw*> views;
@@ -68,7 +62,7 @@ struct Window {
             SetUpView(v, i * 240);
             views.push_back(v);
             plots.push_back(std::make_unique<Plot>(v));
-            BuildPeqCurve(*plots.back(), Channel(), 0);
+            BuildPeqCurve(*plots.back(), BenchChannel(20), 0);
             BuildHpLpCurve(*plots.back(), true, 8, 60);
             plots.back()->ShowSelectedBand(0, 7, 3, 2, true);
             plots.back()->DrawSumCurve(0);
@@ -88,11 +82,7 @@ void BM_BandEditEndToEnd(benchmark::State& state) {
     LMyFFTDraw* view = w.views[0];
     double gain = 0;
     for (auto _ : state) {
-        gain = gain < 12 ? gain + 0.1 : -12;
-        plot.Section(7)->SetParameter(gain, 1200, 2, kSectionPeak);
-        plot.PlaceBandMarker(7, static_cast<float>(gain), kMarkerCircle);
-        plot.ShowSelectedBand(0, 7, static_cast<float>(gain), 2, true);
-        plot.DrawSumCurve(0);
+        BandGainStep(plot, gain);
         view->UpdateCurvePage();
         view->Repaint();
     }
@@ -112,14 +102,46 @@ void BM_ViewShareOfBandEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewShareOfBandEdit)->Unit(benchmark::kMicrosecond);
 
+// The parts of a band edit's view share: the curve layer, the plot page laid with its overlays,
+// and the copy to the screen.
+void BM_CurveLayer(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) w.views[0]->DrawAllPlots();
+}
+BENCHMARK(BM_CurveLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotPageLaid(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->SetCurveDisplay(true);
+        w.views[0]->UpdateCurvePage();
+    }
+}
+BENCHMARK(BM_PlotPageLaid)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotPageLaidWithoutFill(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->SetCurveDisplay(false);
+        w.views[0]->UpdateCurvePage();
+    }
+}
+BENCHMARK(BM_PlotPageLaidWithoutFill)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCopy(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->Invalidate();
+        w.views[0]->Repaint();
+    }
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
 // A language change: every page of the twelve views drawn again and painted.
 void BM_TwelveViewsRedrawn(benchmark::State& state) {
     Window w(12);
     for (auto _ : state) {
-        for (LMyFFTDraw* v : w.views) {
-            v->SetAutoRedraw(true);
-            v->Redraw();
-        }
+        for (LMyFFTDraw* v : w.views) v->Redraw();
         w.form->ClientWidget()->repaint();
     }
 }

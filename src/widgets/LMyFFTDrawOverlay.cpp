@@ -12,11 +12,6 @@
 
 namespace {
 
-int Trunc(double v) {
-    if (!(v > -1e9 && v < 1e9)) return v > 0 ? 1000000000 : -1000000000;
-    return static_cast<int>(v);
-}
-
 // Captions use fixed C formats of our own; nothing a user types reaches them.
 std::string Formatted(const char* format, double v) {
     char buf[64];
@@ -63,7 +58,7 @@ void LMyFFTDraw::SetBlockPosition(double sx, double sy, int index) {
     MarkerSlot& s = slots_[index];
     s.screenX = sx;
     s.screenY = sy;
-    s.screen = TPoint{Trunc(sx), Trunc(sy)};
+    s.screen = TPoint{PixelPos(sx), PixelPos(sy)};
 }
 
 TPoint LMyFFTDraw::GetBlockPos(int index) const {
@@ -80,7 +75,7 @@ void LMyFFTDraw::FreeTextFont(TCanvas* c) const {
 void LMyFFTDraw::DrawMarker(TCanvas* c, const MarkerSlot& s, double sx, double sy, int index,
                             int penWidth) {
     if (s.kind < kMarkerSquare || s.kind > kMarkerHighPass) return;
-    const int x = Trunc(sx), y = Trunc(sy);
+    const int x = PixelPos(sx), y = PixelPos(sy);
     c->Pen()->SetStyle(psSolid);
     c->Pen()->SetColor(s.colour);
     c->Pen()->SetWidth(penWidth);
@@ -103,17 +98,34 @@ void LMyFFTDraw::DrawMarker(TCanvas* c, const MarkerSlot& s, double sx, double s
     }
 }
 
+bool LMyFFTDraw::NearPage(double sx, double sy, const TRect& reach) const {
+    // Slots never placed sit at the axis origin, far off the page: most of the 50 draw nothing
+    // that shows.
+    const TRect& page = plotPage_.Source();
+    return sx + reach.Right >= page.Left && sx + reach.Left < page.Right &&
+           sy + reach.Bottom >= page.Top && sy + reach.Top < page.Bottom;
+}
+
 void LMyFFTDraw::BlockPaint() {
     if (plotPage_.Empty()) return;
+    // What a marker (pen 5, label above) and a caption (up to three lines from -69 to +46, 8 pt)
+    // can colour around the marker's point.
+    static const TRect kMarkerReach = Rect(-16, -30, 48, 10);
+    static const TRect kCaptionReach = Rect(-24, -75, 120, 66);
     TCanvas* c = plotPage_.Canvas();
     for (int i = 0; i < kMarkerSlots; ++i) {
         const MarkerSlot& s = slots_[i];
-        if (s.hidden) continue;
-        DrawMarker(c, s, ScreenX(s.axisX), ScreenY(s.axisY), i, 5);
-        if (s.kind == kMarkerCircle && parameterDisplay_ &&
-            (s.axisX != selected_.x || s.axisY != selected_.gain))
-            ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq),
-                      s.q, kOtherCaptionColour);
+        const double sx = ScreenX(s.axisX), sy = ScreenY(s.axisY);
+        if (!s.hidden && NearPage(sx, sy, kMarkerReach)) DrawMarker(c, s, sx, sy, i, 5);
+    }
+    // The captions after every marker, so one font serves each kind of text.
+    for (int i = 0; parameterDisplay_ && i < kMarkerSlots; ++i) {
+        const MarkerSlot& s = slots_[i];
+        if (s.hidden || s.kind != kMarkerCircle) continue;
+        if (s.axisX == selected_.x && s.axisY == selected_.gain) continue;
+        if (!NearPage(ScreenX(s.axisX), ScreenY(s.gain), kCaptionReach)) continue;
+        ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq), s.q,
+                  kOtherCaptionColour);
     }
     plotPage_.changed = true;
 }
@@ -147,7 +159,7 @@ void LMyFFTDraw::DrawCaption(const std::vector<CaptionLine>& lines, double x, do
                              TColor colour) {
     if (plotPage_.Empty()) return;
     TCanvas* c = plotPage_.Canvas();
-    const int sx = Trunc(ScreenX(x)), sy = Trunc(ScreenY(gain));
+    const int sx = PixelPos(ScreenX(x)), sy = PixelPos(ScreenY(gain));
     c->Pen()->SetColor(colour);
     c->Pen()->SetWidth(1);
     c->Brush()->SetStyle(bsClear);
@@ -198,9 +210,11 @@ void LMyFFTDraw::FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& cl
     const auto& fill = selected_.fill;
     curve.resize(fill.size());
     for (size_t i = 0; i < fill.size(); ++i)
-        curve[i] = TPoint{Trunc(w * (static_cast<double>(i) - xMin_) / (xMax_ - xMin_)),
-                          Trunc(h - h * (fill[i] - yMin_) / (yMax_ - yMin_))};
-    auto at = [&](double x, double y) { return TPoint{Trunc(ScreenX(x)), Trunc(ScreenY(y))}; };
+        curve[i] = TPoint{PixelPos(w * (static_cast<double>(i) - xMin_) / (xMax_ - xMin_)),
+                          PixelPos(h - h * (fill[i] - yMin_) / (yMax_ - yMin_))};
+    auto at = [&](double x, double y) {
+        return TPoint{PixelPos(ScreenX(x)), PixelPos(ScreenY(y))};
+    };
     const double edge = selected_.gain >= 0 ? yMax_ : yMin_;
     closing.clear();
     switch (selected_.kind) {
@@ -227,7 +241,8 @@ void LMyFFTDraw::CuveDisplayPaint() {
     if (s.fill.empty()) return;
     std::vector<TPoint> curve, closing;
     FillOutline(curve, closing);
-    FillBandArea(plotPage_.Bitmap(), curve, closing);
+    // Only the part of the 4096-point spline over the page is drawn as a spline.
+    FillBandArea(plotPage_.Bitmap(), SpanNear(curve, plotPage_.Source(), 2), closing);
     plotPage_.changed = true;
 }
 
@@ -262,15 +277,15 @@ void LMyFFTDraw::DrawLine(double x, TColor colour, bool marker) {
     line_.colour = colour;
     line_.marker = marker;
     line_.shown = true;
-    line_.screenX = Trunc(ScreenX(x));
+    line_.screenX = PixelPos(ScreenX(x));
     OverlaysChanged();
 }
 
 void LMyFFTDraw::LinePaint() {
     if (!line_.shown || plotPage_.Empty()) return;
     TCanvas* c = plotPage_.Canvas();
-    const int sx = Trunc(ScreenX(line_.x));
-    const int sy = Trunc(ScreenY(-3.0));
+    const int sx = PixelPos(ScreenX(line_.x));
+    const int sy = PixelPos(ScreenY(-3.0));
     line_.screenX = sx;
     c->Pen()->SetWidth(1);
     c->Pen()->SetColor(kMarkerLineColour);
@@ -293,10 +308,10 @@ void LMyFFTDraw::LinePaint() {
 void LMyFFTDraw::ComposePlotPage() {
     overlaysDirty_ = false;
     if (plotPage_.Empty()) return;
+    if (curveLayer_.Width() == plotPage_.Width() && curveLayer_.Height() == plotPage_.Height())
+        plotPage_.Bitmap()->Assign(curveLayer_);
     TCanvas* c = plotPage_.Canvas();
-    if (curveLayer_.Width() == plotPage_.Width() && curveLayer_.Height() == plotPage_.Height()) {
-        c->Draw(0, 0, &curveLayer_);
-    } else {
+    if (curveLayer_.Width() != plotPage_.Width() || curveLayer_.Height() != plotPage_.Height()) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(Color());
         c->FillRect(plotPage_.Source());

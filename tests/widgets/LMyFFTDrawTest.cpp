@@ -184,6 +184,28 @@ TEST_F(CurveView, GridIsDrawnOncePerSize) {
     EXPECT_EQ(view->GridDrawCount(), grids + 1);
 }
 
+TEST_F(CurveView, ABandEditSendsOnlyThePlotPageToTheScreen) {
+    PeakTotal(3);
+    Shot();
+    int before[LMyFFTDraw::kPageCount];
+    for (int p = 0; p < LMyFFTDraw::kPageCount; ++p)
+        before[p] = view->Page(static_cast<LMyFFTDraw::PageId>(p)).copies;
+    for (int i = 0; i < 4; ++i) {
+        plot->Section(0)->SetParameter(i, 1000, 1.41, kSectionPeak);
+        plot->PlaceBandMarker(0, static_cast<float>(i), kMarkerCircle);
+        plot->ShowSelectedBand(0, 0, static_cast<float>(i), 1.41f, true);
+        plot->DrawSumCurve(0);
+        view->UpdateCurvePage();
+    }
+    for (int p = 0; p < LMyFFTDraw::kPageCount; ++p)
+        EXPECT_EQ(view->Page(static_cast<LMyFFTDraw::PageId>(p)).copies - before[p],
+                  p == LMyFFTDraw::kPagePlot ? 4 : 0)
+            << p;
+    // An update with nothing changed sends nothing.
+    view->UpdateCurvePage();
+    EXPECT_EQ(view->Page(LMyFFTDraw::kPagePlot).copies - before[LMyFFTDraw::kPagePlot], 4);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Curves
 
@@ -277,6 +299,22 @@ TEST_F(CurveView, SelectedBandFillShowsUntilHidden) {
     EXPECT_EQ(GetRValue(inside), GetGValue(inside));
     EXPECT_EQ(GetRValue(inside), GetBValue(inside));
     EXPECT_EQ(ScreenAt(X(100) + 5, y), clBlack);  // outside the band
+    // Nowhere is the veil laid more than twice (outline over fill): grey levels stay at or
+    // below 28. Captions and the band number (white text) lie near the marker: left out.
+    const QImage page = PageImage();
+    int veiled = 0, brightest = 0;
+    for (int px = 0; px < page.width(); ++px) {
+        if (std::abs(px - X(1000)) < 90) continue;
+        for (int py = 0; py < page.height(); ++py) {
+            const TColor c = PixelOf(page, px, py);
+            if (c == clBlack || GetRValue(c) != GetGValue(c) || GetRValue(c) != GetBValue(c))
+                continue;
+            ++veiled;
+            brightest = std::max(brightest, GetRValue(c));
+        }
+    }
+    EXPECT_GT(veiled, 1000);
+    EXPECT_LE(brightest, 28);
     plot->ShowSelectedBand(1, 0, 0, 0.4f, false);
     plot->DrawSumCurve(0);
     view->UpdateCurvePage();
