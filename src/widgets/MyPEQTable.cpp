@@ -382,7 +382,9 @@ bool TMyPEQTable::GetBypassValue(int band) const {
 // ---- events ----
 
 void TMyPEQTable::Change() {
-    if (!OnChange) return;
+    // A description being read may bind the handler before it sets the band count; the
+    // owner's window is not there to hear it yet.
+    if (!OnChange || IsLoading()) return;
     for (int row = 0; row < channelNumber_; ++row) {
         TRow& r = rows_[static_cast<size_t>(row)];
         r.Bypass->SetColor(r.Bypassed ? kBypassedColor : bypassBackColor_);

@@ -21,9 +21,6 @@
 #include "controls/framed/RzPanel.h"
 #include "platform/ui/StdCtrls.h"
 
-using TPeqEditMouseEvent = TMouseEvent;
-using TPeqTypeWheelEvent = TMouseWheelEvent;
-
 struct TPeqTableKind {
     int Rows;                             // rows built, and the largest ChannelNumber
     int GainStepsPerDb;                   // 10: tenths of a decibel, 2: half decibels
@@ -95,9 +92,9 @@ class TMyPEQTable : public TRzGroupBox {
 
     TNotifyEvent OnChange;
     // Sender: the table.
-    TPeqEditMouseEvent OnEditMouseDown;
+    TMouseEvent OnEditMouseDown;
     // Sender: the type list; Handled keeps the list from acting on the wheel.
-    TPeqTypeWheelEvent OnPeqTypeMouseWheel;
+    TMouseWheelEvent OnPeqTypeMouseWheel;
 
     // ---- the parts of a row, and its stored positions ----
     int RowCount() const { return kind_.Rows; }

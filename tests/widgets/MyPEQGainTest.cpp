@@ -406,9 +406,11 @@ TEST_F(MyPEQGainTest, TypeListsAlwaysHoldTheFiveNamesAndRowsKeepTheirTypes) {
     table->SetChannelNumber(7);
     table->SetChannelNumber(20);
     checkLists("band count down and up");
+    const size_t before = changes.size();
     table->ChangeLanguage();
     table->ChangeLanguage();
     checkLists("language");
+    EXPECT_EQ(changes.size(), before);  // refilling the lists is no user's change
     table->SetEqTypeString("Glocke", 0);
     table->SetBypassString("AUS");
     EXPECT_EQ(table->TypeList(0)->Items()->Get(0), EqTypeNames[0]);  // not before ChangeLanguage
@@ -476,12 +478,13 @@ TEST_F(MyPEQGainTest, AStoredTableLoadsWithItsBandsAndBindsItsEvents) {
         "    Left = 8\n    Top = 8\n    Width = 520\n    Height = 530\n"
         "    TopBottomSpace = 15\n    ChannelNumber = 20\n"
         "    EditBackColor = clWhite\n    BypassBackColor = clSilver\n"
-        "    OnChange = PeqChange\n"
+        "    OnChange = PeqChange\n    ChannelNumber = 12\n    ChannelNumber = 20\n"
         "  end\n"
         "end\n",
         "Fprobe.form");
     auto* t = form->FindComponent<TMyPEQGain>("peqPeqInA");
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(fired, 0);  // nothing reached the window while it was being read
     EXPECT_EQ(t->GetChannelNumber(), 20);
     EXPECT_TRUE(t->FreqEdit(19)->Visible());
     EXPECT_FALSE(t->FreqEdit(20)->Visible());

@@ -12,10 +12,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QValidator>
 #include <algorithm>
 #include <cctype>
 
@@ -45,8 +45,8 @@ class TEditInputRule : public QValidator {
     bool DigitsOnly = false;
     State validate(QString& input, int&) const override {
         if (MaxLength > 0 && input.size() > MaxLength) return Invalid;
-        if (DigitsOnly && std::any_of(input.begin(), input.end(),
-                                      [](QChar c) { return c < u'0' || c > u'9'; }))
+        if (DigitsOnly &&
+            std::any_of(input.begin(), input.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
             return Invalid;
         return Acceptable;
     }
