@@ -383,7 +383,7 @@ class TGPImageAttributes : public TGPStatusHolder {
 
 // ---- Text objects ---------------------------------------------------------------------------
 
-class TGPStringFormat : public TGdiplusBase {
+class TGPStringFormat : public TGPStatusHolder {
   public:
     explicit TGPStringFormat(int formatFlags = 0, uint16_t language = 0);
     explicit TGPStringFormat(const TGPStringFormat* format);  // clone; nullptr: null handle
@@ -399,13 +399,10 @@ class TGPStringFormat : public TGdiplusBase {
     StringTrimming GetTrimming();
     Status SetHotkeyPrefix(HotkeyPrefix prefix);
     HotkeyPrefix GetHotkeyPrefix();
-    Status GetLastStatus();
     GpStringFormat* Native() const { return nativeFormat; }
 
   private:
-    Status SetStatus(Status status);
     GpStringFormat* nativeFormat = nullptr;
-    Status lastError = Ok;
 };
 
 class TGPFontCollection : public TGdiplusBase {
@@ -568,6 +565,8 @@ class TGPGraphics : public TGPStatusHolder {
 };
 
 // Start-up and shutdown of the layer: nothing to do on this platform, kept so start-up code
-// reads as the program's design.
+// reads as the program's design. The control units change no setting outside the program here:
+// the system's menu animation is left as the user set it, there is no OLE to start, and no
+// theme library is bound, since nothing in the program calls through one.
 void GdiplusLayerStartup();
 void GdiplusLayerShutdown();

@@ -9,25 +9,16 @@
 // ---- String formats -------------------------------------------------------------------------
 
 TGPStringFormat::TGPStringFormat(int formatFlags, uint16_t language) {
-    lastError = GdipCreateStringFormat(formatFlags, language, &nativeFormat);
+    lastResult = GdipCreateStringFormat(formatFlags, language, &nativeFormat);
 }
 TGPStringFormat::TGPStringFormat(const TGPStringFormat* format) {
-    lastError = GdipCloneStringFormat(format ? format->nativeFormat : nullptr, &nativeFormat);
+    lastResult = GdipCloneStringFormat(format ? format->nativeFormat : nullptr, &nativeFormat);
 }
 TGPStringFormat::TGPStringFormat(GpStringFormat* cloned, Status status) : nativeFormat(cloned) {
-    lastError = status;
+    lastResult = status;
 }
 TGPStringFormat::~TGPStringFormat() { GdipDeleteStringFormat(nativeFormat); }
 
-Status TGPStringFormat::SetStatus(Status status) {
-    if (status != Ok) lastError = status;
-    return status;
-}
-Status TGPStringFormat::GetLastStatus() {
-    const Status s = lastError;
-    lastError = Ok;
-    return s;
-}
 Status TGPStringFormat::SetAlignment(StringAlignment align) {
     return SetStatus(GdipSetStringFormatAlign(nativeFormat, align));
 }

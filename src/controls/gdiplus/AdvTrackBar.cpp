@@ -1,9 +1,9 @@
 #include "controls/gdiplus/AdvTrackBar.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/gdiplus/GDIPictureProps.h"
 #include "platform/core/SafeFormat.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
@@ -204,25 +204,26 @@ TRect TCustomTrackBar::GetMaxButtonRect() const {
     return r;
 }
 
+TRect TCustomTrackBar::TickRowAt(int start) const {
+    // A row runs along the track, short of the pointer offset at both ends.
+    const TRect t = GetTrackRect();
+    const int a = GetPointerOffset();
+    const int end = start + TickTextHeight() + tickMark_->Size();
+    if (orientation_ == trVertical) return {start, t.Top + a, end, t.Bottom - a};
+    return {t.Left + a, start, t.Right - a, end};
+}
+
 void TCustomTrackBar::GetTopLeftTickRect(TRect& r) const {
-    const TTickMark p = tickMark_->Position();
-    if (tickMark_->Style() == tsNone || p == tmBottomRight) {
+    if (tickMark_->Style() == tsNone || tickMark_->Position() == tmBottomRight) {
         r = kEmpty;
         return;
     }
     const TRect t = GetTrackRect();
-    const int a = GetPointerOffset();
-    const int extent = TickTextHeight() + tickMark_->Size();
-    if (orientation_ == trVertical) {
-        r = {t.Left, t.Top + a, t.Left + extent, t.Bottom - a};
-    } else {
-        r = {t.Left + a, t.Top, t.Right - a, t.Top + extent};
-    }
+    r = TickRowAt(orientation_ == trVertical ? t.Left : t.Top);
 }
 
 void TCustomTrackBar::GetBottomRightTickRect(TRect& r) const {
-    const TTickMark p = tickMark_->Position();
-    if (tickMark_->Style() == tsNone || p == tmTopLeft) {
+    if (tickMark_->Style() == tsNone || tickMark_->Position() == tmTopLeft) {
         r = kEmpty;
         return;
     }
@@ -240,13 +241,7 @@ void TCustomTrackBar::GetBottomRightTickRect(TRect& r) const {
     } else {
         start = vertical ? t.Left : t.Top;
     }
-    const int a = GetPointerOffset();
-    const int extent = TickTextHeight() + tickMark_->Size();
-    if (vertical) {
-        r = {start, t.Top + a, start + extent, t.Bottom - a};
-    } else {
-        r = {t.Left + a, start, t.Right - a, start + extent};
-    }
+    r = TickRowAt(start);
 }
 
 TRect TCustomTrackBar::GetSliderRect() const {
@@ -502,7 +497,7 @@ void TCustomTrackBar::StepUp() {
     if (position_ < max_) SetPosition(position_ + buttons_->Step());
 }
 
-// ---- pointer to position ----------------------------------------------------------------------
+// ---- pointer to position --------------------------------------------------------------------
 
 int TCustomTrackBar::ClampPosition(int value) const {
     return std::clamp(value, min_, std::max(min_, max_));
@@ -539,7 +534,7 @@ void TCustomTrackBar::SetPositionFromPointer(int value) {
     SetPosition(value);
 }
 
-// ---- repeat timer -----------------------------------------------------------------------------
+// ---- repeat timer ---------------------------------------------------------------------------
 
 void TCustomTrackBar::StartRepeatTimer() {
     if (!repeatTimer_) {
@@ -611,7 +606,7 @@ void TCustomTrackBar::PageTowardsPress() {
     SetPosition(position_ + direction * pageSize_);
 }
 
-// ---- mouse --------------------------------------------------------------------------------------
+// ---- mouse ----------------------------------------------------------------------------------
 
 void TCustomTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
@@ -782,7 +777,7 @@ void TCustomTrackBar::MouseLeave() {
     }
 }
 
-// ---- keys, wheel, focus -----------------------------------------------------------------------
+// ---- keys, wheel, focus ---------------------------------------------------------------------
 
 void TCustomTrackBar::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
@@ -865,150 +860,48 @@ void TCustomTrackBar::EnabledChanged() {
     Invalidate();
 }
 
-// ---- colour schemes ---------------------------------------------------------------------------
+// ---- colour schemes -------------------------------------------------------------------------
 
 namespace {
 
 struct TScheme {
     TVoskStyle Style;
-    TFaceColors ThumbNormal, ThumbHot, ThumbDown;
-    TFaceColors ButtonNormal, ButtonHot, ButtonDown;
+    TFaceColors Normal, Hot, Down;  // the thumb's, and the buttons' too
+    TColor ButtonBorder;            // the buttons' normal border where it differs, else clNone
     TColor SliderBorder;
 };
 
 // Border, Color, ColorTo, ColorMirror, ColorMirrorTo of each state.
 constexpr TFaceColors kOfficeHot = {0x99CEDB, 0xCCF4FF, 0xACECFF, 0x59DAFF, 0x91D0FF};
-constexpr TFaceColors kOfficeDown = {0x45667B, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD};
 constexpr TFaceColors k2007Hot = {0x99CEDB, 0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF};
-constexpr TFaceColors k2007Down = {0x45667B, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD};
+constexpr TFaceColors kOfficeDown = {0x45667B, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD};
 constexpr TFaceColors k2010Hot = {0x34C2F0, 0xDFF7FD, 0x79DFFB, 0x79DFFB, 0xDFF7FD};
 constexpr TFaceColors k2010Down = {0x2C78C2, 0x65C7F5, 0x8AE4FF, 0x8AE4FF, 0x65C7F5};
 constexpr TFaceColors kPlainHot = {0xB17F3C, 0xFBEDD3, 0xF6E0B8, clNone, clNone};
 constexpr TFaceColors kPlainDown = {0x8B622C, 0xF1E1C4, 0xE5C895, clNone, clNone};
+constexpr TFaceColors kXPHot = {clHighlight, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6};
+constexpr TFaceColors kXPDown = {clHighlight, 0xB59284, 0xB59284, 0xB59284, 0xB59284};
 
+// clang-format off
 const TScheme kSchemes[] = {
-    {tsOffice2003Blue,
-     {0xE0B99B, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0},
-     kOfficeHot,
-     kOfficeDown,
-     {0x8D572F, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0},
-     kOfficeHot,
-     kOfficeDown,
-     0xC29674},
-    {tsOffice2003Silver,
-     {0x947C7C, 0xE6E9E2, 0xE6E9E2, 0xE6E9E2, 0xDEDEDE},
-     kOfficeHot,
-     kOfficeDown,
-     {0x947C7C, 0xE6E9E2, 0xE6E9E2, 0xE6E9E2, 0xDEDEDE},
-     kOfficeHot,
-     kOfficeDown,
-     0x947C7C},
-    {tsOffice2003Olive,
-     {0x8CC0B1, 0xCFF0EA, 0xCFF0EA, 0xCFF0EA, 0x8CC0B1},
-     kOfficeHot,
-     kOfficeDown,
-     {0x8CC0B1, 0xCFF0EA, 0xCFF0EA, 0xCFF0EA, 0x8CC0B1},
-     kOfficeHot,
-     kOfficeDown,
-     0x8CC0B1},
-    {tsOffice2003Classic,
-     {0x808080, 0xFFFFFF, 0xC9D1D5, 0xC9D1D5, 0xC9D1D5},
-     k2007Hot,
-     k2007Down,
-     {0x808080, 0xFFFFFF, 0xC9D1D5, 0xC9D1D5, 0xC9D1D5},
-     k2007Hot,
-     k2007Down,
-     0x808080},
-    {tsOffice2007Luna,
-     {0xE0B99B, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0},
-     k2007Hot,
-     k2007Down,
-     {0xE0B99B, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0},
-     k2007Hot,
-     k2007Down,
-     0xC29674},
-    {tsOffice2007Obsidian,
-     {0x5C534C, 0xDFDED6, 0xDFDED6, 0xC8C7BD, 0xE6E5DF},
-     k2007Hot,
-     k2007Down,
-     {0x5C534C, 0xDFDED6, 0xDFDED6, 0xC8C7BD, 0xE6E5DF},
-     k2007Hot,
-     k2007Down,
-     0x5C534C},
-    {tsWindowsXP,
-     {0xB9D8DC, 0xFFFFFF, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC},
-     {clHighlight, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6},
-     {clHighlight, 0xB59284, 0xB59284, 0xB59284, 0xB59284},
-     {0xB9D8DC, 0xFFFFFF, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC},
-     {clHighlight, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6, 0xEFD3C6},
-     {clHighlight, 0xB59284, 0xB59284, 0xB59284, 0xB59284},
-     0x927476},
-    {tsWhidbey,
-     {0x962D00, 0xF5F9FA, 0xF5F9FA, 0xF5F9FA, 0xA8C0C0},
-     kOfficeHot,
-     kOfficeDown,
-     {0x962D00, 0xF5F9FA, 0xF5F9FA, 0xF5F9FA, 0xA8C0C0},
-     kOfficeHot,
-     kOfficeDown,
-     0x962D00},
-    {tsCustom, {}, {}, {}, {}, {}, {}, clNone},
-    {tsOffice2007Silver,
-     {0x74706F, 0xF9F9F9, 0xE4E2E1, 0xE4E2E1, 0xF2F1F0},
-     k2007Hot,
-     k2007Down,
-     {0x74706F, 0xF9F9F9, 0xE4E2E1, 0xE4E2E1, 0xF2F1F0},
-     k2007Hot,
-     k2007Down,
-     0x74706F},
-    {tsWindowsVista,
-     {0xD6CEC3, 0xFDF8F1, 0xFCEFD5, clNone, clNone},
-     kPlainHot,
-     kPlainDown,
-     {0xD6CEC3, 0xFDF8F1, 0xFCEFD5, clNone, clNone},
-     kPlainHot,
-     kPlainDown,
-     0xD6CEC3},
-    {tsWindows7,
-     {0xCEA27D, 0xFCEBDC, 0xFCDBC1, clNone, clNone},
-     kPlainHot,
-     kPlainDown,
-     {0xCEA27D, 0xFCEBDC, 0xFCDBC1, clNone, clNone},
-     kPlainHot,
-     kPlainDown,
-     0xCEA27D},
-    {tsTerminal,
-     {0, clBtnFace, clBtnFace, clNone, clNone},
-     {0, 0xC0C0C0, 0xC0C0C0, clNone, clNone},
-     {0, clHighlight, clHighlight, clNone, clNone},
-     {0, clBtnFace, clBtnFace, clNone, clNone},
-     {0, 0xC0C0C0, 0xC0C0C0, clNone, clNone},
-     {0, clHighlight, clHighlight, clNone, clNone},
-     0},
-    {tsOffice2010Blue,
-     {0xC7B29F, 0xFDF6EF, 0xF0DAC7, 0xF0DAC7, 0xFDF6EF},
-     k2010Hot,
-     k2010Down,
-     {0xC7B29F, 0xFDF6EF, 0xF0DAC7, 0xF0DAC7, 0xFDF6EF},
-     k2010Hot,
-     k2010Down,
-     0xC7B29F},
-    {tsOffice2010Silver,
-     {0xD2CDC8, 0xFFFFFF, 0xEDE5E0, 0xEDE5E0, 0xFFFFFF},
-     k2010Hot,
-     k2010Down,
-     {0xD2CDC8, 0xFFFFFF, 0xEDE5E0, 0xEDE5E0, 0xFFFFFF},
-     k2010Hot,
-     k2010Down,
-     0xD2CDC8},
-    {tsOffice2010Black,
-     {0x6D6D6D, 0xBFBFBF, 0x919191, 0x919191, 0xBFBFBF},
-     k2010Hot,
-     k2010Down,
-     {0x6D6D6D, 0xBFBFBF, 0x919191, 0x919191, 0xBFBFBF},
-     k2010Hot,
-     k2010Down,
-     0x6D6D6D},
+    {tsOffice2003Blue,     {0xE0B99B, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0}, kOfficeHot, kOfficeDown, 0x8D572F, 0xC29674},
+    {tsOffice2003Silver,   {0x947C7C, 0xE6E9E2, 0xE6E9E2, 0xE6E9E2, 0xDEDEDE}, kOfficeHot, kOfficeDown, clNone, 0x947C7C},
+    {tsOffice2003Olive,    {0x8CC0B1, 0xCFF0EA, 0xCFF0EA, 0xCFF0EA, 0x8CC0B1}, kOfficeHot, kOfficeDown, clNone, 0x8CC0B1},
+    {tsOffice2003Classic,  {0x808080, 0xFFFFFF, 0xC9D1D5, 0xC9D1D5, 0xC9D1D5}, k2007Hot, kOfficeDown, clNone, 0x808080},
+    {tsOffice2007Luna,     {0xE0B99B, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0}, k2007Hot, kOfficeDown, clNone, 0xC29674},
+    {tsOffice2007Obsidian, {0x5C534C, 0xDFDED6, 0xDFDED6, 0xC8C7BD, 0xE6E5DF}, k2007Hot, kOfficeDown, clNone, 0x5C534C},
+    {tsWindowsXP,          {0xB9D8DC, 0xFFFFFF, 0xB9D8DC, 0xB9D8DC, 0xB9D8DC}, kXPHot, kXPDown, clNone, 0x927476},
+    {tsWhidbey,            {0x962D00, 0xF5F9FA, 0xF5F9FA, 0xF5F9FA, 0xA8C0C0}, kOfficeHot, kOfficeDown, clNone, 0x962D00},
+    {tsOffice2007Silver,   {0x74706F, 0xF9F9F9, 0xE4E2E1, 0xE4E2E1, 0xF2F1F0}, k2007Hot, kOfficeDown, clNone, 0x74706F},
+    {tsWindowsVista,       {0xD6CEC3, 0xFDF8F1, 0xFCEFD5, clNone, clNone},     kPlainHot, kPlainDown, clNone, 0xD6CEC3},
+    {tsWindows7,           {0xCEA27D, 0xFCEBDC, 0xFCDBC1, clNone, clNone},     kPlainHot, kPlainDown, clNone, 0xCEA27D},
+    {tsTerminal,           {0, clBtnFace, clBtnFace, clNone, clNone},          {0, 0xC0C0C0, 0xC0C0C0, clNone, clNone},
+                           {0, clHighlight, clHighlight, clNone, clNone},      clNone, 0},
+    {tsOffice2010Blue,     {0xC7B29F, 0xFDF6EF, 0xF0DAC7, 0xF0DAC7, 0xFDF6EF}, k2010Hot, k2010Down, clNone, 0xC7B29F},
+    {tsOffice2010Silver,   {0xD2CDC8, 0xFFFFFF, 0xEDE5E0, 0xEDE5E0, 0xFFFFFF}, k2010Hot, k2010Down, clNone, 0xD2CDC8},
+    {tsOffice2010Black,    {0x6D6D6D, 0xBFBFBF, 0x919191, 0x919191, 0xBFBFBF}, k2010Hot, k2010Down, clNone, 0x6D6D6D},
 };
+// clang-format on
 
 }  // namespace
 
@@ -1023,22 +916,21 @@ void TCustomTrackBar::SetComponentStyle(TVoskStyle style) {
     tickMark_->SetPosition(tmBottomRight);
     thumb_->SetShape(tsPointer);
     buttons_->SetSpacing(2);
-    if (style != tsCustom) {
-        for (const TScheme& s : kSchemes) {
-            if (s.Style != style) continue;
-            thumb_->SetNormal(s.ThumbNormal);
-            thumb_->SetHot(s.ThumbHot);
-            thumb_->SetDown(s.ThumbDown);
-            thumb_->SetGradient(ggVertical);
-            thumb_->SetGradientMirror(ggVertical);
-            buttons_->SetNormal(s.ButtonNormal);
-            buttons_->SetHot(s.ButtonHot);
-            buttons_->SetDown(s.ButtonDown);
-            buttons_->SetGradient(ggVertical);
-            buttons_->SetGradientMirror(ggVertical);
-            slider_->SetBorderColor(s.SliderBorder);
-            tickMark_->SetColor(slider_->BorderColor());
+    // tsCustom keeps every colour.
+    for (const TScheme& scheme : kSchemes) {
+        if (scheme.Style != style) continue;
+        TFaceColors buttonNormal = scheme.Normal;
+        if (scheme.ButtonBorder != clNone) buttonNormal.Border = scheme.ButtonBorder;
+        for (TTrackBarFace* face : {static_cast<TTrackBarFace*>(thumb_.get()),
+                                    static_cast<TTrackBarFace*>(buttons_.get())}) {
+            face->SetNormal(face == buttons_.get() ? buttonNormal : scheme.Normal);
+            face->SetHot(scheme.Hot);
+            face->SetDown(scheme.Down);
+            face->SetGradient(ggVertical);
+            face->SetGradientMirror(ggVertical);
         }
+        slider_->SetBorderColor(scheme.SliderBorder);
+        tickMark_->SetColor(slider_->BorderColor());
     }
     Invalidate();
 }
@@ -1090,7 +982,7 @@ void TTrackHintWindow::ActivateHint(const TRect& rect, const std::string& hint) 
     ShowAt(r);
 }
 
-// ---- class table and registration -------------------------------------------------------------
+// ---- class table and registration -----------------------------------------------------------
 
 const TClassInfo& TCustomTrackBar::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TCustomTrackBar>("TCustomTrackBar")
@@ -1099,15 +991,6 @@ const TClassInfo& TCustomTrackBar::StaticClassInfo() {
     return info;
 }
 const TClassInfo& TCustomTrackBar::ClassInfo() const { return StaticClassInfo(); }
-
-namespace {
-template <class T, class G>
-void BarPicture(TClassBuilder<T>& b, const char* name, G get) {
-    b.Picture(
-        name, [get](T& o) { return std::invoke(get, o)->Data(); },
-        [get](T& o, const std::vector<uint8_t>& bytes) { std::invoke(get, o)->ReadData(bytes); });
-}
-}  // namespace
 
 const TClassInfo& TAdvTrackBar::StaticClassInfo() {
     static const TClassInfo info = [] {
@@ -1127,10 +1010,10 @@ const TClassInfo& TAdvTrackBar::StaticClassInfo() {
             .Object("TickMark", &T::TickMark, TTrackBarTick::StaticClassInfo())
             .Object("Buttons", &T::Buttons, TTrackBarButtons::StaticClassInfo())
             .Object("TrackLabel", &T::TrackLabel, TTrackBarLabel::StaticClassInfo());
-        BarPicture(b, "BackGround", &T::BackGround);
-        BarPicture(b, "BackGroundDisabled", &T::BackGroundDisabled);
-        BarPicture(b, "RateActive", &T::RateActive);
-        BarPicture(b, "RateInActive", &T::RateInActive);
+        AddPictureProp(b, "BackGround", &T::BackGround);
+        AddPictureProp(b, "BackGroundDisabled", &T::BackGroundDisabled);
+        AddPictureProp(b, "RateActive", &T::RateActive);
+        AddPictureProp(b, "RateInActive", &T::RateInActive);
         b.Bool("BackGroundStretched", &T::BackGroundStretched, &T::SetBackGroundStretched, false)
             .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
             .Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)

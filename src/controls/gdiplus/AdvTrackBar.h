@@ -209,6 +209,7 @@ class TCustomTrackBar : public TCustomControl {
     // Geometry helpers.
     int TrackLength() const;
     int TickTextHeight() const;
+    TRect TickRowAt(int start) const;
     // Pointer to position.
     int JumpPosition(int x, int y) const;
     int DragPosition(int x, int y) const;

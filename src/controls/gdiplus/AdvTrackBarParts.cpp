@@ -1,13 +1,14 @@
 #include "controls/gdiplus/AdvTrackBarParts.h"
 
 #include "controls/gdiplus/AdvTrackBar.h"
+#include "controls/gdiplus/GDIPictureProps.h"
 
 namespace {
 
-std::unique_ptr<TGDIPPicture> NewPicture(TTrackBarPart* part, std::function<void()> changed) {
+// An owned picture whose changes run changed.
+std::unique_ptr<TGDIPPicture> NewPicture(std::function<void()> changed) {
     auto p = std::make_unique<TGDIPPicture>();
     p->OnChange = [changed = std::move(changed)](TObject*) { changed(); };
-    (void)part;
     return p;
 }
 
@@ -19,14 +20,6 @@ void CopyPicture(TGDIPPicture* to, const TGDIPPicture* from) {
     } else if (!to->Empty()) {
         to->Clear();
     }
-}
-
-// Pictures in descriptions are the image file's bytes ("Thumb.Picture.Data").
-template <class T, class G>
-void PictureProp(TClassBuilder<T>& b, const char* name, G get) {
-    b.Picture(
-        name, [get](T& o) { return std::invoke(get, o)->Data(); },
-        [get](T& o, const std::vector<uint8_t>& bytes) { std::invoke(get, o)->ReadData(bytes); });
 }
 
 [[noreturn]] void AssignError(const TPersistent& source, const char* target) {
@@ -86,12 +79,39 @@ const TEnumNames& TrackBarOrientationNames() {
 
 // ---- thumb ----------------------------------------------------------------------------------
 
-TTrackBarThumb::TTrackBarThumb() {
+TTrackBarFace::TTrackBarFace(TColor border, TGDIPGradient gradientMirror, bool mirrorNotifies)
+    : normal_{border, 0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0},
+      gradientMirror_(gradientMirror),
+      mirrorNotifies_(mirrorNotifies) {}
+
+void TTrackBarFace::SetNormal(const TFaceColors& c) {
+    SetBorderColor(c.Border);
+    SetColor(c.Color);
+    SetColorTo(c.ColorTo);
+    SetColorMirror(c.ColorMirror);
+    SetColorMirrorTo(c.ColorMirrorTo);
+}
+void TTrackBarFace::SetHot(const TFaceColors& c) {
+    SetBorderColorHot(c.Border);
+    SetColorHot(c.Color);
+    SetColorHotTo(c.ColorTo);
+    SetColorMirrorHot(c.ColorMirror);
+    SetColorMirrorHotTo(c.ColorMirrorTo);
+}
+void TTrackBarFace::SetDown(const TFaceColors& c) {
+    SetBorderColorDown(c.Border);
+    SetColorDown(c.Color);
+    SetColorDownTo(c.ColorTo);
+    SetColorMirrorDown(c.ColorMirror);
+    SetColorMirrorDownTo(c.ColorMirrorTo);
+}
+
+TTrackBarThumb::TTrackBarThumb() : TTrackBarFace(0x9D6F40, ggRadial, true) {
     auto sized = [this] { UpdateSizeFromPicture(); };
-    picture_ = NewPicture(this, sized);
-    pictureHot_ = NewPicture(this, sized);
-    pictureDown_ = NewPicture(this, sized);
-    pictureDisabled_ = NewPicture(this, sized);
+    picture_ = NewPicture(sized);
+    pictureHot_ = NewPicture(sized);
+    pictureDown_ = NewPicture(sized);
+    pictureDisabled_ = NewPicture(sized);
 }
 TTrackBarThumb::~TTrackBarThumb() = default;
 
@@ -126,55 +146,13 @@ void TTrackBarThumb::UpdateSizeFromPicture() {
     Changed();
 }
 
-TFaceColors TTrackBarThumb::Normal() const {
-    return {borderColor_, color_, colorTo_, colorMirror_, colorMirrorTo_};
-}
-TFaceColors TTrackBarThumb::Hot() const {
-    return {borderColorHot_, colorHot_, colorHotTo_, colorMirrorHot_, colorMirrorHotTo_};
-}
-TFaceColors TTrackBarThumb::Down() const {
-    return {borderColorDown_, colorDown_, colorDownTo_, colorMirrorDown_, colorMirrorDownTo_};
-}
-TFaceColors TTrackBarThumb::Disabled() const {
-    return {borderColorDisabled_, colorDisabled_, colorDisabledTo_, colorMirrorDisabled_,
-            colorMirrorDisabledTo_};
-}
-void TTrackBarThumb::SetNormal(const TFaceColors& c) {
-    SetBorderColor(c.Border);
-    SetColor(c.Color);
-    SetColorTo(c.ColorTo);
-    SetColorMirror(c.ColorMirror);
-    SetColorMirrorTo(c.ColorMirrorTo);
-}
-void TTrackBarThumb::SetHot(const TFaceColors& c) {
-    SetBorderColorHot(c.Border);
-    SetColorHot(c.Color);
-    SetColorHotTo(c.ColorTo);
-    SetColorMirrorHot(c.ColorMirror);
-    SetColorMirrorHotTo(c.ColorMirrorTo);
-}
-void TTrackBarThumb::SetDown(const TFaceColors& c) {
-    SetBorderColorDown(c.Border);
-    SetColorDown(c.Color);
-    SetColorDownTo(c.ColorTo);
-    SetColorMirrorDown(c.ColorMirror);
-    SetColorMirrorDownTo(c.ColorMirrorTo);
-}
-
 void TTrackBarThumb::Assign(const TPersistent& source) {
     auto* s = dynamic_cast<const TTrackBarThumb*>(&source);
     if (!s) return;  // a thumb ignores other sources
-    color_ = s->color_, colorTo_ = s->colorTo_, colorMirror_ = s->colorMirror_;
-    colorMirrorTo_ = s->colorMirrorTo_, borderColor_ = s->borderColor_;
-    colorHot_ = s->colorHot_, colorHotTo_ = s->colorHotTo_, colorMirrorHot_ = s->colorMirrorHot_;
-    colorMirrorHotTo_ = s->colorMirrorHotTo_, borderColorHot_ = s->borderColorHot_;
-    colorDown_ = s->colorDown_, colorDownTo_ = s->colorDownTo_;
-    colorMirrorDown_ = s->colorMirrorDown_, colorMirrorDownTo_ = s->colorMirrorDownTo_;
-    borderColorDown_ = s->borderColorDown_;
-    colorDisabled_ = s->colorDisabled_, colorDisabledTo_ = s->colorDisabledTo_;
-    colorMirrorDisabled_ = s->colorMirrorDisabled_;
-    colorMirrorDisabledTo_ = s->colorMirrorDisabledTo_;
-    borderColorDisabled_ = s->borderColorDisabled_;
+    normal_ = s->normal_;
+    hot_ = s->hot_;
+    down_ = s->down_;
+    disabled_ = s->disabled_;
     steps_ = s->steps_;
     gradient_ = s->gradient_;
     gradientMirror_ = s->gradientMirror_;
@@ -194,32 +172,16 @@ const TClassInfo& TTrackBarThumb::StaticClassInfo() {
     static const TClassInfo info = [] {
         using T = TTrackBarThumb;
         TClassBuilder<T> b("TTrackBarThumb");
-        b.Color("BorderColor", &T::BorderColor, &T::SetBorderColor)
-            .Color("BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot)
-            .Color("BorderColorDown", &T::BorderColorDown, &T::SetBorderColorDown)
-            .Color("BorderColorDisabled", &T::BorderColorDisabled, &T::SetBorderColorDisabled)
-            .Color("Color", &T::Color, &T::SetColor)
-            .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
-            .Color("ColorDown", &T::ColorDown, &T::SetColorDown)
-            .Color("ColorDownTo", &T::ColorDownTo, &T::SetColorDownTo)
-            .Color("ColorHot", &T::ColorHot, &T::SetColorHot)
-            .Color("ColorHotTo", &T::ColorHotTo, &T::SetColorHotTo)
-            .Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)
+        AddFaceProps(b, false);
+        b.Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)
             .Color("ColorDisabledTo", &T::ColorDisabledTo, &T::SetColorDisabledTo)
-            .Color("ColorMirror", &T::ColorMirror, &T::SetColorMirror)
-            .Color("ColorMirrorTo", &T::ColorMirrorTo, &T::SetColorMirrorTo)
-            .Color("ColorMirrorHot", &T::ColorMirrorHot, &T::SetColorMirrorHot)
-            .Color("ColorMirrorHotTo", &T::ColorMirrorHotTo, &T::SetColorMirrorHotTo)
-            .Color("ColorMirrorDown", &T::ColorMirrorDown, &T::SetColorMirrorDown)
-            .Color("ColorMirrorDownTo", &T::ColorMirrorDownTo, &T::SetColorMirrorDownTo)
             .Color("ColorMirrorDisabled", &T::ColorMirrorDisabled, &T::SetColorMirrorDisabled)
             .Color("ColorMirrorDisabledTo", &T::ColorMirrorDisabledTo, &T::SetColorMirrorDisabledTo)
-            .Enum("Gradient", &T::Gradient, &T::SetGradient, GDIPGradientNames())
-            .Enum("GradientMirror", &T::GradientMirror, &T::SetGradientMirror, GDIPGradientNames());
-        PictureProp(b, "Picture", &T::Picture);
-        PictureProp(b, "PictureHot", &T::PictureHot);
-        PictureProp(b, "PictureDown", &T::PictureDown);
-        PictureProp(b, "PictureDisabled", &T::PictureDisabled);
+            .Color("BorderColorDisabled", &T::BorderColorDisabled, &T::SetBorderColorDisabled);
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureHot", &T::PictureHot);
+        AddPictureProp(b, "PictureDown", &T::PictureDown);
+        AddPictureProp(b, "PictureDisabled", &T::PictureDisabled);
         b.Enum("Shape", &T::Shape, &T::SetShape, ThumbShapeNames())
             .Bool("ShowAtMinMax", &T::ShowAtMinMax, &T::SetShowAtMinMax, true)
             .Int("Size", &T::Size, &T::SetSize, 15)
@@ -236,10 +198,10 @@ const TClassInfo& TTrackBarThumb::ClassInfo() const { return StaticClassInfo(); 
 
 TTrackBarSlider::TTrackBarSlider() {
     auto sized = [this] { UpdateSizeFromPicture(); };
-    picture_ = NewPicture(this, sized);
-    pictureDisabled_ = NewPicture(this, sized);
-    pictureCompleted_ = NewPicture(this, sized);
-    pictureCompletedDisabled_ = NewPicture(this, sized);
+    picture_ = NewPicture(sized);
+    pictureDisabled_ = NewPicture(sized);
+    pictureCompleted_ = NewPicture(sized);
+    pictureCompletedDisabled_ = NewPicture(sized);
 }
 TTrackBarSlider::~TTrackBarSlider() = default;
 
@@ -292,10 +254,10 @@ const TClassInfo& TTrackBarSlider::StaticClassInfo() {
             .Color("ColorCompletedDisabledTo", &T::ColorCompletedDisabledTo,
                    &T::SetColorCompletedDisabledTo)
             .Enum("Direction", &T::Direction, &T::SetDirection, TrackGradientDirectionNames());
-        PictureProp(b, "Picture", &T::Picture);
-        PictureProp(b, "PictureDisabled", &T::PictureDisabled);
-        PictureProp(b, "PictureCompleted", &T::PictureCompleted);
-        PictureProp(b, "PictureCompletedDisabled", &T::PictureCompletedDisabled);
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureDisabled", &T::PictureDisabled);
+        AddPictureProp(b, "PictureCompleted", &T::PictureCompleted);
+        AddPictureProp(b, "PictureCompletedDisabled", &T::PictureCompletedDisabled);
         b.Bool("PictureStretched", &T::PictureStretched, &T::SetPictureStretched, false)
             .Bool("Rounded", &T::Rounded, &T::SetRounded, false)
             .Int("Size", &T::Size, &T::SetSize, 2)
@@ -313,8 +275,8 @@ TTrackBarTick::TTrackBarTick() {
     font_.SetName("Tahoma");
     font_.OnChange = [this] { Changed(); };
     auto changed = [this] { Changed(); };
-    picture_ = NewPicture(this, changed);
-    pictureDisabled_ = NewPicture(this, changed);
+    picture_ = NewPicture(changed);
+    pictureDisabled_ = NewPicture(changed);
 }
 TTrackBarTick::~TTrackBarTick() = default;
 
@@ -345,8 +307,8 @@ const TClassInfo& TTrackBarTick::StaticClassInfo() {
             .Object(
                 "Font", [](T& t) { return t.Font(); }, FontClassInfo())
             .Bool("Line3D", &T::Line3D, &T::SetLine3D, false);
-        PictureProp(b, "Picture", &T::Picture);
-        PictureProp(b, "PictureDisabled", &T::PictureDisabled);
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureDisabled", &T::PictureDisabled);
         b.Enum("Position", &T::Position, &T::SetPosition, TickMarkNames(), tmBottomRight)
             .Bool("RotateFontVert", &T::RotateFontVert, &T::SetRotateFontVert, true)
             .Enum("Style", &T::Style, &T::SetStyle, TickStyleNames(), tsAuto)
@@ -364,10 +326,10 @@ const TClassInfo& TTrackBarTick::ClassInfo() const { return StaticClassInfo(); }
 
 // ---- min/max buttons ------------------------------------------------------------------------
 
-TTrackBarButtons::TTrackBarButtons() {
+TTrackBarButtons::TTrackBarButtons() : TTrackBarFace(0x8D572F, ggVertical, false) {
     auto sized = [this] { UpdateSizeFromPicture(); };
-    minPicture_ = NewPicture(this, sized);
-    maxPicture_ = NewPicture(this, sized);
+    minPicture_ = NewPicture(sized);
+    maxPicture_ = NewPicture(sized);
     // The hot and pressed pictures take effect at the next paint.
     minPictureHot_ = std::make_unique<TGDIPPicture>();
     minPictureDown_ = std::make_unique<TGDIPPicture>();
@@ -392,52 +354,20 @@ void TTrackBarButtons::UpdateSizeFromPicture() {
     Changed();
 }
 
-TFaceColors TTrackBarButtons::Normal() const {
-    return {borderColor_, color_, colorTo_, colorMirror_, colorMirrorTo_};
-}
-TFaceColors TTrackBarButtons::Hot() const {
-    return {borderColorHot_, colorHot_, colorHotTo_, colorMirrorHot_, colorMirrorHotTo_};
-}
-TFaceColors TTrackBarButtons::Down() const {
-    return {borderColorDown_, colorDown_, colorDownTo_, colorMirrorDown_, colorMirrorDownTo_};
-}
-void TTrackBarButtons::SetNormal(const TFaceColors& c) {
-    SetBorderColor(c.Border);
-    SetColor(c.Color);
-    SetColorTo(c.ColorTo);
-    SetColorMirror(c.ColorMirror);
-    SetColorMirrorTo(c.ColorMirrorTo);
-}
-void TTrackBarButtons::SetHot(const TFaceColors& c) {
-    SetBorderColorHot(c.Border);
-    SetColorHot(c.Color);
-    SetColorHotTo(c.ColorTo);
-    SetColorMirrorHot(c.ColorMirror);
-    SetColorMirrorHotTo(c.ColorMirrorTo);
-}
-void TTrackBarButtons::SetDown(const TFaceColors& c) {
-    SetBorderColorDown(c.Border);
-    SetColorDown(c.Color);
-    SetColorDownTo(c.ColorTo);
-    SetColorMirrorDown(c.ColorMirror);
-    SetColorMirrorDownTo(c.ColorMirrorTo);
-}
-
 void TTrackBarButtons::Assign(const TPersistent& source) {
     auto* s = dynamic_cast<const TTrackBarButtons*>(&source);
     if (!s) AssignError(source, "TTrackBarButtons");
-    SetBorderColor(s->borderColor_);
-    SetBorderColorHot(s->borderColorHot_);
-    SetBorderColorDown(s->borderColorDown_);
-    SetColor(s->color_);
-    SetColorTo(s->colorTo_);
-    SetColorHot(s->colorHot_);
-    SetColorHotTo(s->colorHotTo_);
-    SetColorDown(s->colorDown_);
-    SetColorDownTo(s->colorDownTo_);
-    colorMirror_ = s->colorMirror_, colorMirrorTo_ = s->colorMirrorTo_;
-    colorMirrorHot_ = s->colorMirrorHot_, colorMirrorHotTo_ = s->colorMirrorHotTo_;
-    colorMirrorDown_ = s->colorMirrorDown_, colorMirrorDownTo_ = s->colorMirrorDownTo_;
+    // The border and the normal, hot and pressed colours notify; the mirror colours are copied.
+    SetNormal({s->normal_.Border, s->normal_.Color, s->normal_.ColorTo, normal_.ColorMirror,
+               normal_.ColorMirrorTo});
+    SetHot({s->hot_.Border, s->hot_.Color, s->hot_.ColorTo, hot_.ColorMirror, hot_.ColorMirrorTo});
+    SetDown({s->down_.Border, s->down_.Color, s->down_.ColorTo, down_.ColorMirror,
+             down_.ColorMirrorTo});
+    for (auto [to, from] : {std::pair{&normal_, &s->normal_}, std::pair{&hot_, &s->hot_},
+                            std::pair{&down_, &s->down_}}) {
+        to->ColorMirror = from->ColorMirror;
+        to->ColorMirrorTo = from->ColorMirrorTo;
+    }
     CopyPicture(minPicture_.get(), s->minPicture_.get());
     CopyPicture(minPictureHot_.get(), s->minPictureHot_.get());
     CopyPicture(minPictureDown_.get(), s->minPictureDown_.get());
@@ -460,29 +390,13 @@ const TClassInfo& TTrackBarButtons::StaticClassInfo() {
     static const TClassInfo info = [] {
         using T = TTrackBarButtons;
         TClassBuilder<T> b("TTrackBarButtons");
-        b.Color("BorderColor", &T::BorderColor, &T::SetBorderColor)
-            .Color("BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot)
-            .Color("BorderColorDown", &T::BorderColorDown, &T::SetBorderColorDown)
-            .Color("Color", &T::Color, &T::SetColor)
-            .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
-            .Color("ColorDown", &T::ColorDown, &T::SetColorDown)
-            .Color("ColorDownTo", &T::ColorDownTo, &T::SetColorDownTo)
-            .Color("ColorHot", &T::ColorHot, &T::SetColorHot)
-            .Color("ColorHotTo", &T::ColorHotTo, &T::SetColorHotTo)
-            .Color("ColorMirror", &T::ColorMirror, &T::SetColorMirror, 0xC0C0C0)
-            .Color("ColorMirrorTo", &T::ColorMirrorTo, &T::SetColorMirrorTo, 0xFFFFFF)
-            .Color("ColorMirrorHot", &T::ColorMirrorHot, &T::SetColorMirrorHot)
-            .Color("ColorMirrorHotTo", &T::ColorMirrorHotTo, &T::SetColorMirrorHotTo)
-            .Color("ColorMirrorDown", &T::ColorMirrorDown, &T::SetColorMirrorDown)
-            .Color("ColorMirrorDownTo", &T::ColorMirrorDownTo, &T::SetColorMirrorDownTo)
-            .Enum("Gradient", &T::Gradient, &T::SetGradient, GDIPGradientNames(), ggVertical)
-            .Enum("GradientMirror", &T::GradientMirror, &T::SetGradientMirror, GDIPGradientNames());
-        PictureProp(b, "MinPicture", &T::MinPicture);
-        PictureProp(b, "MinPictureHot", &T::MinPictureHot);
-        PictureProp(b, "MinPictureDown", &T::MinPictureDown);
-        PictureProp(b, "MaxPicture", &T::MaxPicture);
-        PictureProp(b, "MaxPictureHot", &T::MaxPictureHot);
-        PictureProp(b, "MaxPictureDown", &T::MaxPictureDown);
+        AddFaceProps(b, true);
+        AddPictureProp(b, "MinPicture", &T::MinPicture);
+        AddPictureProp(b, "MinPictureHot", &T::MinPictureHot);
+        AddPictureProp(b, "MinPictureDown", &T::MinPictureDown);
+        AddPictureProp(b, "MaxPicture", &T::MaxPicture);
+        AddPictureProp(b, "MaxPictureHot", &T::MaxPictureHot);
+        AddPictureProp(b, "MaxPictureDown", &T::MaxPictureDown);
         b.Int("InitRepeatPause", &T::InitRepeatPause, &T::SetInitRepeatPause, 400)
             .Int("RepeatPause", &T::RepeatPause, &T::SetRepeatPause, 100)
             .Bool("RepeatClick", &T::RepeatClick, &T::SetRepeatClick, true)

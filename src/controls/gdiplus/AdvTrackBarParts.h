@@ -99,57 +99,120 @@ class TTrackBarPart : public TPersistent {
     }
 };
 
-class TTrackBarThumb : public TTrackBarPart {
+// What the thumb and the min/max buttons share: a normal, a hot and a pressed set of five
+// colours each, and the two gradient kinds of their mirror-gradient faces. The hot and pressed
+// mirror colours are stored plainly (shown at the next repaint); the normal mirror colours
+// notify on the thumb and are plain on the buttons.
+class TTrackBarFace : public TTrackBarPart {
   public:
-    TTrackBarThumb();
-    ~TTrackBarThumb() override;
-
     TCustomTrackBar* AdvTrackBar = nullptr;
 
-    TColor Color() const { return color_; }
-    void SetColor(TColor v) { Notify(color_, v); }
-    TColor ColorTo() const { return colorTo_; }
-    void SetColorTo(TColor v) { Notify(colorTo_, v); }
-    TColor ColorMirror() const { return colorMirror_; }
-    void SetColorMirror(TColor v) { Notify(colorMirror_, v); }
-    TColor ColorMirrorTo() const { return colorMirrorTo_; }
-    void SetColorMirrorTo(TColor v) { Notify(colorMirrorTo_, v); }
-    TColor BorderColor() const { return borderColor_; }
-    void SetBorderColor(TColor v) { Notify(borderColor_, v); }
-    TColor ColorHot() const { return colorHot_; }
-    void SetColorHot(TColor v) { Notify(colorHot_, v); }
-    TColor ColorHotTo() const { return colorHotTo_; }
-    void SetColorHotTo(TColor v) { Notify(colorHotTo_, v); }
-    TColor ColorMirrorHot() const { return colorMirrorHot_; }
-    void SetColorMirrorHot(TColor v) { colorMirrorHot_ = v; }
-    TColor ColorMirrorHotTo() const { return colorMirrorHotTo_; }
-    void SetColorMirrorHotTo(TColor v) { colorMirrorHotTo_ = v; }
-    TColor BorderColorHot() const { return borderColorHot_; }
-    void SetBorderColorHot(TColor v) { Notify(borderColorHot_, v); }
-    TColor ColorDown() const { return colorDown_; }
-    void SetColorDown(TColor v) { Notify(colorDown_, v); }
-    TColor ColorDownTo() const { return colorDownTo_; }
-    void SetColorDownTo(TColor v) { Notify(colorDownTo_, v); }
-    TColor ColorMirrorDown() const { return colorMirrorDown_; }
-    void SetColorMirrorDown(TColor v) { colorMirrorDown_ = v; }
-    TColor ColorMirrorDownTo() const { return colorMirrorDownTo_; }
-    void SetColorMirrorDownTo(TColor v) { colorMirrorDownTo_ = v; }
-    TColor BorderColorDown() const { return borderColorDown_; }
-    void SetBorderColorDown(TColor v) { Notify(borderColorDown_, v); }
-    TColor ColorDisabled() const { return colorDisabled_; }
-    void SetColorDisabled(TColor v) { Notify(colorDisabled_, v); }
-    TColor ColorDisabledTo() const { return colorDisabledTo_; }
-    void SetColorDisabledTo(TColor v) { Notify(colorDisabledTo_, v); }
-    TColor ColorMirrorDisabled() const { return colorMirrorDisabled_; }
-    void SetColorMirrorDisabled(TColor v) { Notify(colorMirrorDisabled_, v); }
-    TColor ColorMirrorDisabledTo() const { return colorMirrorDisabledTo_; }
-    void SetColorMirrorDisabledTo(TColor v) { Notify(colorMirrorDisabledTo_, v); }
-    TColor BorderColorDisabled() const { return borderColorDisabled_; }
-    void SetBorderColorDisabled(TColor v) { Notify(borderColorDisabled_, v); }
+    TColor Color() const { return normal_.Color; }
+    void SetColor(TColor v) { Notify(normal_.Color, v); }
+    TColor ColorTo() const { return normal_.ColorTo; }
+    void SetColorTo(TColor v) { Notify(normal_.ColorTo, v); }
+    TColor ColorMirror() const { return normal_.ColorMirror; }
+    void SetColorMirror(TColor v) { StoreMirror(normal_.ColorMirror, v); }
+    TColor ColorMirrorTo() const { return normal_.ColorMirrorTo; }
+    void SetColorMirrorTo(TColor v) { StoreMirror(normal_.ColorMirrorTo, v); }
+    TColor BorderColor() const { return normal_.Border; }
+    void SetBorderColor(TColor v) { Notify(normal_.Border, v); }
+    TColor ColorHot() const { return hot_.Color; }
+    void SetColorHot(TColor v) { Notify(hot_.Color, v); }
+    TColor ColorHotTo() const { return hot_.ColorTo; }
+    void SetColorHotTo(TColor v) { Notify(hot_.ColorTo, v); }
+    TColor ColorMirrorHot() const { return hot_.ColorMirror; }
+    void SetColorMirrorHot(TColor v) { hot_.ColorMirror = v; }
+    TColor ColorMirrorHotTo() const { return hot_.ColorMirrorTo; }
+    void SetColorMirrorHotTo(TColor v) { hot_.ColorMirrorTo = v; }
+    TColor BorderColorHot() const { return hot_.Border; }
+    void SetBorderColorHot(TColor v) { Notify(hot_.Border, v); }
+    TColor ColorDown() const { return down_.Color; }
+    void SetColorDown(TColor v) { Notify(down_.Color, v); }
+    TColor ColorDownTo() const { return down_.ColorTo; }
+    void SetColorDownTo(TColor v) { Notify(down_.ColorTo, v); }
+    TColor ColorMirrorDown() const { return down_.ColorMirror; }
+    void SetColorMirrorDown(TColor v) { down_.ColorMirror = v; }
+    TColor ColorMirrorDownTo() const { return down_.ColorMirrorTo; }
+    void SetColorMirrorDownTo(TColor v) { down_.ColorMirrorTo = v; }
+    TColor BorderColorDown() const { return down_.Border; }
+    void SetBorderColorDown(TColor v) { Notify(down_.Border, v); }
     TGDIPGradient Gradient() const { return gradient_; }
     void SetGradient(TGDIPGradient v) { Notify(gradient_, v); }
     TGDIPGradient GradientMirror() const { return gradientMirror_; }
     void SetGradientMirror(TGDIPGradient v) { Notify(gradientMirror_, v); }
+
+    const TFaceColors& Normal() const { return normal_; }
+    const TFaceColors& Hot() const { return hot_; }
+    const TFaceColors& Down() const { return down_; }
+    // Through the setters, each notifying as its property does.
+    void SetNormal(const TFaceColors& c);
+    void SetHot(const TFaceColors& c);
+    void SetDown(const TFaceColors& c);
+
+  protected:
+    TTrackBarFace(TColor border, TGDIPGradient gradientMirror, bool mirrorNotifies);
+    // The fifteen colours and the two gradient kinds in a class table; the buttons declare
+    // stream defaults for their two normal mirror colours.
+    template <class T>
+    static void AddFaceProps(TClassBuilder<T>& b, bool mirrorDefaults);
+
+    TFaceColors normal_;
+    TFaceColors hot_ = {0x99CEDB, 0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF};
+    TFaceColors down_ = {0x45667B, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD};
+    TGDIPGradient gradient_ = ggVertical;
+    TGDIPGradient gradientMirror_;
+
+  private:
+    void StoreMirror(TColor& field, TColor v) {
+        if (mirrorNotifies_) {
+            Notify(field, v);
+        } else {
+            field = v;
+        }
+    }
+    bool mirrorNotifies_;
+};
+
+template <class T>
+void TTrackBarFace::AddFaceProps(TClassBuilder<T>& b, bool mirrorDefaults) {
+    b.Color("BorderColor", &T::BorderColor, &T::SetBorderColor)
+        .Color("BorderColorHot", &T::BorderColorHot, &T::SetBorderColorHot)
+        .Color("BorderColorDown", &T::BorderColorDown, &T::SetBorderColorDown)
+        .Color("Color", &T::Color, &T::SetColor)
+        .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
+        .Color("ColorDown", &T::ColorDown, &T::SetColorDown)
+        .Color("ColorDownTo", &T::ColorDownTo, &T::SetColorDownTo)
+        .Color("ColorHot", &T::ColorHot, &T::SetColorHot)
+        .Color("ColorHotTo", &T::ColorHotTo, &T::SetColorHotTo)
+        .Color("ColorMirror", &T::ColorMirror, &T::SetColorMirror);
+    if (mirrorDefaults) b.Default(0xC0C0C0);
+    b.Color("ColorMirrorTo", &T::ColorMirrorTo, &T::SetColorMirrorTo);
+    if (mirrorDefaults) b.Default(0xFFFFFF);
+    b.Color("ColorMirrorHot", &T::ColorMirrorHot, &T::SetColorMirrorHot)
+        .Color("ColorMirrorHotTo", &T::ColorMirrorHotTo, &T::SetColorMirrorHotTo)
+        .Color("ColorMirrorDown", &T::ColorMirrorDown, &T::SetColorMirrorDown)
+        .Color("ColorMirrorDownTo", &T::ColorMirrorDownTo, &T::SetColorMirrorDownTo)
+        .Enum("Gradient", &T::Gradient, &T::SetGradient, GDIPGradientNames())
+        .Enum("GradientMirror", &T::GradientMirror, &T::SetGradientMirror, GDIPGradientNames());
+}
+
+class TTrackBarThumb : public TTrackBarFace {
+  public:
+    TTrackBarThumb();
+    ~TTrackBarThumb() override;
+
+    TColor ColorDisabled() const { return disabled_.Color; }
+    void SetColorDisabled(TColor v) { Notify(disabled_.Color, v); }
+    TColor ColorDisabledTo() const { return disabled_.ColorTo; }
+    void SetColorDisabledTo(TColor v) { Notify(disabled_.ColorTo, v); }
+    TColor ColorMirrorDisabled() const { return disabled_.ColorMirror; }
+    void SetColorMirrorDisabled(TColor v) { Notify(disabled_.ColorMirror, v); }
+    TColor ColorMirrorDisabledTo() const { return disabled_.ColorMirrorTo; }
+    void SetColorMirrorDisabledTo(TColor v) { Notify(disabled_.ColorMirrorTo, v); }
+    TColor BorderColorDisabled() const { return disabled_.Border; }
+    void SetBorderColorDisabled(TColor v) { Notify(disabled_.Border, v); }
+    const TFaceColors& Disabled() const { return disabled_; }
 
     TGDIPPicture* Picture() const { return picture_.get(); }
     TGDIPPicture* PictureHot() const { return pictureHot_.get(); }
@@ -175,15 +238,6 @@ class TTrackBarThumb : public TTrackBarPart {
     // Width and Size from the picture's size along and across the bar.
     void UpdateSizeFromPicture();
 
-    // The five colours of a state.
-    TFaceColors Normal() const;
-    TFaceColors Hot() const;
-    TFaceColors Down() const;
-    TFaceColors Disabled() const;
-    void SetNormal(const TFaceColors& c);
-    void SetHot(const TFaceColors& c);
-    void SetDown(const TFaceColors& c);
-
     // A thumb copies only from another thumb; any other source is ignored.
     void Assign(const TPersistent& source) override;
 
@@ -191,16 +245,7 @@ class TTrackBarThumb : public TTrackBarPart {
     static const TClassInfo& StaticClassInfo();
 
   private:
-    TColor color_ = 0xEEDBC8, colorTo_ = 0xF6DDC9, colorMirror_ = 0xEDD4C0,
-           colorMirrorTo_ = 0xF7E1D0, borderColor_ = 0x9D6F40;
-    TColor colorHot_ = 0xEBFDFF, colorHotTo_ = 0xACECFF, colorMirrorHot_ = 0x59DAFF,
-           colorMirrorHotTo_ = 0xA4E9FF, borderColorHot_ = 0x99CEDB;
-    TColor colorDown_ = 0x76AFF1, colorDownTo_ = 0x4190F3, colorMirrorDown_ = 0x0E72F1,
-           colorMirrorDownTo_ = 0x4C9FFD, borderColorDown_ = 0x45667B;
-    TColor colorDisabled_ = 0, colorDisabledTo_ = 0, colorMirrorDisabled_ = 0,
-           colorMirrorDisabledTo_ = 0, borderColorDisabled_ = 0;
-    TGDIPGradient gradient_ = ggVertical;
-    TGDIPGradient gradientMirror_ = ggRadial;
+    TFaceColors disabled_ = {0, 0, 0, 0, 0};
     std::unique_ptr<TGDIPPicture> picture_, pictureHot_, pictureDown_, pictureDisabled_;
     TThumbShape shape_ = tsPointer;
     bool showAtMinMax_ = true;
@@ -338,47 +383,10 @@ class TTrackBarTick : public TTrackBarPart {
     int size_ = 4;
 };
 
-class TTrackBarButtons : public TTrackBarPart {
+class TTrackBarButtons : public TTrackBarFace {
   public:
     TTrackBarButtons();
     ~TTrackBarButtons() override;
-
-    TCustomTrackBar* AdvTrackBar = nullptr;
-
-    TColor Color() const { return color_; }
-    void SetColor(TColor v) { Notify(color_, v); }
-    TColor ColorTo() const { return colorTo_; }
-    void SetColorTo(TColor v) { Notify(colorTo_, v); }
-    TColor ColorMirror() const { return colorMirror_; }
-    void SetColorMirror(TColor v) { colorMirror_ = v; }
-    TColor ColorMirrorTo() const { return colorMirrorTo_; }
-    void SetColorMirrorTo(TColor v) { colorMirrorTo_ = v; }
-    TColor BorderColor() const { return borderColor_; }
-    void SetBorderColor(TColor v) { Notify(borderColor_, v); }
-    TColor ColorHot() const { return colorHot_; }
-    void SetColorHot(TColor v) { Notify(colorHot_, v); }
-    TColor ColorHotTo() const { return colorHotTo_; }
-    void SetColorHotTo(TColor v) { Notify(colorHotTo_, v); }
-    TColor ColorMirrorHot() const { return colorMirrorHot_; }
-    void SetColorMirrorHot(TColor v) { colorMirrorHot_ = v; }
-    TColor ColorMirrorHotTo() const { return colorMirrorHotTo_; }
-    void SetColorMirrorHotTo(TColor v) { colorMirrorHotTo_ = v; }
-    TColor BorderColorHot() const { return borderColorHot_; }
-    void SetBorderColorHot(TColor v) { Notify(borderColorHot_, v); }
-    TColor ColorDown() const { return colorDown_; }
-    void SetColorDown(TColor v) { Notify(colorDown_, v); }
-    TColor ColorDownTo() const { return colorDownTo_; }
-    void SetColorDownTo(TColor v) { Notify(colorDownTo_, v); }
-    TColor ColorMirrorDown() const { return colorMirrorDown_; }
-    void SetColorMirrorDown(TColor v) { colorMirrorDown_ = v; }
-    TColor ColorMirrorDownTo() const { return colorMirrorDownTo_; }
-    void SetColorMirrorDownTo(TColor v) { colorMirrorDownTo_ = v; }
-    TColor BorderColorDown() const { return borderColorDown_; }
-    void SetBorderColorDown(TColor v) { Notify(borderColorDown_, v); }
-    TGDIPGradient Gradient() const { return gradient_; }
-    void SetGradient(TGDIPGradient v) { Notify(gradient_, v); }
-    TGDIPGradient GradientMirror() const { return gradientMirror_; }
-    void SetGradientMirror(TGDIPGradient v) { Notify(gradientMirror_, v); }
 
     TGDIPPicture* MinPicture() const { return minPicture_.get(); }
     TGDIPPicture* MinPictureHot() const { return minPictureHot_.get(); }
@@ -411,27 +419,12 @@ class TTrackBarButtons : public TTrackBarPart {
 
     void UpdateSizeFromPicture();
 
-    TFaceColors Normal() const;
-    TFaceColors Hot() const;
-    TFaceColors Down() const;
-    void SetNormal(const TFaceColors& c);
-    void SetHot(const TFaceColors& c);
-    void SetDown(const TFaceColors& c);
-
     void Assign(const TPersistent& source) override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   private:
-    TColor color_ = 0xEEDBC8, colorTo_ = 0xF6DDC9, colorMirror_ = 0xEDD4C0,
-           colorMirrorTo_ = 0xF7E1D0, borderColor_ = 0x8D572F;
-    TColor colorHot_ = 0xEBFDFF, colorHotTo_ = 0xACECFF, colorMirrorHot_ = 0x59DAFF,
-           colorMirrorHotTo_ = 0xA4E9FF, borderColorHot_ = 0x99CEDB;
-    TColor colorDown_ = 0x76AFF1, colorDownTo_ = 0x4190F3, colorMirrorDown_ = 0x0E72F1,
-           colorMirrorDownTo_ = 0x4C9FFD, borderColorDown_ = 0x45667B;
-    TGDIPGradient gradient_ = ggVertical;
-    TGDIPGradient gradientMirror_ = ggVertical;
     std::unique_ptr<TGDIPPicture> minPicture_, minPictureHot_, minPictureDown_, maxPicture_,
         maxPictureHot_, maxPictureDown_;
     int initRepeatPause_ = 400;

@@ -834,17 +834,7 @@ Status GdipCreateTexture(GpImage* image, WrapMode wrapMode, const GpRectF* dstRe
     }
     if (attributes && attributes->keyed) {
         tex = tex.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < tex.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(tex.scanLine(y));
-            for (int x = 0; x < tex.width(); ++x) {
-                const QRgb c = qUnpremultiply(line[x]);
-                auto in = [&](int v, int shift) {
-                    return v >= int((attributes->keyLow >> shift) & 0xFF) &&
-                           v <= int((attributes->keyHigh >> shift) & 0xFF);
-                };
-                if (in(qRed(c), 16) && in(qGreen(c), 8) && in(qBlue(c), 0)) line[x] = 0;
-            }
-        }
+        ApplyColorKey(tex, *attributes);
     }
     auto b = new GpBrush;
     b->type = BrushTypeTextureFill;

@@ -223,23 +223,25 @@ Status GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjus
     return Ok;
 }
 
+void ApplyColorKey(QImage& image, const GpImageAttributes& attr) {
+    auto in = [&](int v, int shift) {
+        return v >= int((attr.keyLow >> shift) & 0xFF) && v <= int((attr.keyHigh >> shift) & 0xFF);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = qUnpremultiply(line[x]);
+            if (in(qRed(c), 16) && in(qGreen(c), 8) && in(qBlue(c), 0)) line[x] = 0;
+        }
+    }
+}
+
 namespace {
 
 // The source part with keyed pixels made transparent.
 QImage KeyedSource(const QImage& img, const QRect& src, const GpImageAttributes* attr) {
     QImage part = img.copy(src);
-    if (!attr || !attr->keyed) return part;
-    auto in = [&](int v, int shift) {
-        return v >= int((attr->keyLow >> shift) & 0xFF) &&
-               v <= int((attr->keyHigh >> shift) & 0xFF);
-    };
-    for (int y = 0; y < part.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            const QRgb c = qUnpremultiply(line[x]);
-            if (in(qRed(c), 16) && in(qGreen(c), 8) && in(qBlue(c), 0)) line[x] = 0;
-        }
-    }
+    if (attr && attr->keyed) ApplyColorKey(part, *attr);
     return part;
 }
 

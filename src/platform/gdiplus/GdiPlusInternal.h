@@ -113,6 +113,9 @@ inline int ARGBr(ARGB c) { return int((c >> 16) & 0xFF); }
 inline int ARGBg(ARGB c) { return int((c >> 8) & 0xFF); }
 inline int ARGBb(ARGB c) { return int(c & 0xFF); }
 QColor ToQColorARGB(ARGB c);
+// Pixels of an ARGB32-premultiplied image inside the attributes' key range become transparent
+// (alpha is not compared).
+void ApplyColorKey(QImage& image, const GpImageAttributes& attr);
 // The brush as the painter takes it, with the graphics' current mapping to the device.
 QBrush MakeQBrush(const GpBrush& brush, const QTransform& worldToDevice);
 
