@@ -218,12 +218,11 @@ std::unique_ptr<TBitmap> TiComponent::PaintToBitmap() {
     return bitmap;
 }
 
+TiLockGuard::TiLockGuard(TiComponent& control) : control_(control) { control_.Lock(); }
+TiLockGuard::~TiLockGuard() { control_.Unlock(); }
+
 void TiComponent::DoBufferedPaint() {
-    Lock();
-    struct TUnlock {
-        TiComponent* c;
-        ~TUnlock() { c->Unlock(); }
-    } unlock{this};
+    TiLockGuard lock(*this);
     TBitmap offScreen(std::max(Width(), 1), std::max(Height(), 1));
     TCanvas* canvas = offScreen.Canvas();
     canvas->Font()->Assign(*Font());

@@ -19,6 +19,19 @@
 #include "platform/ui/Graphics.h"
 
 class TBitmap;
+class TiComponent;
+
+// Holds a control's Lock for the lifetime of the guard.
+class TiLockGuard {
+  public:
+    explicit TiLockGuard(TiComponent& control);
+    ~TiLockGuard();
+    TiLockGuard(const TiLockGuard&) = delete;
+    TiLockGuard& operator=(const TiLockGuard&) = delete;
+
+  private:
+    TiComponent& control_;
+};
 
 class TiComponent : public TCustomControl, public IiUpdateTarget {
   public:

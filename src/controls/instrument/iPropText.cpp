@@ -5,14 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
-namespace {
-std::string Trim(const std::string& s) {
+#include "platform/ui/FormLoader.h"
+
+std::string TrimText(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
     return s.substr(b, e - b);
 }
+
+namespace {
 
 bool IsOrdinal(TPropKind k) {
     return k == TPropKind::Integer || k == TPropKind::Boolean || k == TPropKind::Enumeration ||
@@ -20,7 +24,7 @@ bool IsOrdinal(TPropKind k) {
 }
 
 std::string FullNameOf(const std::string& prefix, const std::string& name) {
-    return Trim(prefix).empty() ? name : prefix + "." + name;
+    return TrimText(prefix).empty() ? name : prefix + "." + name;
 }
 
 TPropObject SubObject(TPropObject object, const TPropInfo& p) {
@@ -97,7 +101,7 @@ std::string FloatToStr(double value) {
 }
 
 int64_t StrToInt(const std::string& text) {
-    const std::string t = Trim(text);
+    const std::string t = TrimText(text);
     const char* b = t.data();
     const char* e = b + t.size();
     bool negative = false;
@@ -119,7 +123,7 @@ int64_t StrToInt(const std::string& text) {
 }
 
 double StrToFloat(const std::string& text) {
-    std::string t = Trim(text);
+    std::string t = TrimText(text);
     const size_t comma = t.find(',');
     if (comma != std::string::npos) t[comma] = '.';
     const char* b = t.data();
@@ -183,8 +187,8 @@ void SplitAtSeparator(const std::string& text, const std::string& separator, std
         right.clear();
         return;
     }
-    left = Trim(text.substr(0, at));
-    right = Trim(text.substr(at + 1));
+    left = TrimText(text.substr(0, at));
+    right = TrimText(text.substr(at + 1));
 }
 
 void StripPropertyPrefix(const std::string& prefix, std::string& name, std::string& foundPrefix) {
@@ -276,9 +280,9 @@ void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const st
         if (IsOrdinal(p.Kind) && p.SetOrd) {
             std::string text = value;
             if (p.Kind == TPropKind::Boolean || p.Kind == TPropKind::Enumeration) {
-                if (SameText(Trim(text), "True")) text = "1";
-                if (SameText(Trim(text), "False")) text = "0";
-                if (IsTwoValued(p) && Trim(text) != "0") text = "1";
+                if (SameText(TrimText(text), "True")) text = "1";
+                if (SameText(TrimText(text), "False")) text = "0";
+                if (IsTwoValued(p) && TrimText(text) != "0") text = "1";
             }
             p.SetOrd(object.Instance, StrToInt(text));
         } else if (p.Kind == TPropKind::Float && p.SetFloat) {
@@ -303,4 +307,13 @@ TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
         if (SameText(full, propertyName)) return KindOf(p.Kind);
     }
     return tkUnknown;
+}
+
+void WriteObjectProperties(std::string& writer, TPropObject object, const std::string& indent) {
+    if (!object) return;
+    try {
+        writer += WriteObjectPropertiesText(*object.Info, object.Instance, indent);
+    } catch (const std::exception&) {
+        // The object's part ends; what the writer held before stays.
+    }
 }

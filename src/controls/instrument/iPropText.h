@@ -47,12 +47,19 @@ void SplitAtSeparator(const std::string& text, const std::string& separator, std
 bool ExtractListValue(const std::string& name, std::string& value, TStringList& list);
 TPropObject GetObjectProperty(TPropObject object, const std::string& propName);
 
+// Appends the object's stored properties to a description text in the loader's own form;
+// a property that fails to write ends this object's part quietly.
+void WriteObjectProperties(std::string& writer, TPropObject object, const std::string& indent);
+
 // Sets every published property whose (dotted) name matches propertyName from a value's text,
 // converting it by the property's kind; "True"/"False" are accepted for enumerations.
 void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
                          const std::string& propertyName);
 TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
                               const std::string& propertyName);
+
+// Text without leading and trailing blanks and control characters.
+std::string TrimText(const std::string& text);
 
 // Escapes CR and LF as #13 and #10, and back (ignoring case).
 std::string EscapeLineBreaks(const std::string& text);

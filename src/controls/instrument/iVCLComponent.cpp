@@ -134,15 +134,17 @@ void TiVCLComponent::iPaintToDC(int x, int y, bool transparent, TCanvas* canvas)
     canvas->SetViewportOrg(origin.x + x, origin.y + y);
     canvas->IntersectClipRect(Rect(0, 0, Width(), Height()));
     paintDCTransparent_ = transparent;
-    Lock();
-    const bool cached = CachedDrawing();
-    try {
-        SetCachedDrawing(false);
-        iPaintToCanvas(canvas);
-    } catch (const std::exception&) {
+    {
+        TiLockGuard lock(*this);
+        const bool cached = CachedDrawing();
+        try {
+            SetCachedDrawing(false);
+            iPaintToCanvas(canvas);
+        } catch (const std::exception&) {
+            // A foreign paint that fails leaves the canvas as it is.
+        }
+        SetCachedDrawing(cached);
     }
-    SetCachedDrawing(cached);
-    Unlock();
     paintDCTransparent_ = false;
     canvas->RestoreDC(saved);
 }
@@ -161,11 +163,7 @@ void TiVCLComponent::CheckPngCompression(int compression) const {
 
 std::unique_ptr<TJPEGImage> TiVCLComponent::CreateJPEGImage(int compression, bool progressive) {
     CheckJpegCompression(compression);
-    Lock();
-    struct TUnlock {
-        TiVCLComponent* c;
-        ~TUnlock() { c->Unlock(); }
-    } unlock{this};
+    TiLockGuard lock(*this);
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->Assign(*PaintToBitmap());
     jpeg->SetCompressionQuality(compression);
@@ -184,11 +182,7 @@ std::vector<uint8_t> TiVCLComponent::GetBytesJPEG(int compression, bool progress
 
 std::vector<uint8_t> TiVCLComponent::GetBytesPNG(int compression) {
     CheckPngCompression(compression);
-    Lock();
-    struct TUnlock {
-        TiVCLComponent* c;
-        ~TUnlock() { c->Unlock(); }
-    } unlock{this};
+    TiLockGuard lock(*this);
     TPngImage png;
     png.Assign(*PaintToBitmap());
     png.SetCompressionLevel(compression);

@@ -13,13 +13,6 @@ constexpr const char* kThemeSection = "Themes";
 constexpr const char* kPredefinedValue = "Predefined Theme Path";
 constexpr const char* kUserValue = "User Defined Theme Path";
 
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 std::string WithSeparator(std::string path) {
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
     return path;
@@ -37,8 +30,8 @@ void TiVCLComponent::GetThemePaths(std::string& predefined, std::string& user) {
     for (uint32_t root :
          {uint32_t(TRegistryView::kLocalMachine), uint32_t(TRegistryView::kCurrentUser)}) {
         TRegistryView key(root, kThemeKey, false);
-        const std::string p = Trim(key.ReadString(kThemeSection, kPredefinedValue, ""));
-        const std::string u = Trim(key.ReadString(kThemeSection, kUserValue, ""));
+        const std::string p = TrimText(key.ReadString(kThemeSection, kPredefinedValue, ""));
+        const std::string u = TrimText(key.ReadString(kThemeSection, kUserValue, ""));
         if (!p.empty()) predefined = p;
         if (!u.empty()) user = u;
     }
@@ -134,7 +127,7 @@ void TiVCLComponent::SplitSchemeLine(const std::string& line, std::string& name,
         value.clear();
         return;
     }
-    name = Trim(line.substr(0, eq));
+    name = TrimText(line.substr(0, eq));
     value = eq + 2 <= line.size() ? line.substr(eq + 2) : std::string();
 }
 

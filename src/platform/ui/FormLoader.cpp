@@ -665,6 +665,13 @@ void WriteObject(std::ostringstream& out, const TComponent& c, const TComponent&
 
 }  // namespace
 
+std::string WriteObjectPropertiesText(const TClassInfo& info, void* instance,
+                                      const std::string& indent) {
+    std::ostringstream out;
+    WriteProps(out, info, instance, "", indent);
+    return out.str();
+}
+
 EFormError::EFormError(const std::string& file, int line, const std::string& message)
     : std::runtime_error(file + "(" + std::to_string(line) + "): " + message),
       file_(file),

@@ -55,6 +55,11 @@ void LoadDescription(TComponent& root, const std::string& path, const THandlerTa
 // equal their declared default are left out, events are not written.
 std::string WriteDescription(const TComponent& root);
 
+// One object's stored properties in the same form, without its "object" line: each line
+// starts with indent; values equal to their declared default are left out.
+std::string WriteObjectPropertiesText(const TClassInfo& info, void* instance,
+                                      const std::string& indent);
+
 // Makes the program's compiled-in resources (resources/ in the source tree, read as
 // ":/forms/Fmain.form" and so on) readable. Explicit, as every start-up step is; TApplication
 // and the loader call it, and later calls do nothing.

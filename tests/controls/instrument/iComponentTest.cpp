@@ -37,6 +37,29 @@ class TTestInstrument : public TiCustomComponent {
     }
 };
 
+// Records the order in which the input hooks and the user's events run.
+class THookedInstrument : public TTestInstrument {
+  public:
+    using TTestInstrument::TTestInstrument;
+    std::vector<std::string>* Log = nullptr;
+    bool SawUserFlag = false;
+
+  protected:
+    void iDoMouseDown(TMouseButton, TShiftState, int x, int y) override {
+        SawUserFlag = UserGenerated();
+        Log->push_back("hook down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void iDoMouseUp(TMouseButton, TShiftState, int, int) override { Log->push_back("hook up"); }
+    void iDoKeyDown(uint16_t& key, TShiftState) override {
+        Log->push_back("hook key " + std::to_string(key));
+        if (key == VK_F1) throw EiError("refused");
+    }
+    bool iDoMouseWheel(int delta, TShiftState, const TPoint&) override {
+        Log->push_back("hook wheel " + std::to_string(delta));
+        return true;
+    }
+};
+
 class Instrument : public InstrumentTestBase {
   protected:
     TTestInstrument* Make() { return Add<TTestInstrument>(10, 10, 40, 24); }
@@ -96,9 +119,9 @@ TEST_F(Instrument, FrameRateLimitDefersToTheTick) {
     EXPECT_FALSE(c->NeedsRepaint());
 }
 
-TEST_F(Instrument, AClockThatNeverStepsBackNeverFreezesRepaints) {
-    // The limit reads the monotonic clock: repaints go on at the set rate however the wall
-    // clock is changed.
+TEST_F(Instrument, ThrottleRunsOnTheMonotonicClock) {
+    // The limit reads only the monotonic clock (here the manual one): repaints go on at the
+    // set rate, whatever happens to the wall clock meanwhile.
     TTestInstrument* c = Make();
     c->SetAutoFrameRate(true);
     c->SetUpdateFrameRate(10);
@@ -364,6 +387,56 @@ TEST_F(Instrument, UnchangedBoundsRequestNothing) {
     EXPECT_EQ(c->InvalidateCount(), n + 1);
     EXPECT_EQ(c->GetBackGroundBitmap()->Width(), 41);
     EXPECT_EQ(c->iGetCenterPoint(nullptr), (TPoint{20, 12}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Instrument, InputHooksRunBeforeTheUsersMouseEventsAndSwallowKeyErrors) {
+    auto* c = Add<THookedInstrument>(10, 10, 40, 24);
+    std::vector<std::string> log;
+    c->Log = &log;
+    c->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        log.push_back("OnMouseDown");
+    };
+    c->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        log.push_back("OnMouseUp");
+    };
+    form->Window()->activateWindow();
+    QApplication::setActiveWindow(form->Window());
+    QTest::mousePress(c->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mouseRelease(c->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "hook down 5,6");
+    EXPECT_EQ(log[1], "OnMouseDown");
+    EXPECT_EQ(log[2], "hook up");
+    EXPECT_TRUE(c->SawUserFlag);
+    EXPECT_FALSE(c->UserGenerated());
+
+    log.clear();
+    c->SetFocus();
+    uint16_t key = VK_F1;
+    EXPECT_NO_THROW(c->InputKeyDown(key, 0));  // the hook's error goes no further
+    EXPECT_EQ(log, (std::vector<std::string>{"hook key 112"}));
+    EXPECT_FALSE(c->UserGenerated());
+    log.clear();
+    EXPECT_TRUE(c->InputMouseWheel(0, 120, {1, 1}));
+    EXPECT_EQ(log, (std::vector<std::string>{"hook wheel 120"}));
+}
+
+TEST_F(Instrument, LosingTheFocusReleasesTheMouseHook) {
+    auto* c = Add<THookedInstrument>(10, 10, 40, 24);
+    auto* other = Add<TTestInstrument>(60, 10, 40, 24);
+    std::vector<std::string> log;
+    c->Log = &log;
+    form->Window()->activateWindow();
+    QApplication::setActiveWindow(form->Window());
+    c->SetFocus();
+    EXPECT_TRUE(c->HasFocus());
+    other->SetFocus();
+    EXPECT_FALSE(c->HasFocus());
+    EXPECT_EQ(log, (std::vector<std::string>{"hook up"}));
 }
 
 }  // namespace

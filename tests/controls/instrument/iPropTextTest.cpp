@@ -8,8 +8,6 @@
 
 namespace {
 
-class PropText : public InstrumentTestBase {};
-
 std::vector<std::string> Lines(const TStrings& s) {
     std::vector<std::string> out;
     for (int i = 0; i < s.Count(); ++i) out.push_back(s[i]);
@@ -17,6 +15,76 @@ std::vector<std::string> Lines(const TStrings& s) {
 }
 
 bool Has(const TStrings& s, const std::string& line) { return s.IndexOf(line) >= 0; }
+
+// An object with float and string properties and a font, as the plot's axes are.
+class TTestAxis : public TPersistent {
+  public:
+    double Min() const { return min_; }
+    void SetMin(double v) { min_ = v; }
+    double Span() const { return span_; }
+    void SetSpan(double v) { span_ = v; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& v) { title_ = v; }
+    TFont* TitleFont() { return &font_; }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TTestAxis>("TTestAxis")
+                .Float("Min", &TTestAxis::Min, &TTestAxis::SetMin)
+                .Float("Span", &TTestAxis::Span, &TTestAxis::SetSpan)
+                .Str("Title", &TTestAxis::Title, &TTestAxis::SetTitle)
+                .Object(
+                    "TitleFont", [](TTestAxis& a) { return a.TitleFont(); }, FontClassInfo())
+                .Build();
+        return info;
+    }
+
+  private:
+    double min_ = 0, span_ = 0;
+    std::string title_;
+    TFont font_;
+};
+
+TEST(PropTextFloats, FloatsRoundTripAndAreWrittenEvenAtZero) {
+    TTestAxis a;
+    a.SetMin(-12.5);
+    a.SetTitle("dB");
+    a.TitleFont()->SetHeight(-13);
+    TStringList lines;
+    WritePropertiesToList(&a, "Axis", lines, nullptr, true);
+    EXPECT_TRUE(Has(lines, "Axis.Min = -12.5"));
+    EXPECT_TRUE(Has(lines, "Axis.Span = 0"));  // floats are written even at 0
+    EXPECT_TRUE(Has(lines, "Axis.TitleFont.Height = -13"));
+    TTestAxis b;
+    ReadPropertiesFromList(&b, "Axis", lines);
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(b.Min(), -12.5);
+    EXPECT_EQ(b.Title(), "dB");
+    EXPECT_EQ(b.TitleFont()->Height(), -13);
+}
+
+TEST(PropTextFloats, AnyDecimalSeparatorOfTheWriterReadsBack) {
+    // A file written where "," was the separator, read with ".", with ",", or with a
+    // separator that is neither: the value is the same.
+    struct Case {
+        const char* text;
+        const char* separator;
+    };
+    const Case cases[] = {{"1,25", "."}, {"1.25", "."}, {"1,25", ","},
+                          {"1.25", ","}, {"1,25", "'"}, {"1.25", ""}};
+    for (const Case& c : cases) {
+        TTestAxis a;
+        ReadPropertyFromText(&a, "Min", c.text, c.separator);
+        EXPECT_EQ(a.Min(), 1.25) << c.text << " with '" << c.separator << "'";
+    }
+    TTestAxis a;
+    ReadPropertyFromText(&a, "Nothing", "1", ".");  // an unknown name is passed over
+    ReadPropertyFromText(&a, "Min.Sub", "1", ".");  // as is a dotted name without an object
+    EXPECT_EQ(a.Min(), 0);
+    EXPECT_THROW(ReadPropertyFromText(&a, "Span", "1;5", "."), EConvertError);
+}
+
+class PropText : public InstrumentTestBase {};
 
 TEST_F(PropText, RoundTripOfALedWithItsFonts) {
     TiLedRectangle source(nullptr);
@@ -160,6 +228,18 @@ TEST(PropTextValues, SplittingNamesAndListValues) {
     EXPECT_FALSE(ExtractListValue("gamma", value, list));
     EXPECT_EQ(EscapeLineBreaks("a\r\nb"), "a#13#10b");
     EXPECT_EQ(UnescapeLineBreaks("a#13#10b#0D"), "a\r\nb#0D");
+}
+
+TEST_F(PropText, ObjectPropertiesInTheDescriptionForm) {
+    TiLedRectangle led(nullptr);
+    led.SetActiveColor(clYellow);
+    led.SetCenterLabelText("On");
+    std::string text = "  item\n";
+    WriteObjectProperties(text, PropObjectOf(&led), "    ");
+    EXPECT_EQ(text.rfind("  item\n", 0), 0u);
+    EXPECT_NE(text.find("\n    ActiveColor = clYellow\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    CenterLabelText = 'On'\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ShowReflection"), std::string::npos) << text;  // at its default
 }
 
 TEST_F(PropText, OpcStyleSetterTakesTextsByKindAndDottedNames) {

@@ -1,0 +1,49 @@
+// The compressor LEDs' work: a buffered paint of a 30 x 12 LED (each level reply may switch
+// four of them, every 300 ms), and a property-text round trip of one LED.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "controls/instrument/iLedRectangle.h"
+#include "controls/instrument/iPropText.h"
+#include "platform/ui/Imaging.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_instrument";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_LedFacePaint(benchmark::State& state) {
+    App();
+    TiLedRectangle led(nullptr);
+    led.SetBounds(0, 0, 30, 12);
+    led.SetActiveColor(clYellow);
+    bool on = false;
+    for (auto _ : state) {
+        led.SetActive(on = !on);
+        benchmark::DoNotOptimize(led.PaintToBitmap());
+    }
+}
+BENCHMARK(BM_LedFacePaint);
+
+void BM_LedPropertyTextRoundTrip(benchmark::State& state) {
+    App();
+    TiLedRectangle source(nullptr), target(nullptr);
+    source.SetCenterLabelText("COMP");
+    for (auto _ : state) {
+        TStringList lines;
+        WritePropertiesToList(&source, "", lines, nullptr, false);
+        ReadPropertiesFromList(&target, "", lines);
+        benchmark::DoNotOptimize(target.ActiveColor());
+    }
+}
+BENCHMARK(BM_LedPropertyTextRoundTrip);
+
+}  // namespace
