@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,39 @@ TEST_F(FmainShell, CreationLeavesTheVolumePageInFrontAndTheWindowAtItsSize) {
     EXPECT_TRUE(main_->LastTcpFrame().empty());
     EXPECT_EQ(QFileInfo(QString::fromStdString(main_->LanguageIniPath)).fileName(), "Language.ini");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(main_->LanguageIniPath)));
+}
+
+// The loaded window holds what its description names, each of the class it names.
+TEST_F(FmainShell, TheLoadedWindowHoldsEveryComponentOfItsClass) {
+    const std::map<std::string, int> kClasses = {{"TLabel", 297},
+                                                 {"TRzGroupBox", 177},
+                                                 {"TRzBmpButton", 176},
+                                                 {"TImage", 149},
+                                                 {"TCurvyEdit", 106},
+                                                 {"TAdvTrackBar", 101},
+                                                 {"TVrPowerButton", 21},
+                                                 {"TVrDemoButton", 16},
+                                                 {"LMyFFTDraw", 12},
+                                                 {"TMyPEQGain", 9},
+                                                 {"LProgressBar", 11},
+                                                 {"TiLedRectangle", 4},
+                                                 {"TTimer", 19},
+                                                 {"TMenuItem", 48},
+                                                 {"TRzShapeButton", 9},
+                                                 {"TUpDown", 9},
+                                                 {"TAdvSmoothSplashScreen", 2}};
+    std::map<std::string, int> got;
+    int total = 0;
+    std::function<void(TComponent*)> count = [&](TComponent* c) {
+        for (int i = 0; i < c->ComponentCount(); ++i) {
+            TComponent* k = c->Components(i);
+            ++got[k->ClassInfo().Name];
+            ++total;
+        }
+    };
+    count(main_.get());
+    for (auto& [cls, n] : kClasses) EXPECT_EQ(got[cls], n) << cls;
+    EXPECT_EQ(total, 1195);
 }
 
 TEST_F(FmainShell, TimersStartWithTheirIntervalsAndOnlyTheWatchdogAndTheConnectTimerRun) {
