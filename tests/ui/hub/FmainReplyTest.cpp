@@ -161,7 +161,7 @@ TEST_F(FmainReply, ClearLevelMetersEmptiesBarsAndLedsAndBlackensTheInputs) {
     for (TControl* b : backups) EXPECT_EQ(Position(b), 0);
     for (TControl* l : leds) EXPECT_FALSE(Active(l));
     for (const char* n : {"rzbIn1", "rzbIn2", "rzbIn3", "rzbIn4"})
-        EXPECT_EQ(hub.main->FindComponent<TLabel>(n)->Font()->Color(), 0x000000) << n;
+        EXPECT_EQ(Described(n)->Font()->Color(), 0x000000) << n;
     EXPECT_EQ(inputs[2]->Font()->Color(), 0x00FFFF);  // the backup button keeps its colour
     EXPECT_EQ(Caption("1"), "0");                     // and the labels their text
 }
