@@ -60,9 +60,8 @@ void BM_MainWindowFullRefresh(benchmark::State& state) {
     App();
     auto main = StartMainWindow();
     for (auto _ : state) {
-        main->SuppressSend = true;
+        LSuppressSend quiet(main->SendSuppression);
         main->UpdateAllFromUnit();
-        main->SuppressSend = false;
         QApplication::processEvents();
     }
 }

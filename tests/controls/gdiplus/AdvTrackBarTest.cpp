@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 #include <functional>
 
+#include "TestWidget.h"
 #include "GdiplusFixture.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/FormLoader.h"
@@ -29,7 +30,7 @@ class AdvTrackBarTest : public FramedFormTestBase {
         };
         return bar;
     }
-    QWidget* W(TControl* c) { return c->Widget(); }
+    QWidget* W(TControl* c) { return TestWidget(c); }
 };
 
 // ---- the position contract ------------------------------------------------------------------

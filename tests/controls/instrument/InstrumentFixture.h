@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "TestWidget.h"
 #include "controls/instrument/iRegister.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Forms.h"
@@ -49,7 +50,7 @@ class InstrumentTestBase : public ::testing::Test {
         return c;
     }
     // The control's window as the screen shows it.
-    static QImage Grab(TControl* c) { return c->Widget()->grab().toImage(); }
+    static QImage Grab(TControl* c) { return TestWidget(c)->grab().toImage(); }
 
     TManualClock clock;
     std::unique_ptr<TForm> form;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "TestWidget.h"
 #include "InstrumentFixture.h"
 #include "controls/instrument/iComponent.h"
 #include "controls/instrument/iLedRectangle.h"
@@ -405,8 +406,8 @@ TEST_F(Instrument, InputHooksRunBeforeTheUsersMouseEventsAndSwallowKeyErrors) {
     };
     form->Window()->activateWindow();
     QApplication::setActiveWindow(form->Window());
-    QTest::mousePress(c->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
-    QTest::mouseRelease(c->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mousePress(TestWidget(c), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mouseRelease(TestWidget(c), Qt::LeftButton, {}, QPoint(5, 6));
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[0], "hook down 5,6");
     EXPECT_EQ(log[1], "OnMouseDown");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
@@ -17,7 +18,7 @@
 namespace {
 
 TColor Face(TiLedRectangle* led) {
-    const QImage img = led->Widget()->grab().toImage();
+    const QImage img = TestWidget(led)->grab().toImage();
     const QRgb p = img.pixel(15, 6);
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }

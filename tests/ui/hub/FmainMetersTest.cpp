@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "TestWidget.h"
 #include "HubFixture.h"
 #include "SimTransports.h"
 #include "link/Ldefine.h"
@@ -112,7 +113,7 @@ TEST_F(FmainMeters, ALevelReplyFromTheUnitLightsTheMetersOfTheDescription) {
         LProgressBar* meter = Meter(name);
         EXPECT_EQ(meter->Position(), expected.first) << name;
         EXPECT_EQ(meter->LitCount(), expected.second) << name;
-        const QImage shot = meter->Widget()->grab().toImage();
+        const QImage shot = TestWidget(meter)->grab().toImage();
         for (int i = 1; i <= 9; ++i) {
             const bool on = i > 9 - expected.second;
             EXPECT_EQ(meter->SegmentLit(i), on) << name << " segment " << i;
