@@ -3,7 +3,6 @@
 
 #include "ui/main/Fmain.h"
 
-#include <QCoreApplication>
 #include <string>
 
 #include "controls/framed/RzBmpBtn.h"
@@ -12,6 +11,7 @@
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "controls/instrument/iRegister.h"
 #include "link/Ldefine.h"
+#include "platform/core/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/IdUDPClient.h"
@@ -187,10 +187,8 @@ void TfmMain::FormCreate() {
     ChineseSimplified->SetChecked(true);
     ChineseTraditional->SetChecked(false);
     English->SetChecked(false);
-    LanguageIniPath = QCoreApplication::applicationDirPath().toStdString() + "/Language.ini";
-    SuppressSend = true;
+    LanguageIniPath = ProgramFolder() + "Language.ini";
     UpdateAllFromUnit();
-    SuppressSend = false;
     Pages[0].Fft->BringToFront();
     Pages[0].Param->BringToFront();
     GainViewShowsReverb = false;
@@ -214,7 +212,8 @@ void TfmMain::RefreshGainViews() {
     for (int i = 9; i < kPlotCount; ++i) NeedControl(kPlotViews[i])->Invalidate();
 }
 
-void TfmMain::FormShow(TObject*) {}
+// The texts are put on again each time the window is shown.
+void TfmMain::FormShow(TObject*) { ApplyLanguage(); }
 
 void TfmMain::FormClose(TObject*, TCloseAction& action) {
     // The dialog is shown only while the user has not confirmed; once confirmed, its OK closes
