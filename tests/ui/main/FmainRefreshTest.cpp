@@ -170,12 +170,12 @@ TEST_F(FmainRefresh, EveryRowShowsItsValueAndOnlyTheKeepAliveIsSent) {
                  EXPECT_TRUE(t.Down("rzbPhaseOut2"));
                  EXPECT_EQ(t.Caption("rzbPhaseOut2"), t.main_->GetLanguageText("SID_OUT2_INV_ON"));
              }},
-            {[](LUnitControl& u, TfmMain&) { u.SetMicLink(1); },
+            {[](LUnitControl& u, TfmMain&) { u.SetWord(kWordMicLink, 1); },
              [](FmainRefresh& t) {
                  EXPECT_EQ(t.main_->MicViewMode, 2);
                  EXPECT_EQ(t.Caption("lbFftChannelInA"), t.main_->GetLanguageText("SID_PANEL_MIC"));
              }},
-            {[](LUnitControl& u, TfmMain&) { u.SetMicLink(0); },
+            {[](LUnitControl& u, TfmMain&) { u.SetWord(kWordMicLink, 0); },
              [](FmainRefresh& t) {
                  EXPECT_EQ(t.Caption("lbFftChannelInA"),
                            t.main_->GetLanguageText("SID_PANEL_MICA"));
