@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "link/LSendQueue.h"
 #include "link/Lcmd.h"
 #include "link/Llink.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Finformation.h"
@@ -383,6 +385,38 @@ TEST_F(FmainRefresh, ATemplateSetsTheEffectPageAndSendsTheEffectSection) {
     EXPECT_EQ(time[0], std::clamp<int>(u.GetRvbTime(), time[1], time[2]));
     EXPECT_NE(delay[0], -9999);
     EXPECT_FALSE(link_.enqueued.empty());
+}
+
+TEST_F(FmainRefresh, APresetFileOpenedFromTheFileMenuShowsOnThePagesAndSavesBack) {
+    const auto dir = std::filesystem::temp_directory_path() / "rv350_refresh_test";
+    std::filesystem::create_directories(dir);
+    const std::string in = (dir / "in.prs").string(), out = (dir / "out.prs").string();
+    LUnitControl source;
+    source.SetKeyShift(8);
+    source.SetFbt(1, 4);
+    source.SetLimit(2, 33);
+    source.SetPolarity(6, 1);
+    source.SetInputSelect(2);
+    ASSERT_TRUE(source.SavePresetFile(in));
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    dialogs.FileAnswers.push_back({true, {in}, 1});
+    C<TMenuItem>("Open")->Click();
+    EXPECT_EQ(EditText("cvdKeyShiftInC"), "#3");
+    EXPECT_TRUE(Down("rzbFbtLevel4InB"));
+    EXPECT_EQ(EditText("cvdLimitInC"), " 33");
+    EXPECT_EQ(EditText("cvdLimitBackupInC"), " 33");
+    EXPECT_TRUE(Down("rzbPhaseOut4"));
+    EXPECT_TRUE(Down("rzbIn2"));
+    EXPECT_TRUE(Down("rzbBackupIn2"));
+    EXPECT_FALSE(main_->SendSuppression.Active());
+    dialogs.FileAnswers.push_back({true, {out}, 1});
+    C<TMenuItem>("Save")->Click();
+    LUnitControl back;
+    EXPECT_EQ(back.LoadPresetFile(out), "");
+    EXPECT_EQ(back.GetKeyShift(), 8);
+    EXPECT_EQ(back.GetLimit(2), 33);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
