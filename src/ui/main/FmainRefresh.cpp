@@ -353,9 +353,8 @@ void TfmMain::RefreshEffectControls() {
     SetButtonDown(UnitControl->GetEchoType() != 0 ? "rzbEchoType2" : "rzbEchoType1", true);
     const bool stereo = UnitControl->GetEchoStereo() != 0;
     SetButtonDown(stereo ? "rzbEchoStereo" : "rzbEchoMono", true);
-    // Stereo echo shows the second repeat and delay beside the first ones.
-    if (auto* c = FindComponent<TControl>("rzgEchoRepeat")) c->SetLeft(stereo ? 545 : 595);
-    if (auto* c = FindComponent<TControl>("rzgEchoDelay")) c->SetLeft(stereo ? 620 : 720);
+    // Stereo echo shows the second repeat and delay beside the first ones. The window
+    // description lays the echo columns out in one row, so the first pair stays where it is.
     for (const char* n : {"rzgEchoRepeat2", "rzgEchoDelay2"})
         if (auto* c = FindComponent<TControl>(n)) c->SetVisible(stereo);
     SetCaptionOf("lbEchoDelay",

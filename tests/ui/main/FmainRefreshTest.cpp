@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -417,6 +418,33 @@ TEST_F(FmainRefresh, APresetFileOpenedFromTheFileMenuShowsOnThePagesAndSavesBack
     EXPECT_EQ(back.GetKeyShift(), 8);
     EXPECT_EQ(back.GetLimit(2), 33);
     std::filesystem::remove_all(dir);
+}
+
+// A reply handler that opened the message box modally held the link's worker until the user
+// closed it: the log-out went out only then. The box now opens once the handler has returned.
+TEST_F(FmainRefresh, AFailedIdentityCheckLogsOutBeforeTheMessageBoxOpens) {
+    TfmInformation info(nullptr);
+    fmInformation = &info;
+    Attach();
+    std::vector<size_t> framesWhenShown;
+    main_->ShowModalForm = [&](TForm* f) {
+        shown_.push_back(f);
+        framesWhenShown.push_back(link_.enqueued.size());
+    };
+    const std::string identity = "QEXORV999 V011";
+    main_->OnIdentityReply(1, std::vector<uint8_t>(identity.begin(), identity.end()));
+    EXPECT_TRUE(shown_.empty());
+    ASSERT_EQ(link_.enqueued.size(), 1u);
+    EXPECT_EQ(CodeOf(link_.enqueued[0]), kCmdLogOut);
+    EXPECT_TRUE(main_->tmDisconnect.Enabled());
+    for (int i = 0; i < 20 && shown_.empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], &info);
+    EXPECT_EQ(framesWhenShown[0], 1u);
+    EXPECT_EQ(info.lbMessage->Caption(), main_->GetLanguageText("SID_INFO_ERROR_UNIT"));
+    main_->tmDisconnect.SetEnabled(false);
+    fmInformation = nullptr;
 }
 
 }  // namespace
