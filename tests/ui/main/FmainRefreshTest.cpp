@@ -20,6 +20,7 @@
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/LSendQueue.h"
 #include "link/Lcmd.h"
+#include "link/Lcomm.h"
 #include "link/Llink.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -445,6 +446,19 @@ TEST_F(FmainRefresh, AFailedIdentityCheckLogsOutBeforeTheMessageBoxOpens) {
     EXPECT_EQ(info.lbMessage->Caption(), main_->GetLanguageText("SID_INFO_ERROR_UNIT"));
     main_->tmDisconnect.SetEnabled(false);
     fmInformation = nullptr;
+}
+
+TEST_F(FmainRefresh, APageSwitchGivesTheSerialLinkOneFreeResendAndThePageOnViewNothing) {
+    LComm com(nullptr);  // never opened: only its resend setting is read
+    main_->ComLink = &com;
+    main_->LinkCheckCount = 3;
+    C<TRzBmpButton>("rzbMenuGain")->Click();  // the page on view
+    EXPECT_EQ(com.FreeRetries(), 0u);
+    EXPECT_EQ(main_->LinkCheckCount, 3);
+    C<TRzBmpButton>("rzbMenuOut3")->Click();
+    EXPECT_EQ(com.FreeRetries(), 1u);
+    EXPECT_EQ(main_->LinkCheckCount, 0);
+    main_->ComLink = nullptr;
 }
 
 }  // namespace
