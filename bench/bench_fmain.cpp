@@ -60,6 +60,7 @@ void BM_MainWindowFullRefresh(benchmark::State& state) {
     App();
     auto main = StartMainWindow();
     for (auto _ : state) {
+        LSuppressSend quiet(main->SendSuppression);
         main->UpdateAllFromUnit();
         QApplication::processEvents();
     }

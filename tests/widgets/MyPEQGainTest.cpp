@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "TestWidget.h"
 #include "BandTableFixture.h"
 #include "link/Ldefine.h"
 #include "link/Lscales.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BandTableFixture.h"
+#include "TestWidget.h"
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 #include "widgets/MyPEQHpLp.h"

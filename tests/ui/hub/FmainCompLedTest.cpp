@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
