@@ -1,7 +1,9 @@
 #include "model/Lfiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/core/Files.h"
 
@@ -9,6 +11,10 @@ namespace {
 
 // At most maxBytes of the file; nothing when it cannot be opened or read.
 bool ReadHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+    // Opening a FIFO or a device waits for a writer or for data that may never come: only a
+    // regular file is read, and its kind is asked without opening it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.resize(maxBytes);

@@ -171,6 +171,23 @@ TEST(PresetFile, WrongLengthWrongMagicOrUnreadableIsRefusedAndNothingChanges) {
     EXPECT_EQ(ok.Body, Bytes(good.begin() + 16, good.end()));
 }
 
+// A FIFO or a device picked as a file used to block the window for good on the open: only
+// regular files are read, anything else is refused with the file error at once.
+TEST(PresetFile, AFifoOrADeviceIsRefusedWithoutBlocking) {
+    TempDir dir;
+    const std::string fifo = dir / "pipe.prs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ReadPresetFile(path).Error, "SID_INFO_ERROR_FILE");
+        EXPECT_EQ(ReadUnitFile(path).Error, std::string(kErrorDownloadKey));
+        RecordingHost host;
+        LUnitControl m(&host);
+        EXPECT_EQ(m.LoadPresetFile(path), "SID_INFO_ERROR_FILE");
+        EXPECT_TRUE(host.Sent.empty());
+    }
+}
+
 // The name rule used to cut the path at its first dot, writing "/.../my.prs" for a file chosen
 // in the folder "my.sets".
 TEST(PresetFile, SaveIntoAFolderWithADotKeepsTheFolder) {

@@ -11,6 +11,7 @@
 #include "WidgetsFixture.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/MyPEQTable.h"
+#include "TestWidget.h"
 
 template <class Table>
 class BandTableTest : public WidgetsFormTest {

@@ -12,6 +12,7 @@
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 #include "widgets/MyPEQGain.h"
+#include "TestWidget.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 #include "widgets/MyPEQHpLp.h"
+#include "TestWidget.h"
 
 namespace {
 

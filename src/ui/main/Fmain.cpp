@@ -218,7 +218,8 @@ void TfmMain::RefreshGainViews() {
     }
 }
 
-void TfmMain::FormShow(TObject*) {}
+// The texts are put on again each time the window is shown.
+void TfmMain::FormShow(TObject*) { ApplyLanguage(); }
 
 void TfmMain::FormClose(TObject*, TCloseAction& action) {
     // The dialog is shown only while the user has not confirmed; once confirmed, its OK closes

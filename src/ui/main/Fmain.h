@@ -335,6 +335,55 @@ class TfmMain : public TForm, public IUnitHost {
     void AboutClick(TObject* Sender);
     // ---- end editors ----
 
+    // ---- Languages, refresh, pages and menus (FmainApplyLanguage.cpp, FmainRefresh.cpp,
+    // FmainMenu.cpp) ----
+  public:
+    // The nine band tables, by channel.
+    static const char* const kPeqTables[9];
+    // Puts the current language's texts on the window's controls and menu items.
+    void ApplyLanguage();
+    // "working status : <state>" in the current language; empty for a state that is none of
+    // the three.
+    std::string WorkingStatusText(int status) const;
+    // Shows page tag (0 mic, 2 music, 3..6 outputs, 7 effect, 8 volume) as its button would.
+    void ShowPage(int tag);
+    // Sets every control of the input panels' microphones from the model, sending nothing.
+    void UpdateMicInPanels();
+    // Sets the effect page's controls from the model, sending nothing.
+    void UpdateEffectPanel();
+    // Clears every band table's rows before a refresh fills them.
+    void ResetPeqPanels();
+    // The factory reset confirmation and the documentation windows (by window name), as those
+    // windows bind them; unbound, the command does nothing.
+    std::function<void()> ShowFactoryDialog;
+    std::function<void(const std::string& name)> ShowDocumentWindow;
+
+    // The texts the refresh writes beside its controls.
+    static std::string FormatFreqText(int step);
+    static std::string FormatPresetNumber(int n);
+    static std::string FormatKeyShift(int position);
+    static std::string FormatDbText(int position);
+
+  private:
+    void SetCaptionOf(const std::string& name, const std::string& text);
+    // Refresh steps; a control the window lacks is skipped. SetTrack returns the position the
+    // track bar took (the value itself when there is none).
+    int SetTrack(const std::string& name, int value, bool plusMin = false);
+    void SetEditText(const std::string& name, const std::string& text);
+    void SetButtonDown(const std::string& name, bool down);
+    void SetUpDownText(const std::string& upDown, const std::string& edit, int value);
+    void RefreshLowCut(int ch, const std::string& suffix);
+    void RefreshPeqRows(int ch, const std::string& table, bool selectFirst);
+    void RefreshGate(int ch, const std::string& suffix);
+    void RefreshMicPanel(int ch, bool withGate);
+    void RefreshMusicPanel();
+    void RefreshOutputs();
+    void RefreshUnitWide();
+    void RefreshMicMode();
+    void RefreshEffectControls();
+    void SetToggleCaption(const std::string& name, const char* onKey, const char* offKey);
+    // ---- end languages, refresh, pages and menus ----
+
     // ---- Unit link: send path, link settings and physical writes (FmainLink.cpp) ----
   public:
     // The open link, at most one of them; every routine takes the first set in this order.

@@ -247,11 +247,13 @@ void TfmMain::OnIdentityReply(uint8_t, const std::vector<uint8_t>& payload) {
         SetKeepAlivePaused(true);
         if (fmNetwork) fmNetwork->Hide();
         Connected = false;
-        if (fmInformation) {
-            fmInformation->lbMessage->SetCaption(GetLanguageText(failure));
-            if (ShowModalForm) ShowModalForm(fmInformation);
-        }
+        if (fmInformation) fmInformation->lbMessage->SetCaption(GetLanguageText(failure));
         tmDisconnect.SetEnabled(true);
+        // The message box opens after this handler has returned: the log-out queued above goes
+        // out at once and the disconnect runs while the box is still open.
+        RunOnGuiThread([this] {
+            if (fmInformation && ShowModalForm) ShowModalForm(fmInformation);
+        });
         return;
     }
     if (rzbMenuLink) {

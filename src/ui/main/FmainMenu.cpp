@@ -1,32 +1,185 @@
-// The handlers of the main window's page buttons, preset buttons and menu commands, as the window
-// description binds them. They do nothing yet: the editors that fill them in come with their own
-// changes.
+// The page buttons, the preset bar's store and recall buttons and the main menu's commands.
+
+#include <string>
 
 #include "controls/framed/RzBmpBtn.h"
+#include "controls/framed/RzPanel.h"
+#include "controls/framed/VrButtons.h"
+#include "link/Lcmd.h"
+#include "link/Lcomm.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Flocksetup.h"
+#include "ui/dialogs/Fpresetlists.h"
 #include "ui/main/Fmain.h"
 
-void TfmMain::bStoreClick(TObject*) {}
-void TfmMain::bRecallClick(TObject*) {}
-void TfmMain::rzbMenuInAClick(TObject*) {}
-void TfmMain::FactoryDefaultClick(TObject*) {}
-void TfmMain::ExitClick(TObject*) {}
+namespace {
+
+// The button and panel names of a page: "rzbMenu", "rzgFft" and "rzgParam" with the page's
+// ending. The microphone page shows B's panels while mic B is chosen.
+struct TPageNames {
+    std::string Button, Fft, Param;
+};
+
+TPageNames PageNames(int tag, bool micB) {
+    std::string button, panel;
+    if (tag == 8) {
+        button = panel = "Gain";
+    } else if (tag >= 3 && tag <= 7) {
+        button = panel = "Out" + std::to_string(tag - 2);
+    } else {
+        button = std::string("In") + static_cast<char>('A' + tag);
+        panel = std::string("In") + static_cast<char>(tag == 0 && micB ? 'B' : 'A' + tag);
+    }
+    return {"rzbMenu" + button, "rzgFft" + panel, "rzgParam" + panel};
+}
+
+}  // namespace
+
+void TfmMain::ShowPage(int tag) {
+    if (tag == CurrentPage) return;
+    // A page switch takes a while on the unit's side; the serial link may resend once freely.
+    if (auto* com = dynamic_cast<LComm*>(ComLink.load())) {
+        com->SetFreeRetry(1);
+        LinkCheckCount = 0;
+    }
+    auto* micB = FindComponent<TVrPowerButton>("vrbMicB");
+    const bool showsMicB = micB && micB->Active();
+    const TPageNames was = PageNames(CurrentPage, showsMicB);
+    auto* oldButton = FindComponent<TControl>(was.Button);
+    auto* oldFft = FindComponent<TControl>(was.Fft);
+    auto* oldParam = FindComponent<TControl>(was.Param);
+    if (!oldButton || !oldFft || !oldParam) return;
+    oldButton->Font()->SetColor(clWhite);
+    const TPageNames now = PageNames(tag, showsMicB);
+    auto* newFft = FindComponent<TControl>(now.Fft);
+    auto* newParam = FindComponent<TControl>(now.Param);
+    if (!newFft || !newParam) return;
+    if (auto* newButton = FindComponent<TControl>(now.Button)) newButton->Font()->SetColor(clLime);
+    newParam->BringToFront();
+    newParam->Show();
+    newFft->Show();
+    if (oldParam != newParam) oldParam->Hide();
+    if (oldFft != newFft) oldFft->Hide();
+    newFft->BringToFront();
+    auto front = [this](const char* name) {
+        if (auto* c = FindComponent<TControl>(name)) c->BringToFront();
+    };
+    if (tag == 0 || tag == 1) {
+        for (const char* n : {"vrbMicA", "vrbMicB", "vrbMicAB"}) front(n);
+    }
+    if (tag == 8) RefreshGainViews();
+    CurrentPage = tag;
+    if (tag >= 3 && tag <= 6) {
+        for (const char* n :
+             {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice", "vrbHiModeDance"})
+            front(n);
+        if (tag != 5) front("vrbMicEqBypass");
+    }
+}
+
+void TfmMain::rzbMenuInAClick(TObject* Sender) {
+    auto* button = dynamic_cast<TRzBmpButton*>(Sender);
+    if (button) ShowPage(button->Tag());
+}
+
+void TfmMain::bStoreClick(TObject*) {
+    if (!fmStorePreset) return;
+    if (fmStorePreset->lPresetSelect) fmStorePreset->lPresetSelect->SetCaption("Store Preset");
+    if (ShowModalForm) ShowModalForm(fmStorePreset);
+}
+
+void TfmMain::bRecallClick(TObject*) {
+    if (!fmRecallPreset) return;
+    if (fmRecallPreset->lPresetSelect) fmRecallPreset->lPresetSelect->SetCaption("Recall Preset");
+    if (ShowModalForm) ShowModalForm(fmRecallPreset);
+}
+
+void TfmMain::FactoryDefaultClick(TObject*) {
+    if (Connected) {
+        if (ShowFactoryDialog) ShowFactoryDialog();
+        return;
+    }
+    if (!fmInformation) return;
+    if (fmInformation->lbMessage)
+        fmInformation->lbMessage->SetCaption(GetLanguageText("SID_INFO_CON_FIRST"));
+    if (ShowModalForm) ShowModalForm(fmInformation);
+}
+
+// The exit dialog confirms; unbound, the close request counts as confirmed (see FormClose).
+void TfmMain::ExitClick(TObject*) {
+    if (ShowExitDialog) {
+        ShowExitDialog();
+    } else {
+        Close();
+    }
+}
+
 // The Link menu's item does what the link button does, through the button's own click.
 void TfmMain::ConnectClick(TObject*) {
     if (rzbMenuLink) rzbMenuLink->Click();
 }
+
+void TfmMain::LockSetupClick(TObject*) {
+    if (fmLockSetup && ShowModalForm) ShowModalForm(fmLockSetup);
+}
+
+void TfmMain::MemorizeClick(TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    const int status = item->Tag();
+    TMenuItem* const items[3] = {FindComponent<TMenuItem>("Memorize"),
+                                 FindComponent<TMenuItem>("Forget"),
+                                 FindComponent<TMenuItem>("U01")};
+    for (int i = 0; i < 3; ++i)
+        if (items[i]) items[i]->SetChecked(i == status);
+    if (status < 0 || status > 2) return;
+    if (lbWorkingStatus) lbWorkingStatus->SetCaption(WorkingStatusText(status));
+    UnitControl->StoreWorkingStatus(static_cast<uint16_t>(status));
+    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdWorkingStatus,
+                       static_cast<uint32_t>(status)),
+            0);
+}
+
+void TfmMain::WorkingStatusHelpClick(TObject*) {
+    if (ShowDocumentWindow)
+        ShowDocumentWindow(Language == "English" ? "fmWorkingStatusEnglish" : "fmWorkingStatus");
+}
+
+void TfmMain::Effect1Click(TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    if (UnitControl->ApplyEffectPreset(item->Tag())) UpdateEffectPanel();
+}
+
+void TfmMain::InfraredCodeClick(TObject*) {
+    if (ShowDocumentWindow)
+        ShowDocumentWindow(Language == "English" ? "fmIrCodeEnglish" : "fmIrCode");
+}
+
+void TfmMain::Rs232CodeClick(TObject*) {
+    if (ShowDocumentWindow)
+        ShowDocumentWindow(Language == "English" ? "fmRs232CodeEnglish" : "fmRs232Code");
+}
+
+void TfmMain::HidDataClick(TObject*) {
+    if (ShowDocumentWindow) ShowDocumentWindow("fmHidData");
+}
+void TfmMain::RvbClick(TObject*) {
+    if (ShowDocumentWindow) ShowDocumentWindow("fmRvb");
+}
+void TfmMain::ToneClick(TObject*) {
+    if (ShowDocumentWindow) ShowDocumentWindow("fmTest");
+}
+void TfmMain::EchoEbEq1Click(TObject*) {
+    if (ShowDocumentWindow) ShowDocumentWindow("fmEchoFbEq");
+}
+void TfmMain::AboutClick(TObject*) {
+    if (ShowDocumentWindow) ShowDocumentWindow("fmAbout");
+}
+// Hidden items with nothing to do.
 void TfmMain::ConnectHelpClick(TObject*) {}
-void TfmMain::LockSetupClick(TObject*) {}
-void TfmMain::MemorizeClick(TObject*) {}
-void TfmMain::WorkingStatusHelpClick(TObject*) {}
-void TfmMain::Effect1Click(TObject*) {}
-void TfmMain::ChineseSimplifiedClick(TObject*) {}
-void TfmMain::InfraredCodeClick(TObject*) {}
-void TfmMain::Rs232CodeClick(TObject*) {}
 void TfmMain::BlockClick(TObject*) {}
 void TfmMain::MemoShowClick(TObject*) {}
-void TfmMain::HidDataClick(TObject*) {}
-void TfmMain::RvbClick(TObject*) {}
 void TfmMain::Allpass1Click(TObject*) {}
-void TfmMain::ToneClick(TObject*) {}
-void TfmMain::EchoEbEq1Click(TObject*) {}
-void TfmMain::AboutClick(TObject*) {}

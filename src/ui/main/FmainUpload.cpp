@@ -127,9 +127,3 @@ void TfmMain::OnAckReply(uint8_t) {
             break;
     }
 }
-
-void TfmMain::UpdateAllFromUnit() {
-    // The controls that show the parameters join the window later; until then only the
-    // suppression brackets the (empty) refresh, as every refresh must.
-    LSuppressSend quiet(SendSuppression);
-}

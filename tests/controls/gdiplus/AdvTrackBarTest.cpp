@@ -7,6 +7,7 @@
 #include "GdiplusFixture.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/FormLoader.h"
+#include "TestWidget.h"
 
 namespace {
 

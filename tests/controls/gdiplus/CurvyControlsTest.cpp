@@ -3,6 +3,7 @@
 #include "TestWidget.h"
 #include "GdiplusFixture.h"
 #include "platform/ui/FormLoader.h"
+#include "TestWidget.h"
 
 namespace {
 

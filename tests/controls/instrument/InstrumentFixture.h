@@ -16,6 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
+#include "TestWidget.h"
 
 inline TColor PixelOf(const QImage& img, int x, int y) {
     const QRgb p = img.pixel(x, y);

@@ -17,6 +17,7 @@
 #include "platform/core/Timer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageCodecs.h"
+#include "TestWidget.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "SimUnit.h"
 #include "TestWidget.h"
 #include "controls/instrument/iLedRectangle.h"
+#include "TestWidget.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "link/Ldefine.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/LProgressBar.h"
+#include "TestWidget.h"
 
 namespace {
 

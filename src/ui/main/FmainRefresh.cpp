@@ -1,0 +1,383 @@
+// The window's controls from the parameter model: the full refresh after a read from the unit or
+// a loaded file, and the panel refreshes after a mic copy or an effect template. Every refresh
+// runs inside one send-suppression bracket, so setting a control echoes nothing to the unit; a
+// model value that names no control (a feedback level above 6, a music source above 4) skips
+// that step and the refresh goes on.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/framed/RzCmboBx.h"
+#include "controls/framed/VrButtons.h"
+#include "controls/gdiplus/CurvyControls.h"
+#include "link/Lcmd.h"
+#include "link/Ldefine.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "ui/main/Fmain.h"
+#include "widgets/LMyFFTDraw.h"
+#include "widgets/MyPEQGain.h"
+
+namespace {
+
+std::string Format(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string FormatInt(const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+std::string TfmMain::FormatFreqText(int step) {
+    const float hz = static_cast<float>(1000.0 * std::pow(2.0, (step - 170) / 30.0));
+    if (hz >= 1000.0f) return Format("%4.2f", hz * 0.001) + "KHz";
+    return Format(" %4.1f", hz) + "Hz";
+}
+
+std::string TfmMain::FormatPresetNumber(int n) {
+    return n > 0 ? FormatInt("U%02d", n) : FormatInt("F%02d", n + 1);
+}
+
+std::string TfmMain::FormatKeyShift(int p) {
+    if (p < 5) return FormatInt("b%d", 5 - p);
+    if (p == 5) return "Normal";
+    return FormatInt("#%d", p - 5);
+}
+
+std::string TfmMain::FormatDbText(int position) { return Format(" %+5.1fdB", position * 0.5); }
+
+namespace {
+
+// The refresh's lookups: a control of the expected class, or null (the step is skipped).
+template <class T>
+T* Find(TfmMain& w, const std::string& name) {
+    return w.FindComponent<T>(name);
+}
+
+}  // namespace
+
+void TfmMain::SetEditText(const std::string& name, const std::string& text) {
+    if (auto* e = Find<TCurvyEdit>(*this, name)) e->SetText(text);
+}
+
+void TfmMain::SetButtonDown(const std::string& name, bool down) {
+    if (auto* b = Find<TRzBmpButton>(*this, name)) b->SetDown(down);
+}
+
+void TfmMain::SetUpDownText(const std::string& ud, const std::string& edit, int value) {
+    if (auto* u = Find<TUpDown>(*this, ud)) u->SetPosition(value);
+    // The holders keep any value; the text shows the model's own.
+    SetEditText(edit, FormatInt("%3d", value));
+}
+
+void TfmMain::RefreshLowCut(int ch, const std::string& x) {
+    const BandRecord hp = UnitControl->GetHighPass(ch);
+    const int pos = SetTrack("isLowCutFreq" + x, hp.Freq);
+    SetEditText("cvdLowCutFreq" + x, FormatFreqText(pos));
+    if (hp.Type == 0) {
+        SetButtonDown("rzbLowCutBypass" + x, true);
+    } else {
+        if (auto* c = Find<TRzComboBox>(*this, "rzcLowCutSlop" + x)) c->SetItemIndex(hp.Type - 1);
+        SetButtonDown("rzbLowCutBypass" + x, false);
+    }
+}
+
+void TfmMain::RefreshPeqRows(int ch, const std::string& name, bool selectFirst) {
+    auto* peq = Find<TMyPEQGain>(*this, name);
+    if (!peq) return;
+    if (selectFirst) peq->SetNowIndex(0);
+    for (int b = 0; b < PeqBandCount[ch]; ++b) {
+        const BandRecord r = UnitControl->GetPeqBand(ch, b);
+        const float hz = static_cast<float>(1000.0 * std::pow(2.0, (r.Freq - 170) / 30.0));
+        peq->SetEqParamValue(b, hz, r.Q, (static_cast<int>(r.Gain) - 120) * 0.1, r.Type,
+                             UnitControl->GetPeqBypass(ch, b) != 0);
+    }
+}
+
+void TfmMain::RefreshGate(int ch, const std::string& x) {
+    const bool on = UnitControl->GetAutoMute(ch) != 0;
+    SetButtonDown("rzbGate" + x, on);
+    // The gate keys, on the microphones and the music alike.
+    const bool music = ch == 2;
+    SetCaptionOf("rzbGate" + x,
+                 GetLanguageText(on ? (music ? "SID_MUSIC_GATE_ON" : "SID_MIC_GATE_ON")
+                                    : (music ? "SID_MUSIC_GATE_OFF" : "SID_MIC_GATE_OFF")));
+}
+
+void TfmMain::RefreshMicPanel(int ch, bool withGate) {
+    const std::string x = ch == 0 ? "InA" : "InB";
+    const bool inv = UnitControl->GetPolarity(ch) != 0;
+    SetButtonDown("rzbInv" + x, inv);
+    SetCaptionOf("rzbInv" + x, GetLanguageText(inv ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
+    const int level = UnitControl->GetFbt(ch);
+    if (level <= 6) SetButtonDown("rzbFbtLevel" + std::to_string(level) + x, true);
+    RefreshLowCut(ch, x);
+    SetTrack("isGain" + x, UnitControl->GetGain(ch));
+    RefreshPeqRows(ch, "peqPeq" + x, true);
+    if (withGate) RefreshGate(ch, x);
+}
+
+void TfmMain::RefreshMusicPanel() {
+    RefreshLowCut(2, "InC");
+    const int gain = SetTrack("isGainInC", UnitControl->GetGain(2));
+    SetTrack("isGainBackupInC", gain);
+    SetTrack("isGainExtraInC", gain);
+    RefreshPeqRows(2, "peqPeqInC", true);
+    const int limit = UnitControl->GetLimit(2);
+    SetUpDownText("udLimitInC", "cvdLimitInC", limit);
+    SetUpDownText("udLimitBackupInC", "cvdLimitBackupInC", limit);
+    const int source = UnitControl->GetInputSelect();
+    if (source <= 4) {
+        SetButtonDown("rzbIn" + std::to_string(source), true);
+        SetButtonDown("rzbBackupIn" + std::to_string(source), true);
+    }
+    RefreshGate(2, "InC");
+    const int key = UnitControl->GetKeyShift();
+    if (auto* u = Find<TUpDown>(*this, "udKeyShiftInC")) u->SetPosition(key);
+    SetEditText("cvdKeyShiftInC", FormatKeyShift(key));
+}
+
+void TfmMain::RefreshOutputs() {
+    struct TOutput {
+        int Ch, N;
+        int Delays[2];
+        int Mutes[2];
+    };
+    static const TOutput kOutputs[4] = {{3, 1, {9, 10}, {3, 10}},
+                                        {4, 2, {4, -1}, {4, -1}},
+                                        {5, 3, {5, -1}, {5, -1}},
+                                        {6, 4, {11, 12}, {6, 12}}};
+    static const char* const kBalances[4] = {"isMicBalOut", "isMusicBalOut", "isEchoBalOut",
+                                             "isRvbBalOut"};
+    static const char* const kBalanceMirrors[4] = {"isMicBalBackupOut", "isMusicBalBackupOut",
+                                                   "isEchoBalBackupOut", "isRvbBalBackupOut"};
+    for (const TOutput& o : kOutputs) {
+        const std::string n = std::to_string(o.N);
+        auto balances = [&] {
+            for (int s = 0; s < 4; ++s) {
+                const int pos = SetTrack(kBalances[s] + n, UnitControl->GetBalance(o.Ch, s));
+                SetTrack(kBalanceMirrors[s] + n, pos);
+            }
+        };
+        if (o.N != 3) balances();
+        RefreshPeqRows(o.Ch, "peqPeqOut" + n, false);
+        if (o.N == 3) {
+            RefreshLowCut(5, "Out3");
+            const BandRecord lp = UnitControl->GetLowPass(5);
+            const int pos = SetTrack("isHighCutFreqOut3", lp.Freq);
+            SetEditText("cvdHighCutFreqOut3", FormatFreqText(pos));
+            if (auto* c = Find<TRzComboBox>(*this, "rzcHighCutSlopOut3"))
+                c->SetItemIndex(lp.Type - 1);
+            if (auto* u = Find<TUpDown>(*this, "udOut3Agc"))
+                u->SetPosition(-static_cast<int>(UnitControl->GetAgc()));
+            balances();
+        }
+        const char* const delayNames[2] = {o.Mutes[1] < 0 ? "isDelayOut" : "isLDelayOut",
+                                           "isRDelayOut"};
+        for (int d = 0; d < 2; ++d)
+            if (o.Delays[d] >= 0) SetTrack(delayNames[d] + n, UnitControl->GetDelay(o.Delays[d]));
+        const bool inv = UnitControl->GetPolarity(o.Ch) != 0;
+        SetButtonDown("rzbPhaseOut" + n, inv);
+        SetCaptionOf("rzbPhaseOut" + n,
+                     GetLanguageText("SID_OUT" + n + (inv ? "_INV_ON" : "_INV_OFF")));
+        const int threshold =
+            SetTrack("isCompThresholdOut" + n, UnitControl->GetCompParams(o.Ch).Threshold, true);
+        SetEditText("cvdCompThresholdOut" + n, FormatDbText(threshold));
+        for (int m = 0; m < 2; ++m) {
+            if (o.Mutes[m] < 0) continue;
+            const bool muted = UnitControl->GetMute(o.Mutes[m]) != 0;
+            const std::string side = m == 1 ? "R" : "";
+            SetButtonDown("rzbGainMuteOut" + n + side, muted);
+            SetButtonDown("rzbGainMuteBackupOut" + n + side, muted);
+        }
+    }
+}
+
+void TfmMain::RefreshUnitWide() {
+    SetButtonDown("rzbAllMute", UnitControl->GetMute(13) != 0);
+    static const char* const kViews[7] = {"fftDrawInA",  "fftDrawInB",  "fftDrawInC", "fftDrawOut1",
+                                          "fftDrawOut2", "fftDrawOut3", "fftDrawOut4"};
+    const int mask = UnitControl->GetEqBypass();
+    for (int i = 0; i < 7; ++i) {
+        auto* v = Find<LMyFFTDraw>(*this, kViews[i]);
+        if (!v) continue;
+        v->DrawTextA(v->Width() / 2 - 180, v->Height() / 2 - 60, 60, clBtnFace, "Times New Roman",
+                     (mask >> i) & 1 ? "BYPASS" : "");
+    }
+    const int status = UnitControl->GetWorkingStatus();
+    const char* const items[3] = {"Memorize", "Forget", "U01"};
+    for (int i = 0; i < 3; ++i)
+        if (auto* m = FindComponent<TMenuItem>(items[i])) m->SetChecked(i == status);
+    if (lbWorkingStatus) {
+        const std::string text = WorkingStatusText(status);
+        lbWorkingStatus->SetCaption(text.empty() ? GetLanguageText("SID_WORK_STATUS") + " : "
+                                                 : text);
+    }
+    auto power = [this](const char* name) { return FindComponent<TVrPowerButton>(name); };
+    for (const char* n : {"vrbHiModeVoice", "vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeDance"})
+        if (auto* b = power(n)) b->SetActive(false);
+    for (const char* n : {"vrbHiModeVoice", "vrbHiModeDance"})
+        if (auto* b = power(n)) b->SetEnabled(true);
+    switch (UnitControl->GetHiMode()) {
+        case 0:
+            if (auto* b = power("vrbHiModeAuto")) b->SetActive(true);
+            for (const char* n : {"vrbHiModeVoice", "vrbHiModeDance"})
+                if (auto* b = power(n)) b->SetEnabled(false);
+            break;
+        case 1:
+            for (const char* n : {"vrbHiModeVoice", "vrbHiModeManual"})
+                if (auto* b = power(n)) b->SetActive(true);
+            break;
+        case 2:
+            for (const char* n : {"vrbHiModeDance", "vrbHiModeManual"})
+                if (auto* b = power(n)) b->SetActive(true);
+            break;
+        default:
+            break;
+    }
+    if (auto* b = power("vrbMicEqBypass")) b->SetActive(UnitControl->GetMicEqBypass() != 0);
+}
+
+void TfmMain::RefreshMicMode() {
+    auto power = [this](const char* name) { return FindComponent<TVrPowerButton>(name); };
+    auto show = [this](const char* name, bool on) {
+        if (auto* c = FindComponent<TControl>(name)) c->SetVisible(on);
+    };
+    auto* ab = power("vrbMicAB");
+    if (UnitControl->GetMicLink() != 0) {
+        MicViewMode = 2;
+        show("lbFftGainInA", true);
+        show("vrbFftGainMicA", false);
+        show("vrbFftGainMicB", false);
+        SetCaptionOf("lbFftChannelInA", GetLanguageText("SID_PANEL_MIC"));
+        if (ab && !ab->Active()) {
+            ab->SetActive(true);
+            if (auto* a = power("vrbMicA")) a->SetActive(false);
+            if (auto* b = power("vrbMicB")) b->SetActive(false);
+            show("rzgFftInB", false);
+            show("rzgParamInB", false);
+            show("rzgFftInA", CurrentPage == 0 || CurrentPage == 1);
+            show("rzgParamInA", CurrentPage == 0 || CurrentPage == 1);
+            if (CurrentPage == 0 || CurrentPage == 1)
+                for (const char* n : {"rzgFftInA", "rzgParamInA", "vrbMicAB", "vrbMicA", "vrbMicB"})
+                    if (auto* c = FindComponent<TControl>(n)) c->BringToFront();
+        }
+    } else {
+        show("lbFftGainInA", false);
+        show("vrbFftGainMicA", true);
+        show("vrbFftGainMicB", true);
+        SetCaptionOf("lbFftChannelInA", GetLanguageText("SID_PANEL_MICA"));
+        if (ab && ab->Active()) {
+            ab->SetActive(false);
+            if (auto* a = power("vrbMicA")) a->SetActive(true);
+            MicViewMode = 0;
+        }
+    }
+}
+
+void TfmMain::ResetPeqPanels() {
+    for (const char* name : kPeqTables)
+        if (auto* peq = FindComponent<TMyPEQGain>(name)) peq->SetNowIndex(-1);
+}
+
+void TfmMain::UpdateAllFromUnit() {
+    ResetPeqPanels();
+    {
+        LSuppressSend quiet(SendSuppression);
+        if (lbPstNum) lbPstNum->SetCaption(FormatPresetNumber(CurrentPreset));
+        if (lbPstName) {
+            std::string name = UnitControl->GetPresetName();
+            name = name.substr(0, std::min<size_t>(name.find('\0'), 7));
+            lbPstName->SetCaption(name);
+        }
+        RefreshMicMode();
+        const int vol = SetTrack("isMicVol", UnitControl->GetVolPercent(0));
+        for (const char* n : {"isMicVolBackup1", "isMicVolBackup2", "isMicVolExtra"})
+            SetTrack(n, vol);
+        const int micLimit = UnitControl->GetLimit(0);
+        SetUpDownText("udMicLimit", "cvdMicLimit", micLimit);
+        SetUpDownText("udMicLimitBackup1", "cvdMicLimitBackup1", micLimit);
+        SetUpDownText("udMicLimitBackup2", "cvdMicLimitBackup2", micLimit);
+        RefreshMicPanel(0, false);
+        RefreshEffectControls();
+        SetTrack("isDvdGain", UnitControl->GetPreGain(0), true);
+        SetTrack("isBgmGain", UnitControl->GetPreGain(1), true);
+        RefreshGate(0, "InA");
+        // The one frame a refresh sends: a keep-alive, so the unit does not give up on a link
+        // whose window is busy filling its controls.
+        SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdKeepAlive), 1);
+        RefreshMicPanel(1, true);
+        RefreshMusicPanel();
+        RefreshOutputs();
+        RefreshUnitWide();
+    }
+    for (const char* g : {"rzgFftInA", "rzgFftInB", "rzgFftInC", "rzgFftOut1", "rzgFftOut2",
+                          "rzgFftOut3", "rzgFftOut4", "rzgFftOut5"})
+        if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
+    RefreshGainViews();
+}
+
+void TfmMain::UpdateMicInPanels() {
+    {
+        LSuppressSend quiet(SendSuppression);
+        RefreshMicPanel(0, true);
+        RefreshMicPanel(1, true);
+    }
+    for (const char* g : {"rzgFftInA", "rzgFftInB"})
+        if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
+    RefreshGainViews();
+}
+
+void TfmMain::RefreshEffectControls() {
+    RefreshPeqRows(7, "peqPeqOut5", false);
+    RefreshPeqRows(8, "peqPeqOut6", false);
+    const int limit = UnitControl->GetLimit(7);
+    SetUpDownText("udLimitOut5", "cvdLimitOut5", limit);
+    SetUpDownText("udLimitBackupOut5", "cvdLimitBackupOut5", limit);
+    SetTrack("isEchoPreDelay", UnitControl->GetEchoPreDelay());
+    SetTrack("isEchoDelay", UnitControl->GetEchoDelay());
+    SetTrack("isEchoDelay2", UnitControl->GetEchoDelay2());
+    SetTrack("isEchoGain", UnitControl->GetEchoGain());
+    SetTrack("isEchoRepeat", UnitControl->GetEchoRepeat());
+    SetTrack("isEchoRepeat2", UnitControl->GetEchoRepeat2());
+    SetTrack("isEchoDouble", UnitControl->GetEchoDouble());
+    SetButtonDown(UnitControl->GetEchoType() != 0 ? "rzbEchoType2" : "rzbEchoType1", true);
+    const bool stereo = UnitControl->GetEchoStereo() != 0;
+    SetButtonDown(stereo ? "rzbEchoStereo" : "rzbEchoMono", true);
+    // Stereo echo shows the second repeat and delay beside the first ones. The window
+    // description lays the echo columns out in one row, so the first pair stays where it is.
+    for (const char* n : {"rzgEchoRepeat2", "rzgEchoDelay2"})
+        if (auto* c = FindComponent<TControl>(n)) c->SetVisible(stereo);
+    SetCaptionOf("lbEchoDelay",
+                 GetLanguageText(stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
+    SetCaptionOf("lbEchoRepeat",
+                 GetLanguageText(stereo ? "SID_OUT5_REPEAT_STEREO" : "SID_OUT5_REPEAT_MONO"));
+    SetTrack("isRvbGain", UnitControl->GetRvbGain());
+    SetTrack("isRvbPreDelay", UnitControl->GetRvbPreDelay());
+    SetTrack("isRvbTime", UnitControl->GetRvbTime());
+    SetTrack("isRvbStereo", UnitControl->GetRvbStereo());
+    SetTrack("isRvbExciter", UnitControl->GetRvbExciter());
+    SetTrack("isRvbReflect", UnitControl->GetRvbReflect());
+    const int gain = SetTrack("isGainOut5", UnitControl->GetVolPercent(1));
+    SetTrack("isGainBackupOut5", gain);
+    SetTrack("isGainExtraOut5", gain);
+}
+
+void TfmMain::UpdateEffectPanel() {
+    ResetPeqPanels();
+    {
+        LSuppressSend quiet(SendSuppression);
+        RefreshEffectControls();
+    }
+    if (auto* c = FindComponent<TControl>("rzgFftOut5")) c->Invalidate();
+    RefreshGainViews();
+}

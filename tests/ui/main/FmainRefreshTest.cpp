@@ -1,0 +1,464 @@
+// The main window as a user sees it: every control filled from the model with nothing sent but
+// one keep-alive, captions in all three languages and back, the page buttons, and the menu
+// commands reaching their windows and flows.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/framed/RzPanel.h"
+#include "controls/framed/VrButtons.h"
+#include "controls/gdiplus/CurvyControls.h"
+#include "link/LSendQueue.h"
+#include "link/Lcmd.h"
+#include "link/Lcomm.h"
+#include "link/Llink.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Fpresetlists.h"
+#include "ui/main/Fmain.h"
+
+// FmainRefreshTrackAccess.cpp: the track bars apart from the framed buttons' header.
+std::array<int, 3> TrackState(TComponent* c);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A link that only records the frames the window queues.
+class RecordingLink : public LLink {
+  public:
+    RecordingLink() : LLink(nullptr) {}
+    void Close() override {}
+    void SendBytes(const uint8_t* b, size_t n) override { Enqueue(Bytes(b, b + n), false); }
+    void SendVector(const Bytes& f) override { Enqueue(f, false); }
+    void OnRxByte(uint8_t) override {}
+    void Enqueue(Bytes frame, bool force) override {
+        enqueued.push_back(frame);
+        forced.push_back(force);
+    }
+    void SetKeepAlivePaused(bool) override {}
+    std::vector<Bytes> enqueued;
+    std::vector<bool> forced;
+};
+
+// Command code of a framed command (after DLE STX, address, length).
+uint8_t CodeOf(const Bytes& frame) { return frame.size() > 5 ? frame[5] : 0; }
+
+class FmainRefresh : public ::testing::Test {
+  public:  // the rows of the refresh table read the window through these
+    void SetUp() override {
+        main_ = std::make_unique<TfmMain>(nullptr);
+        fmMain = main_.get();
+        main_->DoCreate();
+        main_->ShowModalForm = [this](TForm* f) { shown_.push_back(f); };
+    }
+    void TearDown() override {
+        main_->UsbLink = nullptr;
+        main_.reset();
+    }
+    void Attach() { main_->UsbLink = &link_; }
+    template <class T>
+    T* C(const std::string& name) {
+        auto* c = main_->FindComponent<T>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    std::string Caption(const std::string& name) {
+        if (auto* m = main_->FindComponent<TMenuItem>(name)) return m->Caption();
+        auto* c = C<TControl>(name);
+        return c ? c->Caption() : "<missing>";
+    }
+    std::string EditText(const std::string& name) {
+        auto* e = C<TCurvyEdit>(name);
+        return e ? e->Text() : "<missing>";
+    }
+    // Position, minimum and maximum of a track bar ({-9999, 0, 0} when there is none).
+    std::array<int, 3> Track(const std::string& name) {
+        return TrackState(main_->FindComponent(name));
+    }
+    bool Down(const std::string& name) {
+        auto* b = C<TRzBmpButton>(name);
+        return b && b->Down();
+    }
+    // Every caption of the window's controls and menu items.
+    std::map<std::string, std::string> Captions() {
+        std::map<std::string, std::string> all;
+        for (int i = 0; i < main_->ComponentCount(); ++i) {
+            TComponent* c = main_->Components(i);
+            if (auto* m = dynamic_cast<TMenuItem*>(c))
+                all[c->Name()] = m->Caption();
+            else if (auto* k = dynamic_cast<TControl*>(c))
+                all[c->Name()] = k->Caption();
+        }
+        return all;
+    }
+    void Language(int tag) {
+        TMenuItem* items[3] = {main_->ChineseSimplified, main_->ChineseTraditional, main_->English};
+        items[tag]->Click();
+    }
+    std::unique_ptr<TfmMain> main_;
+    RecordingLink link_;
+    std::vector<TForm*> shown_;
+};
+
+// Rows: one model value written before the refresh, and what the controls show after it.
+TEST_F(FmainRefresh, EveryRowShowsItsValueAndOnlyTheKeepAliveIsSent) {
+    auto& m = *main_->UnitControl;
+    auto textIs = [](const char* name, const char* text) {
+        return [=](FmainRefresh& t) { EXPECT_EQ(t.EditText(name), text) << name; };
+    };
+    const std::vector<
+        std::pair<std::function<void(LUnitControl&, TfmMain&)>, std::function<void(FmainRefresh&)>>>
+        rows = {
+            {[](LUnitControl&, TfmMain& w) { w.CurrentPreset = 0; },
+             [](FmainRefresh& t) { EXPECT_EQ(t.Caption("lbPstNum"), "F01"); }},
+            {[](LUnitControl&, TfmMain& w) { w.CurrentPreset = 16; },
+             [](FmainRefresh& t) { EXPECT_EQ(t.Caption("lbPstNum"), "U16"); }},
+            {[](LUnitControl& u, TfmMain&) { u.SetPresetName("ABCDEFG"); },
+             [](FmainRefresh& t) { EXPECT_EQ(t.Caption("lbPstName"), "ABCDEFG"); }},
+            {[](LUnitControl& u, TfmMain&) { u.SetPresetName(std::string("AB\0CDEF", 7)); },
+             [](FmainRefresh& t) { EXPECT_EQ(t.Caption("lbPstName"), "AB"); }},
+            {[](LUnitControl& u, TfmMain&) { u.SetKeyShift(12); }, textIs("cvdKeyShiftInC", "#7")},
+            {[](LUnitControl& u, TfmMain&) { u.SetKeyShift(0); }, textIs("cvdKeyShiftInC", "b5")},
+            {[](LUnitControl& u, TfmMain&) { u.SetKeyShift(5); },
+             textIs("cvdKeyShiftInC", "Normal")},
+            {[](LUnitControl& u, TfmMain&) { u.SetLimit(2, 120); }, textIs("cvdLimitInC", "120")},
+            {[](LUnitControl& u, TfmMain&) { u.SetLimit(2, 7); },
+             textIs("cvdLimitBackupInC", "  7")},
+            {[](LUnitControl& u, TfmMain&) { u.SetFbt(0, 3); },
+             [](FmainRefresh& t) {
+                 EXPECT_TRUE(t.Down("rzbFbtLevel3InA"));
+                 EXPECT_FALSE(t.Down("rzbFbtLevel0InA"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetInputSelect(3); },
+             [](FmainRefresh& t) {
+                 EXPECT_TRUE(t.Down("rzbIn3"));
+                 EXPECT_TRUE(t.Down("rzbBackupIn3"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetAutoMute(0, 1); },
+             [](FmainRefresh& t) {
+                 EXPECT_TRUE(t.Down("rzbGateInA"));
+                 EXPECT_EQ(t.Caption("rzbGateInA"), t.main_->GetLanguageText("SID_MIC_GATE_ON"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetAutoMute(1, 0); },
+             [](FmainRefresh& t) {
+                 EXPECT_EQ(t.Caption("rzbGateInB"), t.main_->GetLanguageText("SID_MIC_GATE_OFF"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetWord(kWordWorkingStatus, 2); },
+             [](FmainRefresh& t) {
+                 EXPECT_EQ(t.Caption("lbWorkingStatus"),
+                           t.main_->GetLanguageText("SID_WORK_STATUS") + " : " +
+                               t.main_->GetLanguageText("SID_U01"));
+                 EXPECT_TRUE(t.C<TMenuItem>("U01")->Checked());
+                 EXPECT_FALSE(t.C<TMenuItem>("Memorize")->Checked());
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetMute(3, true); },
+             [](FmainRefresh& t) {
+                 EXPECT_TRUE(t.Down("rzbGainMuteOut1"));
+                 EXPECT_TRUE(t.Down("rzbGainMuteBackupOut1"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetPolarity(4, 1); },
+             [](FmainRefresh& t) {
+                 EXPECT_TRUE(t.Down("rzbPhaseOut2"));
+                 EXPECT_EQ(t.Caption("rzbPhaseOut2"), t.main_->GetLanguageText("SID_OUT2_INV_ON"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetWord(kWordMicLink, 1); },
+             [](FmainRefresh& t) {
+                 EXPECT_EQ(t.main_->MicViewMode, 2);
+                 EXPECT_EQ(t.Caption("lbFftChannelInA"), t.main_->GetLanguageText("SID_PANEL_MIC"));
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetWord(kWordMicLink, 0); },
+             [](FmainRefresh& t) {
+                 EXPECT_EQ(t.Caption("lbFftChannelInA"),
+                           t.main_->GetLanguageText("SID_PANEL_MICA"));
+             }},
+        };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        main_->UsbLink = nullptr;
+        rows[i].first(m, *main_);
+        Attach();
+        link_.enqueued.clear();
+        link_.forced.clear();
+        main_->UpdateAllFromUnit();
+        rows[i].second(*this);
+        ASSERT_EQ(link_.enqueued.size(), 1u);
+        EXPECT_EQ(CodeOf(link_.enqueued[0]), kCmdKeepAlive);
+        EXPECT_TRUE(link_.forced[0]);
+        EXPECT_FALSE(main_->SendSuppression.Active());
+    }
+}
+
+TEST_F(FmainRefresh, AValueThatNamesNoControlIsSkippedAndTheRefreshGoesOn) {
+    auto& m = *main_->UnitControl;
+    m.SetFbt(0, 2);
+    m.SetInputSelect(1);
+    main_->UpdateAllFromUnit();
+    ASSERT_TRUE(Down("rzbFbtLevel2InA"));
+    m.SetFbt(0, 7);
+    m.SetInputSelect(5);
+    m.SetKeyShift(8);
+    m.SetMute(12, true);  // aux right: set by the last output, well after both skipped steps
+    main_->UpdateAllFromUnit();
+    EXPECT_TRUE(Down("rzbFbtLevel2InA"));
+    EXPECT_TRUE(Down("rzbIn1"));
+    EXPECT_EQ(EditText("cvdKeyShiftInC"), "#3");
+    EXPECT_TRUE(Down("rzbGainMuteOut4R"));
+    EXPECT_FALSE(main_->SendSuppression.Active());
+}
+
+TEST_F(FmainRefresh, WithoutALinkTheRefreshSendsNothing) {
+    main_->UpdateAllFromUnit();
+    EXPECT_TRUE(link_.enqueued.empty());
+}
+
+TEST_F(FmainRefresh, TheThreeFormatsOfTheReadouts) {
+    EXPECT_EQ(TfmMain::FormatFreqText(170), "1.00KHz");
+    EXPECT_EQ(TfmMain::FormatFreqText(140), " 500.0Hz");
+    EXPECT_EQ(TfmMain::FormatDbText(0), "  +0.0dB");
+    EXPECT_EQ(TfmMain::FormatDbText(40), " +20.0dB");
+    EXPECT_EQ(TfmMain::FormatDbText(-80), " -40.0dB");
+    EXPECT_EQ(TfmMain::FormatKeyShift(4), "b1");
+    EXPECT_EQ(TfmMain::FormatKeyShift(10), "#5");
+}
+
+TEST_F(FmainRefresh, ALanguageRoundTripRestoresEveryCaption) {
+    main_->ApplyLanguage();
+    const auto start = Captions();
+    for (int there : {2, 1}) {
+        SCOPED_TRACE(there);
+        Language(there);
+        const auto away = Captions();
+        EXPECT_NE(away, start);
+        Language(0);
+        EXPECT_EQ(Captions(), start);
+    }
+    // English and back by way of Traditional Chinese.
+    Language(2);
+    const auto english = Captions();
+    EXPECT_EQ(Caption("rzbMenuInA"), main_->GetLanguageText("SID_PANEL_MIC"));
+    Language(1);
+    Language(2);
+    EXPECT_EQ(Captions(), english);
+}
+
+TEST_F(FmainRefresh, TheLanguageMenuTicksOneItemAndTheTickedItemChangesNothing) {
+    Language(2);
+    EXPECT_EQ(main_->Language, "English");
+    EXPECT_TRUE(main_->English->Checked());
+    EXPECT_FALSE(main_->ChineseSimplified->Checked());
+    EXPECT_EQ(Caption("File"), main_->GetLanguageText("SID_FILE"));
+    C<TControl>("rzbMenuGain")->SetCaption("marker");
+    Language(2);
+    EXPECT_EQ(Caption("rzbMenuGain"), "marker");
+}
+
+TEST_F(FmainRefresh, TheGateButtonsTakeTheGateKeysInEveryLanguage) {
+    main_->UnitControl->SetAutoMute(2, 1);
+    main_->UpdateAllFromUnit();
+    for (int tag : {2, 0}) {
+        Language(tag);
+        EXPECT_EQ(Caption("rzbGateInC"), main_->GetLanguageText("SID_MUSIC_GATE_ON"));
+        EXPECT_EQ(Caption("rzbGateInA"), main_->GetLanguageText("SID_MIC_GATE_OFF"));
+    }
+}
+
+TEST_F(FmainRefresh, AnyNonZeroMicLinkShowsTheLinkedTitleInRefreshAndLanguage) {
+    main_->UnitControl->SetWord(kWordMicLink, 2);
+    main_->UpdateAllFromUnit();
+    EXPECT_EQ(Caption("lbFftChannelInA"), main_->GetLanguageText("SID_PANEL_MIC"));
+    Language(2);
+    EXPECT_EQ(Caption("lbFftChannelInA"), main_->GetLanguageText("SID_PANEL_MIC"));
+}
+
+TEST_F(FmainRefresh, EveryPageButtonShowsItsPageAlone) {
+    struct TPage {
+        const char* Button;
+        int Tag;
+        const char* Fft;
+        const char* Param;
+    };
+    const TPage pages[] = {{"rzbMenuInA", 0, "rzgFftInA", "rzgParamInA"},
+                           {"rzbMenuInC", 2, "rzgFftInC", "rzgParamInC"},
+                           {"rzbMenuOut1", 3, "rzgFftOut1", "rzgParamOut1"},
+                           {"rzbMenuOut2", 4, "rzgFftOut2", "rzgParamOut2"},
+                           {"rzbMenuOut3", 5, "rzgFftOut3", "rzgParamOut3"},
+                           {"rzbMenuOut4", 6, "rzgFftOut4", "rzgParamOut4"},
+                           {"rzbMenuOut5", 7, "rzgFftOut5", "rzgParamOut5"},
+                           {"rzbMenuGain", 8, "rzgFftGain", "rzgParamGain"}};
+    for (const TPage& p : pages) {
+        SCOPED_TRACE(p.Button);
+        C<TRzBmpButton>(p.Button)->Click();
+        EXPECT_EQ(main_->CurrentPage, p.Tag);
+        EXPECT_TRUE(C<TControl>(p.Fft)->Visible());
+        EXPECT_TRUE(C<TControl>(p.Param)->Visible());
+        for (const TPage& q : pages) {
+            if (&q == &p) continue;
+            EXPECT_FALSE(C<TControl>(q.Fft)->Visible()) << q.Fft;
+            EXPECT_FALSE(C<TControl>(q.Param)->Visible()) << q.Param;
+        }
+        EXPECT_EQ(C<TControl>(p.Button)->Font()->Color(), clLime);
+    }
+}
+
+TEST_F(FmainRefresh, MicBStaysChosenAcrossAPageChange) {
+    C<TRzBmpButton>("rzbMenuInA")->Click();
+    C<TVrPowerButton>("vrbMicAB")->SetActive(false);
+    C<TVrPowerButton>("vrbMicB")->SetActive(true);
+    C<TControl>("rzgFftInB")->Show();
+    C<TControl>("rzgParamInB")->Show();
+    C<TControl>("rzgFftInA")->Hide();
+    C<TControl>("rzgParamInA")->Hide();
+    C<TRzBmpButton>("rzbMenuOut1")->Click();
+    EXPECT_FALSE(C<TControl>("rzgFftInB")->Visible());
+    EXPECT_FALSE(C<TControl>("rzgParamInB")->Visible());
+    C<TRzBmpButton>("rzbMenuInA")->Click();
+    EXPECT_TRUE(C<TControl>("rzgFftInB")->Visible());
+    EXPECT_TRUE(C<TControl>("rzgParamInB")->Visible());
+    EXPECT_FALSE(C<TControl>("rzgFftInA")->Visible());
+}
+
+TEST_F(FmainRefresh, WorkingStatusItemsTickOneAndTellTheUnit) {
+    Attach();
+    C<TMenuItem>("Forget")->Click();
+    EXPECT_TRUE(C<TMenuItem>("Forget")->Checked());
+    EXPECT_FALSE(C<TMenuItem>("Memorize")->Checked());
+    EXPECT_FALSE(C<TMenuItem>("U01")->Checked());
+    EXPECT_EQ(main_->UnitControl->GetWorkingStatus(), 1);
+    EXPECT_EQ(Caption("lbWorkingStatus"), main_->WorkingStatusText(1));
+    ASSERT_EQ(link_.enqueued.size(), 1u);
+    EXPECT_EQ(CodeOf(link_.enqueued[0]), kCmdWorkingStatus);
+}
+
+TEST_F(FmainRefresh, FactoryDefaultWhileNotConnectedAsksToConnectFirst) {
+    TfmInformation info(nullptr);
+    fmInformation = &info;
+    bool confirmation = false;
+    main_->ShowFactoryDialog = [&] { confirmation = true; };
+    Language(2);
+    C<TMenuItem>("FactoryDefault")->Click();
+    EXPECT_FALSE(confirmation);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], &info);
+    EXPECT_EQ(info.lbMessage->Caption(), "You Must Connect First !!");
+    main_->Connected = true;
+    C<TMenuItem>("FactoryDefault")->Click();
+    EXPECT_TRUE(confirmation);
+    fmInformation = nullptr;
+}
+
+TEST_F(FmainRefresh, StoreAndRecallOpenTheirListsWithTheirTitles) {
+    TfmStorePreset store(nullptr);
+    TfmRecallPreset recall(nullptr);
+    fmStorePreset = &store;
+    fmRecallPreset = &recall;
+    C<TControl>("bStore")->Click();
+    C<TControl>("bRecall")->Click();
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0], &store);
+    EXPECT_EQ(shown_[1], &recall);
+    EXPECT_EQ(store.lPresetSelect->Caption(), "Store Preset");
+    EXPECT_EQ(recall.lPresetSelect->Caption(), "Recall Preset");
+    fmStorePreset = nullptr;
+    fmRecallPreset = nullptr;
+}
+
+TEST_F(FmainRefresh, ATemplateSetsTheEffectPageAndSendsTheEffectSection) {
+    Attach();
+    auto* item = C<TMenuItem>("Effect3");
+    ASSERT_EQ(item->Tag(), 2);
+    item->Click();
+    const auto& u = *main_->UnitControl;
+    const auto delay = Track("isEchoDelay");
+    EXPECT_EQ(delay[0], std::clamp<int>(u.GetEchoDelay(), delay[1], delay[2]));
+    const auto time = Track("isRvbTime");
+    EXPECT_EQ(time[0], std::clamp<int>(u.GetRvbTime(), time[1], time[2]));
+    EXPECT_NE(delay[0], -9999);
+    EXPECT_FALSE(link_.enqueued.empty());
+}
+
+TEST_F(FmainRefresh, APresetFileOpenedFromTheFileMenuShowsOnThePagesAndSavesBack) {
+    const auto dir = std::filesystem::temp_directory_path() / "rv350_refresh_test";
+    std::filesystem::create_directories(dir);
+    const std::string in = (dir / "in.prs").string(), out = (dir / "out.prs").string();
+    LUnitControl source;
+    source.SetKeyShift(8);
+    source.SetFbt(1, 4);
+    source.SetLimit(2, 33);
+    source.SetPolarity(6, 1);
+    source.SetInputSelect(2);
+    ASSERT_TRUE(source.SavePresetFile(in));
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    dialogs.FileAnswers.push_back({true, {in}, 1});
+    C<TMenuItem>("Open")->Click();
+    EXPECT_EQ(EditText("cvdKeyShiftInC"), "#3");
+    EXPECT_TRUE(Down("rzbFbtLevel4InB"));
+    EXPECT_EQ(EditText("cvdLimitInC"), " 33");
+    EXPECT_EQ(EditText("cvdLimitBackupInC"), " 33");
+    EXPECT_TRUE(Down("rzbPhaseOut4"));
+    EXPECT_TRUE(Down("rzbIn2"));
+    EXPECT_TRUE(Down("rzbBackupIn2"));
+    EXPECT_FALSE(main_->SendSuppression.Active());
+    dialogs.FileAnswers.push_back({true, {out}, 1});
+    C<TMenuItem>("Save")->Click();
+    LUnitControl back;
+    EXPECT_EQ(back.LoadPresetFile(out), "");
+    EXPECT_EQ(back.GetKeyShift(), 8);
+    EXPECT_EQ(back.GetLimit(2), 33);
+    std::filesystem::remove_all(dir);
+}
+
+// A reply handler that opened the message box modally held the link's worker until the user
+// closed it: the log-out went out only then. The box now opens once the handler has returned.
+TEST_F(FmainRefresh, AFailedIdentityCheckLogsOutBeforeTheMessageBoxOpens) {
+    TfmInformation info(nullptr);
+    fmInformation = &info;
+    Attach();
+    std::vector<size_t> framesWhenShown;
+    main_->ShowModalForm = [&](TForm* f) {
+        shown_.push_back(f);
+        framesWhenShown.push_back(link_.enqueued.size());
+    };
+    const std::string identity = "QEXORV999 V011";
+    main_->OnIdentityReply(1, std::vector<uint8_t>(identity.begin(), identity.end()));
+    EXPECT_TRUE(shown_.empty());
+    ASSERT_EQ(link_.enqueued.size(), 1u);
+    EXPECT_EQ(CodeOf(link_.enqueued[0]), kCmdLogOut);
+    EXPECT_TRUE(main_->tmDisconnect.Enabled());
+    for (int i = 0; i < 20 && shown_.empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], &info);
+    EXPECT_EQ(framesWhenShown[0], 1u);
+    EXPECT_EQ(info.lbMessage->Caption(), main_->GetLanguageText("SID_INFO_ERROR_UNIT"));
+    main_->tmDisconnect.SetEnabled(false);
+    fmInformation = nullptr;
+}
+
+TEST_F(FmainRefresh, APageSwitchGivesTheSerialLinkOneFreeResendAndThePageOnViewNothing) {
+    LComm com(nullptr);  // never opened: only its resend setting is read
+    main_->ComLink = &com;
+    main_->LinkCheckCount = 3;
+    C<TRzBmpButton>("rzbMenuGain")->Click();  // the page on view
+    EXPECT_EQ(com.FreeRetries(), 0u);
+    EXPECT_EQ(main_->LinkCheckCount, 3);
+    C<TRzBmpButton>("rzbMenuOut3")->Click();
+    EXPECT_EQ(com.FreeRetries(), 1u);
+    EXPECT_EQ(main_->LinkCheckCount, 0);
+    main_->ComLink = nullptr;
+}
+
+}  // namespace
