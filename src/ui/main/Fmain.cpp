@@ -3,7 +3,7 @@
 
 #include "ui/main/Fmain.h"
 
-#include <QCoreApplication>
+#include "platform/ui/AppDir.h"
 #include <string>
 
 #include "controls/framed/RzBmpBtn.h"
@@ -187,10 +187,11 @@ void TfmMain::FormCreate() {
     ChineseSimplified->SetChecked(true);
     ChineseTraditional->SetChecked(false);
     English->SetChecked(false);
-    LanguageIniPath = QCoreApplication::applicationDirPath().toStdString() + "/Language.ini";
-    SuppressSend = true;
-    UpdateAllFromUnit();
-    SuppressSend = false;
+    LanguageIniPath = ApplicationDirectory() + "/Language.ini";
+    {
+        LSuppressSend quiet(SendSuppression);
+        UpdateAllFromUnit();
+    }
     Pages[0].Fft->BringToFront();
     Pages[0].Param->BringToFront();
     GainViewShowsReverb = false;
