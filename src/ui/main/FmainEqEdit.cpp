@@ -27,14 +27,12 @@ constexpr double kShelfQMax = 3.0;
 constexpr double kShelfQ = 0.71;
 constexpr int kShelfQStep = 10;
 
-
 }  // namespace
 
 std::string TfmMain::ChannelSuffix(int tag) {
     if (tag < 3) return std::string("In") + static_cast<char>(65 + tag);
     return std::string("Out") + static_cast<char>(46 + tag);
 }
-
 
 void TfmMain::CalcPeqCurve(TObject* view) {
     auto* draw = dynamic_cast<LMyFFTDraw*>(view);
@@ -187,10 +185,17 @@ void TfmMain::ApplyPendingCurveEdit() {
     const int row = table->GetNowIndex();
     if (row < 0 || row >= table->ChannelNumber()) return;
     switch (e.kind) {
-        case 0: table->SetFreqValue(row, e.hz); break;
-        case 1: table->SetQValue(row, e.q); break;
-        case 2: table->SetGainValue(row, e.gainDb); break;
-        default: break;
+        case 0:
+            table->SetFreqValue(row, e.hz);
+            break;
+        case 1:
+            table->SetQValue(row, e.q);
+            break;
+        case 2:
+            table->SetGainValue(row, e.gainDb);
+            break;
+        default:
+            break;
     }
 }
 

@@ -132,8 +132,10 @@ void TfmMain::isEqGainInAChange(TObject* Sender) {
 }
 
 void TfmMain::tmEqCurveTimer(TObject* Sender) {
-    if (auto* timer = dynamic_cast<TTimerComponent*>(Sender)) timer->SetEnabled(false);
-    else if (auto* own = FindComponent<TTimerComponent>("tmEqCurve")) own->SetEnabled(false);
+    if (auto* timer = dynamic_cast<TTimerComponent*>(Sender))
+        timer->SetEnabled(false);
+    else if (auto* own = FindComponent<TTimerComponent>("tmEqCurve"))
+        own->SetEnabled(false);
     ApplyPendingCurveEdit();
 }
 
@@ -149,15 +151,28 @@ void TfmMain::cvdEqFreqInAKeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
     int rowType = 0;
     if (!gain || !PeqRowType(tag, rowType) || !Partner<TLabel>("lbFftParam" + sfx)) return;
     switch (Key) {
-        case 37: freq->SetPosition(freq->Position() - 1); break;
-        case 39: freq->SetPosition(freq->Position() + 1); break;
+        case 37:
+            freq->SetPosition(freq->Position() - 1);
+            break;
+        case 39:
+            freq->SetPosition(freq->Position() + 1);
+            break;
         case 107:
-        case 187: bw->SetPosition(bw->Position() + 1); break;
+        case 187:
+            bw->SetPosition(bw->Position() + 1);
+            break;
         case 109:
-        case 189: bw->SetPosition(bw->Position() - 1); break;
-        case 38: gain->SetPosition(gain->Position() + 1); break;
-        case 40: gain->SetPosition(gain->Position() - 1); break;
-        default: break;
+        case 189:
+            bw->SetPosition(bw->Position() - 1);
+            break;
+        case 38:
+            gain->SetPosition(gain->Position() + 1);
+            break;
+        case 40:
+            gain->SetPosition(gain->Position() - 1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -166,4 +181,3 @@ void TfmMain::cvdEqFreqInAExit(TObject* Sender) {
     const int tag = TagOf(Sender);
     if (tag >= 0 && tag <= 8) (void)Partner<TLabel>("lbFftParam" + ChannelSuffix(tag));
 }
-

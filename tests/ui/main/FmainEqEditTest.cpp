@@ -85,7 +85,7 @@ class FmainEqEdit : public ::testing::Test {
 };
 
 TEST(FmainEqNames, ChannelSuffixOfEveryTag) {
-    const char* const expected[9] = {"InA", "InB", "InC", "Out1", "Out2",
+    const char* const expected[9] = {"InA",  "InB",  "InC",  "Out1", "Out2",
                                      "Out3", "Out4", "Out5", "Out6"};
     for (int tag = 0; tag < 9; ++tag) EXPECT_EQ(TfmMain::ChannelSuffix(tag), expected[tag]) << tag;
 }
@@ -93,15 +93,16 @@ TEST(FmainEqNames, ChannelSuffixOfEveryTag) {
 TEST_F(FmainEqEdit, BandGainFromTheTableIsSentStoredShownAndDrawn) {
     SelectBand(0, 2);
     auto* table = C<TMyPEQGain>("peqPeqInA");
-    const BandRecord before = main_->UnitControl->GetPeqBand(0, 2);
     const double hz = table->GetFreqValue(2);
+    const int freqStep = FreqToStep(hz), qStep = QToStep(table->GetQValue(2));
     link_.frames.clear();
     table->SetGainValue(2, 6.0);
     const BandRecord after = main_->UnitControl->GetPeqBand(0, 2);
     EXPECT_EQ(after.Gain, 180);
-    EXPECT_EQ(after.Freq, before.Freq);
+    EXPECT_EQ(after.Freq, freqStep);
+    EXPECT_EQ(after.Q, qStep);
     ASSERT_EQ(link_.frames.size(), 1u);
-    EXPECT_EQ(link_.frames[0], PeqFrame(0, 2, 180, before.Freq, before.Q, before.Type));
+    EXPECT_EQ(link_.frames[0], PeqFrame(0, 2, 180, freqStep, qStep, table->GetTypeValue(2)));
     EXPECT_FALSE(link_.forced[0]);
     EXPECT_EQ(Shown("cvdEqGainInA"), "+6.0dB");
     EXPECT_EQ(SliderPosition(C<TControl>("isEqGainInA")), 180);
@@ -235,8 +236,8 @@ TEST_F(FmainEqEdit, KeysOnTheFrequencyDisplayMoveTheirOwnPagesSliders) {
         const char* slider;
         int delta;
     };
-    const Case cases[] = {{37, "isEqFreq", -1}, {39, "isEqFreq", 1}, {107, "isEqBw", 1},
-                          {187, "isEqBw", 1},   {109, "isEqBw", -1}, {189, "isEqBw", -1},
+    const Case cases[] = {{37, "isEqFreq", -1}, {39, "isEqFreq", 1},  {107, "isEqBw", 1},
+                          {187, "isEqBw", 1},   {109, "isEqBw", -1},  {189, "isEqBw", -1},
                           {38, "isEqGain", 1},  {40, "isEqGain", -1}, {16, "isEqGain", 0}};
     SelectBand(5, 1);
     SelectBand(4, 1);
