@@ -219,6 +219,10 @@ class TfmMain : public TForm, public IUnitHost {
     bool PeqRowType(int tag, int& type);
     // Puts the slider value left for the curve timer into the band table's current row.
     void ApplyPendingCurveEdit();
+    // The marker of a curve view within the given pixels across and dB up and down of a view
+    // point, -1 for none; only markers the page really has count.
+    int MarkerAt(TObject* view, int x, int y, int pixels, double db);
+    static int TagOf(TObject* sender);
 
   public:
     // ---- Editors bound by the description: microphone and music inputs, output scene and gain

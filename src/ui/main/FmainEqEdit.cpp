@@ -214,11 +214,7 @@ void TfmMain::scbPeqInAMouseActivate(TObject*, TMouseButton, TShiftState, int, i
                                      TMouseActivate&) {}
 void TfmMain::rzcLowCutSlopInAMouseWheel(TObject*, TShiftState, int, TPoint, bool&) {}
 void TfmMain::vrbMicEqBypassClick(TObject*) {}
-void TfmMain::fftDrawInAMouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
-void TfmMain::fftDrawInAMouseMove(TObject*, TShiftState, int, int) {}
-void TfmMain::fftDrawInAMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
 void TfmMain::vrbEqBypassOut1Click(TObject*) {}
 void TfmMain::vrbEqResetInAClick(TObject*) {}
 void TfmMain::vrbEqShowAllInAClick(TObject*) {}
 void TfmMain::tmHpLpCurveTimer(TObject*) {}
-void TfmMain::tmMouseEqCurveTimer(TObject*) {}

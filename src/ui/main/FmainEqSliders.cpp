@@ -20,11 +20,6 @@ constexpr int kShelfQMaxStep = 35;
 // The pages whose band values show in labels (no room for edits).
 bool ShowsInLabels(int tag) { return tag == 5 || tag == 7 || tag == 8; }
 
-int TagOf(TObject* sender) {
-    auto* c = dynamic_cast<TComponent*>(sender);
-    return c ? c->Tag() : -1;
-}
-
 void SetDisplayText(TControl* display, const std::string& text) {
     if (auto* label = dynamic_cast<TLabel*>(display))
         label->SetCaption(text);
@@ -33,6 +28,11 @@ void SetDisplayText(TControl* display, const std::string& text) {
 }
 
 }  // namespace
+
+int TfmMain::TagOf(TObject* sender) {
+    auto* c = dynamic_cast<TComponent*>(sender);
+    return c ? c->Tag() : -1;
+}
 
 void TfmMain::EnableCurveTimer(const char* name) {
     // Enabling a running timer does not restart it: a burst is applied once.

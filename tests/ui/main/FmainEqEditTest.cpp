@@ -16,6 +16,7 @@
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
 #include "widgets/MyPEQGain.h"
+#include "widgets/Plot.h"
 
 namespace {
 
@@ -251,6 +252,119 @@ TEST_F(FmainEqEdit, KeysOnTheFrequencyDisplayMoveTheirOwnPagesSliders) {
         EXPECT_EQ(SliderPosition(center), centerWas) << c.key;
         if (main_->FindComponent<TTimerComponent>("tmEqCurve")->Enabled()) FireEqTimer();
     }
+}
+
+// View coordinates of a frequency and gain on a curve view.
+TPoint ViewPoint(LMyFFTDraw* v, double hz, double gainDb) {
+    const double xi = PlotGridPosition(hz);
+    const int x = 42 + static_cast<int>(std::lround((xi - v->XMin()) / (v->XMax() - v->XMin()) *
+                                                    v->GetPlotWidth()));
+    const int y = 7 + static_cast<int>(std::lround((-gainDb - v->YMin()) / (v->YMax() - v->YMin()) *
+                                                   v->GetPlotHeight()));
+    return {x, y};
+}
+
+TEST_F(FmainEqEdit, DraggingABandMarkerSendsEveryStepAndRedrawsAtTheTimer) {
+    auto* view = C<LMyFFTDraw>("fftDrawInA");
+    auto* table = C<TMyPEQGain>("peqPeqInA");
+    table->SetNowIndex(3);
+    table->SetFreqValue(3, 500.0);
+    table->SetGainValue(3, -3.0);
+    main_->CalcPeqCurve(view);
+    SelectBand(0, 3);
+    const TPoint at = ViewPoint(view, 500.0, -3.0);
+    main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, at.x, at.y);
+    ASSERT_EQ(main_->PickedBand, 3);
+    link_.frames.clear();
+    // 50 positions towards 2 kHz, +6 dB; the last one lands there.
+    for (int i = 1; i <= 50; ++i) {
+        const TPoint p = ViewPoint(view, 500.0 * std::pow(4.0, i / 50.0), -3.0 + 9.0 * i / 50);
+        main_->fftDrawInAMouseMove(view, TShiftState{}, p.x, p.y);
+        if (i % 10 == 0) main_->tmMouseEqCurveTimer(nullptr);
+    }
+    main_->fftDrawInAMouseUp(view, mbLeft, TShiftState{}, 0, 0);
+    EXPECT_EQ(main_->PickedBand, -1);
+    ASSERT_FALSE(link_.frames.empty());
+    EXPECT_LE(link_.frames.size(), 50u);
+    const BandRecord r = main_->UnitControl->GetPeqBand(0, 3);
+    EXPECT_NEAR(r.Freq, FreqToStep(2000.0), 1);
+    EXPECT_NEAR(r.Gain, 180, 2);
+    EXPECT_EQ(link_.frames.back(), PeqFrame(0, 3, r.Gain, r.Freq, r.Q, r.Type));
+    EXPECT_EQ(Shown("cvdEqGainInA"), FormatGainText(r.Gain));
+    EXPECT_EQ(Shown("cvdEqFreqInA"), FormatFreqText(FreqStepToValue(r.Freq)));
+    EXPECT_NEAR(TotalAt(0, FreqStepToValue(r.Freq)), StepToGain(r.Gain), 0.5);
+}
+
+// A marker read exactly where it is drawn gives its own gain on both sides of 0 dB: no jump of
+// 1 dB as a band crosses 0 dB.
+TEST_F(FmainEqEdit, AMarkerKeepsItsGainWhenPressedAndMovedInPlace) {
+    auto* view = C<LMyFFTDraw>("fftDrawInB");
+    auto* table = C<TMyPEQGain>("peqPeqInB");
+    for (double gain : {-6.0, -0.5, 0.5, 6.0}) {
+        table->SetNowIndex(0);
+        table->SetFreqValue(0, 1000.0);
+        table->SetGainValue(0, gain);
+        main_->CalcPeqCurve(view);
+        SelectBand(1, 0);
+        const TPoint at = ViewPoint(view, 1000.0, gain);
+        main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, at.x, at.y);
+        ASSERT_EQ(main_->PickedBand, 0) << gain;
+        main_->fftDrawInAMouseMove(view, TShiftState{}, at.x + 1, at.y);
+        main_->fftDrawInAMouseUp(view, mbLeft, TShiftState{}, 0, 0);
+        const double shown = StepToGain(main_->UnitControl->GetPeqBand(1, 0).Gain);
+        EXPECT_NEAR(shown, gain, 0.25) << gain;
+    }
+}
+
+TEST_F(FmainEqEdit, OnlyRealMarkersArePicked) {
+    auto* view = C<LMyFFTDraw>("fftDrawInA");
+    auto* table = C<TMyPEQGain>("peqPeqInA");
+    table->SetNowIndex(0);
+    table->SetFreqValue(0, 1000.0);
+    table->SetGainValue(0, 0.0);
+    main_->CalcPeqCurve(view);
+    const TPoint at = ViewPoint(view, 1000.0, 0.0);
+    const TPoint markerPx = view->GetBlockPos(0);
+    struct Case {
+        TObject* view;
+        TMouseButton button;
+        int dx;
+        int expected;
+    };
+    const Case cases[] = {
+        {view, mbLeft, 0, 0},
+        {view, mbLeft, 4, 0},
+        {view, mbLeft, 6, -1},
+        {view, mbRight, 0, -1},
+        // The volume page's gain view carries Tag 0 but no markers of its own.
+        {C<LMyFFTDraw>("fftGainInA"), mbLeft, 0, -1},
+    };
+    for (const Case& c : cases) {
+        main_->fftDrawInAMouseDown(c.view, c.button, TShiftState{}, 42 + markerPx.x + c.dx, at.y);
+        EXPECT_EQ(main_->PickedBand, c.expected) << c.dx;
+        main_->fftDrawInAMouseUp(c.view, c.button, TShiftState{}, 0, 0);
+    }
+    // The idle sections 20..31, the total curve and the scratch sections are no markers: a
+    // press where an unplaced marker would sit picks nothing.
+    main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, 42, 7 + view->GetPlotHeight() / 2);
+    EXPECT_EQ(main_->PickedBand, -1);
+}
+
+TEST_F(FmainEqEdit, ADragStopsAtTwelveDecibelsAndTheSubwooferTop) {
+    auto* view = C<LMyFFTDraw>("fftDrawOut3");
+    auto* table = C<TMyPEQGain>("peqPeqOut3");
+    table->SetNowIndex(0);
+    table->SetFreqValue(0, 100.0);
+    table->SetGainValue(0, 0.0);
+    main_->CalcPeqCurve(view);
+    const TPoint at = ViewPoint(view, 100.0, 0.0);
+    main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, at.x, at.y);
+    ASSERT_EQ(main_->PickedBand, 0);
+    main_->fftDrawInAMouseMove(view, TShiftState{}, at.x + 2000, -50);
+    main_->fftDrawInAMouseUp(view, mbLeft, TShiftState{}, 0, 0);
+    const BandRecord r = main_->UnitControl->GetPeqBand(5, 0);
+    EXPECT_EQ(r.Gain, 240);
+    EXPECT_EQ(r.Freq, 118);
 }
 
 TEST_F(FmainEqEdit, TheWheelNeverChangesABandType) {
