@@ -60,9 +60,10 @@ void BM_MainWindowFullRefresh(benchmark::State& state) {
     App();
     auto main = StartMainWindow();
     for (auto _ : state) {
-        main->SuppressSend = true;
-        main->UpdateAllFromUnit();
-        main->SuppressSend = false;
+        {
+            LSuppressSend quiet(main->SendSuppression);
+            main->UpdateAllFromUnit();
+        }
         QApplication::processEvents();
     }
 }

@@ -13,11 +13,12 @@
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
 #include "controls/instrument/iLedRectangle.h"
+#include "TestWidget.h"
 
 namespace {
 
 TColor Face(TiLedRectangle* led) {
-    const QImage img = led->Widget()->grab().toImage();
+    const QImage img = TestWidget(led)->grab().toImage();
     const QRgb p = img.pixel(15, 6);
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
