@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "EqTestSliders.h"
+#include "TestWidget.h"
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/Lcmd.h"
 #include "link/Lscales.h"
@@ -293,6 +298,13 @@ TEST_F(FmainEqEdit, DraggingABandMarkerSendsEveryStepAndRedrawsAtTheTimer) {
     EXPECT_EQ(Shown("cvdEqGainInA"), FormatGainText(r.Gain));
     EXPECT_EQ(Shown("cvdEqFreqInA"), FormatFreqText(FreqStepToValue(r.Freq)));
     EXPECT_NEAR(TotalAt(0, FreqStepToValue(r.Freq)), StepToGain(r.Gain), 0.5);
+    // A picture of the dragged view, on request, to look at.
+    if (const char* dir = std::getenv("RV350_EQ_SHOT_DIR")) {
+        QApplication::processEvents();
+        TestWidget(main_->FindComponent<TControl>("rzgFftInA"))
+            ->grab()
+            .save(QString::fromStdString(std::string(dir) + "/eq_drag.png"));
+    }
 }
 
 // A marker read exactly where it is drawn gives its own gain on both sides of 0 dB: no jump of
