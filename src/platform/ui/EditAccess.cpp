@@ -64,11 +64,11 @@ void EditSetTextMargins(TEdit& edit, int left, int right) {
 }
 
 void EditSetFrame(TEdit& edit, bool frame) {
-    static_cast<QLineEdit*>(edit.Widget())->setFrame(frame);
+    static_cast<QLineEdit*>(WidgetOf(&edit))->setFrame(frame);
 }
 
 void EditSetPlaceholder(TEdit& edit, const std::string& text, TColor color) {
-    auto* e = static_cast<QLineEdit*>(edit.Widget());
+    auto* e = static_cast<QLineEdit*>(WidgetOf(&edit));
     QPalette pal = e->palette();
     pal.setColor(QPalette::PlaceholderText, ToQColor(color));
     e->setPalette(pal);
