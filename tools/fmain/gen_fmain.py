@@ -323,8 +323,8 @@ def meter(name, x, y, h):
 def curve_view(name, x, y, w, tag, xmin, xmax):
     c = C(name, "LMyFFTDraw", Left=x, Top=y, Width=w, Height=231)
     c.set("Color", R("clBlack"))
-    c.set("SampleRate", 96000)
-    c.set("FFTNuimber", 4096)
+    c.set("SampleRate", R("n96000"))
+    c.set("FFTNuimber", R("n4096"))
     c.set("XMin", xmin)
     c.set("XMax", xmax)
     c.set("YMin", -18)
