@@ -228,7 +228,7 @@ void TfmMain::rzbEqSelEchoClick(TObject* Sender) {
         g->BringToFront();
     for (const char* name : {"rzbEqSelEcho", "rzbEqSelRvb"})
         if (auto* c = FindComponent<TControl>(name)) c->BringToFront();
-    b->SetFocus();
+    if (b->CanFocus()) b->SetFocus();
 }
 
 void TfmMain::isEchoGainEnter(TObject*) { ShowEffectEqPage(0); }

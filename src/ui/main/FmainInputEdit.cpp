@@ -140,7 +140,7 @@ void TfmMain::isDvdGainChange(TObject* Sender) {
 void TfmMain::rzsKeyShiftSubInCClick(TObject* Sender) {
     auto* b = dynamic_cast<TComponent*>(Sender);
     if (!b) return;
-    if (rzbMenuLink) rzbMenuLink->SetFocus();
+    if (rzbMenuLink && rzbMenuLink->CanFocus()) rzbMenuLink->SetFocus();
     auto* ud = FindComponent<TUpDown>("udKeyShiftInC");
     auto* d = FindComponent<TControl>("cvdKeyShiftInC");
     if (!ud || !d) return;

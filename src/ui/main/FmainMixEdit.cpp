@@ -176,7 +176,7 @@ void TfmMain::LimiterStep(TObject* sender, int delta) {
     auto* button = dynamic_cast<TComponent*>(sender);
     if (!button) return;
     // A limiter edit still holding the focus takes its typed value first.
-    if (rzbMenuLink) rzbMenuLink->SetFocus();
+    if (rzbMenuLink && rzbMenuLink->CanFocus()) rzbMenuLink->SetFocus();
     TLimiterSet set;
     if (!FindLimiterSet(button->Tag(), set)) return;
     TUpDown* own = set.Counters[std::min<size_t>(LimiterPlace(sender), set.Counters.size() - 1)];
