@@ -106,7 +106,8 @@ BENCHMARK(BM_ViewShareOfBandEdit)->Unit(benchmark::kMicrosecond);
 // and the copy to the screen.
 void BM_CurveLayer(benchmark::State& state) {
     Window w(1);
-    for (auto _ : state) w.views[0]->DrawAllPlots();
+    // The total handed over again: the view takes it as a changed curve.
+    for (auto _ : state) w.plots[0]->DrawSumCurve(0);
 }
 BENCHMARK(BM_CurveLayer)->Unit(benchmark::kMicrosecond);
 

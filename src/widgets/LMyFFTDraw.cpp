@@ -174,6 +174,7 @@ std::unique_ptr<LMyFFTDraw> LMyFFTDraw::CreateCopy(const LMyFFTDraw& other) {
 
 void LMyFFTDraw::AssignPlot(const LMyFFTDraw& other) {
     plots_ = other.plots_;
+    CurvesChanged();
     AssignPlotProperties(other);
     FindXMaxMin();
     FindYMaxMin();
@@ -183,6 +184,7 @@ void LMyFFTDraw::AssignPlot(const LMyFFTDraw& other) {
 
 void LMyFFTDraw::AssignPlotData(const LMyFFTDraw& other) {
     plots_ = other.plots_;
+    CurvesChanged();
     FindXMaxMin();
     FindYMaxMin();
     ResizePaintPage();
@@ -192,6 +194,7 @@ void LMyFFTDraw::AssignPlotData(const LMyFFTDraw& other) {
 void LMyFFTDraw::AppendPlotData(const LMyFFTDraw& other) {
     for (const TPlotListMember& m : other.plots_.Members())
         plots_.AddOrReplace(m.id, m.x, m.y, m.colour, m.style);
+    CurvesChanged();
     FindXMaxMin();
     FindYMaxMin();
     ResizePaintPage();
@@ -263,6 +266,7 @@ bool LMyFFTDraw::FFTDraw(const double* x, const double* y, int n, int id, TColor
         ys.assign(y, y + n);
     }
     const bool existed = plots_.AddOrReplace(id, std::move(xs), std::move(ys), colour, style);
+    CurvesChanged();
     FindXMaxMin();
     FindYMaxMin();
     if (autoRedraw_) DrawPlotsAndLabelsNoUpdate();
@@ -290,6 +294,7 @@ void LMyFFTDraw::FFTDraw(const double* y, int n, int id, int32_t colour, int sty
 
 bool LMyFFTDraw::RemovePlot(int id) {
     if (!plots_.Remove(id)) return false;
+    CurvesChanged();
     FindXMaxMin();
     FindYMaxMin();
     if (autoRedraw_) DrawPlotsAndLabelsNoUpdate();
@@ -330,6 +335,7 @@ bool LMyFFTDraw::SetPlotStyle(TMyPlotStyle style, int id) {
     TPlotListMember* m = plots_.Find(id);
     if (!m) return false;
     m->style = style;
+    CurvesChanged();
     if (autoRedraw_) DrawAllPlots();
     return true;
 }
@@ -338,6 +344,7 @@ bool LMyFFTDraw::SetPlotColor(TColor colour, int id) {
     TPlotListMember* m = plots_.Find(id);
     if (!m) return false;
     m->colour = colour;
+    CurvesChanged();
     DrawAllPlots();
     RedrawScreen();
     return true;
@@ -593,6 +600,7 @@ void LMyFFTDraw::SetXLabelFormat(TStringFloatFormat v) {
 
 void LMyFFTDraw::SetPointSize(int v) {
     pointSize_ = v <= 0 ? 1 : std::min(v, 10);
+    CurvesChanged();
     IfAutoRedraw(&LMyFFTDraw::DrawAllPlots);
 }
 

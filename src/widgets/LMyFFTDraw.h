@@ -329,6 +329,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
 
   protected:
     void Paint() override;
+    // The background of every page is the control's colour.
+    void ColorChanged() override;
 
     // The selected band's record.
     struct SelectedBand {
@@ -352,6 +354,11 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     const SelectedBand& Selected() const { return selected_; }
     // Marks the overlays as changed: the plot page is laid again at the next page update.
     void OverlaysChanged() { overlaysDirty_ = true; }
+    // The plot page was drawn on; from outside a composition, the next one starts afresh.
+    void PageTouched() {
+        plotPage_.changed = true;
+        if (!composing_) pageTouched_ = true;
+    }
     void IfAutoRedraw(void (LMyFFTDraw::*what)());
 
   private:
@@ -392,6 +399,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     // Whether something drawn within reach of (sx, sy) can land on the plot page.
     bool NearPage(double sx, double sy, const TRect& reach) const;
     void LayoutChanged();
+    // A curve's points, colour or style changed: the curve layer is drawn again at the next
+    // DrawAllPlots (until then it still shows what it showed).
+    void CurvesChanged() { curvesDirty_ = true; }
     void SetRange(double& field, double v);
     struct GridLine {
         int pos;      // plot-page pixel
@@ -456,6 +466,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     TBitmap gridLayer_;
     TBitmap curveLayer_;
     bool gridValid_ = false;
+    bool curvesDirty_ = true;
+    bool composing_ = false;    // the overlays are being laid on a fresh page
+    bool pageTouched_ = false;  // an overlay was drawn onto the page from outside
     bool overlaysDirty_ = true;
     bool coordShown_ = false;  // the coordinate page lies over the plot page on the screen
     bool hasRoom_ = true;

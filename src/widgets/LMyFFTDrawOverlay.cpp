@@ -127,7 +127,7 @@ void LMyFFTDraw::BlockPaint() {
         ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq), s.q,
                   kOtherCaptionColour);
     }
-    plotPage_.changed = true;
+    PageTouched();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,7 +167,7 @@ void LMyFFTDraw::DrawCaption(const std::vector<CaptionLine>& lines, double x, do
     c->Font()->SetColor(colour);
     c->Font()->SetSize(8);
     for (const CaptionLine& line : lines) c->TextOut(sx - 20, sy + line.dy, line.text);
-    plotPage_.changed = true;
+    PageTouched();
 }
 
 void LMyFFTDraw::DrawParam(int kind, double gain, double x, float freq, double q, int32_t colour) {
@@ -243,7 +243,7 @@ void LMyFFTDraw::CuveDisplayPaint() {
     FillOutline(curve, closing);
     // Only the part of the 4096-point spline over the page is drawn as a spline.
     FillBandArea(plotPage_.Bitmap(), SpanNear(curve, plotPage_.Source(), 2), closing);
-    plotPage_.changed = true;
+    PageTouched();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ void LMyFFTDraw::TextPaint() {
     c->Brush()->SetStyle(bsClear);
     c->SetBkMode(TRANSPARENT);
     c->TextOut(text_.x, text_.y, text_.text);
-    plotPage_.changed = true;
+    PageTouched();
 }
 
 void LMyFFTDraw::DrawLine(double x, TColor colour, bool marker) {
@@ -299,7 +299,7 @@ void LMyFFTDraw::LinePaint() {
         c->Brush()->SetStyle(bsClear);
         c->Rectangle(sx - 4, sy - 4, sx + 4, sy + 4);
     }
-    plotPage_.changed = true;
+    PageTouched();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,9 +317,12 @@ void LMyFFTDraw::ComposePlotPage() {
         c->FillRect(plotPage_.Source());
     }
     c->SetBkMode(TRANSPARENT);
+    composing_ = true;
     BlockPaint();
     LinePaint();
     TextPaint();
     CuveDisplayPaint();
+    composing_ = false;
+    pageTouched_ = false;
     plotPage_.changed = true;
 }

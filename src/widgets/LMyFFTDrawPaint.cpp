@@ -163,6 +163,7 @@ void LMyFFTDraw::ResizePaintPage() {
 
 void LMyFFTDraw::LayoutChanged() {
     gridValid_ = false;
+    curvesDirty_ = true;
     xLabelKey_.clear();
     yLabelKey_.clear();
     OverlaysChanged();
@@ -195,6 +196,11 @@ void LMyFFTDraw::RedrawScreen() {
     if (showPlotTitle_) UpdatePaintPage(kPagePlotTitle);
     UpdatePaintPage(kPageRightMargin);
     UpdatePaintPage(kPagePlot);
+}
+
+void LMyFFTDraw::ColorChanged() {
+    TPaintBox::ColorChanged();
+    LayoutChanged();
 }
 
 void LMyFFTDraw::ClearPlot() {
@@ -264,6 +270,11 @@ void LMyFFTDraw::Paint() {
 void LMyFFTDraw::DrawAllPlots() {
     if (!Visible() || plotPage_.Empty()) return;
     const int w = plotPage_.Width(), h = plotPage_.Height();
+    // Drawing the same curves on the same grid again would give the same pixels.
+    if (!curvesDirty_ && curveLayer_.Width() == w && curveLayer_.Height() == h) {
+        if (pageTouched_) OverlaysChanged();
+        return;
+    }
     if (!gridValid_ || gridLayer_.Width() != w || gridLayer_.Height() != h) DrawGridLayer();
     // A plain copy of the pixels: far cheaper than drawing one bitmap onto the other.
     curveLayer_.Assign(gridLayer_);
@@ -271,6 +282,7 @@ void LMyFFTDraw::DrawAllPlots() {
     const auto& members = plots_.Members();
     for (auto it = members.rbegin(); it != members.rend(); ++it) DrawOnePlot(c, *it);
     ++curveDraws_;
+    curvesDirty_ = false;
     OverlaysChanged();
 }
 

@@ -206,6 +206,21 @@ TEST_F(CurveView, ABandEditSendsOnlyThePlotPageToTheScreen) {
     EXPECT_EQ(view->Page(LMyFFTDraw::kPagePlot).copies - before[LMyFFTDraw::kPagePlot], 4);
 }
 
+TEST_F(CurveView, ARedrawWithNothingChangedKeepsTheCurveLayer) {
+    PeakTotal(3);
+    Shot();
+    const int curves = view->CurveDrawCount(), grids = view->GridDrawCount();
+    view->Redraw();
+    EXPECT_EQ(view->CurveDrawCount(), curves);
+    PeakTotal(4);
+    EXPECT_EQ(view->CurveDrawCount(), curves + 1);
+    // A new background colour reaches the grid layer and the pixels.
+    view->SetColor(0x202020);
+    view->Redraw();
+    EXPECT_EQ(view->GridDrawCount(), grids + 1);
+    EXPECT_EQ(ScreenAt(X(1000) + 3, Y(10.5)), 0x202020);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Curves
 

@@ -660,10 +660,11 @@ def out_page(n):
             g.add(slider("isEq%sOut3" % word, 46, 4, 220, 26, mx, pos, pg, tag=tag, vertical=False)
                   .on("OnChange", change))
             if word == "Freq":
-                g.add(readout("cvdEqFreqOut3", 272, 7, 86, "", tag=tag)
+                # The page shows the value in its label; the edit is only there for the focus and
+                # the keys, a point under the label's first pixel.
+                g.add(readout("cvdEqFreqOut3", 272, 10, 1, "", tag=tag)
                       .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
-            else:
-                g.add(label("lbEq%sOut3" % word, 272, 10, "", w=86, color=GREEN))
+            g.add(label("lbEq%sOut3" % word, 272, 10, "", w=86, color=GREEN))
         groups.append(eq)
         for word, title, slope in (("LowCut", "HPF", "rzcLowCutSlopOut3"), ("HighCut", "LPF", "rzcHighCutSlopOut3")):
             g = param_group(word + "Out3", 0, 84, title)
@@ -812,10 +813,9 @@ def effect_page():
             sg.add(slider("isEq%s%s" % (word, sfx), 46, 5, 150, 26, mx, pos, pg, tag=tag, vertical=False)
                    .on("OnChange", change))
             if word == "Freq":
-                sg.add(readout("cvdEqFreq" + sfx, 200, 8, 86, "", tag=tag)
+                sg.add(readout("cvdEqFreq" + sfx, 200, 11, 1, "", tag=tag)
                        .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
-            else:
-                sg.add(label("lbEq%s%s" % (word, sfx), 200, 11, "", w=86, color=GREEN))
+            sg.add(label("lbEq%s%s" % (word, sfx), 200, 11, "", w=86, color=GREEN))
         # The echo EQ is chosen at start; the reverb EQ's table waits behind it.
         if sfx == "Out6":
             g.set("Visible", False)

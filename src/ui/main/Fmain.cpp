@@ -3,6 +3,7 @@
 
 #include "ui/main/Fmain.h"
 
+#include "platform/ui/AppDir.h"
 #include <string>
 
 #include "controls/framed/RzBmpBtn.h"
@@ -11,7 +12,6 @@
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "controls/instrument/iRegister.h"
 #include "link/Ldefine.h"
-#include "platform/core/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/IdUDPClient.h"
@@ -187,8 +187,11 @@ void TfmMain::FormCreate() {
     ChineseSimplified->SetChecked(true);
     ChineseTraditional->SetChecked(false);
     English->SetChecked(false);
-    LanguageIniPath = ProgramFolder() + "Language.ini";
-    UpdateAllFromUnit();  // brackets itself with the send suppression
+    LanguageIniPath = ApplicationDirectory() + "/Language.ini";
+    {
+        LSuppressSend quiet(SendSuppression);
+        UpdateAllFromUnit();
+    }
     Pages[0].Fft->BringToFront();
     Pages[0].Param->BringToFront();
     GainViewShowsReverb = false;

@@ -188,6 +188,41 @@ class TfmMain : public TForm, public IUnitHost {
     void tmEqCurveTimer(TObject* Sender);
     void tmHpLpCurveTimer(TObject* Sender);
     void tmMouseEqCurveTimer(TObject* Sender);
+    // The EQ editors' shared state and routines (FmainEqEdit.cpp).
+    // What a change handler leaves for its 1 ms curve timer; each writer fills what its timer
+    // reads, so a burst of changes is applied once with the values written last.
+    struct TPendingCurveEdit {
+        int kind = 0;  // band sliders: 0 frequency, 1 Q, 2 gain
+        int tag = 0;
+        double gainDb = 0;
+        float q = 0;
+        float hz = 0;
+        int bypass = 0;
+        int type = 0;
+        int band = 0;
+        int slope = 0;
+    };
+    TPendingCurveEdit PendingCurveEdit;
+    // The name ending of a channel tag: InA, InB, InC, Out1 .. Out6.
+    static std::string ChannelSuffix(int tag);
+    void ShowPeqBand(int tag, int flag, double q, double gainDb, double hz);
+    void FocusFreqEdit(int tag);
+    void CalcPeqCurve(TObject* view);
+
+  private:
+    // A partner control of a handler by its built name, when it exists and is of class T.
+    template <class T>
+    T* Partner(const std::string& name) {
+        return FindComponent<T>(name);
+    }
+    void EnableCurveTimer(const char* name);
+    void SelectPeqBand(int tag, int band, bool focus);
+    // False when the page has no band table; type is that of its current row, -1 for none.
+    bool PeqRowType(int tag, int& type);
+    // Puts the slider value left for the curve timer into the band table's current row.
+    void ApplyPendingCurveEdit();
+
+  public:
     // ---- Editors bound by the description: microphone and music inputs, output scene and gain
     // views (FmainInputEdit.cpp) ----
     void vrbMicAClick(TObject* Sender);

@@ -16,11 +16,6 @@ constexpr double kMetresPerSample = (1.0 / 48.0) * 344.0 * 0.001;
 
 }  // namespace
 
-std::string EditorSuffix(int tag) {
-    if (tag < 3) return std::string("In") + static_cast<char>('A' + tag);
-    return std::string("Out") + static_cast<char>('.' + tag);
-}
-
 std::string FormatPlainText(int v) { return Printf("%d", v); }
 std::string FormatLimitText(int v) { return Printf("%3d", v); }
 std::string FormatDelayText(int samples) { return Printf("%4.2f", samples / 48.0) + "ms"; }

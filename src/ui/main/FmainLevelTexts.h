@@ -4,10 +4,6 @@
 
 #include <string>
 
-// The channel part of a partner control's name: "InA", "InB", "InC" for tags 0..2, "Out1" ..
-// "Out6" for tags 3..8.
-std::string EditorSuffix(int tag);
-
 // Plain decimal ("%d"): the volume displays.
 std::string FormatPlainText(int v);
 // Right-aligned in three places ("%3d"): limiters, balances, pre-gains.

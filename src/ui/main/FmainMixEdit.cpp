@@ -55,7 +55,7 @@ TVolNames VolNames(int set) {
         return {{"isMicVol", "isMicVolBackup1", "isMicVolBackup2", "isMicVolExtra"},
                 {"cvdMicVol", "cvdMicVolBackup1", "cvdMicVolBackup2", "lbMicVolExtraNum"},
                 0};
-    const std::string sfx = EditorSuffix(set == 1 ? 2 : 7);
+    const std::string sfx = TfmMain::ChannelSuffix(set == 1 ? 2 : 7);
     return {{"isGain" + sfx, "isGainBackup" + sfx, "isGainExtra" + sfx},
             {"cvdGain" + sfx, "cvdGainBackup" + sfx, "lbGainExtraNum" + sfx},
             set == 1 ? 2 : 7};
@@ -132,7 +132,7 @@ bool TfmMain::FindLimiterSet(int tag, TLimiterSet& set) {
         counters = {"udMicLimit", "udMicLimitBackup1", "udMicLimitBackup2"};
         edits = {"cvdMicLimit", "cvdMicLimitBackup1", "cvdMicLimitBackup2"};
     } else {
-        const std::string sfx = EditorSuffix(tag);
+        const std::string sfx = ChannelSuffix(tag);
         counters = {"udLimit" + sfx, "udLimitBackup" + sfx};
         edits = {"cvdLimit" + sfx, "cvdLimitBackup" + sfx};
     }
@@ -282,7 +282,7 @@ void TfmMain::LimitTick(bool up) {
     if (tag == 0)
         name = up ? "rzbMicLimitAdd" : "rzbMicLimitSub";
     else
-        name = std::string(up ? "rzsLimitAdd" : "rzsLimitSub") + EditorSuffix(tag);
+        name = std::string(up ? "rzsLimitAdd" : "rzsLimitSub") + ChannelSuffix(tag);
     if (auto* b = FindComponent<TRzBmpButton>(name)) b->Click();
 }
 void TfmMain::tmLimitUpTimer(TObject*) { LimitTick(true); }
@@ -304,7 +304,7 @@ void TfmMain::BalanceChange(TObject* sender, int source, bool backup) {
     if (!own) return;
     const int o = own->Tag();
     const std::string stem = std::string(kBalanceWords[source]) + "Bal";
-    const std::string sfx = EditorSuffix(o);
+    const std::string sfx = ChannelSuffix(o);
     auto* ownDisplay = FindComponent<TControl>("cvd" + stem + (backup ? "Backup" : "") + sfx);
     auto* otherDisplay = FindComponent<TControl>("cvd" + stem + (backup ? "" : "Backup") + sfx);
     auto other = FindTrack(*this, "is" + stem + (backup ? "" : "Backup") + sfx);
@@ -341,8 +341,8 @@ void TfmMain::DelayChange(TObject* sender, bool pair) {
         meterName = "cvd" + side + "Meter" + out;
         id = 9 + tag;
     } else {
-        delayName = "cvdDelay" + EditorSuffix(tag);
-        meterName = "cvdMeter" + EditorSuffix(tag);
+        delayName = "cvdDelay" + ChannelSuffix(tag);
+        meterName = "cvdMeter" + ChannelSuffix(tag);
     }
     auto* delay = FindComponent<TControl>(delayName);
     auto* meter = FindComponent<TControl>(meterName);
@@ -390,7 +390,7 @@ void TfmMain::MuteClick(TObject* sender, bool backup) {
     const int tag = own->Tag();
     std::string copyName = backup ? "rzbGainMuteOut" : "rzbGainMuteBackupOut";
     if (tag >= 3 && tag <= 6)
-        copyName += EditorSuffix(tag).substr(3);
+        copyName += ChannelSuffix(tag).substr(3);
     else if (tag == 10)
         copyName += "1R";
     else if (tag == 12)
@@ -422,7 +422,7 @@ void TfmMain::rzbPhaseOut1Click(TObject* Sender) {
 void TfmMain::isCompThresholdOut1Change(TObject* Sender) {
     auto s = TrackOf(Sender);
     if (!s) return;
-    auto* d = FindComponent<TControl>("cvdCompThreshold" + EditorSuffix(s->Tag()));
+    auto* d = FindComponent<TControl>("cvdCompThreshold" + ChannelSuffix(s->Tag()));
     if (!d) return;
     d->SetText(FormatDbText(s->Position() * 0.5));
     if (!IsSendSuppressed()) SetCompParam(s->Tag(), 0, s->Position());
@@ -432,7 +432,7 @@ void TfmMain::SetCompParam(int output, int field, int value) {
     CompParams comp = UnitControl->GetCompParams(output);
     switch (field) {
         case 0: {
-            auto s = FindTrack(*this, "isCompThreshold" + EditorSuffix(output));
+            auto s = FindTrack(*this, "isCompThreshold" + ChannelSuffix(output));
             if (!s) return;
             {
                 // The page's slider follows without a second command.
@@ -508,7 +508,7 @@ int ReadAgcText(std::string s, double& value) {
 void TfmMain::AgcTyped(TObject* sender) {
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (!edit) return;
-    auto* ud = FindComponent<TUpDown>("udOut" + EditorSuffix(edit->Tag()).substr(3) + "Agc");
+    auto* ud = FindComponent<TUpDown>("udOut" + ChannelSuffix(edit->Tag()).substr(3) + "Agc");
     if (!ud) return;
     const std::string text = edit->Text();
     double value = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "FmainTimers.h"
 #include "controls/framed/RzPanel.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -110,32 +111,16 @@ TEST_F(FmainShell, TheLoadedWindowHoldsEveryComponentOfItsClass) {
 }
 
 TEST_F(FmainShell, TimersStartWithTheirIntervalsAndOnlyTheWatchdogAndTheConnectTimerRun) {
-    struct Case {
-        const char* Name;
-        unsigned Interval;
-        bool On;
-    };
-    const Case kTimers[] = {
-        {"tmCheckLink", 1000, true},     {"tmStartConnect", 2000, true},
-        {"tmInLevelDet", 300, false},    {"tmUpload", 300, false},
-        {"tmDisconnect", 300, false},    {"tmLinkBroken", 300, false},
-        {"tmProcessShow", 100, false},   {"tmPts", 100, false},
-        {"tmComScan", 1, false},         {"tmLinkOutData", 1, false},
-        {"tmPolling", 1, false},         {"tmEqCurve", 1, false},
-        {"tmHpLpCurve", 1, false},       {"tmMouseEqCurve", 1, false},
-        {"tmLimitUp", 200, false},       {"tmLimitDown", 200, false},
-        {"tmLimitUpBackup", 200, false}, {"tmLimitDownBackup", 200, false},
-        {"tmCheckSn", 3000, false},
-    };
     int timers = 0;
     for (int i = 0; i < main_->ComponentCount(); ++i)
         timers += dynamic_cast<TTimerComponent*>(main_->Components(i)) != nullptr;
-    EXPECT_EQ(timers, int(std::size(kTimers)));
-    for (const Case& c : kTimers) {
+    EXPECT_EQ(timers, int(std::size(kMainTimers)));
+    for (const TMainTimer& c : kMainTimers) {
         auto* t = main_->FindComponent<TTimerComponent>(c.Name);
         ASSERT_NE(t, nullptr) << c.Name;
-        EXPECT_EQ(t->Interval(), c.Interval) << c.Name;
-        EXPECT_EQ(t->Enabled(), c.On) << c.Name;
+        EXPECT_EQ(int(t->Interval()), c.Interval) << c.Name;
+        // Creation arms the start-connect timer.
+        EXPECT_EQ(t->Enabled(), c.On || std::string(c.Name) == "tmStartConnect") << c.Name;
     }
 }
 

@@ -1,0 +1,5 @@
+#include "platform/ui/AppDir.h"
+
+#include <QCoreApplication>
+
+std::string ApplicationDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
