@@ -60,9 +60,7 @@ void BM_MainWindowFullRefresh(benchmark::State& state) {
     App();
     auto main = StartMainWindow();
     for (auto _ : state) {
-        main->SuppressSend = true;
         main->UpdateAllFromUnit();
-        main->SuppressSend = false;
         QApplication::processEvents();
     }
 }

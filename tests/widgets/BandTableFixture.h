@@ -10,6 +10,7 @@
 #include "WidgetsFixture.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/MyPEQTable.h"
+#include "TestWidget.h"
 
 template <class Table>
 class BandTableTest : public WidgetsFormTest {
@@ -32,10 +33,10 @@ class BandTableTest : public WidgetsFormTest {
         edit->SetFocus();
         QApplication::processEvents();  // the deferred select-all of the focus
         edit->SelectAll();
-        QTest::keyClick(edit->Widget(), Qt::Key_Delete);
-        QTest::keyClicks(edit->Widget(), QString::fromStdString(text));
+        QTest::keyClick(TestWidget(edit), Qt::Key_Delete);
+        QTest::keyClicks(TestWidget(edit), QString::fromStdString(text));
     }
-    void Enter(TEdit* edit) { QTest::keyClick(edit->Widget(), Qt::Key_Return); }
+    void Enter(TEdit* edit) { QTest::keyClick(TestWidget(edit), Qt::Key_Return); }
     void Leave() {
         elsewhere->SetFocus();
         QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BandTableFixture.h"
+#include "TestWidget.h"
 #include "link/Ldefine.h"
 #include "link/Lscales.h"
 #include "link/Ltables.h"
@@ -25,7 +26,7 @@ class MyPEQGainTest : public BandTableTest<TMyPEQGain> {
     }
     // How many pixels of an edit show exactly this colour.
     int PixelsOf(TEdit* edit, TColor colour) {
-        const QImage img = edit->Widget()->grab().toImage();
+        const QImage img = TestWidget(edit)->grab().toImage();
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) n += PixelOf(img, x, y) == colour;
@@ -284,19 +285,19 @@ TEST_F(MyPEQGainTest, ARelayoutWhileRowZeroIsGreenKeepsTheNormalColour) {
 TEST_F(MyPEQGainTest, BypassClicksToggleTheFlagAndTheButtonColour) {
     MainWindowLayout();
     TRzButton* b = table->BypassButton(4);
-    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseClick(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_TRUE(table->GetBypassValue(4));
     EXPECT_EQ(b->Color(), TMyPEQTable::kBypassedColor);
     EXPECT_EQ(table->GetNowIndex(), 4);
     ASSERT_EQ(changes.size(), 1u);
     // The face shows the light red: red well above green and blue in its middle.
-    QImage face = b->Widget()->grab().toImage();
+    QImage face = TestWidget(b)->grab().toImage();
     QRgb mid = face.pixel(6, face.height() / 2);
     EXPECT_GT(qRed(mid), qGreen(mid) + 60);
-    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseClick(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_FALSE(table->GetBypassValue(4));
     EXPECT_EQ(b->Color(), clSilver);
-    face = b->Widget()->grab().toImage();
+    face = TestWidget(b)->grab().toImage();
     mid = face.pixel(6, face.height() / 2);
     EXPECT_LT(std::abs(qRed(mid) - qGreen(mid)), 8);
     // A bypass set by the owner colours its button at the Change that follows.
@@ -462,7 +463,7 @@ TEST_F(MyPEQGainTest, AMousePressInAnEditMakesItsRowCurrentBeforeTheOwnerHears) 
         sender = s;
         seen.push_back(table->GetNowIndex());
     };
-    QTest::mousePress(table->QEdit(11)->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(TestWidget(table->QEdit(11)), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(seen, std::vector<int>{11});
     EXPECT_EQ(sender, table);
     EXPECT_EQ(table->GetPrevIndex(), 2);

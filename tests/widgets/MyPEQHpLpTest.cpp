@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BandTableFixture.h"
+#include "TestWidget.h"
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 #include "widgets/MyPEQHpLp.h"
@@ -123,7 +124,7 @@ TEST_F(MyPEQHpLpTest, EachBandKeepsItsOwnBypassFlag) {
     Layout();
     table->SetBypassValue(2, true);
     changes.clear();
-    QTest::mouseClick(table->BypassButton(5)->Widget(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(TestWidget(table->BypassButton(5)), Qt::LeftButton, Qt::NoModifier,
                       QPoint(10, 10));
     EXPECT_TRUE(table->GetBypassValue(5));
     EXPECT_TRUE(table->GetBypassValue(2));

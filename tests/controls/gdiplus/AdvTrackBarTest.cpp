@@ -6,6 +6,7 @@
 #include "GdiplusFixture.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/FormLoader.h"
+#include "TestWidget.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class AdvTrackBarTest : public FramedFormTestBase {
         };
         return bar;
     }
-    QWidget* W(TControl* c) { return c->Widget(); }
+    QWidget* W(TControl* c) { return TestWidget(c); }
 };
 
 // ---- the position contract ------------------------------------------------------------------

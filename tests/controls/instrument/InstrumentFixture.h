@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
+#include "TestWidget.h"
 
 inline TColor PixelOf(const QImage& img, int x, int y) {
     const QRgb p = img.pixel(x, y);
@@ -49,7 +50,7 @@ class InstrumentTestBase : public ::testing::Test {
         return c;
     }
     // The control's window as the screen shows it.
-    static QImage Grab(TControl* c) { return c->Widget()->grab().toImage(); }
+    static QImage Grab(TControl* c) { return TestWidget(c)->grab().toImage(); }
 
     TManualClock clock;
     std::unique_ptr<TForm> form;

@@ -15,6 +15,7 @@
 #include "platform/core/Timer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageCodecs.h"
+#include "TestWidget.h"
 
 namespace {
 
@@ -405,8 +406,8 @@ TEST_F(Instrument, InputHooksRunBeforeTheUsersMouseEventsAndSwallowKeyErrors) {
     };
     form->Window()->activateWindow();
     QApplication::setActiveWindow(form->Window());
-    QTest::mousePress(c->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
-    QTest::mouseRelease(c->Widget(), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mousePress(TestWidget(c), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mouseRelease(TestWidget(c), Qt::LeftButton, {}, QPoint(5, 6));
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[0], "hook down 5,6");
     EXPECT_EQ(log[1], "OnMouseDown");

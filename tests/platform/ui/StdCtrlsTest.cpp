@@ -198,16 +198,16 @@ TEST_F(StdCtrlsTest, MaxLengthHoldsTypingButNotTextTheProgramSets) {
     EXPECT_EQ(edit->Text(), "20.16KHz");
     edit->SetText("");
     edit->SetFocus();
-    QTest::keyClicks(edit->Widget(), "123456789");
+    QTest::keyClicks(TestWidget(edit), "123456789");
     EXPECT_EQ(edit->Text(), "1234567");
     // Digits only and the limit together; lifting both lets anything in.
     edit->SetText("");
     edit->SetNumbersOnly(true);
-    QTest::keyClicks(edit->Widget(), "1a2345678");
+    QTest::keyClicks(TestWidget(edit), "1a2345678");
     EXPECT_EQ(edit->Text(), "1234567");
     edit->SetNumbersOnly(false);
     edit->SetMaxLength(0);
-    QTest::keyClicks(edit->Widget(), "x9");
+    QTest::keyClicks(TestWidget(edit), "x9");
     EXPECT_EQ(edit->Text(), "1234567x9");
 }
 

@@ -2,7 +2,7 @@
 # second time under a real X server when xvfb-run is there, where restoring a minimised window
 # is the window manager-free X11 path.
 add_executable(rv350_single_instance_helper ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceHelper.cpp)
-target_link_libraries(rv350_single_instance_helper PRIVATE platform_ui)
+target_link_libraries(rv350_single_instance_helper PRIVATE platform_ui Qt6::Widgets)
 rv350_add_test(platform_ui_singleinstance_tests QT
   SOURCES SingleInstanceTest.cpp
   DEPS platform_ui)

@@ -15,6 +15,7 @@
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iRegister.h"
 #include "platform/ui/FormLoader.h"
+#include "TestWidget.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string LedDescription() {
 }
 
 TColor Face(TiLedRectangle* led) {
-    const QImage img = led->Widget()->grab().toImage();
+    const QImage img = TestWidget(led)->grab().toImage();
     const QRgb p = img.pixel(15, 6);
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }

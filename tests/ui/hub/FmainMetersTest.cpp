@@ -16,6 +16,7 @@
 #include "link/Ldefine.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/LProgressBar.h"
+#include "TestWidget.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(FmainMeters, ALevelReplyFromTheUnitLightsTheMetersOfTheDescription) {
         LProgressBar* meter = Meter(name);
         EXPECT_EQ(meter->Position(), expected.first) << name;
         EXPECT_EQ(meter->LitCount(), expected.second) << name;
-        const QImage shot = meter->Widget()->grab().toImage();
+        const QImage shot = TestWidget(meter)->grab().toImage();
         for (int i = 1; i <= 9; ++i) {
             const bool on = i > 9 - expected.second;
             EXPECT_EQ(meter->SegmentLit(i), on) << name << " segment " << i;
