@@ -491,10 +491,10 @@ def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, ga
                        readouts=("Freq", "Bw", "Gain"), horizontal=False, w=46, h=GH - 24):
     """rzgEqFreq/Bw/Gain<sfx>: the three band sliders of a channel."""
     out = []
-    spec = [("Freq", "Freq", freq_max, 0, freq_page, "isEqFreqInAChange"),
+    sliders = [("Freq", "Freq", freq_max, 0, freq_page, "isEqFreqInAChange"),
             ("Bw", "Q", 100, 0, 5, "isEqBwInAChange"),
             ("Gain", "Gain", 240, gain_pos, gain_page, "isEqGainInAChange")]
-    for i, (word, title, mx, pos, page, change) in enumerate(spec):
+    for i, (word, title, mx, pos, page, change) in enumerate(sliders):
         name = "Eq" + word + sfx
         g = group("rzg" + name, x + i * (w + 2), 20, w, h)
         s = g.add(slider("is" + name, (w - 30) // 2, 4, 30, h - 34, mx, pos, page, tag=tag,
@@ -651,9 +651,9 @@ def out_page(n):
         rzp.set("BorderOuter", R("fsNone"))
         rzp.set("Color", R(PANEL))
         par.add(rzp)
-        spec = [("Freq", "Freq", 118, 0, 6, "isEqFreqInAChange"), ("Bw", "Q", 100, 0, 5, "isEqBwInAChange"),
+        sliders = [("Freq", "Freq", 118, 0, 6, "isEqFreqInAChange"), ("Bw", "Q", 100, 0, 5, "isEqBwInAChange"),
                 ("Gain", "Gain", 240, 120, 3, "isEqGainInAChange")]
-        for i, (word, title, mx, pos, pg, change) in enumerate(spec):
+        for i, (word, title, mx, pos, pg, change) in enumerate(sliders):
             g = group("rzgEq%sOut3" % word, 2, 2 + i * 36, 364, 34)
             rzp.add(g)
             g.add(label("lbEq%sNameOut3" % word, 4, 10, title, w=40))

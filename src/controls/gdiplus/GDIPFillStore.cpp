@@ -286,12 +286,15 @@ constexpr IniKey kIniKeys[] = {
 struct PictureKeys {
     const char* Text;
     const char* Size;
-    TAdvGDIPPicture* (TGDIPFill::*Get)() const;
+    bool Background;
 };
 constexpr PictureKeys kPictureKeys[] = {
-    {"Picture", "PictureSize", &TGDIPFill::Picture},
-    {"BackgroundPicture", "BackgroundPictureSize", &TGDIPFill::BackGroundPicture},
+    {"Picture", "PictureSize", false},
+    {"BackgroundPicture", "BackgroundPictureSize", true},
 };
+TAdvGDIPPicture* PictureOf(const TGDIPFill& f, const PictureKeys& k) {
+    return k.Background ? f.BackGroundPicture() : f.Picture();
+}
 
 int64_t Get(const TGDIPFill& f, const char* property) {
     const TPropInfo* p = TGDIPFill::StaticClassInfo().Find(property);
@@ -310,7 +313,7 @@ bool TGDIPFill::SaveToFile(TIniFile& ini, const std::string& section) const {
     for (const IniKey& k : kIniKeys)
         ok &= ini.WriteInteger(section, k.Key, int(Get(*this, k.Property)));
     for (const PictureKeys& k : kPictureKeys) {
-        const TAdvGDIPPicture* pic = (this->*k.Get)();
+        const TAdvGDIPPicture* pic = PictureOf(*this, k);
         const std::string text = BytesToHexText(PictureData(pic));
         ok &= ini.WriteString(section, k.Text, text);
         ok &= ini.WriteInteger(section, k.Size, int(text.size()));
@@ -341,7 +344,7 @@ void TGDIPFill::LoadFromFile(const TIniFile& ini, const std::string& section) {
     for (size_t i = 0; i < std::size(kIniKeys); ++i)
         info.Find(kIniKeys[i].Property)->SetOrd(this, values[i]);
     for (size_t i = 0; i < std::size(kPictureKeys); ++i)
-        if (pictures[i]) (this->*kPictureKeys[i].Get)()->LoadFromBytes(*pictures[i]);
+        if (pictures[i]) PictureOf(*this, kPictureKeys[i])->LoadFromBytes(*pictures[i]);
     // The load is told as one change, whatever it touched.
     changedWhileUpdating_ = true;
     EndUpdate();

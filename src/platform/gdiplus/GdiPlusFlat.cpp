@@ -283,6 +283,12 @@ Status FillShape(GpGraphics* g, GpBrush* brush, const QPainterPath& shape) {
     // A path gradient paints only inside its own path.
     if (brush->type == BrushTypePathGradient && brush->path)
         p.setClipPath(brush->path->Filled(), Qt::IntersectClip);
+    // A clamped texture is laid once, with nothing around it.
+    if (brush->type == BrushTypeTextureFill && brush->wrap == WrapModeClamp) {
+        QPainterPath once;
+        once.addPolygon(brush->transform.map(QPolygonF(QRectF(brush->texture.rect()))));
+        p.setClipPath(once, Qt::IntersectClip);
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(MakeQBrush(*brush, p.worldTransform()));
     p.drawPath(shape);
@@ -726,7 +732,21 @@ QBrush MakeQBrush(const GpBrush& b, const QTransform& worldToDevice) {
             return q;
         }
         case BrushTypeTextureFill: {
-            QBrush q(b.texture);
+            // Flipping tiles are one tile of the picture beside its mirror images.
+            const bool fx = b.wrap == WrapModeTileFlipX || b.wrap == WrapModeTileFlipXY;
+            const bool fy = b.wrap == WrapModeTileFlipY || b.wrap == WrapModeTileFlipXY;
+            QImage tile = b.texture;
+            if (fx || fy) {
+                const int w = b.texture.width(), h = b.texture.height();
+                tile = QImage(w * (fx ? 2 : 1), h * (fy ? 2 : 1), b.texture.format());
+                QPainter tp(&tile);
+                tp.setCompositionMode(QPainter::CompositionMode_Source);
+                tp.drawImage(0, 0, b.texture);
+                if (fx) tp.drawImage(w, 0, b.texture.mirrored(true, false));
+                if (fy) tp.drawImage(0, h, b.texture.mirrored(false, true));
+                if (fx && fy) tp.drawImage(w, h, b.texture.mirrored(true, true));
+            }
+            QBrush q(tile);
             q.setTransform(b.transform);
             return q;
         }

@@ -18,6 +18,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/CurveViewsRegister.h"
+#include "widgets/LMyFFTDraw.h"
 #include "widgets/WidgetsRegister.h"
 
 TfmMain* fmMain = nullptr;
@@ -212,7 +213,9 @@ void TfmMain::RefreshGainViews() {
     Plots[9]->DrawSumCurve(0);
     Plots[10]->DrawSumCurve(0);
     Plots[11]->DrawSectionCurve(0, 0xF0CAA6);
-    for (int i = 9; i < kPlotCount; ++i) NeedControl(kPlotViews[i])->Invalidate();
+    for (int i = 9; i < kPlotCount; ++i) {
+        if (auto* view = dynamic_cast<LMyFFTDraw*>(Plots[i]->View())) view->UpdateCurvePage();
+    }
 }
 
 void TfmMain::FormShow(TObject*) {}

@@ -458,3 +458,69 @@ TEST(GdipCanvas, GraphicsOnACanvasKeepsItsOriginAndClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GdipText, StringFormatAlignsInTheLayoutAndKeepsItsStatus) {
+    Make(100, 40);
+    TGPFont font("Tahoma", 12, 0, UnitPixel);
+    TGPStringFormat format;
+    EXPECT_EQ(format.SetAlignment(StringAlignmentCenter), Ok);
+    format.SetLineAlignment(StringAlignmentFar);
+    EXPECT_EQ(format.GetAlignment(), StringAlignmentCenter);
+    EXPECT_EQ(format.SetAlignment(StringAlignment(7)), InvalidParameter);
+    EXPECT_EQ(format.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(format.GetLastStatus(), Ok);
+    TGPRectF free, placed;
+    g->MeasureString(u"ab", -1, &font, TGPRectF{}, nullptr, free);
+    g->MeasureString(u"ab", -1, &font, TGPRectF{0, 0, 100, 40}, &format, placed);
+    EXPECT_NEAR(placed.X, (100 - free.Width) / 2, 0.01);
+    EXPECT_NEAR(placed.Y, 40 - free.Height, 0.01);
+    EXPECT_FLOAT_EQ(placed.Width, free.Width);
+    TGPStringFormat copy(&format);
+    EXPECT_EQ(copy.GetLineAlignment(), StringAlignmentFar);
+    TGPStringFormat none(static_cast<const TGPStringFormat*>(nullptr));
+    EXPECT_EQ(none.Native(), nullptr);
+    EXPECT_NE(none.GetLastStatus(), Ok);
+}
+
+TEST_F(GdipText, HotkeyPrefixHidesTheAmpersand) {
+    Make(100, 40);
+    TGPFont font("Tahoma", 12, 0, UnitPixel);
+    TGPStringFormat shown;
+    shown.SetHotkeyPrefix(HotkeyPrefixShow);
+    TGPRectF withPrefix, plain;
+    g->MeasureString(u"&Gain", -1, &font, TGPRectF{}, &shown, withPrefix);
+    g->MeasureString(u"Gain", -1, &font, TGPRectF{}, nullptr, plain);
+    EXPECT_FLOAT_EQ(withPrefix.Width, plain.Width);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GdipDraw, TextureWrapModesTileFlipOrClamp) {
+    // A 2 x 1 picture: red then blue.
+    TGPBitmap pic(2, 1);
+    pic.SetPixel(0, 0, kRed);
+    pic.SetPixel(1, 0, kBlue);
+    struct Case {
+        WrapMode mode;
+        ARGB at2, at3, at6;  // pixels of row 0 at x = 2, 3 and 6
+    } cases[] = {
+        {WrapModeTile, kRed, kBlue, kRed},
+        {WrapModeTileFlipX, kBlue, kRed, kBlue},
+        {WrapModeClamp, kWhite, kWhite, kWhite},
+    };
+    for (const auto& c : cases) {
+        Make(8, 2);
+        TGPTextureBrush b(&pic, c.mode);
+        g->FillRectangle(&b, 0.0f, 0.0f, 8.0f, 2.0f);
+        EXPECT_EQ(At(0, 0), kRed) << c.mode;
+        EXPECT_EQ(At(2, 0), c.at2) << c.mode;
+        EXPECT_EQ(At(3, 0), c.at3) << c.mode;
+        EXPECT_EQ(At(6, 0), c.at6) << c.mode;
+    }
+}
+
+}  // namespace

@@ -77,6 +77,31 @@ TEST_F(FmainShell, CreationLeavesTheVolumePageInFrontAndTheWindowAtItsSize) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(main_->LanguageIniPath)));
 }
 
+// The volume page's graphs copy the total curves of music, mic A or B and echo or reverb.
+TEST_F(FmainShell, TheGainViewsCopyTheTotalCurvesTheyFollow) {
+    struct Case {
+        bool MicB, Reverb;
+        int Mic, Effect;
+    };
+    const Case kCases[] = {{false, false, 0, 7}, {true, true, 1, 8}};
+    // A different peak on each source view, so that each copy is told apart.
+    for (int i : {0, 1, 2, 7, 8}) {
+        main_->Plots[i]->Section(0)->SetParameter(3.0 + i, 200.0 * (i + 1), 2.0, kSectionPeak);
+        main_->Plots[i]->SumSections();
+    }
+    for (const Case& c : kCases) {
+        main_->GainViewShowsMicB = c.MicB;
+        main_->GainViewShowsReverb = c.Reverb;
+        main_->RefreshGainViews();
+        auto total = [&](int i) { return main_->Plots[i]->Section(kSectionTotal)->GetResponse(); };
+        EXPECT_EQ(main_->Plots[10]->Section(0)->GetResponse(), total(2));
+        EXPECT_EQ(main_->Plots[9]->Section(0)->GetResponse(), total(c.Mic)) << c.Mic;
+        EXPECT_EQ(main_->Plots[11]->Section(0)->GetResponse(), total(c.Effect)) << c.Effect;
+        // The mic and music graphs draw their sum, which equals the copy.
+        EXPECT_EQ(main_->Plots[9]->Section(kSectionTotal)->GetResponse(), total(c.Mic));
+    }
+}
+
 // The loaded window holds what its description names, each of the class it names.
 TEST_F(FmainShell, TheLoadedWindowHoldsEveryComponentOfItsClass) {
     const std::map<std::string, int> kClasses = {{"TLabel", 297},
