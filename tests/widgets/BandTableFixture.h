@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "WidgetsFixture.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/MyPEQTable.h"

@@ -290,9 +290,9 @@ void RegisterGdiplusControls() {
     done = true;
     RegisterClass(TAdvProgressBar::StaticClassInfo());
     RegisterGdiplusPictureClasses();
+    RegisterGdiplusDisplayControls();
     RegisterTrackBarControls();
     RegisterCurvyControls();
-    RegisterGdiplusDisplayControls();
 }
 
 TAdvProgressBar::TAdvProgressBar(TComponent* owner) : TGraphicControl(owner) {

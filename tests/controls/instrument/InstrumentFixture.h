@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "TestWidget.h"
 #include "controls/instrument/iRegister.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Forms.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "InstrumentFixture.h"
+#include "TestWidget.h"
 #include "controls/instrument/iComponent.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iVCLComponent.h"

@@ -12,12 +12,13 @@
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
+#include "TestWidget.h"
 #include "controls/instrument/iLedRectangle.h"
 
 namespace {
 
 TColor Face(TiLedRectangle* led) {
-    const QImage img = led->Widget()->grab().toImage();
+    const QImage img = TestWidget(led)->grab().toImage();
     const QRgb p = img.pixel(15, 6);
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }

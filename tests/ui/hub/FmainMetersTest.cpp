@@ -13,6 +13,7 @@
 
 #include "HubFixture.h"
 #include "SimTransports.h"
+#include "TestWidget.h"
 #include "link/Ldefine.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/LProgressBar.h"

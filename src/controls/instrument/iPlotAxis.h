@@ -1,0 +1,275 @@
+#pragma once
+// A plot axis: one numeric scale (linear or base-10 log, optionally reversed) beside the data
+// view. It maps values to pixels for every other plot object, rebuilds its tick list before
+// each paint and draws its line, ticks, labels and title.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/instrument/iPlotObjects.h"
+#include "controls/instrument/iPlotText.h"
+
+enum TiPlotScaleType { ipstLinear, ipstLog10 };
+enum TiPlotTickType { ipttMajor, ipttMinor };
+enum TiPlotGridLineStyle { ipglsSolid, ipglsDash, ipglsDot };
+enum TiQuadSide { iqsLeft, iqsTop, iqsRight, iqsBottom };
+enum TiPlotCartesianStyle { ipcsNone, ipcsMaster, ipcsChild };
+
+struct TiPlotTickObject {
+    TiPlotTickType TickType = ipttMajor;
+    double Position = 0;
+    int PositionPixels = 0;
+    std::string Text;
+    bool Show = false;
+};
+
+class TiPlotAxis : public TiPlotLayoutObject {
+  public:
+    TiPlotAxis(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+               TNotifyEvent onRemove, TNotifyEvent onRename);
+    ~TiPlotAxis() override;
+
+    // ---- scale ----
+    double Min() const { return min_; }
+    void SetMin(double v);
+    double Span() const { return span_; }
+    void SetSpan(double v);
+    double Max() const { return min_ + span_; }
+    void SetMinSpan(double newMin, double newSpan);
+    double DesiredStart() const { return desiredStart_; }
+    void SetDesiredStart(double v) { SetDouble(v, desiredStart_); }
+    double DesiredIncrement() const { return desiredIncrement_; }
+    void SetDesiredIncrement(double v);
+    bool ReverseScale() const { return reverseScale_; }
+    void SetReverseScale(bool v) { SetBool(v, reverseScale_); }
+    TiPlotScaleType ScaleType() const { return scaleType_; }
+    void SetScaleType(TiPlotScaleType v);
+
+    // ---- look ----
+    int InnerMargin() const { return innerMargin_; }
+    void SetInnerMargin(int v) { SetInt(v, innerMargin_); }
+    int OuterMargin() const { return outerMargin_; }
+    void SetOuterMargin(int v) { SetInt(v, outerMargin_); }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& v) { SetString(v, title_); }
+    double TitleMargin() const { return titleMargin_; }
+    void SetTitleMargin(double v) { SetDouble(v, titleMargin_); }
+    TFont* TitleFont() { return &titleFont_; }
+    bool TitleShow() const { return titleShow_; }
+    void SetTitleShow(bool v) { SetBool(v, titleShow_); }
+    bool TitleRotated() const { return titleRotated_; }
+    void SetTitleRotated(bool v) { SetBool(v, titleRotated_); }
+    int MajorLength() const { return majorLength_; }
+    void SetMajorLength(int v) { SetInt(v, majorLength_); }
+    int MinorLength() const { return minorLength_; }
+    void SetMinorLength(int v) { SetInt(v, minorLength_); }
+    int MinorCount() const { return minorCount_; }
+    void SetMinorCount(int v) { SetInt(std::max(v, 0), minorCount_); }
+    bool LabelsVisible() const { return labelsVisible_; }
+    void SetLabelsVisible(bool v) { SetBool(v, labelsVisible_); }
+    double LabelsMargin() const { return labelsMargin_; }
+    void SetLabelsMargin(double v) { SetDouble(v, labelsMargin_); }
+    TFont* LabelsFont() { return &labelsFont_; }
+    double LabelSeparation() const { return labelSeparation_; }
+    void SetLabelSeparation(double v) { SetDouble(v, labelSeparation_); }
+    TiRotationAngle LabelsRotation() const { return labelsRotation_; }
+    void SetLabelsRotation(TiRotationAngle v);
+    int LabelsPrecision() const { return labelsPrecision_; }
+    void SetLabelsPrecision(int v) { SetInt(ClampPrecision(v), labelsPrecision_); }
+    TiPrecisionStyle LabelsPrecisionStyle() const { return labelsPrecisionStyle_; }
+    void SetLabelsPrecisionStyle(TiPrecisionStyle v);
+    TiPlotTextFormat LabelsFormatStyle() const { return labelsFormatStyle_; }
+    void SetLabelsFormatStyle(TiPlotTextFormat v);
+    const std::string& DateTimeFormat() const { return dateTimeFormat_; }
+    void SetDateTimeFormat(const std::string& v) { SetString(v, dateTimeFormat_); }
+    double LabelsMinLength() const { return labelsMinLength_; }
+    void SetLabelsMinLength(double v) { SetDouble(v, labelsMinLength_); }
+    bool LabelsMinLengthAutoAdjust() const { return labelsMinLengthAutoAdjust_; }
+    void SetLabelsMinLengthAutoAdjust(bool v) { SetBool(v, labelsMinLengthAutoAdjust_); }
+    bool ScaleLineShow() const { return scaleLineShow_; }
+    void SetScaleLineShow(bool v) { SetBool(v, scaleLineShow_); }
+    bool ScaleLinesShow() const { return scaleLinesShow_; }
+    void SetScaleLinesShow(bool v) { SetBool(v, scaleLinesShow_); }
+    TColor ScaleLinesColor() const { return scaleLinesColor_; }
+    void SetScaleLinesColor(TColor v) { SetColor(v, scaleLinesColor_); }
+    double StackingEndsMargin() const { return stackingEndsMargin_; }
+    void SetStackingEndsMargin(double v) { SetDouble(v, stackingEndsMargin_); }
+    bool TrackingEnabled() const { return trackingEnabled_; }
+    void SetTrackingEnabled(bool v) { SetBool(v, trackingEnabled_); }
+    // A cartesian axis runs through the data view instead of beside it.
+    TiPlotCartesianStyle CartesianStyle() const { return cartesianStyle_; }
+    void SetCartesianStyle(TiPlotCartesianStyle v);
+    bool IsCartesian() const { return cartesianStyle_ != ipcsNone; }
+    const std::string& CartesianChildRefAxisName() const { return cartesianRefName_; }
+    void SetCartesianChildRefAxisName(const std::string& v);
+    double CartesianChildRefValue() const { return cartesianRefValue_; }
+    void SetCartesianChildRefValue(double v) { SetDouble(v, cartesianRefValue_); }
+    const std::string& AlignRefAxisName() const { return alignRefName_; }
+    void SetAlignRefAxisName(const std::string& v);
+    // The axes the two names stand for (of the other kind, and of this kind), or nullptr.
+    TiPlotAxis* GetCartesianRefAxis();
+    TiPlotAxis* GetAlignRefAxis();
+    void NotificationRemove(TiPlotObject* sender) override;
+    void NotificationRename(TiPlotObject* sender) override;
+    void PrepareDraw(TCanvas* canvas) override;
+    bool GridLinesVisible() const { return gridLinesVisible_; }
+    void SetGridLinesVisible(bool v) { SetBool(v, gridLinesVisible_); }
+
+    // ---- mapping ----
+    int PositionToPixels(double value) const;
+    double PixelsToPosition(int pixels) const;
+    int WidthToPixels(double value) const;
+    double PositionToPercent(double value) const;
+    double PercentToPosition(double value) const;
+    bool PointOnScale(double value) const;
+    bool ValueOnScale(double value) const { return PointOnScale(value); }
+    int MinPixels() const { return PositionToPixels(min_); }
+    int MaxPixels() const { return PositionToPixels(Max()); }
+    const TRect& ScaleRect() const { return scaleRect_; }
+    TiQuadSide QuadSide() const { return quadSide_; }
+
+    // ---- ticks ----
+    bool TickListCustom() const { return tickListCustom_; }
+    void SetTickListCustom(bool v) { tickListCustom_ = v; }
+    int TickListCount() const { return static_cast<int>(ticks_.size()); }
+    const TiPlotTickObject& Tick(int i) const { return ticks_.at(static_cast<size_t>(i)); }
+    void TickListClear();
+    int TickListAdd(double position, const std::string& label, TiPlotTickType style);
+    double MajorIncrement() const { return majorIncrement_; }
+    double MinorIncrement() const { return minorIncrement_; }
+    bool MonthModeEnabled() const { return monthMode_; }
+    bool YearModeEnabled() const { return yearMode_; }
+    void CalcScaleRect(TCanvas* canvas);
+    void UpdateTicks(TCanvas* canvas);
+
+    // ---- the cursor's and the legend's own text settings ----
+    bool CursorUseDefaultFormat() const { return cursorUseDefault_; }
+    void SetCursorUseDefaultFormat(bool v) { SetBool(v, cursorUseDefault_); }
+    TiPlotTextFormat CursorFormatStyle() const { return cursor_.Format; }
+    void SetCursorFormatStyle(TiPlotTextFormat v);
+    int CursorPrecision() const { return cursor_.Precision; }
+    void SetCursorPrecision(int v) { SetInt(ClampPrecision(v), cursor_.Precision); }
+    const std::string& CursorDateTimeFormat() const { return cursor_.DateTimeFormat; }
+    void SetCursorDateTimeFormat(const std::string& v) { SetString(v, cursor_.DateTimeFormat); }
+    bool LegendUseDefaultFormat() const { return legendUseDefault_; }
+    void SetLegendUseDefaultFormat(bool v) { SetBool(v, legendUseDefault_); }
+    TiPlotTextFormat LegendFormatStyle() const { return legend_.Format; }
+    void SetLegendFormatStyle(TiPlotTextFormat v);
+    int LegendPrecision() const { return legend_.Precision; }
+    void SetLegendPrecision(int v) { SetInt(ClampPrecision(v), legend_.Precision); }
+    const std::string& LegendDateTimeFormat() const { return legend_.DateTimeFormat; }
+    void SetLegendDateTimeFormat(const std::string& v) { SetString(v, legend_.DateTimeFormat); }
+
+    // ---- texts and sizes ----
+    std::string GetLabelText(double value);
+    // One line each: line breaks become blanks.
+    std::string GetCursorText(double value);
+    std::string GetCursorValueText(double value);
+    std::string GetLegendText(double value);
+    // A customize-label handler may set this instead of changing its text argument.
+    const std::string& CustomizeLabelEventText() const { return customizeText_; }
+    void SetCustomizeLabelEventText(const std::string& v);
+    int GetMaxLabelWidth(TCanvas* canvas, TFont* font);
+    int GetRequiredWidth(TCanvas* canvas) override;
+    int GetRequiredLengthMargin(TCanvas* canvas) override;
+
+    // ---- drawing ----
+    void Draw(TCanvas* canvas, TColor backGroundColor) override;
+    void DrawGridLines(TCanvas* canvas, const TRect& rect, int minorWidth, int majorWidth,
+                       TColor minorColor, TColor majorColor, TiPlotGridLineStyle minorStyle,
+                       TiPlotGridLineStyle majorStyle, bool showMinor, bool showMajor);
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    // The kind's name for events: "X" or "Y".
+    virtual bool IsXAxis() const = 0;
+
+  private:
+    bool Horizontal() const { return IsHorz(); }
+    TiPlotTextSetting LabelSetting();
+    std::string GetValueText(const TiPlotTextSetting& setting, double value);
+    // Index of this axis in its manager (-1 while unlisted).
+    int IndexInManager() const;
+    void FireMinSpanEvents(double oldMin, double oldSpan, bool minChanged, bool spanChanged);
+    int LabelHeightOfMin(TCanvas* canvas);
+    // Tick ladders: each sets majorIncrement_ and returns the number of intervals.
+    int CalcLinearIncrement(double span, int count);
+    int CalcDateTimeIncrement(double span, int count);
+    int CalcPrice32ndsIncrement(double span, int count);
+    void AddLogTicks(int count);
+    void AddTick(double position, TiPlotTickType type);
+    void DrawScale(TCanvas* canvas);
+    void DrawTickLabel(TCanvas* canvas, const TiPlotTickObject& tick);
+    void DrawTitle(TCanvas* canvas);
+
+    double min_ = 0, span_ = 100, desiredStart_ = 0, desiredIncrement_ = 0;
+    bool reverseScale_ = false;
+    int innerMargin_ = 5, outerMargin_ = 5;
+    std::string title_;
+    double titleMargin_ = 0.25;
+    TFont titleFont_, labelsFont_;
+    bool titleShow_ = false, titleRotated_ = false;
+    int majorLength_ = 7, minorLength_ = 3, minorCount_ = 1;
+    bool labelsVisible_ = true;
+    double labelsMargin_ = 0.25, labelSeparation_ = 2;
+    TiRotationAngle labelsRotation_ = ira000;
+    int labelsPrecision_ = 3;
+    TiPrecisionStyle labelsPrecisionStyle_ = ipsSignificantDigits;
+    TiPlotTextFormat labelsFormatStyle_ = iptfValue;
+    std::string dateTimeFormat_ = "hh:nn:ss";
+    double labelsMinLength_ = 5;
+    bool labelsMinLengthAutoAdjust_ = false;
+    bool scaleLineShow_ = true, scaleLinesShow_ = true;
+    TColor scaleLinesColor_ = 0xFFFFFF;
+    double stackingEndsMargin_ = 0.5;
+    TiPlotScaleType scaleType_ = ipstLinear;
+    bool trackingEnabled_ = true, gridLinesVisible_ = true;
+
+    int actualStart_ = 0, actualStop_ = 0;
+    double pixelsPerSpanUnit_ = 0;
+    std::vector<TiPlotTickObject> ticks_;
+    bool tickListCustom_ = false;
+    TiQuadSide quadSide_ = iqsBottom;
+    TRect scaleRect_{}, focusRect_{};
+    int requiredWidth_ = 0;
+    bool allowLabelMinAdjust_ = false;
+    bool monthMode_ = false, yearMode_ = false;
+    double majorIncrement_ = 0, minorIncrement_ = 0;
+    bool cursorUseDefault_ = true, legendUseDefault_ = true;
+    double cursorMinLength_ = 5, legendMinLength_ = 5;
+    TiPlotTextSetting cursor_, legend_;
+    std::string customizeText_;
+    bool customizeModified_ = false;
+    bool blockMinSpanEvents_ = false;
+    TiPlotCartesianStyle cartesianStyle_ = ipcsNone;
+    std::string cartesianRefName_ = "<None>", alignRefName_ = "<None>";
+    double cartesianRefValue_ = 0;
+    TiPlotAxis* cartesianRef_ = nullptr;
+    TiPlotAxis* alignRef_ = nullptr;
+};
+
+class TiPlotXAxis : public TiPlotAxis {
+  public:
+    using TiPlotAxis::TiPlotAxis;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    bool IsXAxis() const override { return true; }
+};
+
+class TiPlotYAxis : public TiPlotAxis {
+  public:
+    using TiPlotAxis::TiPlotAxis;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    bool IsXAxis() const override { return false; }
+};
+
+const TEnumNames& PlotScaleTypeNames();
+const TEnumNames& PlotCartesianStyleNames();

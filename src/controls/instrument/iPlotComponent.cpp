@@ -1,0 +1,521 @@
+#include "controls/instrument/iPlotComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iPlotLabel.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Imaging.h"
+
+TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
+    master_ = std::make_unique<TiPlotMasterManager>(this);
+    SetBackGroundColor(clBlack);
+    SetBorderStyle(ibsLowered);
+    SetAutoFrameRate(true);
+    SetUpdateFrameRate(60);
+    SetBounds(Left(), Top(), 500, 200);
+}
+
+TiPlotComponent::~TiPlotComponent() { master_.reset(); }
+
+const TClassInfo& TiPlotComponent::StaticClassInfo() {
+    using P = TiPlotComponent;
+    static const TClassInfo info =
+        TClassBuilder<P>("TiPlotComponent")
+            .Inherit<TiVCLComponent>(TiVCLComponent::StaticClassInfo())
+            .Int("DataViewZHorz", &P::DataViewZHorz, &P::SetDataViewZHorz)
+            .Int("DataViewZVert", &P::DataViewZVert, &P::SetDataViewZVert)
+            .Bool("XYAxesReverse", &P::XYAxesReverse, &P::SetXYAxesReverse, false)
+            .Bool("UserCanEditObjects", &P::UserCanEditObjects, &P::SetUserCanEditObjects, true)
+            .Int("OuterMarginLeft", &P::OuterMarginLeft, &P::SetOuterMarginLeft, 5)
+            .Int("OuterMarginTop", &P::OuterMarginTop, &P::SetOuterMarginTop, 5)
+            .Int("OuterMarginRight", &P::OuterMarginRight, &P::SetOuterMarginRight, 5)
+            .Int("OuterMarginBottom", &P::OuterMarginBottom, &P::SetOuterMarginBottom, 5)
+            .Bool("TitleVisible", &P::TitleVisible, &P::SetTitleVisible, true)
+            .Str("TitleText", &P::TitleText, &P::SetTitleText)
+            .Bool("BackGroundGradientEnabled", &P::BackGroundGradientEnabled,
+                  &P::SetBackGroundGradientEnabled)
+            .Color("BackGroundGradientStartColor", &P::BackGroundGradientStartColor,
+                   &P::SetBackGroundGradientStartColor)
+            .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
+                   &P::SetBackGroundGradientStopColor)
+            .Build();
+    return info;
+}
+const TClassInfo& TiPlotComponent::ClassInfo() const { return StaticClassInfo(); }
+
+// ---- objects ----
+
+namespace {
+template <class T>
+T* ItemAs(TiPlotObjectOwnedManager& m, int index) {
+    return dynamic_cast<T*>(m.Items(index));
+}
+}  // namespace
+
+TiPlotAxis* TiPlotComponent::GetXAxis(int i) const {
+    return ItemAs<TiPlotAxis>(master_->XAxisManager(), i);
+}
+TiPlotAxis* TiPlotComponent::GetYAxis(int i) const {
+    return ItemAs<TiPlotAxis>(master_->YAxisManager(), i);
+}
+TiPlotDataView* TiPlotComponent::GetDataView(int i) const {
+    return ItemAs<TiPlotDataView>(master_->DataViewManager(), i);
+}
+TiPlotLabel* TiPlotComponent::GetLabel(int i) const {
+    return ItemAs<TiPlotLabel>(master_->LabelManager(), i);
+}
+TiPlotObject* TiPlotComponent::GetChannelObject(int i) const {
+    return master_->ChannelManager().Items(i);
+}
+int TiPlotComponent::GetXAxisIndexByName(const std::string& n) const {
+    return master_->XAxisManager().IndexOfName(n);
+}
+int TiPlotComponent::GetYAxisIndexByName(const std::string& n) const {
+    return master_->YAxisManager().IndexOfName(n);
+}
+TiPlotAxis* TiPlotComponent::GetXAxisByName(const std::string& n) const {
+    const int i = GetXAxisIndexByName(n);
+    return i < 0 ? nullptr : GetXAxis(i);
+}
+TiPlotAxis* TiPlotComponent::GetYAxisByName(const std::string& n) const {
+    const int i = GetYAxisIndexByName(n);
+    return i < 0 ? nullptr : GetYAxis(i);
+}
+
+void TiPlotComponent::RemoveAllChannels() {
+    master_->ChannelManager().Clear();
+    InvalidateNow();
+}
+
+std::string TiPlotComponent::TranslateString(const std::string& text) const {
+    return master_ ? master_->TranslationManager().Translate(text) : text;
+}
+
+void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
+    if (IsLoading()) return;
+    auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
+        const int i = m.IndexOf(object);
+        if (i >= 0 && ev) ev(this, i);
+        return i >= 0;
+    };
+    fire(OnAddChannel, master_->ChannelManager()) || fire(OnAddXAxis, master_->XAxisManager()) ||
+        fire(OnAddYAxis, master_->YAxisManager()) ||
+        fire(OnAddDataView, master_->DataViewManager());
+}
+
+void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
+    if (IsLoading() || !master_) return;
+    auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
+        const int i = m.IndexOf(object);
+        if (i >= 0 && ev) ev(this, i);
+        return i >= 0;
+    };
+    fire(OnRemoveChannel, master_->ChannelManager()) ||
+        fire(OnRemoveXAxis, master_->XAxisManager()) ||
+        fire(OnRemoveYAxis, master_->YAxisManager()) ||
+        fire(OnRemoveDataView, master_->DataViewManager());
+}
+
+void TiPlotComponent::DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
+                                        TShiftState) {
+    if (OnObjectMouseDown && !IsLoading()) OnObjectMouseDown(this, object, button, x, y);
+}
+void TiPlotComponent::DoObjectMouseMove(TiPlotObject*, TShiftState, int, int) {}
+void TiPlotComponent::DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
+                                      TShiftState) {
+    if (OnObjectMouseUp && !IsLoading()) OnObjectMouseUp(this, object, button, x, y);
+}
+void TiPlotComponent::DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int, int) {
+    if (OnObjectPopupMenu && !IsLoading()) OnObjectPopupMenu(this, object, cancel);
+}
+
+void TiPlotComponent::DoObjectGotFocus(TiPlotObject* object) {
+    if (OnObjectGotFocus && !IsLoading()) OnObjectGotFocus(this, object);
+}
+void TiPlotComponent::DoObjectLostFocus(TiPlotObject* object) {
+    if (OnObjectLostFocus && !IsLoading()) OnObjectLostFocus(this, object);
+}
+
+void TiPlotComponent::Loaded() {
+    TiCustomComponent::Loaded();
+    master_->LayoutManager().SetEnabled(true);
+}
+
+// ---- published ----
+
+void TiPlotComponent::SetOuterMargin(int side, int v) {
+    SetIntegerProperty(v, outerMargin_[side], 0);
+}
+int TiPlotComponent::DataViewZHorz() const {
+    return master_->LayoutManager().DataViewHorz()->ZOrder();
+}
+int TiPlotComponent::DataViewZVert() const {
+    return master_->LayoutManager().DataViewVert()->ZOrder();
+}
+void TiPlotComponent::SetDataViewZHorz(int v) {
+    master_->LayoutManager().DataViewHorz()->SetZOrder(v);
+    master_->LayoutManager().RebuildSideLists();
+}
+void TiPlotComponent::SetDataViewZVert(int v) {
+    master_->LayoutManager().DataViewVert()->SetZOrder(v);
+    master_->LayoutManager().RebuildSideLists();
+}
+bool TiPlotComponent::XYAxesReverse() const { return master_->LayoutManager().XYAxesReverse(); }
+void TiPlotComponent::SetXYAxesReverse(bool v) {
+    if (v == XYAxesReverse()) return;
+    master_->LayoutManager().SetXYAxesReverse(v);
+    for (auto* m : {&master_->ChannelManager(), &master_->XAxisManager(), &master_->YAxisManager(),
+                    &master_->DataViewManager(), &master_->LabelManager()})
+        for (int i = 0; i < m->Count(); ++i) m->Items(i)->SetXYAxesReversed(v);
+    InvalidateChange();
+}
+bool TiPlotComponent::TitleVisible() const { return LabelCount() > 0 && GetLabel(0)->Visible(); }
+void TiPlotComponent::SetTitleVisible(bool v) {
+    if (LabelCount() > 0) GetLabel(0)->SetVisible(v);
+}
+std::string TiPlotComponent::TitleText() const {
+    return LabelCount() > 0 ? GetLabel(0)->Caption() : "";
+}
+void TiPlotComponent::SetTitleText(const std::string& v) {
+    if (LabelCount() > 0) GetLabel(0)->SetCaption(v);
+}
+
+std::vector<TiPlotAxis*> TiPlotComponent::Axes(bool x) const {
+    std::vector<TiPlotAxis*> axes;
+    const int n = x ? XAxisCount() : YAxisCount();
+    for (int i = 0; i < n; ++i) axes.push_back(x ? GetXAxis(i) : GetYAxis(i));
+    return axes;
+}
+
+// ---- layout ----
+
+namespace {
+using List = std::vector<TiPlotLayoutObject*>;
+
+bool IsCartesianAxis(const TiPlotLayoutObject* o) {
+    const auto* a = dynamic_cast<const TiPlotAxis*>(o);
+    return a && a->IsCartesian();
+}
+
+int RowWidth(const List& list, int zOrder, TCanvas* canvas) {
+    int w = 0;
+    for (auto* o : list)
+        if (o->ZOrder() == zOrder && !IsCartesianAxis(o))
+            w = std::max(w, o->GetRequiredWidth(canvas));
+    return w;
+}
+int BandWidth(const List& list, TCanvas* canvas) {
+    int sum = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (i == 0 || list[i]->ZOrder() != list[i - 1]->ZOrder())
+            sum += RowWidth(list, list[i]->ZOrder(), canvas);
+    return sum;
+}
+int EndMargin(const List& list, bool start, TCanvas* canvas) {
+    int m = 0;
+    for (auto* o : list)
+        if (!IsCartesianAxis(o) && !(start ? o->StartStacked() : o->StopStacked()))
+            m = std::max(m, o->GetRequiredLengthMargin(canvas));
+    return m;
+}
+void SetStackingFlags(const List& list) {
+    TiPlotLayoutObject* previous = nullptr;
+    for (auto* o : list) {
+        o->SetStartStacked(false);
+        o->SetStopStacked(false);
+    }
+    for (auto* o : list) {
+        if (IsCartesianAxis(o)) continue;
+        if (o->ForceStacking()) {
+            o->SetStartStacked(true);
+            o->SetStopStacked(true);
+            continue;
+        }
+        if (previous && previous->ZOrder() == o->ZOrder()) {
+            previous->SetStopStacked(true);
+            o->SetStartStacked(true);
+        }
+        previous = o;
+    }
+}
+List VisibleOf(const List& list) {
+    List out;
+    for (auto* o : list)
+        if (o->Visible()) out.push_back(o);
+    return out;
+}
+int R(double v) { return static_cast<int>(std::nearbyint(std::clamp(v, -1e6, 1e6))); }
+}  // namespace
+
+void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
+    auto& lm = master_->LayoutManager();
+    const int b = BorderStyle() != ibsNone ? 2 : 0;
+    const List left = VisibleOf(lm.LeftList()), right = VisibleOf(lm.RightList());
+    const List top = VisibleOf(lm.TopList()), bottom = VisibleOf(lm.BottomList());
+    for (const List* l : {&left, &right, &top, &bottom}) SetStackingFlags(*l);
+    int leftBand = BandWidth(left, canvas), rightBand = BandWidth(right, canvas);
+    int topBand = BandWidth(top, canvas), bottomBand = BandWidth(bottom, canvas);
+    const int topStart = EndMargin(top, true, canvas), topStop = EndMargin(top, false, canvas);
+    const int botStart = EndMargin(bottom, true, canvas),
+              botStop = EndMargin(bottom, false, canvas);
+    const int leftStart = EndMargin(left, true, canvas), leftStop = EndMargin(left, false, canvas);
+    const int rightStart = EndMargin(right, true, canvas),
+              rightStop = EndMargin(right, false, canvas);
+    leftBand = std::max({leftBand, topStart, botStart, 0});
+    rightBand = std::max({rightBand, topStop, botStop, 0});
+    topBand = std::max({topBand, leftStop, rightStop, 0});
+    bottomBand = std::max({bottomBand, leftStart, rightStart, 0});
+
+    TRect dv;
+    dv.Top = topBand + b + OuterMarginTop();
+    dv.Bottom = Height() - (bottomBand + b + OuterMarginBottom()) - 1;
+    dv.Left = leftBand + b + OuterMarginLeft();
+    dv.Right = Width() - (rightBand + b + OuterMarginRight()) - 1;
+
+    // Rows outward from the data view, innermost first.
+    int x = dv.Left;
+    for (size_t i = left.size(); i-- > 0;) {
+        if (i + 1 < left.size() && left[i]->ZOrder() != left[i + 1]->ZOrder())
+            x -= RowWidth(left, left[i + 1]->ZOrder(), canvas);
+        const int w = RowWidth(left, left[i]->ZOrder(), canvas);
+        left[i]->SetLeft(x - w);
+        left[i]->SetRight(x);
+    }
+    x = dv.Right;
+    for (size_t i = 0; i < right.size(); ++i) {
+        if (i > 0 && right[i]->ZOrder() != right[i - 1]->ZOrder())
+            x += RowWidth(right, right[i - 1]->ZOrder(), canvas);
+        right[i]->SetLeft(x);
+        right[i]->SetRight(x + RowWidth(right, right[i]->ZOrder(), canvas));
+    }
+    int y = dv.Top;
+    for (size_t i = 0; i < top.size(); ++i) {
+        if (i > 0 && top[i]->ZOrder() != top[i - 1]->ZOrder())
+            y -= RowWidth(top, top[i - 1]->ZOrder(), canvas);
+        top[i]->SetTop(y - RowWidth(top, top[i]->ZOrder(), canvas));
+        top[i]->SetBottom(y);
+    }
+    y = dv.Bottom;
+    for (size_t i = bottom.size(); i-- > 0;) {
+        if (i + 1 < bottom.size() && bottom[i]->ZOrder() != bottom[i + 1]->ZOrder())
+            y += RowWidth(bottom, bottom[i + 1]->ZOrder(), canvas);
+        bottom[i]->SetTop(y);
+        bottom[i]->SetBottom(y + RowWidth(bottom, bottom[i]->ZOrder(), canvas));
+    }
+    if (DataViewCount() > 0) GetDataView(0)->SetDrawRect(dv);
+
+    const double w = dv.Right - dv.Left, h = dv.Bottom - dv.Top;
+    for (auto* o : lm.Objects()) {
+        if (dynamic_cast<TiPlotDataView*>(o) || dynamic_cast<TiPlotDataViewLayout*>(o)) continue;
+        const bool label = dynamic_cast<TiPlotLabel*>(o) != nullptr;
+        if (o->IsHorz()) {
+            if (label) {
+                const double l = Width() - b - OuterMarginLeft() - OuterMarginRight();
+                o->SetLeft(R(o->StartPercent() / 100 * l) + b + OuterMarginLeft());
+                o->SetRight(R(o->StopPercent() / 100 * l) + b + OuterMarginLeft());
+            } else {
+                o->SetLeft(R(w * o->StartPercent() / 100) + dv.Left);
+                o->SetRight(R(w * o->StopPercent() / 100) + dv.Left);
+            }
+        } else {
+            o->SetTop(dv.Bottom - R(h * o->StopPercent() / 100));
+            o->SetBottom(dv.Bottom - R(h * o->StartPercent() / 100));
+        }
+    }
+
+    // Axes drawn through the data view: masters through its middle, children at a value of
+    // their reference axis; then axes that follow another copy its stretch.
+    for (bool xKind : {true, false}) {
+        for (auto* a : Axes(xKind)) {
+            if (!a->IsCartesian()) continue;
+            int at = 0;
+            bool placed = true;
+            if (a->CartesianStyle() == ipcsMaster) {
+                at = a->IsHorz() ? (dv.Top + dv.Bottom) / 2 : (dv.Left + dv.Right) / 2;
+            } else if (TiPlotAxis* ref = a->GetCartesianRefAxis()) {
+                ref->CalcScaleRect(canvas);
+                at = ref->PositionToPixels(a->CartesianChildRefValue());
+            } else {
+                placed = false;
+            }
+            if (!placed)
+                a->SetDrawRect({});
+            else if (a->IsHorz())
+                a->SetDrawRect(Rect(dv.Left, at, dv.Right, at));
+            else
+                a->SetDrawRect(Rect(at, dv.Top, at, dv.Bottom));
+        }
+    }
+    for (bool xKind : {true, false}) {
+        for (auto* a : Axes(xKind)) {
+            TiPlotAxis* ref = a->GetAlignRefAxis();
+            if (!ref) continue;
+            TRect r = a->DrawRect();
+            if (a->IsHorz()) {
+                r.Left = ref->DrawRect().Left;
+                r.Right = ref->DrawRect().Right;
+            } else {
+                r.Top = ref->DrawRect().Top;
+                r.Bottom = ref->DrawRect().Bottom;
+            }
+            a->SetDrawRect(r);
+            a->SetStartStacked(ref->StartStacked());
+            a->SetStopStacked(ref->StopStacked());
+        }
+    }
+
+    // The data view follows the scales the axes actually use.
+    TRect fit{Width(), Height(), 0, 0};
+    bool anyX = false, anyY = false;
+    for (bool xKind : {true, false}) {
+        for (auto* a : Axes(xKind)) {
+            a->CalcScaleRect(canvas);
+            const TRect& s = a->ScaleRect();
+            if (a->IsHorz()) {
+                fit.Left = std::min(fit.Left, s.Left);
+                fit.Right = std::max(fit.Right, s.Right);
+                anyX = true;
+            } else {
+                fit.Top = std::min(fit.Top, s.Top);
+                fit.Bottom = std::max(fit.Bottom, s.Bottom);
+                anyY = true;
+            }
+        }
+    }
+    if (DataViewCount() > 0) {
+        TRect r = GetDataView(0)->DrawRect();
+        // Without an axis of a kind the view is empty that way, as no scale spans it.
+        r.Left = anyX ? fit.Left : Width();
+        r.Right = anyX ? fit.Right : 0;
+        r.Top = anyY ? fit.Top : Height();
+        r.Bottom = anyY ? fit.Bottom : 0;
+        GetDataView(0)->SetDrawRect(r);
+    }
+}
+
+bool TiPlotComponent::ClaimAxisRect(const TRect& r) {
+    if (!axisRects_.empty()) {
+        for (const auto& a : axisRects_)
+            if (r.Left < a.Right && a.Left < r.Right && r.Top < a.Bottom && a.Top < r.Bottom)
+                return false;
+        if (DataViewCount() > 0) {
+            const TRect& d = GetDataView(0)->DrawRect();
+            if (r.Left < d.Left || r.Top < d.Top || r.Right > d.Right || r.Bottom > d.Bottom)
+                return false;
+        }
+    }
+    axisRects_.push_back(r);
+    return true;
+}
+
+void TiPlotComponent::ReCalcLayout() { PaintToBitmap(); }
+
+// ---- paint ----
+
+void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
+    struct Active {
+        bool& flag;
+        explicit Active(bool& f) : flag(f) { flag = true; }
+        ~Active() { flag = false; }
+    } active(paintingActive_);
+    if (DataViewCount() == 0) return;
+    TiPlotDataView* view = GetDataView(0);
+    const TColor contents =
+        view->BackgroundTransparent() ? BackGroundColor() : view->BackgroundColor();
+    ClearAxisRects();
+    const auto xs = Axes(true), ys = Axes(false);
+    for (auto* a : xs) a->UpdateTicks(canvas);
+    for (auto* a : ys) a->UpdateTicks(canvas);
+    LayoutObjects(canvas);
+    LayoutObjects(canvas);
+    for (auto* a : xs) a->UpdateTicks(canvas);
+    for (auto* a : ys) a->UpdateTicks(canvas);
+    auto& channels = master_->ChannelManager();
+    for (int i = 0; i < channels.Count(); ++i) channels.Items(i)->PrepareDraw(canvas);
+    for (auto* a : xs) a->PrepareDraw(canvas);
+    for (auto* a : ys) a->PrepareDraw(canvas);
+
+    const TRect client = Rect(0, 0, Width(), Height());
+    if (gradientEnabled_) {
+        canvas->ClearClip();
+        DrawGradient(canvas, client, ifdTopBottom, gradientStart_, gradientStop_);
+        iDrawBorder(canvas);
+    } else {
+        iDrawBackGround(canvas, BackGroundColor());
+    }
+    view->DrawBackground(canvas);
+
+    // Data-view contents by layer, then kind; among equals the later-added first, so the
+    // first channel ends on top.
+    struct Entry {
+        int layer;
+        char kind;
+        int order;
+        TiPlotObject* object;
+    };
+    std::vector<Entry> layers;
+    layers.push_back({view->Layer(), 'B', 0, view});
+    for (auto* a : ys)
+        if (a->IsCartesian()) layers.push_back({a->Layer(), 'D', 0, a});
+    for (auto* a : xs)
+        if (a->IsCartesian()) layers.push_back({a->Layer(), 'E', 0, a});
+    for (int i = 0; i < channels.Count(); ++i)
+        if (channels.Items(i)->CanDraw())
+            layers.push_back({channels.Items(i)->Layer(), 'F', -i, channels.Items(i)});
+    std::stable_sort(layers.begin(), layers.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.order < b.order;
+    });
+    const TRect& d = view->DrawRect();
+    for (const auto& e : layers) {
+        canvas->SaveDC();
+        canvas->IntersectClipRect(Rect(d.Left, d.Top, d.Right + 1, d.Bottom + 1));
+        e.object->Draw(canvas, contents);
+        canvas->RestoreDC();
+    }
+
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(BackGroundColor());
+    iDrawBorder(canvas);
+    for (auto* a : xs)
+        if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
+    for (auto* a : ys)
+        if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
+    if (OnAfterPaint) OnAfterPaint(this);
+}
+
+// ---- the XY plot ----
+
+TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
+    auto& layout = Master().LayoutManager();
+    layout.SetEnabled(false);
+    struct Enable {
+        TiPlotLayoutManager& m;
+        ~Enable() { m.SetEnabled(true); }
+    } enable{layout};
+    AddXAxis();
+    AddYAxis();
+    AddDataView();
+    const int title = AddLabel();
+    TiPlotLabel* label = GetLabel(title);
+    label->SetZOrder(2);
+    label->SetName("Title");
+    label->SetCaption("Untitled");
+    label->SetMarginBottom(0);
+}
+
+const TClassInfo& TiXYPlot::StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TiXYPlot>("TiXYPlot")
+                                       .Inherit<TiPlotComponent>(TiPlotComponent::StaticClassInfo())
+                                       .Creatable()
+                                       .Build();
+    return info;
+}
+const TClassInfo& TiXYPlot::ClassInfo() const { return StaticClassInfo(); }

@@ -1,0 +1,154 @@
+#pragma once
+// The plot control: it owns every plot object through its master manager, lays them out
+// around the data view in each paint and paints them in a fixed order, the data view's
+// contents sorted by layer. TiXYPlot is the plot with the standard set of objects.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/instrument/iPlotManagers.h"
+#include "controls/instrument/iVCLComponent.h"
+
+class TiPlotAxis;
+class TiPlotDataView;
+class TiPlotLabel;
+
+using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
+using TiPlotObjectDoubleValueChangeEvent =
+    std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
+using TiPlotAxesMinSpanChangeEvent = std::function<void(
+    TObject* Sender, int Index, double OldMin, double OldSpan, double NewMin, double NewSpan)>;
+using TiPlotAxesCustomizeLabelEvent =
+    std::function<void(TObject* Sender, int Index, double Value, std::string& ALabel)>;
+
+class TiPlotComponent : public TiCustomComponent {
+  public:
+    explicit TiPlotComponent(TComponent* owner = nullptr);
+    ~TiPlotComponent() override;
+
+    TiPlotMasterManager& Master() { return *master_; }
+
+    // ---- objects ----
+    int AddXAxis() { return master_->AddXAxis(); }
+    int AddYAxis() { return master_->AddYAxis(); }
+    int AddDataView() { return master_->AddDataView(); }
+    int AddLabel() { return master_->AddLabel(); }
+    int AddChannel() { return master_->AddChannel(); }
+    int XAxisCount() const { return master_->XAxisManager().Count(); }
+    int YAxisCount() const { return master_->YAxisManager().Count(); }
+    int DataViewCount() const { return master_->DataViewManager().Count(); }
+    int LabelCount() const { return master_->LabelManager().Count(); }
+    int ChannelCount() const { return master_->ChannelManager().Count(); }
+    TiPlotAxis* GetXAxis(int index) const;
+    TiPlotAxis* GetYAxis(int index) const;
+    TiPlotDataView* GetDataView(int index) const;
+    TiPlotLabel* GetLabel(int index) const;
+    TiPlotObject* GetChannelObject(int index) const;
+    TiPlotAxis* GetXAxisByName(const std::string& name) const;
+    TiPlotAxis* GetYAxisByName(const std::string& name) const;
+    int GetXAxisIndexByName(const std::string& name) const;
+    int GetYAxisIndexByName(const std::string& name) const;
+    void DeleteXAxis(int index) { master_->XAxisManager().Delete(index); }
+    void DeleteYAxis(int index) { master_->YAxisManager().Delete(index); }
+    void DeleteDataView(int index) { master_->DataViewManager().Delete(index); }
+    void DeleteLabel(int index) { master_->LabelManager().Delete(index); }
+    void DeleteChannel(int index) { master_->ChannelManager().Delete(index); }
+    void RemoveAllChannels();
+
+    std::string TranslateString(const std::string& text) const;
+
+    // ---- published ----
+    int OuterMarginLeft() const { return outerMargin_[0]; }
+    int OuterMarginTop() const { return outerMargin_[1]; }
+    int OuterMarginRight() const { return outerMargin_[2]; }
+    int OuterMarginBottom() const { return outerMargin_[3]; }
+    void SetOuterMarginLeft(int v) { SetOuterMargin(0, v); }
+    void SetOuterMarginTop(int v) { SetOuterMargin(1, v); }
+    void SetOuterMarginRight(int v) { SetOuterMargin(2, v); }
+    void SetOuterMarginBottom(int v) { SetOuterMargin(3, v); }
+    int DataViewZHorz() const;
+    void SetDataViewZHorz(int v);
+    int DataViewZVert() const;
+    void SetDataViewZVert(int v);
+    bool XYAxesReverse() const;
+    void SetXYAxesReverse(bool v);
+    bool UserCanEditObjects() const { return master_->UserCanEditObjects(); }
+    void SetUserCanEditObjects(bool v) { master_->SetUserCanEditObjects(v); }
+    bool TitleVisible() const;
+    void SetTitleVisible(bool v);
+    std::string TitleText() const;
+    void SetTitleText(const std::string& v);
+    bool BackGroundGradientEnabled() const { return gradientEnabled_; }
+    void SetBackGroundGradientEnabled(bool v) { SetBooleanProperty(v, gradientEnabled_, 0); }
+    TColor BackGroundGradientStartColor() const { return gradientStart_; }
+    void SetBackGroundGradientStartColor(TColor v) { SetColorProperty(v, gradientStart_, 0); }
+    TColor BackGroundGradientStopColor() const { return gradientStop_; }
+    void SetBackGroundGradientStopColor(TColor v) { SetColorProperty(v, gradientStop_, 0); }
+    bool PaintingActive() const { return paintingActive_; }
+
+    // ---- layout ----
+    // One layout pass on the canvas (the paint runs it twice).
+    void LayoutObjects(TCanvas* canvas);
+    // Lays the plot out by painting it into a scratch bitmap.
+    void ReCalcLayout();
+    void ClearAxisRects() { axisRects_.clear(); }
+    void AddAxisRect(const TRect& r) { axisRects_.push_back(r); }
+    bool ClaimAxisRect(const TRect& r);
+
+    // ---- notices from the master manager ----
+    virtual void ObjectInserted(TiPlotObject* object);
+    virtual void ObjectRemoved(TiPlotObject* object);
+    virtual void ObjectChanged() { InvalidateChange(); }
+
+    // ---- what objects report of the input they were given ----
+    virtual void DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
+                                   TShiftState shift);
+    virtual void DoObjectMouseMove(TiPlotObject* object, TShiftState shift, int x, int y);
+    virtual void DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
+                                 TShiftState shift);
+    virtual void DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int screenX, int screenY);
+    virtual void DoObjectGotFocus(TiPlotObject* object);
+    virtual void DoObjectLostFocus(TiPlotObject* object);
+    std::function<void(TObject*Sender, TiPlotObject*Object)> OnObjectGotFocus, OnObjectLostFocus;
+    using TiPlotObjectMouseEvent = std::function<void(TObject* Sender, TiPlotObject* Object,
+                                                      TMouseButton Button, int X, int Y)>;
+    using TiPlotPopupMenuEvent =
+        std::function<void(TObject* Sender, TiPlotObject* Object, bool& Cancel)>;
+    TiPlotObjectMouseEvent OnObjectMouseDown, OnObjectMouseUp;
+    TiPlotPopupMenuEvent OnObjectPopupMenu;
+
+    void Loaded() override;
+
+    TiPlotObjectEvent OnAddXAxis, OnAddYAxis, OnAddDataView, OnAddChannel;
+    TiPlotObjectEvent OnRemoveXAxis, OnRemoveYAxis, OnRemoveDataView, OnRemoveChannel;
+    TNotifyEvent OnAfterPaint;
+    TiPlotObjectDoubleValueChangeEvent OnXAxisMinChange, OnXAxisSpanChange, OnYAxisMinChange,
+        OnYAxisSpanChange;
+    TiPlotAxesMinSpanChangeEvent OnXAxisMinSpanChange, OnYAxisMinSpanChange;
+    TiPlotAxesCustomizeLabelEvent OnXAxisCustomizeLabel, OnYAxisCustomizeLabel;
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    void iPaintToCanvas(TCanvas* canvas) override;
+
+  private:
+    void SetOuterMargin(int side, int v);
+    std::vector<TiPlotAxis*> Axes(bool x) const;
+
+    std::unique_ptr<TiPlotMasterManager> master_;
+    int outerMargin_[4] = {5, 5, 5, 5};
+    bool gradientEnabled_ = false;
+    TColor gradientStart_ = 0xFF0000, gradientStop_ = 0;
+    bool paintingActive_ = false;
+    std::vector<TRect> axisRects_;
+};
+
+class TiXYPlot : public TiPlotComponent {
+  public:
+    explicit TiXYPlot(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+};

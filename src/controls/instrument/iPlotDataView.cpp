@@ -1,0 +1,175 @@
+#include "controls/instrument/iPlotDataView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "platform/ui/Canvas.h"
+
+TiPlotDataView::TiPlotDataView(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                               TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TiPlotLayoutObject(owner, onChange, onInsert, onRemove, onRename) {}
+
+namespace {
+const TEnumNames& GridLineStyleNames() {
+    static const TEnumNames names{
+        {"ipglsSolid", ipglsSolid}, {"ipglsDash", ipglsDash}, {"ipglsDot", ipglsDot}};
+    return names;
+}
+}  // namespace
+
+const TClassInfo& TiPlotDataView::StaticClassInfo() {
+    using D = TiPlotDataView;
+    static const TClassInfo info =
+        TClassBuilder<D>("TiPlotDataView")
+            .Inherit<TiPlotLayoutObject>(TiPlotLayoutObject::StaticClassInfo())
+            .Str("Title", &D::Title, &D::SetTitle)
+            .Bool("BackgroundTransparent", &D::BackgroundTransparent, &D::SetBackgroundTransparent,
+                  true)
+            .Color("BackgroundColor", &D::BackgroundColor, &D::SetBackgroundColor, 8421376)
+            .Str("GridXAxisName", &D::GridXAxisName, &D::SetGridXAxisName)
+            .Str("GridYAxisName", &D::GridYAxisName, &D::SetGridYAxisName)
+            .Bool("GridShow", &D::GridShow, &D::SetGridShow, true)
+            .Color("GridLineColor", &D::GridLineColor, &D::SetGridLineColor, 32768)
+            .Bool("GridLineShowLeft", &D::GridLineShowLeft, &D::SetGridLineShowLeft, true)
+            .Bool("GridLineShowRight", &D::GridLineShowRight, &D::SetGridLineShowRight, true)
+            .Bool("GridLineShowTop", &D::GridLineShowTop, &D::SetGridLineShowTop, true)
+            .Bool("GridLineShowBottom", &D::GridLineShowBottom, &D::SetGridLineShowBottom, true)
+            .Bool("GridLineShowXMajors", &D::GridLineShowXMajors, &D::SetGridLineShowXMajors, true)
+            .Bool("GridLineShowXMinors", &D::GridLineShowXMinors, &D::SetGridLineShowXMinors, false)
+            .Bool("GridLineShowYMajors", &D::GridLineShowYMajors, &D::SetGridLineShowYMajors, true)
+            .Bool("GridLineShowYMinors", &D::GridLineShowYMinors, &D::SetGridLineShowYMinors, false)
+            .Enum("GridLineMajorStyle", &D::GridLineMajorStyle, &D::SetGridLineMajorStyle,
+                  GridLineStyleNames(), ipglsSolid)
+            .Enum("GridLineMinorStyle", &D::GridLineMinorStyle, &D::SetGridLineMinorStyle,
+                  GridLineStyleNames(), ipglsSolid)
+            .Bool("AxesControlEnabled", &D::AxesControlEnabled, &D::SetAxesControlEnabled)
+            .Build();
+    return info;
+}
+const TClassInfo& TiPlotDataView::ClassInfo() const { return StaticClassInfo(); }
+
+void TiPlotDataView::SetGridXAxisName(const std::string& v) {
+    if (v == gridXAxisName_) return;
+    gridXAxisName_ = v;
+    xAxis_ = nullptr;
+    DoChange();
+}
+
+void TiPlotDataView::SetGridYAxisName(const std::string& v) {
+    if (v == gridYAxisName_) return;
+    gridYAxisName_ = v;
+    yAxis_ = nullptr;
+    DoChange();
+}
+
+void TiPlotDataView::SetGridLineMajorStyle(TiPlotGridLineStyle v) {
+    if (v == majorStyle_) return;
+    majorStyle_ = v;
+    DoChange();
+}
+void TiPlotDataView::SetGridLineMinorStyle(TiPlotGridLineStyle v) {
+    if (v == minorStyle_) return;
+    minorStyle_ = v;
+    DoChange();
+}
+
+double TiPlotDataView::PixelsXToPositionPercent(int value) const {
+    const int w = Width();
+    if (w <= 0) return 0;
+    return static_cast<double>(value - DrawRect().Left) / w * 100;
+}
+
+double TiPlotDataView::PixelsYToPositionPercent(int value) const {
+    const int h = Height();
+    if (h <= 0) return 0;
+    return (1 - static_cast<double>(value - DrawRect().Top) / h) * 100;
+}
+
+namespace {
+int RoundPixel(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(v, -32000.0, 32000.0)));
+}
+}  // namespace
+
+int TiPlotDataView::PositionPercentToPixelsX(double value) const {
+    if (Width() <= 0) return DrawRect().Left;
+    return RoundPixel(Width() * value / 100 + DrawRect().Left);
+}
+
+int TiPlotDataView::PositionPercentToPixelsY(double value) const {
+    if (Height() <= 0) return DrawRect().Top;
+    return RoundPixel(Height() * (100 - value) / 100 + DrawRect().Top);
+}
+
+void TiPlotDataView::DrawBackground(TCanvas* canvas) {
+    if (backgroundTransparent_ || Width() <= 0 || Height() <= 0) return;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(backgroundColor_);
+    canvas->FillRect(DrawRect());
+}
+
+void TiPlotDataView::DrawAxisGrid(TCanvas* canvas, bool xAxes) {
+    const TiPlotGridLineSetting& major = grid_[xAxes ? 0 : 2];
+    const TiPlotGridLineSetting& minor = grid_[xAxes ? 1 : 3];
+    const TColor majorColor = major.Custom ? major.Color : gridLineColor_;
+    const int majorWidth = major.Custom ? major.Width : 0;
+    const TiPlotGridLineStyle majorStyle = major.Custom ? major.Style : majorStyle_;
+    const TColor minorColor = minor.Custom ? minor.Color : gridLineColor_;
+    const int minorWidth = minor.Custom ? minor.Width : 0;
+    const TiPlotGridLineStyle minorStyle = minor.Custom ? minor.Style : minorStyle_;
+    const bool showMajor = xAxes ? showXMajors_ : showYMajors_;
+    const bool showMinor = xAxes ? showXMinors_ : showYMinors_;
+    const std::string& name = xAxes ? gridXAxisName_ : gridYAxisName_;
+    TiPlotComponent* plot = Owner();
+    std::string upper = name;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto draw = [&](TiPlotAxis* axis) {
+        axis->DrawGridLines(canvas, DrawRect(), minorWidth, majorWidth, minorColor, majorColor,
+                            minorStyle, majorStyle, showMinor, showMajor);
+    };
+    if (upper == "<ALL>") {
+        const int n = xAxes ? plot->XAxisCount() : plot->YAxisCount();
+        for (int i = 0; i < n; ++i) draw(xAxes ? plot->GetXAxis(i) : plot->GetYAxis(i));
+        return;
+    }
+    TiPlotAxis*& cached = xAxes ? xAxis_ : yAxis_;
+    if (!cached) cached = xAxes ? plot->GetXAxisByName(name) : plot->GetYAxisByName(name);
+    if (cached) draw(cached);
+}
+
+void TiPlotDataView::Draw(TCanvas* canvas, TColor backGroundColor) {
+    // A view squeezed to nothing (no axis of a kind) has nothing to show.
+    if (!gridShow_ || Width() <= 0 || Height() <= 0) return;
+    canvas->Brush()->SetColor(backGroundColor);
+    DrawAxisGrid(canvas, true);
+    DrawAxisGrid(canvas, false);
+    const TRect& r = DrawRect();
+    canvas->Pen()->SetColor(gridLineColor_);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        canvas->MoveTo(x1, y1);
+        canvas->LineTo(x2, y2);
+    };
+    if (showLeft_) line(r.Left, r.Top, r.Left, r.Bottom);
+    if (showRight_) line(r.Right, r.Top, r.Right, r.Bottom);
+    if (showTop_) line(r.Left, r.Top, r.Right, r.Top);
+    if (showBottom_) line(r.Left, r.Bottom, r.Right + 1, r.Bottom);
+    if (UserSelected()) {
+        canvas->Font()->SetColor(clWhite);
+        DrawFocusRectangle(canvas, Rect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
+    }
+}
+
+void TiPlotDataView::NotificationRemove(TiPlotObject* sender) {
+    if (static_cast<TiPlotObject*>(xAxis_) == sender) xAxis_ = nullptr;
+    if (static_cast<TiPlotObject*>(yAxis_) == sender) yAxis_ = nullptr;
+}
+
+void TiPlotDataView::NotificationRename(TiPlotObject* sender) {
+    if (xAxis_ && static_cast<TiPlotObject*>(xAxis_) == sender) gridXAxisName_ = sender->Name();
+    if (yAxis_ && static_cast<TiPlotObject*>(yAxis_) == sender) gridYAxisName_ = sender->Name();
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The plot's managers: one list per kind of object (owning it), the default names and channel
+// colours they hand out, the layout manager that sorts layout objects onto the four sides of
+// the data view, and the translation table of displayed texts.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/instrument/iPlotObjects.h"
+
+class TiPlotAxis;
+class TiPlotXAxis;
+class TiPlotYAxis;
+class TiPlotDataView;
+class TiPlotLabel;
+
+// The 30 colours new channels take in turn.
+const std::array<TColor, 30>& PlotChannelPalette();
+// The colour for a new channel, given the colours of every listed channel (the new one, still
+// red, included): red while fewer than two, else the first palette entry used least.
+TColor NextChannelColor(const std::vector<TColor>& channelColors);
+// stem + " " + (the highest number after stem among names, plus one). Worked in 64 bits and
+// saturating, so a name like "Channel 2147483647" never wraps.
+std::string NextDefaultName(const std::string& stem, const std::vector<std::string>& names);
+
+// The objects of one kind, in list order.
+class TiPlotObjectManagerCustom {
+  public:
+    explicit TiPlotObjectManagerCustom(std::string defaultName)
+        : defaultName_(std::move(defaultName)) {}
+    virtual ~TiPlotObjectManagerCustom() = default;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    TiPlotObject* Items(int index) const;
+    int IndexOf(const TiPlotObject* object) const;
+    // First object whose name matches, letters a to z compared without case; -1 when none.
+    int IndexOfName(const std::string& name) const;
+    const std::string& GetDefaultName() const { return defaultName_; }
+    std::string GetNextName() const;
+
+    void NotificationRename(TiPlotObject* sender);
+    void NotificationSetFocus(TiPlotObject* sender);
+    void NotificationRemoveAll(TiPlotObject* sender);
+
+  protected:
+    std::vector<TiPlotObject*> items_;
+
+  private:
+    std::string defaultName_;
+};
+
+// Owns its objects: deleting one takes it off the list first, then destroys it.
+class TiPlotObjectOwnedManager : public TiPlotObjectManagerCustom {
+  public:
+    using TiPlotObjectManagerCustom::TiPlotObjectManagerCustom;
+    ~TiPlotObjectOwnedManager() override;
+    void Adopt(std::unique_ptr<TiPlotObject> object);
+    void Delete(int index);
+    void Clear();
+    // Takes a destroyed object off the list without destroying it again.
+    void Forget(TiPlotObject* object);
+
+  private:
+    std::vector<std::unique_ptr<TiPlotObject>> owned_;
+};
+
+// The two stand-ins that give the data view its row on each axis of the layout.
+class TiPlotDataViewLayout : public TiPlotLayoutObject {
+  public:
+    using TiPlotLayoutObject::TiPlotLayoutObject;
+};
+
+enum TiInsertDirection { iidMerge, iidBelow, iidAbove };
+
+class TiPlotLayoutManager {
+  public:
+    TiPlotLayoutManager(TiPlotComponent* owner, const TNotifyEvent& onChange);
+    ~TiPlotLayoutManager();
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    bool XYAxesReverse() const { return xyAxesReverse_; }
+    void SetXYAxesReverse(bool v);
+    TiPlotDataViewLayout* DataViewHorz() const { return horz_.get(); }
+    TiPlotDataViewLayout* DataViewVert() const { return vert_.get(); }
+
+    void NotificationInsert(TiPlotLayoutObject* object);
+    void NotificationRemove(TiPlotLayoutObject* object);
+    void InsertZOrder(TiPlotLayoutObject* object, int desired, TiInsertDirection direction);
+    void RemoveZOrder(TiPlotLayoutObject* object);
+    void RebuildSideLists();
+
+    // Sorted by row (ZOrder), then start percent; among equals the later-added first.
+    const std::vector<TiPlotLayoutObject*>& TopList() const { return top_; }
+    const std::vector<TiPlotLayoutObject*>& BottomList() const { return bottom_; }
+    const std::vector<TiPlotLayoutObject*>& LeftList() const { return left_; }
+    const std::vector<TiPlotLayoutObject*>& RightList() const { return right_; }
+    int TopUniqueCount() const { return topRows_; }
+    int BottomUniqueCount() const { return bottomRows_; }
+    int LeftUniqueCount() const { return leftRows_; }
+    int RightUniqueCount() const { return rightRows_; }
+    const std::vector<TiPlotLayoutObject*>& Objects() const { return objects_; }
+
+  private:
+    bool IsAxisOfX(TiPlotLayoutObject* object) const;
+    static bool IsDataView(const TiPlotLayoutObject* object);
+
+    std::vector<TiPlotLayoutObject*> objects_;
+    std::unique_ptr<TiPlotDataViewLayout> horz_, vert_;
+    bool enabled_ = false, xyAxesReverse_ = false;
+    std::vector<TiPlotLayoutObject*> top_, bottom_, left_, right_;
+    int topRows_ = 0, bottomRows_ = 0, leftRows_ = 0, rightRows_ = 0;
+    int64_t serial_ = 0;
+};
+
+// The translation table of displayed texts; empty until the table's entries exist.
+class TiPlotTranslationManager {
+  public:
+    std::string Translate(const std::string& text) const { return text; }
+};
+
+// What the channel manager gives a new unnamed channel: a title, the least-used palette colour
+// and the first axes. Channel classes implement it.
+class IiPlotChannelDefaults {
+  public:
+    virtual ~IiPlotChannelDefaults() = default;
+    virtual TColor ChannelColor() const = 0;
+    virtual void SetChannelColor(TColor color) = 0;
+    virtual void SetTitleText(const std::string& text) = 0;
+    virtual void SetXAxisName(const std::string& name) = 0;
+    virtual void SetYAxisName(const std::string& name) = 0;
+};
+
+// Creates a channel of the plot's channel class with the master's four handlers.
+using TiPlotChannelFactory = std::function<std::unique_ptr<TiPlotObject>(
+    TiPlotComponent*, TNotifyEvent, TNotifyEvent, TNotifyEvent, TNotifyEvent)>;
+
+// Owns every manager and routes the four notices every object sends about itself.
+class TiPlotMasterManager {
+  public:
+    explicit TiPlotMasterManager(TiPlotComponent* owner);
+    ~TiPlotMasterManager();
+
+    int AddXAxis();
+    int AddYAxis();
+    int AddDataView();
+    int AddLabel();
+    // Raises when no channel class is set.
+    int AddChannel();
+    TiPlotChannelFactory ChannelClass;
+
+    TiPlotObjectOwnedManager& XAxisManager() { return xAxes_; }
+    TiPlotObjectOwnedManager& YAxisManager() { return yAxes_; }
+    TiPlotObjectOwnedManager& DataViewManager() { return dataViews_; }
+    TiPlotObjectOwnedManager& LabelManager() { return labels_; }
+    TiPlotObjectOwnedManager& ChannelManager() { return channels_; }
+    TiPlotLayoutManager& LayoutManager() { return *layout_; }
+    TiPlotTranslationManager& TranslationManager() { return translation_; }
+    bool UserCanEditObjects() const { return userCanEditObjects_; }
+    void SetUserCanEditObjects(bool v);
+
+    // Fired by objects.
+    void DoObjectInsert(TObject* sender);
+    void DoObjectRemove(TObject* sender);
+    void DoObjectRename(TObject* sender);
+    void DoObjectChange(TObject* sender);
+    void DoObjectSetFocus(TObject* sender);
+
+  private:
+    template <class T>
+    int Add(TiPlotObjectOwnedManager& manager);
+    TiPlotObjectOwnedManager* ManagerOf(TiPlotObject* object);
+    std::vector<TiPlotObjectOwnedManager*> AllManagers();
+
+    TiPlotComponent* owner_;
+    TNotifyEvent onChange_, onInsert_, onRemove_, onRename_;
+    // Channels go first: they refer to axes by name and must be gone before the axes.
+    TiPlotObjectOwnedManager channels_{"Channel"};
+    TiPlotObjectOwnedManager dataViews_{"Data View"};
+    TiPlotObjectOwnedManager xAxes_{"X-Axis"};
+    TiPlotObjectOwnedManager yAxes_{"Y-Axis"};
+    TiPlotObjectOwnedManager labels_{"Label"};
+    std::unique_ptr<TiPlotLayoutManager> layout_;
+    TiPlotTranslationManager translation_;
+    bool userCanEditObjects_ = true;
+    bool destroying_ = false;
+};
