@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingLink.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/VrButtons.h"
 #include "controls/gdiplus/CurvyControls.h"
@@ -22,22 +23,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A link that records what the main window queues on it.
-class RecordingLink : public LLink {
-  public:
-    RecordingLink() : LLink(nullptr) {}
-    void Close() override {}
-    void SendBytes(const uint8_t* b, size_t n) override { Enqueue(Bytes(b, b + n), false); }
-    void SendVector(const Bytes& f) override { Enqueue(f, false); }
-    void OnRxByte(uint8_t) override {}
-    void Enqueue(Bytes frame, bool force) override {
-        frames.push_back(std::move(frame));
-        forced.push_back(force);
-    }
-    std::vector<Bytes> frames;
-    std::vector<bool> forced;
-};
 
 Bytes Frame(const LCmd& cmd) { return cmd.Pack(kPackFrame); }
 
