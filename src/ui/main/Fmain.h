@@ -20,7 +20,9 @@
 
 // ---- USB device: the HID controller and its handlers (FmainHid.cpp) ----
 #include <array>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "link/JvHidControllerClass.h"
 #include "platform/core/Timer.h"
@@ -422,6 +424,84 @@ class TfmMain : public TForm, public IUnitHost {
     void RefreshEffectControls();
     void SetToggleCaption(const std::string& name, const char* onKey, const char* offKey);
     // ---- end languages, refresh, pages and menus ----
+    // ---- Level-side editors: volumes and limiters, microphone panel, music input, output mix,
+    // echo and reverb, slider-held flags, working status (FmainMixEdit.cpp, FmainInputEdit.cpp,
+    // FmainEffectEdit.cpp, FmainHeldSliders.cpp) ----
+  public:
+    // Tag of the limiter button last pressed; the auto-repeat ticks click that set's button.
+    int HeldLimitTag = 0;
+    TTimerComponent* tmLimitUp = nullptr;    // resolved on first use
+    TTimerComponent* tmLimitDown = nullptr;  // resolved on first use
+
+    // One compressor field of output o (3..6): 0 threshold (slider position), 1 attack,
+    // 2 release, 3 ratio. Stores the output's four words and sends them.
+    void SetCompParam(int output, int field, int value);
+    // Shows microphone panel 0 (A), 1 (B) or 2 (A+B); with copy, first links or unlinks the
+    // microphones from the panel shown so far.
+    void SelectMicPanel(int selection, bool copy);
+    void SetExciterXover(uint8_t channel, uint8_t gain, uint16_t freq, bool high);
+    void SetMicExciter(int8_t channel, bool on);
+    void SetBbeXover(uint8_t gain, int freq, bool high);
+    void SetBbeMode(int mode);
+    // The unit's power-up behaviour: 0 memorize, 1 forget, 2 start with U01.
+    void SetWorkingStatus(int status);
+    // Brings the echo (0) or reverb (1) EQ table forward.
+    void ShowEffectEqPage(int page);
+    // The echo page's stereo (1) or mono (0) layout: labels, the right pair, positions.
+    void ApplyEchoLayout(int stereo);
+
+    // The dialogs these editors open; bound by the dialogs, unbound nothing opens.
+    std::function<void(int currentPanel, int selection)> ShowMicABSelect;
+    std::function<void(int channel, const std::array<uint16_t, 5>& exciter)> ShowExciterDialog;
+    std::function<void()> ShowBbeDialog;
+    std::function<void(int output, const CompParams& comp)> ShowCompDialog;
+    // Refills both microphone panels from the model (bound by the refresh).
+    std::function<void()> RefreshMicPanels;
+
+    // Slider-held state, per slider: a key or a mouse button held on it. Its change handler
+    // keeps the value off the link while either is held; the release sends it.
+    bool SliderHeld(const TObject* slider) const;
+    bool SliderKeyHeld(const TObject* slider) const;
+    bool SliderMouseHeld(const TObject* slider) const;
+    // Releases every held key (focus left the window): each such slider sends its value.
+    void ReleaseHeldSliderKeys();
+
+  private:
+    struct THeldSlider {
+        bool Key = false;
+        bool Mouse = false;
+    };
+    std::map<const TObject*, THeldSlider> heldSliders_;
+    std::set<const TObject*> heldHooked_;
+    bool heldFormHooked_ = false;
+    void SliderKeyDown(TObject* slider, void (TfmMain::*change)(TObject*));
+    void SliderKeyUp(TObject* slider, void (TfmMain::*change)(TObject*));
+    void SliderMouseDown(TObject* slider);
+    void SliderMouseUp(TObject* slider, void (TfmMain::*change)(TObject*));
+    void HookHeldSlider(TObject* slider, void (TfmMain::*change)(TObject*));
+    std::map<const TObject*, void (TfmMain::*)(TObject*)> heldChange_;
+
+    // Volumes and limiters.
+    enum class TVolSet { Mic, Music, Effect };
+    void VolumeChange(TVolSet set, TObject* sender);
+    void EffectVolumeChange(TObject* own);
+    void LimiterStep(TObject* sender, int delta);
+    void LimiterTyped(TObject* sender);
+    struct TLimiterSet;
+    bool FindLimiterSet(int tag, TLimiterSet& set);
+    int LimiterFloor(int tag);
+    TTimerComponent* LimitTimer(bool up);
+    void LimitTick(bool up);
+    // Output mix.
+    void BalanceChange(TObject* sender, int source, bool backup);
+    void DelayChange(TObject* sender, bool pair);
+    void MuteClick(TObject* sender, bool backup);
+    void AgcTyped(TObject* sender);
+    // Music input.
+    void SourceClick(TObject* sender, bool backup);
+    void SendEcho();
+    void SendEcho2();
+    // ---- end level-side editors ----
 
     // ---- Unit link: send path, link settings and physical writes (FmainLink.cpp) ----
   public:
