@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "controls/gdiplus/AdvTrackBar.h"
+#include "controls/gdiplus/CurvyControls.h"
+#include "controls/gdiplus/GDIPPictureContainer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TypInfo.h"
 
@@ -32,6 +35,9 @@ void RegisterGdiplusControls() {
     if (done) return;
     done = true;
     RegisterClass(TAdvProgressBar::StaticClassInfo());
+    RegisterGdiplusPictureClasses();
+    RegisterTrackBarControls();
+    RegisterCurvyControls();
 }
 
 TAdvProgressBar::TAdvProgressBar(TComponent* owner) : TGraphicControl(owner) {

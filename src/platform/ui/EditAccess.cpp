@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -59,6 +60,18 @@ void EditSetAlignment(TEdit& edit, int alignment) {
 
 void EditSetTextMargins(TEdit& edit, int left, int right) {
     static_cast<QLineEdit*>(edit.Widget())->setTextMargins(left, 0, right, 0);
+}
+
+void EditSetFrame(TEdit& edit, bool frame) {
+    static_cast<QLineEdit*>(edit.Widget())->setFrame(frame);
+}
+
+void EditSetPlaceholder(TEdit& edit, const std::string& text, TColor color) {
+    auto* e = static_cast<QLineEdit*>(edit.Widget());
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::PlaceholderText, ToQColor(color));
+    e->setPalette(pal);
+    e->setPlaceholderText(QString::fromStdString(text));
 }
 
 // Positions cross this boundary as bytes of the UTF-8 text the program holds.

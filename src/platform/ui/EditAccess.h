@@ -5,6 +5,9 @@
 // those stay small for the windows that only type or pick.
 
 #include <functional>
+#include <string>
+
+#include "platform/ui/Graphics.h"
 
 class TComboBox;
 class TEdit;
@@ -13,6 +16,10 @@ class TEdit;
 void EditSetAlignment(TEdit& edit, int alignment);
 // Space kept free of text at the left and right inner edges.
 void EditSetTextMargins(TEdit& edit, int left, int right);
+// Without a frame the edit is its text alone (an edit set into a drawn panel).
+void EditSetFrame(TEdit& edit, bool frame);
+// A grey hint shown while the edit is empty, focused or not ("" for none).
+void EditSetPlaceholder(TEdit& edit, const std::string& text, TColor color);
 
 // Selection in the edit field, in bytes of the UTF-8 text (list styles answer 0 and ignore
 // writes).

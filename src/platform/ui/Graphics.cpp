@@ -207,6 +207,16 @@ std::string MapFontName(const std::string& faceName) {
     return t.sans;
 }
 
+bool FontFaceKnown(const std::string& faceName) {
+    if (faceName.empty()) return false;
+    {
+        auto& t = Fonts();
+        std::lock_guard<std::mutex> g(t.lock);
+        if (t.faces.count(Lower(faceName))) return true;
+    }
+    return QFontDatabase::hasFamily(QString::fromStdString(faceName));
+}
+
 void SetDefaultFontFamily(const std::string& family) {
     auto& t = Fonts();
     std::lock_guard<std::mutex> g(t.lock);

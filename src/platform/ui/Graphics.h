@@ -149,6 +149,8 @@ class TFont {
 
 // The installed family a face name draws with. Unknown faces take the configured sans family.
 std::string MapFontName(const std::string& faceName);
+// Whether the face is one the font table or the system knows (else MapFontName falls back).
+bool FontFaceKnown(const std::string& faceName);
 // The family unknown faces take ("DejaVu Sans" unless set).
 void SetDefaultFontFamily(const std::string& family);
 // Replaces (or adds) one entry of the face table.

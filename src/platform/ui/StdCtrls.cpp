@@ -64,12 +64,12 @@ const TEnumNames& TextLayoutNames() {
     static const TEnumNames n = {{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}};
     return n;
 }
-static const TEnumNames& CharCaseNames() {
+const TEnumNames& CharCaseNames() {
     static const TEnumNames n = {
         {"ecNormal", ecNormal}, {"ecUpperCase", ecUpperCase}, {"ecLowerCase", ecLowerCase}};
     return n;
 }
-static const TEnumNames& ImeModeNames() {
+const TEnumNames& ImeModeNames() {
     static const TEnumNames n = {
         {"imDisable", imDisable},   {"imClose", imClose},       {"imOpen", imOpen},
         {"imDontCare", imDontCare}, {"imSAlpha", imSAlpha},     {"imAlpha", imAlpha},

@@ -45,6 +45,8 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 
 const TEnumNames& AlignmentNames();
+const TEnumNames& CharCaseNames();
+const TEnumNames& ImeModeNames();
 const TEnumNames& TextLayoutNames();
 
 // A caption painted on the parent's surface. "&x" underlines x and "&&" shows one "&" unless

@@ -1,0 +1,132 @@
+#pragma once
+// What the flat drawing functions hold behind their handles (inside this folder only).
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdiplus/GdiPlusFlat.h"
+
+struct GpMatrix {
+    QTransform m;
+};
+
+struct GpPath {
+    QPainterPath path;
+    FillMode fillMode = FillModeAlternate;
+    bool figureOpen = false;
+    // The points as added (figure starts, line ends, curve points), for point counts and the
+    // centre of path gradients.
+    std::vector<QPointF> points;
+    // Set while the path is exactly one ellipse: path gradients on it are radial gradients.
+    std::optional<QRectF> ellipse;
+    QPainterPath Filled() const;
+};
+
+struct GpRegion {
+    QPainterPath path;
+    bool infinite = false;
+};
+
+struct GpImage {
+    QImage image;  // ARGB32 premultiplied
+    GpGuid format;
+    PixelFormat pixelFormat = PixelFormat32bppARGB;
+};
+
+struct GpImageAttributes {
+    bool keyed = false;
+    ARGB keyLow = 0;
+    ARGB keyHigh = 0;
+};
+
+struct GpBrush {
+    BrushType type = BrushTypeSolidColor;
+    ARGB color = 0;
+    // Hatch.
+    HatchStyle hatch = HatchStyleHorizontal;
+    ARGB fore = 0;
+    ARGB back = 0;
+    // Texture.
+    QImage texture;
+    WrapMode wrap = WrapModeTile;
+    QTransform transform;  // brush space to world space
+    // Linear gradient: from p1 to p2 in brush space.
+    QPointF p1, p2;
+    ARGB color1 = 0, color2 = 0;
+    bool gamma = false;
+    std::vector<std::pair<float, ARGB>> blend;  // preset stops
+    // Path gradient.
+    std::shared_ptr<GpPath> path;
+    ARGB centerColor = 0xFFFFFFFF;
+    QPointF center;
+    std::vector<ARGB> surround;
+};
+
+struct GpGraphics {
+    QPainter* painter = nullptr;
+    std::unique_ptr<QPainter> own;
+    QTransform base;  // the target's own mapping when the graphics was made
+    QTransform world;
+    std::optional<QPainterPath> clip;  // in base coordinates
+    int smoothing = SmoothingModeDefault;
+    int compositing = CompositingQualityDefault;
+    TextRenderingHint textHint = TextRenderingHintSystemDefault;
+    bool Smooth() const {
+        return smoothing == SmoothingModeAntiAlias || smoothing == SmoothingModeHighQuality;
+    }
+};
+
+struct GpFontFamily {
+    std::string name;
+    std::string mapped;
+    bool generic = false;
+};
+
+struct GpFont {
+    QFont font;
+    std::string family;
+    float emSize = 0;
+    float pixelSize = 0;
+    int style = 0;
+    Unit_ unit = UnitPoint;
+};
+
+struct GpStringFormat {
+    int flags = 0;
+    StringAlignment align = StringAlignmentNear;
+    StringAlignment lineAlign = StringAlignmentNear;
+    StringTrimming trimming = StringTrimmingCharacter;
+    HotkeyPrefix prefix = HotkeyPrefixNone;
+};
+
+// Shared helpers.
+inline int ARGBa(ARGB c) { return int(c >> 24); }
+inline int ARGBr(ARGB c) { return int((c >> 16) & 0xFF); }
+inline int ARGBg(ARGB c) { return int((c >> 8) & 0xFF); }
+inline int ARGBb(ARGB c) { return int(c & 0xFF); }
+QColor ToQColorARGB(ARGB c);
+// Pixels of an ARGB32-premultiplied image inside the attributes' key range become transparent
+// (alpha is not compared).
+void ApplyColorKey(QImage& image, const GpImageAttributes& attr);
+// The brush as the painter takes it, with the graphics' current mapping to the device.
+QBrush MakeQBrush(const GpBrush& brush, const QTransform& worldToDevice);
+
+// One drawing call: the graphics' clip, mapping and smoothing on the painter, all undone at the
+// end of the scope.
+class GpScope {
+  public:
+    GpScope(GpGraphics* g, bool shapes = true);
+    ~GpScope();
+    QPainter& P() { return *g_->painter; }
+
+  private:
+    GpGraphics* g_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Image lists: pictures of one size drawn by index, greyed when disabled. Added images are
+// centred in the list's cell.
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Classes.h"
+#include "platform/ui/Imaging.h"
+
+class TCanvas;
+
+class TCustomImageList : public TComponent {
+  public:
+    explicit TCustomImageList(TComponent* owner = nullptr);
+    ~TCustomImageList() override;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Clears the list when the size changes.
+    void SetSize(int width, int height);
+    int Count() const { return static_cast<int>(images_.size()); }
+    // Returns the index of the new image; transparent pixels stay transparent.
+    int Add(const TBitmap& image);
+    void Clear();
+    // Draws image index at (x, y); a disabled image is drawn greyed. An index outside the
+    // list draws nothing.
+    void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
+
+  private:
+    int width_ = 16;
+    int height_ = 16;
+    std::vector<std::unique_ptr<TBitmap>> images_;
+};
+
+class TImageList : public TCustomImageList {
+  public:
+    using TCustomImageList::TCustomImageList;
+};

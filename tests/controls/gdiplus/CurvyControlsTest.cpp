@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "GdiplusFixture.h"
+#include "platform/ui/FormLoader.h"
+
+namespace {
+
+class CurvyControlsTest : public FramedFormTestBase {
+  protected:
+    void SetUp() override {
+        FramedFormTestBase::SetUp();
+        RegisterGdiplusControls();
+        form->SetColor(0x202020);
+    }
+    // The main window's readout: 58 x 24, rounding 6, centred text on a pale face.
+    TCurvyEdit* Readout(int left = 20, int top = 20) {
+        auto* e = new TCurvyEdit(form.get());
+        e->BeginLoading();
+        e->SetParent(form.get());
+        e->SetBounds(left, top, 58, 24);
+        e->SetRounding(6);
+        e->SetBorderColor(clHighlightText);
+        e->SetAlignment(taCenter);
+        e->SetAutoSelect(false);
+        e->SetColor(0xFFFFDF);
+        e->Loaded();
+        return e;
+    }
+};
+
+TEST_F(CurvyControlsTest, InnerEditBoundsAndForcedHeight) {
+    auto* e = Readout();
+    EXPECT_EQ(e->Edit()->BoundsRect(), Rect(6, 5, 50, 23));
+    e->SetBounds(20, 20, 58, 40);
+    EXPECT_EQ(e->Height(), 24);
+    e->SetHeight(10);
+    EXPECT_EQ(e->Height(), 24);
+    e->SetWidth(62);
+    EXPECT_EQ(e->Edit()->Width(), 48);
+}
+
+TEST_F(CurvyControlsTest, DescriptionPlacesTheInnerEdit) {
+    std::string text =
+        "object fmReadouts: TForm\n"
+        "  object cvdMicVol: TCurvyEdit\n"
+        "    Left = 10\n"
+        "    Top = 10\n"
+        "    Width = 58\n"
+        "    Height = 30\n"
+        "    Rounding = 6\n"
+        "    BorderColor = clHighlightText\n"
+        "    Color = 16777183\n"
+        "    Controls = <>\n"
+        "    Alignment = taCenter\n"
+        "    AutoSelect = False\n"
+        "    HideSelection = False\n"
+        "    ReadOnly = True\n"
+        "    TabOrder = 0\n"
+        "    Text = '+0.0dB'\n"
+        "    Tag = 4\n"
+        "  end\n"
+        "end\n";
+    TForm f;
+    ReadDescription(f, text, "readouts.form", nullptr);
+    auto* e = f.FindComponent<TCurvyEdit>("cvdMicVol");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Height(), 24);
+    EXPECT_EQ(e->Edit()->BoundsRect(), Rect(6, 5, 50, 23));
+    EXPECT_EQ(e->Text(), "+0.0dB");
+    EXPECT_TRUE(e->ReadOnly());
+    EXPECT_EQ(e->Version(), "1.0.3.1");
+}
+
+TEST_F(CurvyControlsTest, TextChangeRaisesOnChangeOnceWithTheReadoutAsSender) {
+    auto* e = Readout();
+    std::vector<TObject*> senders;
+    e->OnChange = [&](TObject* s) { senders.push_back(s); };
+    e->SetText("19.7Hz");
+    e->SetText("19.7Hz");
+    ASSERT_EQ(senders.size(), 1u);
+    EXPECT_EQ(senders[0], e);
+    EXPECT_EQ(e->Text(), "19.7Hz");
+    e->SetReadOnly(true);
+    e->SetText("+0.0dB");  // the program writes read-only readouts
+    EXPECT_EQ(senders.size(), 2u);
+}
+
+TEST_F(CurvyControlsTest, KeyEventsCarryTheReadoutAndAHandlerMayCancel) {
+    auto* e = Readout();
+    std::vector<std::string> seen;
+    e->OnKeyDown = [&](TObject* s, uint16_t& key, TShiftState) {
+        seen.push_back(s == e ? "down:readout" : "down:other");
+        if (key == VK_DELETE) key = 0;
+    };
+    e->OnKeyPress = [&](TObject* s, char& key) {
+        seen.push_back(std::string("press:") + (s == e ? "readout:" : "other:") + key);
+        if (key == 'x') key = 0;
+    };
+    e->SetText("12");
+    e->SetFocus();
+    QTest::keyClicks(e->Edit()->Widget(), "3x");
+    EXPECT_EQ(e->Text(), "123");
+    QTest::keyClick(e->Edit()->Widget(), Qt::Key_Home);
+    QTest::keyClick(e->Edit()->Widget(), Qt::Key_Delete);
+    EXPECT_EQ(e->Text(), "123");  // the handler took the key away
+    EXPECT_EQ(Joined(seen),
+              "down:readout press:readout:3 down:readout press:readout:x down:readout "
+              "down:readout ");
+}
+
+TEST_F(CurvyControlsTest, ReadOnlyEditRefusesTyping) {
+    auto* e = Readout();
+    e->SetText("0.00ms");
+    e->SetReadOnly(true);
+    e->SetFocus();
+    QTest::keyClicks(e->Edit()->Widget(), "99");
+    EXPECT_EQ(e->Text(), "0.00ms");
+}
+
+TEST_F(CurvyControlsTest, MouseOnTheRimRaisesNothingAndOnTheEditCarriesTheReadout) {
+    auto* e = Readout();
+    std::vector<TObject*> downs;
+    e->OnMouseDown = [&](TObject* s, TMouseButton, TShiftState, int, int) { downs.push_back(s); };
+    QTest::mouseClick(e->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 12));
+    EXPECT_TRUE(downs.empty());
+    QTest::mouseClick(e->Edit()->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], e);
+}
+
+TEST_F(CurvyControlsTest, DisablingTouchesOnlyTheInnerEdit) {
+    auto* e = Readout();
+    const TColor rim = PixelOf(e->Widget()->grab().toImage(), 3, 12);
+    EXPECT_EQ(rim, TColor(0xFFFFDF));
+    e->SetEnabled(false);
+    EXPECT_FALSE(e->Enabled());
+    EXPECT_FALSE(e->Edit()->Enabled());
+    EXPECT_EQ(PixelOf(e->Widget()->grab().toImage(), 3, 12), rim);
+}
+
+TEST_F(CurvyControlsTest, PanelPixels) {
+    auto* e = Readout();
+    QImage img = e->Widget()->grab().toImage();
+    // The parent shows in the rounded corner; the face inside; the border along the bottom.
+    EXPECT_EQ(PixelOf(img, 0, 0), TColor(0x202020));
+    EXPECT_EQ(PixelOf(img, 3, 12), TColor(0xFFFFDF));
+    EXPECT_EQ(PixelOf(img, 0, 23), TColor(0x202020));
+    EXPECT_EQ(PixelOf(img, 29, 21), TColor(0xFFFFDF));
+    const TColor bottom = PixelOf(img, 29, 23);
+    EXPECT_GT(GetRValue(bottom) + GetGValue(bottom) + GetBValue(bottom), 3 * 0xF0);
+    // The colour changes at once and reaches the inner edit.
+    e->SetColor(0xE0FFE0);
+    EXPECT_EQ(PixelOf(e->Widget()->grab().toImage(), 3, 12), TColor(0xE0FFE0));
+    EXPECT_EQ(e->Edit()->Color(), TColor(0xE0FFE0));
+}
+
+TEST_F(CurvyControlsTest, EmptyTextShowsWhileEmpty) {
+    auto* e = Readout();
+    e->SetEmptyText("none");
+    QImage withHint = e->Edit()->Widget()->grab().toImage();
+    e->SetEmptyText("");
+    QImage without = e->Edit()->Widget()->grab().toImage();
+    EXPECT_NE(withHint, without);
+}
+
+// ---- image buttons ----------------------------------------------------------------------------
+
+TEST_F(CurvyControlsTest, ImageButtonsTakeTheirSizeAndResetOnEveryRelease) {
+    auto* p = new TCurvyControlPanel(form.get());
+    p->SetParent(form.get());
+    p->SetBounds(10, 60, 120, 24);
+    p->SetRounding(6);
+    TCurvyControl* b = p->Controls()->Add();
+    b->Picture()->LoadFromBytes(ThumbBmp(12, 12));
+    b->SetPosition(cpLeftInControl);
+    TCurvyControl* d = p->Controls()->Add();
+    d->SetDropDown(true);
+    d->Picture()->LoadFromBytes(ThumbBmp(10, 10));
+    EXPECT_EQ(p->Controls()->GetControlSize(0), (TSize{14, 12}));
+    EXPECT_EQ(p->Controls()->GetControlSize(1), (TSize{17, 10}));
+    EXPECT_EQ(p->Controls()->LeftControlSize(), 14);
+    EXPECT_EQ(p->Controls()->RightControlSize(), 2 + 17);
+    std::vector<int> clicks;
+    p->OnControlClick = [&](TObject*, int i) { clicks.push_back(i); };
+    // Left-in buttons start at Rounding div 2 = 3: x = 3 and x = 17 are edges, not hits.
+    EXPECT_EQ(p->ControlAtX(3), -1);
+    EXPECT_EQ(p->ControlAtX(4), 0);
+    EXPECT_EQ(p->ControlAtX(16), 0);
+    EXPECT_EQ(p->ControlAtX(17), -1);
+    QTest::mousePress(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    EXPECT_EQ(b->State(), csDown);
+    QTest::mouseRelease(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
+    EXPECT_EQ(b->State(), csNormal);  // released outside every button
+    EXPECT_TRUE(clicks.empty());
+    QTest::mousePress(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    QTest::mouseRelease(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    EXPECT_EQ(clicks, std::vector<int>{0});
+    EXPECT_EQ(b->State(), csNormal);
+}
+
+TEST_F(CurvyControlsTest, ReadoutWithAButtonMovesItsInnerEdit) {
+    auto* e = Readout();
+    TCurvyControl* b = e->Controls()->Add();
+    b->Picture()->LoadFromBytes(ThumbBmp(12, 12));
+    b->SetPosition(cpLeft);
+    // 14 pixels kept at the outer left: the edit moves right and narrows by as much.
+    EXPECT_EQ(e->Edit()->BoundsRect(), Rect(20, 5, 50, 23));
+}
+
+}  // namespace
