@@ -183,11 +183,24 @@ FilterSection::Response& FilterSection::Storage() {
     return *response_;
 }
 
+void FilterSection::Changed(bool keepsPrevious) {
+    ++generation_;
+    previousValid_ = keepsPrevious;
+}
+
+bool FilterSection::ResponseBefore(uint64_t since, const Response*& before) const {
+    if (!previousValid_ || generation_ != since + 1) return false;
+    before = previousFlat_ ? nullptr : previous_.get();
+    return true;
+}
+
 FilterSection::Response& FilterSection::WritableResponse() {
     Response& r = Storage();
     if (flat_) r.fill(0.0);
     flat_ = false;
     computed_ = false;
+    // The caller writes what it likes: nothing is known of the change.
+    Changed(false);
     return r;
 }
 
@@ -195,6 +208,7 @@ void FilterSection::SetResponseSum(std::span<const FilterSection> parts) {
     // Sections known to be flat add exact zeros; leaving them out keeps every sum bit for bit
     // as it would be.
     computed_ = false;
+    Changed(false);
     flat_ = std::all_of(parts.begin(), parts.end(), [](const FilterSection& p) { return p.flat_; });
     if (flat_) return;
     // Block by block, so that the running total stays in the first-level cache while every
@@ -246,6 +260,10 @@ void FilterSection::CalcResponse() {
     const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
     const double K = PrewarpedK(freq_);
     computed_ = true;
+    // The response so far becomes the previous one (buffers swapped, nothing copied).
+    std::swap(response_, previous_);
+    previousFlat_ = flat_;
+    Changed(true);
     // Parameters that make no filter (a frequency that is not a number, an infinite gain) read
     // flat rather than as a curve of NaN.
     flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
@@ -290,9 +308,53 @@ void Plot::PlaceBandMarker(int index, float gain, int kind) {
     view_->SetBlockParameter(index, s->Freq(), s->Gain(), s->Q(), s->Type());
 }
 
+bool Plot::UpdateTotalInPlace() {
+    // A few steps at a time only: rounding of the running differences stays far below what a
+    // view shows, and a full sum now and then starts it afresh.
+    constexpr int kMaxInPlaceUpdates = 64;
+    constexpr size_t kMaxChangedSections = 2;
+    FilterSection& total = sections_[kSectionTotal];
+    if (totalGeneration_ == 0 || total.Generation() != totalGeneration_ ||
+        inPlaceUpdates_ >= kMaxInPlaceUpdates)
+        return false;
+    struct Change {
+        const FilterSection::Response* before;
+        const FilterSection* section;
+    };
+    std::vector<Change> changes;
+    for (int j = 0; j < kSectionTotal; ++j) {
+        const FilterSection& s = sections_[static_cast<size_t>(j)];
+        if (s.Generation() == summed_[static_cast<size_t>(j)]) continue;
+        const FilterSection::Response* before = nullptr;
+        if (!s.ResponseBefore(summed_[static_cast<size_t>(j)], before)) return false;
+        if (changes.size() == kMaxChangedSections) return false;
+        changes.push_back({before, &s});
+    }
+    if (changes.empty()) return true;
+    FilterSection::Response& out = total.WritableResponse();
+    for (const Change& c : changes) {
+        const FilterSection::Response& after = c.section->GetResponse();
+        if (c.before) {
+            const double* b = c.before->data();
+            for (int i = 0; i < kPlotPoints; ++i) out[i] += after[i] - b[i];
+        } else {
+            for (int i = 0; i < kPlotPoints; ++i) out[i] += after[i];
+        }
+        summed_[static_cast<size_t>(c.section - sections_.data())] = c.section->Generation();
+    }
+    totalGeneration_ = total.Generation();
+    ++inPlaceUpdates_;
+    return true;
+}
+
 void Plot::SumSections() {
-    sections_[kSectionTotal].SetResponseSum(
-        std::span<const FilterSection>(sections_).first(kSectionTotal));
+    if (UpdateTotalInPlace()) return;
+    FilterSection& total = sections_[kSectionTotal];
+    total.SetResponseSum(std::span<const FilterSection>(sections_).first(kSectionTotal));
+    for (int j = 0; j < kSectionTotal; ++j)
+        summed_[static_cast<size_t>(j)] = sections_[static_cast<size_t>(j)].Generation();
+    totalGeneration_ = total.Generation();
+    inPlaceUpdates_ = 0;
 }
 
 void Plot::DrawSumCurve(int /*colourIndex*/) {

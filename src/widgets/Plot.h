@@ -132,6 +132,12 @@ class FilterSection {
     // True while the response is known to be 0 dB at every point.
     bool IsFlat() const { return flat_; }
 
+    // Counts the changes of the response: equal numbers, equal responses.
+    uint64_t Generation() const { return generation_; }
+    // When the response changed exactly once since generation `since` by a recomputation, the
+    // response before it (nullptr for 0 dB everywhere) in `before`; false otherwise.
+    bool ResponseBefore(uint64_t since, const Response*& before) const;
+
   private:
     bool Matches(double gain, double freq, double q, int type, float c1, float c2) const;
 
@@ -143,8 +149,16 @@ class FilterSection {
     double q_ = 0.4;
     Response& Storage();
 
+    void Changed(bool keepsPrevious);
+
     bool computed_ = false;  // the response is that of the stored parameters
-    bool flat_ = true;       // 0 dB everywhere; response_ is then unused (maybe absent)
+    uint64_t generation_ = 0;
+    // The response before the last recomputation, kept so that a total can take in one band's
+    // change without adding every section again.
+    std::unique_ptr<Response> previous_;
+    bool previousFlat_ = true;
+    bool previousValid_ = false;  // previous_ is the response of generation_ - 1
+    bool flat_ = true;            // 0 dB everywhere; response_ is then unused (maybe absent)
     // Held only once the section is not flat: most of a view's 49 sections never are.
     std::unique_ptr<Response> response_;
 };
@@ -177,8 +191,16 @@ class Plot {
     void ShowSelectedBand(int kind, int index, float gain, float q, bool show);
 
   private:
+    // Takes the sections that changed by one recomputation since the last sum into the total
+    // (total += new - old); false when a full sum is due.
+    bool UpdateTotalInPlace();
+
     IPlotView* view_;
     std::vector<FilterSection> sections_;
+    // The generations of sections 0..33 and of the total at the last sum; 0 for none yet.
+    std::array<uint64_t, kSectionTotal> summed_{};
+    uint64_t totalGeneration_ = 0;
+    int inPlaceUpdates_ = 0;  // since the last full sum
 };
 
 // One row of a channel's PEQ band table, as the curve needs it.

@@ -961,3 +961,70 @@ TEST_F(PlotTest, EditedBandReachesTheViewInOrder) {
     EXPECT_EQ(view.calls[3].points, std::vector<double>(R(2).begin(), R(2).end()));
     EXPECT_EQ(view.calls[5].points, std::vector<double>(R(2).begin(), R(2).end()));
 }
+
+// ---------------------------------------------------------------------------------------------
+// The total after many edits
+
+namespace {
+
+// The point-by-point sum of sections 0..33, added from 0 in order.
+std::vector<double> FullSum(const Plot& plot) {
+    std::vector<double> total(kPlotPoints, 0.0);
+    for (int j = 0; j < kSectionTotal; ++j)
+        for (int i = 0; i < kPlotPoints; ++i) total[i] += plot.Section(j)->GetResponse()[i];
+    return total;
+}
+
+double WorstDifference(const Plot& plot) {
+    const std::vector<double> want = FullSum(plot);
+    double worst = 0;
+    for (int i = 0; i < kPlotPoints; ++i)
+        worst = std::max(worst, std::fabs(plot.Section(kSectionTotal)->GetResponse()[i] - want[i]));
+    return worst;
+}
+
+}  // namespace
+
+TEST_F(PlotTest, TotalFollowsEveryKindOfEditToTheLastMicroDecibel) {
+    for (int n = 0; n < 20; ++n) S(n).SetParameter(n % 2 ? 3 : -4.5, 40.0 * (n + 1), 1.2, 1);
+    BuildHpLpCurve(plot, true, 8, 60);
+    plot.DrawSumCurve(0);
+    // A long slider drag on one band, two bands changed at once, three at once, a bypass, a
+    // response written by hand and a cut filter: each kind of change the editors make.
+    for (int step = 0; step < 300; ++step) {
+        S(7).SetParameter(-12 + 0.08 * step, 1200, 2, kSectionPeak);
+        if (step % 50 == 10) {
+            S(3).SetParameter(2, 300, 1, kSectionLowShelf);
+            S(4).SetParameter(0, 300, 1, kSectionBypassed);
+        }
+        if (step % 70 == 20) {
+            S(1).SetParameter(5, 90, 3, kSectionPeak);
+            S(2).SetParameter(-5, 190, 3, kSectionPeak);
+            S(5).SetParameter(1, 900, 3, kSectionPeak);
+        }
+        if (step == 120) S(25).WritableResponse().fill(1.5);
+        if (step == 200) BuildHpLpCurve(plot, false, 6, 15000);
+        plot.DrawSumCurve(0);
+        ASSERT_LT(WorstDifference(plot), 1e-6) << step;
+    }
+    EXPECT_LT(WorstDifference(plot), 1e-9);
+}
+
+TEST_F(PlotTest, AnUnchangedChannelKeepsItsTotal) {
+    S(0).SetParameter(6, 1000, 1, kSectionPeak);
+    plot.DrawSumCurve(0);
+    const FilterSection::Response before = R(kSectionTotal);
+    plot.DrawSumCurve(0);
+    S(0).SetParameter(6, 1000, 1, kSectionPeak);  // the same values: nothing recomputed
+    plot.DrawSumCurve(0);
+    EXPECT_EQ(R(kSectionTotal), before);
+}
+
+TEST_F(PlotTest, ATotalWrittenByHandIsSummedAfresh) {
+    S(0).SetParameter(6, 1000, 1, kSectionPeak);
+    plot.DrawSumCurve(0);
+    S(kSectionTotal).WritableResponse().fill(99);
+    S(0).SetParameter(3, 1000, 1, kSectionPeak);
+    plot.DrawSumCurve(0);
+    EXPECT_EQ(R(kSectionTotal), R(0));
+}

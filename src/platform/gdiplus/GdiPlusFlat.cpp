@@ -125,6 +125,7 @@ QPainterPath GpPath::Filled() const {
 }
 
 QColor ToQColorARGB(ARGB c) {
+    // QColor(QRgb) would drop the alpha: translucent fills must keep it.
     return QColor::fromRgba(qRgba(ARGBr(c), ARGBg(c), ARGBb(c), ARGBa(c)));
 }
 

@@ -1,0 +1,171 @@
+// Speed of the response-curve views at the main window's size (1030 x 231), offscreen: one band
+// edit from the calculator to the pixels on the screen, and all twelve views repainted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+#include "widgets/CurveViewsRegister.h"
+#include "widgets/LMyFFTDraw.h"
+#include "widgets/Plot.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_curveview";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void SetUpView(LMyFFTDraw* v, int top) {
+    v->SetAutoRedraw(false);
+    v->SetBounds(0, top, 1030, 231);
+    v->SetAxisColor(0x880000);
+    v->SetGridColor(0x580000);
+    v->SetXAutoScale(false);
+    v->SetYAutoScale(false);
+    v->SetYMax(18);
+    v->SetYMin(-18);
+    v->SetXMin(966);
+    v->SetXMax(3840);
+    v->SetShowXTitle(false);
+    v->SetShowYTitle(false);
+    v->SetShowPlotTitle(false);
+    v->SetSampleRate(n96000);
+    TFont f;
+    f.SetColor(0x00BB00);
+    v->SetAxisLabelFont(f);
+    v->SetAutoRedraw(true);
+}
+
+std::vector<PeqBand> Channel() {
+    std::vector<PeqBand> v;
+    for (int n = 0; n < 20; ++n)
+        v.push_back(
+            PeqBand{30.0 * (1 << (n % 10)) + n, (n % 2 ? 3.0 : -4.5), 0.7 + 0.3 * n, n % 3, false});
+    return v;
+}
+
+struct Window {
+    std::unique_ptr<TForm> form;
+    std::vector<LMyFFTDraw*> views;
+    std::vector<std::unique_ptr<Plot>> plots;
+
+    explicit Window(int count) {
+        App();
+        RegisterCurveViews();
+        form = std::make_unique<TForm>();
+        form->SetBounds(0, 0, 1040, 240 * count + 20);
+        for (int i = 0; i < count; ++i) {
+            auto* v = new LMyFFTDraw(form.get());
+            v->SetParent(form.get());
+            SetUpView(v, i * 240);
+            views.push_back(v);
+            plots.push_back(std::make_unique<Plot>(v));
+            BuildPeqCurve(*plots.back(), Channel(), 0);
+            BuildHpLpCurve(*plots.back(), true, 8, 60);
+            plots.back()->ShowSelectedBand(0, 7, 3, 2, true);
+            plots.back()->DrawSumCurve(0);
+            v->DrawTextA(335, 55, 60, 0xFF, "Times New Roman", "");
+        }
+        form->Show();
+        App().processEvents();
+        for (LMyFFTDraw* v : views) v->Repaint();
+    }
+};
+
+// One step of a band's gain slider: the band's section, its marker, the selected band, the
+// total, the page update, and the paint that puts it on the screen.
+void BM_BandEditEndToEnd(benchmark::State& state) {
+    Window w(1);
+    Plot& plot = *w.plots[0];
+    LMyFFTDraw* view = w.views[0];
+    double gain = 0;
+    for (auto _ : state) {
+        gain = gain < 12 ? gain + 0.1 : -12;
+        plot.Section(7)->SetParameter(gain, 1200, 2, kSectionPeak);
+        plot.PlaceBandMarker(7, static_cast<float>(gain), kMarkerCircle);
+        plot.ShowSelectedBand(0, 7, static_cast<float>(gain), 2, true);
+        plot.DrawSumCurve(0);
+        view->UpdateCurvePage();
+        view->Repaint();
+    }
+}
+BENCHMARK(BM_BandEditEndToEnd)->Unit(benchmark::kMicrosecond);
+
+// The view's share alone: from the calculator's calls to the page on the screen.
+void BM_ViewShareOfBandEdit(benchmark::State& state) {
+    Window w(1);
+    Plot& plot = *w.plots[0];
+    LMyFFTDraw* view = w.views[0];
+    for (auto _ : state) {
+        plot.DrawSumCurve(0);
+        view->UpdateCurvePage();
+        view->Repaint();
+    }
+}
+BENCHMARK(BM_ViewShareOfBandEdit)->Unit(benchmark::kMicrosecond);
+
+// The parts of a band edit's view share: the curve layer, the plot page laid with its overlays,
+// and the copy to the screen.
+void BM_CurveLayer(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) w.views[0]->DrawAllPlots();
+}
+BENCHMARK(BM_CurveLayer)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotPageLaid(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->SetCurveDisplay(true);
+        w.views[0]->UpdateCurvePage();
+    }
+}
+BENCHMARK(BM_PlotPageLaid)->Unit(benchmark::kMicrosecond);
+
+void BM_PlotPageLaidWithoutFill(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->SetCurveDisplay(false);
+        w.views[0]->UpdateCurvePage();
+    }
+}
+BENCHMARK(BM_PlotPageLaidWithoutFill)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCopy(benchmark::State& state) {
+    Window w(1);
+    for (auto _ : state) {
+        w.views[0]->Invalidate();
+        w.views[0]->Repaint();
+    }
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
+// A language change: every page of the twelve views drawn again and painted.
+void BM_TwelveViewsRedrawn(benchmark::State& state) {
+    Window w(12);
+    for (auto _ : state) {
+        for (LMyFFTDraw* v : w.views) v->Redraw();
+        w.form->ClientWidget()->repaint();
+    }
+}
+BENCHMARK(BM_TwelveViewsRedrawn)->Unit(benchmark::kMillisecond);
+
+// The same when the views only have to be shown again (their pages kept).
+void BM_TwelveViewsRepainted(benchmark::State& state) {
+    Window w(12);
+    for (auto _ : state) {
+        for (LMyFFTDraw* v : w.views) v->Invalidate();
+        w.form->ClientWidget()->repaint();
+    }
+}
+BENCHMARK(BM_TwelveViewsRepainted)->Unit(benchmark::kMillisecond);
+
+}  // namespace

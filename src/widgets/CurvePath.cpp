@@ -1,0 +1,166 @@
+#include "widgets/CurvePath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Appends one column's run of points: all of them when few, else first, extremes, last.
+void AppendRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run) {
+    if (run.size() <= 4) {
+        piece.insert(piece.end(), run.begin(), run.end());
+        return;
+    }
+    size_t lo = 0, hi = 0;
+    for (size_t i = 1; i < run.size(); ++i) {
+        if (run[i].y < run[lo].y) lo = i;
+        if (run[i].y > run[hi].y) hi = i;
+    }
+    const size_t last = run.size() - 1;
+    std::vector<size_t> keep = {0, std::min(lo, hi), std::max(lo, hi), last};
+    keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
+    for (size_t i : keep) piece.push_back(run[i]);
+}
+
+}  // namespace
+
+std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
+                                             const std::function<bool(const TPoint&)>& skipped) {
+    std::vector<std::vector<TPoint>> pieces;
+    std::vector<TPoint> piece, run;
+    auto endRun = [&] {
+        AppendRun(piece, run);
+        run.clear();
+    };
+    auto endPiece = [&] {
+        endRun();
+        if (piece.size() >= 2) pieces.push_back(std::move(piece));
+        piece.clear();
+    };
+    for (const TPoint& p : points) {
+        if (skipped(p)) {
+            // The pen moves to the skipped point; what follows is drawn from there.
+            endPiece();
+            run.push_back(p);
+            continue;
+        }
+        if (!run.empty() && run.back().x != p.x) endRun();
+        run.push_back(p);
+    }
+    endPiece();
+    return pieces;
+}
+
+namespace {
+
+// Both points beyond the same edge of r.
+bool BeyondOneSide(const TPoint& a, const TPoint& b, const TRect& r) {
+    return (a.x < r.Left && b.x < r.Left) || (a.x >= r.Right && b.x >= r.Right) ||
+           (a.y < r.Top && b.y < r.Top) || (a.y >= r.Bottom && b.y >= r.Bottom);
+}
+
+}  // namespace
+
+std::vector<std::vector<TPoint>> KeepWithin(const std::vector<std::vector<TPoint>>& pieces,
+                                            const TRect& area, int margin) {
+    const TRect r =
+        Rect(area.Left - margin, area.Top - margin, area.Right + margin, area.Bottom + margin);
+    std::vector<std::vector<TPoint>> out;
+    for (const std::vector<TPoint>& piece : pieces) {
+        std::vector<TPoint> cur;
+        for (size_t i = 0; i + 1 < piece.size(); ++i) {
+            if (BeyondOneSide(piece[i], piece[i + 1], r)) {
+                if (cur.size() >= 2) out.push_back(std::move(cur));
+                cur.clear();
+                continue;
+            }
+            if (cur.empty()) cur.push_back(piece[i]);
+            cur.push_back(piece[i + 1]);
+        }
+        if (cur.size() >= 2) out.push_back(std::move(cur));
+    }
+    return out;
+}
+
+SplineSpan SpanNear(const std::vector<TPoint>& points, const TRect& area, int margin) {
+    SplineSpan span;
+    const int n = static_cast<int>(points.size());
+    if (n == 0) return span;
+    int first = 0, last = n - 1;
+    // Two more points each side than the area needs: a spline segment's shape depends on the
+    // points before and after it.
+    while (first + 3 < n && points[first + 3].x < area.Left - margin) ++first;
+    while (last - 3 >= 0 && points[last - 3].x >= area.Right + margin) --last;
+    if (first >= last) {
+        span.spline = points;
+        return span;
+    }
+    if (first > 0) span.lead = {points[0], points[first]};
+    span.spline.assign(points.begin() + first, points.begin() + last + 1);
+    if (last < n - 1) span.trail = {points[last], points[n - 1]};
+    return span;
+}
+
+std::vector<CurvePointF> FlattenSpline(const std::vector<TPoint>& points) {
+    std::vector<CurvePointF> out;
+    const int n = static_cast<int>(points.size());
+    if (n == 0) return out;
+    out.reserve(points.size() + points.size() / 4);
+    auto at = [&](int i) { return points[std::clamp(i, 0, n - 1)]; };
+    out.push_back({static_cast<float>(points[0].x), static_cast<float>(points[0].y)});
+    for (int i = 0; i + 1 < n; ++i) {
+        const TPoint p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        const int dx = std::abs(p2.x - p1.x), dy = std::abs(p2.y - p1.y);
+        if (dx <= 1 && dy <= 1) {
+            out.push_back({static_cast<float>(p2.x), static_cast<float>(p2.y)});
+            continue;
+        }
+        const double c1x = p1.x + (p2.x - p0.x) / 6.0, c1y = p1.y + (p2.y - p0.y) / 6.0;
+        const double c2x = p2.x - (p3.x - p1.x) / 6.0, c2y = p2.y - (p3.y - p1.y) / 6.0;
+        // The control polygon's length bounds the curve's.
+        const double length = std::hypot(c1x - p1.x, c1y - p1.y) +
+                              std::hypot(c2x - c1x, c2y - c1y) + std::hypot(p2.x - c2x, p2.y - c2y);
+        const int steps = std::clamp(static_cast<int>(std::ceil(length)), 1, 256);
+        for (int k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            out.push_back({static_cast<float>(a * p1.x + b * c1x + c * c2x + d * p2.x),
+                           static_cast<float>(a * p1.y + b * c1y + c * c2y + d * p2.y)});
+        }
+    }
+    return out;
+}
+
+std::vector<CurvePointF> Simplified(const std::vector<CurvePointF>& points, double tolerance) {
+    const size_t n = points.size();
+    if (n < 3) return points;
+    std::vector<bool> keep(n, false);
+    keep[0] = keep[n - 1] = true;
+    std::vector<std::pair<size_t, size_t>> stack = {{0, n - 1}};
+    while (!stack.empty()) {
+        const auto [first, last] = stack.back();
+        stack.pop_back();
+        const double ax = points[first].x, ay = points[first].y;
+        const double dx = points[last].x - ax, dy = points[last].y - ay;
+        const double len = std::hypot(dx, dy);
+        double worst = -1;
+        size_t at = first;
+        for (size_t i = first + 1; i < last; ++i) {
+            const double px = points[i].x - ax, py = points[i].y - ay;
+            const double d = len > 0 ? std::fabs(px * dy - py * dx) / len : std::hypot(px, py);
+            if (d > worst) {
+                worst = d;
+                at = i;
+            }
+        }
+        if (worst > tolerance) {
+            keep[at] = true;
+            stack.push_back({first, at});
+            stack.push_back({at, last});
+        }
+    }
+    std::vector<CurvePointF> out;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) out.push_back(points[i]);
+    return out;
+}

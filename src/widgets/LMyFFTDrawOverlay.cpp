@@ -1,0 +1,328 @@
+// What the view lays over its curves: band markers, captions, the selected band's fill, the free
+// text and the marker line. Each is held as state and laid on a fresh copy of the curve layer
+// whenever the plot page is updated.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ui/Canvas.h"
+#include "widgets/CurveFill.h"
+#include "widgets/LMyFFTDraw.h"
+
+namespace {
+
+int Trunc(double v) {
+    if (!(v > -1e9 && v < 1e9)) return v > 0 ? 1000000000 : -1000000000;
+    return static_cast<int>(v);
+}
+
+// Captions use fixed C formats of our own; nothing a user types reaches them.
+std::string Formatted(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+constexpr TColor kMarkerLabelColour = clWhite;
+constexpr TColor kOtherCaptionColour = clWhite;
+constexpr TColor kMarkerLineColour = clRed;
+constexpr TColor kMarkerPointColour = clYellow;
+// Points to which GetBlockPos answers for a slot outside the table: no mouse gets near it.
+constexpr int kNowhere = -32768;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Markers
+
+void LMyFFTDraw::DrawBlock(double y, double x, int32_t colour, int index, bool hidden, int kind) {
+    if (!ValidSlot(index)) return;
+    MarkerSlot& s = slots_[index];
+    s.axisX = x;
+    s.axisY = y;
+    s.colour = colour;
+    SetBlockPosition(ScreenX(x), ScreenY(y), index);
+    s.kind = kind;
+    s.hidden = hidden;
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::SetBlockParameter(int index, double freq, double gain, double q, int type) {
+    if (!ValidSlot(index)) return;
+    MarkerSlot& s = slots_[index];
+    s.freq = freq;
+    s.gain = gain;
+    s.q = q;
+    s.type = type;
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::SetBlockPosition(double sx, double sy, int index) {
+    if (!ValidSlot(index)) return;
+    MarkerSlot& s = slots_[index];
+    s.screenX = sx;
+    s.screenY = sy;
+    s.screen = TPoint{Trunc(sx), Trunc(sy)};
+}
+
+TPoint LMyFFTDraw::GetBlockPos(int index) const {
+    if (!ValidSlot(index)) return TPoint{kNowhere, kNowhere};
+    return slots_[index].screen;
+}
+
+void LMyFFTDraw::FreeTextFont(TCanvas* c) const {
+    TFont font = *c->Font();
+    if (!text_.fontName.empty()) font.SetName(text_.fontName);
+    c->SetFont(font);
+}
+
+void LMyFFTDraw::DrawMarker(TCanvas* c, const MarkerSlot& s, double sx, double sy, int index,
+                            int penWidth) {
+    if (s.kind < kMarkerSquare || s.kind > kMarkerHighPass) return;
+    const int x = Trunc(sx), y = Trunc(sy);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(s.colour);
+    c->Pen()->SetWidth(penWidth);
+    c->Brush()->SetColor(Color());
+    c->Brush()->SetStyle(bsCross);
+    if (s.kind == kMarkerCircle)
+        c->Ellipse(x - 3, y - 3, x + 3, y + 3);
+    else
+        c->Rectangle(x - 3, y - 3, x + 3, y + 3);
+    c->Pen()->SetWidth(1);
+    c->Brush()->SetStyle(bsClear);
+    FreeTextFont(c);
+    c->Font()->SetColor(kMarkerLabelColour);
+    if (s.kind == kMarkerSquare || s.kind == kMarkerCircle) {
+        c->Font()->SetSize(11);
+        c->TextOut(x - 3, y - 23, std::to_string(index + 1));
+    } else {
+        c->Font()->SetSize(8);
+        c->TextOut(x - 8, y - 20, s.kind == kMarkerLowPass ? "LPF" : "HPF");
+    }
+}
+
+bool LMyFFTDraw::NearPage(double sx, double sy, const TRect& reach) const {
+    // Slots never placed sit at the axis origin, far off the page: most of the 50 draw nothing
+    // that shows.
+    const TRect& page = plotPage_.Source();
+    return sx + reach.Right >= page.Left && sx + reach.Left < page.Right &&
+           sy + reach.Bottom >= page.Top && sy + reach.Top < page.Bottom;
+}
+
+void LMyFFTDraw::BlockPaint() {
+    if (plotPage_.Empty()) return;
+    // What a marker (pen 5, label above) and a caption (up to three lines from -69 to +46, 8 pt)
+    // can colour around the marker's point.
+    static const TRect kMarkerReach = Rect(-16, -30, 48, 10);
+    static const TRect kCaptionReach = Rect(-24, -75, 120, 66);
+    TCanvas* c = plotPage_.Canvas();
+    for (int i = 0; i < kMarkerSlots; ++i) {
+        const MarkerSlot& s = slots_[i];
+        const double sx = ScreenX(s.axisX), sy = ScreenY(s.axisY);
+        if (!s.hidden && NearPage(sx, sy, kMarkerReach)) DrawMarker(c, s, sx, sy, i, 5);
+    }
+    // The captions after every marker, so one font serves each kind of text.
+    for (int i = 0; parameterDisplay_ && i < kMarkerSlots; ++i) {
+        const MarkerSlot& s = slots_[i];
+        if (s.hidden || s.kind != kMarkerCircle) continue;
+        if (s.axisX == selected_.x && s.axisY == selected_.gain) continue;
+        if (!NearPage(ScreenX(s.axisX), ScreenY(s.gain), kCaptionReach)) continue;
+        ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq), s.q,
+                  kOtherCaptionColour);
+    }
+    plotPage_.changed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Captions
+
+std::vector<LMyFFTDraw::CaptionLine> LMyFFTDraw::CaptionLines(int kind, double gain, float freq,
+                                                              double q, bool selectedLayout) const {
+    const std::string f =
+        freq < 1000 ? Formatted("%4.1fHz", freq) : Formatted("%4.2fKHz", freq * 0.001);
+    const std::string g = Formatted("%4.1fdB", gain);
+    const std::string qText = Formatted("Q:%4.2f", q);
+    const bool above = gain <= 0;
+    if (kind == 0) {
+        if (above) return {{qText, -69}, {f, -56}, {g, -43}};
+        return {{qText, 20}, {f, 33}, {g, 46}};
+    }
+    if (kind < 3) {
+        // The selected shelf's caption sits a line higher than the other bands' captions.
+        if (above)
+            return selectedLayout ? std::vector<CaptionLine>{{f, -56}, {g, -43}}
+                                  : std::vector<CaptionLine>{{f, -46}, {g, -33}};
+        return {{f, 20}, {g, 33}};
+    }
+    if (above) return {{f, -43}};
+    return {{f, 20}};
+}
+
+void LMyFFTDraw::DrawCaption(const std::vector<CaptionLine>& lines, double x, double gain,
+                             TColor colour) {
+    if (plotPage_.Empty()) return;
+    TCanvas* c = plotPage_.Canvas();
+    const int sx = Trunc(ScreenX(x)), sy = Trunc(ScreenY(gain));
+    c->Pen()->SetColor(colour);
+    c->Pen()->SetWidth(1);
+    c->Brush()->SetStyle(bsClear);
+    FreeTextFont(c);
+    c->Font()->SetColor(colour);
+    c->Font()->SetSize(8);
+    for (const CaptionLine& line : lines) c->TextOut(sx - 20, sy + line.dy, line.text);
+    plotPage_.changed = true;
+}
+
+void LMyFFTDraw::DrawParam(int kind, double gain, double x, float freq, double q, int32_t colour) {
+    selected_.kind = kind;
+    selected_.gain = gain;
+    selected_.x = x;
+    selected_.freq = freq;
+    selected_.q = q;
+    selected_.colour = colour;
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::ShowParam(int kind, double gain, double x, float freq, double q, TColor colour) {
+    DrawCaption(CaptionLines(kind, gain, freq, q, false), x, gain, colour);
+}
+
+void LMyFFTDraw::SetParameterDisplay(bool show) {
+    parameterDisplay_ = show;
+    OverlaysChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selected band
+
+void LMyFFTDraw::DrawCurveFill(int /*kind*/, const double* y, int n) {
+    // Callers pass the 4096-point response; a longer array is taken only as far as the grid.
+    n = std::clamp(n, 0, kPlotPoints);
+    if (!y) n = 0;
+    selected_.fill.assign(y, y + n);
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::SetCurveDisplay(bool show) {
+    selected_.display = show;
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& closing) const {
+    const double w = GetPlotWidth(), h = GetPlotHeight();
+    const auto& fill = selected_.fill;
+    curve.resize(fill.size());
+    for (size_t i = 0; i < fill.size(); ++i)
+        curve[i] = TPoint{Trunc(w * (static_cast<double>(i) - xMin_) / (xMax_ - xMin_)),
+                          Trunc(h - h * (fill[i] - yMin_) / (yMax_ - yMin_))};
+    auto at = [&](double x, double y) { return TPoint{Trunc(ScreenX(x)), Trunc(ScreenY(y))}; };
+    const double edge = selected_.gain >= 0 ? yMax_ : yMin_;
+    closing.clear();
+    switch (selected_.kind) {
+        case 0:  // peak: back along 0 dB
+            closing = {at(10, 0), at(20000, 0)};
+            break;
+        case 1:  // low shelf: along 0 dB, then up or down the left edge
+            closing = {at(20000, 0), at(10, 0), at(10, 0), at(10, edge)};
+            break;
+        case 2:  // high shelf
+            closing = {at(20000, edge), at(20000, 0), at(20000, 0), at(10, 0)};
+            break;
+        default:
+            if (selected_.kind >= 3)  // cuts: down to the bottom of the plot
+                closing = {at(20000, 0), at(20000, yMin_), at(20000, yMin_), at(10, yMin_)};
+            break;
+    }
+}
+
+void LMyFFTDraw::CuveDisplayPaint() {
+    if (!selected_.display || plotPage_.Empty()) return;
+    const SelectedBand& s = selected_;
+    DrawCaption(CaptionLines(s.kind, s.gain, s.freq, s.q, true), s.x, s.gain, s.colour);
+    if (s.fill.empty()) return;
+    std::vector<TPoint> curve, closing;
+    FillOutline(curve, closing);
+    // Only the part of the 4096-point spline over the page is drawn as a spline.
+    FillBandArea(plotPage_.Bitmap(), SpanNear(curve, plotPage_.Source(), 2), closing);
+    plotPage_.changed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free text and marker line
+
+void LMyFFTDraw::DrawTextA(int x, int y, int size, TColor colour, const char* fontName,
+                           const char* text) {
+    text_.x = x;
+    text_.y = y;
+    text_.size = size;
+    text_.colour = colour;
+    text_.fontName = fontName ? fontName : "";
+    text_.text = text ? text : "";
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::TextPaint() {
+    if (text_.text.empty() || plotPage_.Empty()) return;
+    TCanvas* c = plotPage_.Canvas();
+    FreeTextFont(c);
+    c->Font()->SetSize(text_.size);
+    c->Font()->SetColor(text_.colour);
+    c->Brush()->SetStyle(bsClear);
+    c->SetBkMode(TRANSPARENT);
+    c->TextOut(text_.x, text_.y, text_.text);
+    plotPage_.changed = true;
+}
+
+void LMyFFTDraw::DrawLine(double x, TColor colour, bool marker) {
+    line_.x = x;
+    line_.colour = colour;
+    line_.marker = marker;
+    line_.shown = true;
+    line_.screenX = Trunc(ScreenX(x));
+    OverlaysChanged();
+}
+
+void LMyFFTDraw::LinePaint() {
+    if (!line_.shown || plotPage_.Empty()) return;
+    TCanvas* c = plotPage_.Canvas();
+    const int sx = Trunc(ScreenX(line_.x));
+    const int sy = Trunc(ScreenY(-3.0));
+    line_.screenX = sx;
+    c->Pen()->SetWidth(1);
+    c->Pen()->SetColor(kMarkerLineColour);
+    c->Pen()->SetStyle(psDot);
+    c->SetBkMode(TRANSPARENT);
+    c->MoveTo(sx, 0);
+    c->LineTo(sx, Height() - 10);
+    c->Pen()->SetStyle(psSolid);
+    if (line_.marker) {
+        c->Pen()->SetColor(kMarkerPointColour);
+        c->Brush()->SetStyle(bsClear);
+        c->Rectangle(sx - 4, sy - 4, sx + 4, sy + 4);
+    }
+    plotPage_.changed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Composition
+
+void LMyFFTDraw::ComposePlotPage() {
+    overlaysDirty_ = false;
+    if (plotPage_.Empty()) return;
+    if (curveLayer_.Width() == plotPage_.Width() && curveLayer_.Height() == plotPage_.Height())
+        plotPage_.Bitmap()->Assign(curveLayer_);
+    TCanvas* c = plotPage_.Canvas();
+    if (curveLayer_.Width() != plotPage_.Width() || curveLayer_.Height() != plotPage_.Height()) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->FillRect(plotPage_.Source());
+    }
+    c->SetBkMode(TRANSPARENT);
+    BlockPaint();
+    LinePaint();
+    TextPaint();
+    CuveDisplayPaint();
+    plotPage_.changed = true;
+}

@@ -1,0 +1,466 @@
+// The response-curve view: properties, mapping, pages, grid, labels, curves, markers, the
+// selected band and the overlays, checked by pixels at coordinates from the view's own mapping.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <vector>
+
+#include "CurveViewFixture.h"
+#include "link/Ltables.h"
+#include "platform/ui/FormLoader.h"
+#include "widgets/LMyFFTDrawPhase.h"
+
+namespace {
+
+class CurveView : public CurveViewTestBase<> {};
+
+// ---------------------------------------------------------------------------------------------
+// Properties and mapping
+
+TEST(CurveViewProperties, ConstructorValuesAndDeclaredDefaults) {
+    RegisterCurveViews();
+    LMyFFTDraw v;
+    EXPECT_EQ(v.Width(), 500);
+    EXPECT_EQ(v.Height(), 250);
+    EXPECT_EQ(v.Color(), clBlack);
+    EXPECT_EQ(v.AxisColor(), 0x008C00);
+    EXPECT_EQ(v.GridColor(), 0x004800);
+    EXPECT_EQ(v.YLabelPrecision(), 5);
+    EXPECT_EQ(v.NumVertGrid(), 10);
+    EXPECT_EQ(v.NumHorzGrid(), 11);
+    EXPECT_EQ(v.VertTickLength(), 0);
+    EXPECT_FALSE(v.ShowXTitle());
+    EXPECT_EQ(v.XTitle(), "Frequency ");
+    EXPECT_EQ(v.PlotTitle(), "Frequency Response");
+    EXPECT_EQ(v.FFTNuimber(), n4096);
+    EXPECT_EQ(v.AxisLabelFont()->Color(), 0x00FFFF);
+    // Declared defaults are what a description leaves out, not what the constructor sets.
+    const TClassInfo& info = LMyFFTDraw::StaticClassInfo();
+    struct Case {
+        const char* name;
+        int64_t declared;
+    };
+    for (const Case& c :
+         {Case{"Width", 300}, Case{"GridColor", 0xD8E09E}, Case{"AxisColor", 0},
+          Case{"NumVertGrid", 3}, Case{"VertTickLength", 6}, Case{"YLabelPrecision", 4},
+          Case{"ShowXTitle", 1}, Case{"FFTNuimber", n1024}}) {
+        const TPropInfo* p = info.Find(c.name);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_TRUE(p->HasDefault) << c.name;
+        EXPECT_EQ(p->Default, c.declared) << c.name;
+    }
+}
+
+TEST(CurveViewProperties, SettersClampAndSeparateBounds) {
+    LMyFFTDraw v;
+    v.SetAutoRedraw(false);
+    v.SetPointSize(0);
+    EXPECT_EQ(v.PointSize(), 1);
+    v.SetPointSize(25);
+    EXPECT_EQ(v.PointSize(), 10);
+    v.SetNumHorzGrid(-3);
+    EXPECT_EQ(v.NumHorzGrid(), 0);
+    v.SetHorzTickLength(v.Width() + 100);
+    EXPECT_EQ(v.HorzTickLength(), v.Width());
+    v.SetShowXLabel(false);
+    v.SetXLabelDigits(7);
+    EXPECT_FALSE(v.ShowXLabel());
+    v.SetYAutoScale(false);
+    v.SetYMin(3);
+    v.SetYMax(3);
+    EXPECT_EQ(v.YMax(), 4);
+}
+
+TEST(CurveViewProperties, NewViewAutoScalesToMinusOneToOne) {
+    LMyFFTDraw v;
+    v.FindXMaxMin();
+    v.FindYMaxMin();
+    EXPECT_EQ(v.XMin(), -1);
+    EXPECT_EQ(v.XMax(), 1);
+    EXPECT_EQ(v.YMin(), -1);
+    EXPECT_EQ(v.YMax(), 1);
+}
+
+TEST(CurveViewProperties, CurvesKeepTheirFirstColourAndOldestIsOnTop) {
+    LMyFFTDraw v;
+    v.SetAutoRedraw(false);
+    const double y[3] = {1, 2, 3};
+    EXPECT_FALSE(v.FFTDrawIndexed(y, 3, 7, clRed, 0));
+    EXPECT_TRUE(v.FFTDrawIndexed(y, 2, 7, clBlue, 0));
+    TColor c = 0;
+    ASSERT_TRUE(v.GetPlotColor(c, 7));
+    EXPECT_EQ(c, clRed);
+    int n = 0;
+    ASSERT_TRUE(v.GetPlotNumPoints(n, 7));
+    EXPECT_EQ(n, 2);
+    EXPECT_FALSE(v.GetPlotColor(c, 8));
+    EXPECT_FALSE(v.RemovePlot(8));
+    EXPECT_TRUE(v.RemovePlot(7));
+    EXPECT_EQ(v.PlotCount(), 0);
+}
+
+TEST_F(CurveView, MainWindowMappingPutsTheAxisEndsAtThePageEdges) {
+    const double w = view->GetPlotWidth();
+    EXPECT_GT(w, 900);
+    EXPECT_DOUBLE_EQ(view->ScreenX(966), 0);
+    EXPECT_DOUBLE_EQ(view->ScreenX(3840), w);
+    EXPECT_NEAR(view->ScreenX(2624.94) / w, (2624.94 - 966) / (3840 - 966), 1e-12);
+    EXPECT_NEAR(view->FrequencyX(1000), 2624.94, 0.01);
+    EXPECT_DOUBLE_EQ(view->ScreenY(18), 0);
+    EXPECT_DOUBLE_EQ(view->ScreenY(-18), view->GetPlotHeight());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid, axes, labels
+
+TEST_F(CurveView, DecadeLinesTakeTheAxisColourAndOthersTheGridColour) {
+    Shot();
+    const int y = Y(1.5);  // between two horizontal lines, away from the flat total at 0 dB
+    EXPECT_EQ(ScreenAt(X(100), y), kMainAxisColour);
+    EXPECT_EQ(ScreenAt(X(1000), y), kMainAxisColour);
+    EXPECT_EQ(ScreenAt(X(10000), y), kMainAxisColour);
+    EXPECT_EQ(ScreenAt(X(200), y), kMainGridColour);
+    EXPECT_EQ(ScreenAt(X(3000), y), kMainGridColour);
+    EXPECT_EQ(ScreenAt(X(1000) + 3, y), clBlack);
+    // Horizontal lines every 3 dB; the 0 dB line is the axis.
+    EXPECT_EQ(ScreenAt(X(150), Y(9)), kMainGridColour);
+    EXPECT_EQ(ScreenAt(X(150), Y(10.5)), clBlack);
+}
+
+// Whether any pixel of the label strip around x (X-label page coordinates) is lit.
+bool LabelAt(LMyFFTDraw* v, int x) {
+    const TPaintPage& page = v->Page(LMyFFTDraw::kPageXLabel);
+    const TCanvas* c = page.Bitmap()->Canvas();
+    for (int px = x - 3; px <= x + 3; ++px)
+        for (int py = 0; py < page.Height(); ++py)
+            if ((ColorToRGB(c->Pixels(px, py)) & 0xFFFFFF) != clBlack) return true;
+    return false;
+}
+
+TEST_F(CurveView, WideViewHasTenFrequencyLabelsNarrowOneFour) {
+    struct Case {
+        int width;
+        bool extra;
+    };
+    for (const Case& c : {Case{1030, true}, Case{700, false}}) {
+        view->SetWidth(c.width);
+        Shot();
+        for (double hz : {20.0, 100.0, 1000.0, 10000.0}) EXPECT_TRUE(LabelAt(view, X(hz))) << hz;
+        for (double hz : {50.0, 200.0, 500.0, 2000.0, 5000.0, 20000.0})
+            EXPECT_EQ(LabelAt(view, X(hz)), c.extra) << c.width << " " << hz;
+    }
+}
+
+TEST_F(CurveView, VerticalLabelsReadEverySixDecibels) {
+    EXPECT_EQ(view->YLinearLabel(18, true), "+18dB");
+    EXPECT_EQ(view->YLinearLabel(-18, false), "-18dB");
+    EXPECT_EQ(view->YLinearLabel(6, true), "+6dB");
+    EXPECT_EQ(view->YLinearLabel(0, false), "0dB");
+    // The labels stand at the grid lines k = 2, 4, ...: lit pixels beside +6 dB, none at +3 dB.
+    Shot();
+    const TPaintPage& page = view->Page(LMyFFTDraw::kPageYLabel);
+    auto lit = [&](double db) {
+        const int y = Y(db);
+        for (int x = 0; x < page.Width(); ++x)
+            if ((ColorToRGB(page.Bitmap()->Canvas()->Pixels(x, y)) & 0xFFFFFF) != clBlack)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(6));
+    EXPECT_TRUE(lit(-12));
+    EXPECT_FALSE(lit(3));
+    EXPECT_FALSE(lit(-9));
+}
+
+TEST_F(CurveView, GridIsDrawnOncePerSize) {
+    Shot();
+    const int grids = view->GridDrawCount();
+    for (int i = 0; i < 5; ++i) PeakTotal(i);
+    Shot();
+    EXPECT_EQ(view->GridDrawCount(), grids);
+    view->SetWidth(900);
+    Shot();
+    EXPECT_EQ(view->GridDrawCount(), grids + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curves
+
+TEST_F(CurveView, TotalCurvePassesThroughTheSixDecibelPeak) {
+    PeakTotal(6);
+    const int x = X(1000), y = Y(6);
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy) found |= ScreenAt(x, y + dy) == 0xF0CAA6;
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ScreenAt(x + 5, Y(10.5)), clBlack) << x << " " << Y(10.5);
+    EXPECT_EQ(ScreenAt(x + 5, Y(12)), kMainGridColour);
+    // Far from the peak the total lies on 0 dB.
+    EXPECT_EQ(ScreenAt(X(50), Y(0)), 0xF0CAA6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Markers
+
+TEST_F(CurveView, BandMarkersTakeTheirBandColours) {
+    plot->Section(0)->SetParameter(6, 1000, 1.41, kSectionPeak);
+    plot->PlaceBandMarker(0, 6, kMarkerCircle);
+    BuildHpLpCurve(*plot, true, 8, 60);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    const TPoint p0 = view->GetBlockPos(0);
+    EXPECT_EQ(p0.x, X(1000));
+    EXPECT_EQ(p0.y, Y(6));
+    // A ring of pen 5 around the centre.
+    EXPECT_EQ(ScreenAt(p0.x + 3, p0.y), BandColor(0) & 0xFFFFFF);
+    EXPECT_EQ(ScreenAt(p0.x - 3, p0.y), BandColor(0) & 0xFFFFFF);
+    const TPoint hp = view->GetBlockPos(kSectionLowCut);
+    EXPECT_EQ(ScreenAt(hp.x - 3, hp.y), 0x00FF00);
+    // The band number stands above the marker in white.
+    bool white = false;
+    for (int y = p0.y - 23; y < p0.y - 8; ++y)
+        for (int x = p0.x - 3; x < p0.x + 5; ++x) white |= ScreenAt(x, y) == clWhite;
+    EXPECT_TRUE(white);
+}
+
+TEST_F(CurveView, IndicesOutsideTheTablesAreIgnored) {
+    PeakTotal();
+    const QImage before = PageImage();
+    view->DrawBlock(3, 2000, clRed, kMarkerSlots, false, kMarkerCircle);
+    view->DrawBlock(3, 2000, clRed, -1, false, kMarkerCircle);
+    view->SetBlockParameter(99, 1000, 3, 1, 1);
+    view->SetBlockPosition(10, 10, 50);
+    plot->PlaceBandMarker(kPlotSections, 3, kMarkerCircle);
+    plot->DrawSectionCurve(-3, clRed);
+    view->UpdateCurvePage();
+    EXPECT_EQ(PageImage(), before);
+    EXPECT_LT(view->GetBlockPos(50).x, -10000);
+    EXPECT_LT(view->GetBlockPos(-1).y, -10000);
+}
+
+TEST_F(CurveView, CaptionsFollowTheirLayouts) {
+    auto lines = view->CaptionLines(0, 6, 999.9f, 1.41, true);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "Q:1.41");
+    EXPECT_EQ(lines[1].text, "999.9Hz");
+    EXPECT_EQ(lines[2].text, " 6.0dB");
+    EXPECT_EQ(lines[0].dy, 20);
+    EXPECT_EQ(view->CaptionLines(0, 0, 1000, 1, false)[0].dy, -69);
+    EXPECT_EQ(view->CaptionLines(0, 0.1, 1000, 1, false)[1].text, "1.00KHz");
+    EXPECT_EQ(view->CaptionLines(0, 0.1, 1000, 1, false)[0].dy, 20);
+    // A low shelf at -3 dB: selected higher than when it is one of the other bands.
+    auto sel = view->CaptionLines(1, -3, 100, 1, true);
+    auto other = view->CaptionLines(1, -3, 100, 1, false);
+    ASSERT_EQ(sel.size(), 2u);
+    EXPECT_EQ(sel[0].dy, -56);
+    EXPECT_EQ(sel[1].dy, -43);
+    EXPECT_EQ(other[0].dy, -46);
+    EXPECT_EQ(other[1].dy, -33);
+    EXPECT_EQ(view->CaptionLines(5, -3, 100, 1, true).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selected band, the banner and repeated updates
+
+TEST_F(CurveView, SelectedBandFillShowsUntilHidden) {
+    plot->Section(0)->SetParameter(9, 1000, 1.41, kSectionPeak);
+    plot->PlaceBandMarker(0, 9, kMarkerCircle);
+    plot->ShowSelectedBand(0, 0, 9, 1.41, true);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    SaveShot("selected_band");
+    // Inside the band's area, between its response and 0 dB, away from grid lines and caption:
+    // grey 128 laid at alpha 30 over black.
+    const int x = X(1000) - 40, y = Y(1.5);
+    const TColor inside = ScreenAt(x, y);
+    EXPECT_NEAR(GetRValue(inside), 15, 1);
+    EXPECT_EQ(GetRValue(inside), GetGValue(inside));
+    EXPECT_EQ(GetRValue(inside), GetBValue(inside));
+    EXPECT_EQ(ScreenAt(X(100) + 5, y), clBlack);  // outside the band
+    // Nowhere is the veil laid more than twice (outline over fill): grey levels stay at or
+    // below 28. Captions and the band number (white text) lie near the marker: left out.
+    const QImage page = PageImage();
+    int veiled = 0, brightest = 0;
+    for (int px = 0; px < page.width(); ++px) {
+        if (std::abs(px - X(1000)) < 90) continue;
+        for (int py = 0; py < page.height(); ++py) {
+            const TColor c = PixelOf(page, px, py);
+            if (c == clBlack || GetRValue(c) != GetGValue(c) || GetRValue(c) != GetBValue(c))
+                continue;
+            ++veiled;
+            brightest = std::max(brightest, GetRValue(c));
+        }
+    }
+    EXPECT_GT(veiled, 1000);
+    EXPECT_LE(brightest, 28);
+    plot->ShowSelectedBand(1, 0, 0, 0.4f, false);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    EXPECT_EQ(ScreenAt(x, y), clBlack);
+}
+
+TEST_F(CurveView, FiveUpdatesLeaveTheSamePixelsAsOne) {
+    plot->Section(0)->SetParameter(6, 1000, 1.41, kSectionPeak);
+    plot->PlaceBandMarker(0, 6, kMarkerCircle);
+    plot->ShowSelectedBand(0, 0, 6, 1.41, true);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    const QImage once = Shot();
+    for (auto page : {LMyFFTDraw::kPageXLabel, LMyFFTDraw::kPageYLabel, LMyFFTDraw::kPagePlot,
+                      LMyFFTDraw::kPagePlot, LMyFFTDraw::kPageRightMargin}) {
+        view->UpdatePaintPage(page);
+        view->BlockPaint();  // even overlays laid by hand do not pile up at the next update
+        view->DrawPlotsAndLabelsNoUpdate();
+        view->UpdateCurvePage();
+    }
+    EXPECT_EQ(Shot(), once);
+}
+
+TEST_F(CurveView, DrawCurveFillTakesAtMostTheGrid) {
+    std::vector<double> y(5000, 3.0);
+    view->DrawParam(0, 3, 2600, 1000, 1, clYellow);
+    view->DrawCurveFill(0, y.data(), static_cast<int>(y.size()));
+    view->SetCurveDisplay(true);
+    view->UpdateCurvePage();
+    Shot();
+    SUCCEED();
+}
+
+// A channel as the main window shows it: five bands and a low cut, band 2 selected, every
+// band's caption on, the bypass banner across it.
+TEST_F(CurveView, AChannelWithBandsSelectionAndBanner) {
+    std::vector<PeqBand> bands = {{60, 4, 0.7, 1, false},
+                                  {250, -5, 1.4, 0, false},
+                                  {1000, 6, 1.41, 0, false},
+                                  {4000, -3, 2.0, 0, false},
+                                  {12000, 5, 0.7, 2, false}};
+    BuildPeqCurve(*plot, bands, 0);
+    BuildCutCurve(*plot, true, 8, 40, 0);
+    view->SetParameterDisplay(true);
+    plot->ShowSelectedBand(0, 2, 6, 1.41f, true);
+    plot->DrawSumCurve(0);
+    view->DrawTextA(view->Width() / 2 - 180, view->Height() / 2 - 60, 60, clRed, "Times New Roman",
+                    "BYPASS");
+    view->UpdateCurvePage();
+    SaveShot("channel");
+    for (int b = 0; b < 5; ++b) {
+        const TPoint p = view->GetBlockPos(b);
+        const TColor ring = ScreenAt(p.x + 3, p.y);
+        // The selected band's marker lies under its veil.
+        if (b == 2)
+            EXPECT_NE(ring, BandColor(b) & 0xFFFFFF);
+        else
+            EXPECT_EQ(ring, BandColor(b) & 0xFFFFFF) << b;
+    }
+}
+
+TEST_F(CurveView, BypassBannerShowsAndGoesAway) {
+    const int cx = view->Width() / 2 - 180, cy = view->Height() / 2 - 60;
+    view->DrawTextA(cx, cy, 60, clRed, "Times New Roman", "BYPASS");
+    view->UpdateCurvePage();
+    SaveShot("bypass");
+    auto reds = [&] {
+        const QImage img = PageImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += PixelOf(img, x, y) == clRed;
+        return n;
+    };
+    EXPECT_GT(reds(), 500);
+    view->DrawTextA(cx, cy, 60, clRed, "Times New Roman", "");
+    view->UpdateCurvePage();
+    EXPECT_EQ(reds(), 0);
+}
+
+TEST_F(CurveView, MarkerLineIsDottedRedWithTheMinusThreeDecibelMark) {
+    view->DrawLine(view->FrequencyX(500), clBlue, true);
+    view->UpdateCurvePage();
+    const int x = X(500);
+    int red = 0;
+    for (int y = 0; y < 40; ++y) red += PageAt(x, y) == clRed;
+    EXPECT_GT(red, 10);
+    EXPECT_LT(red, 30);
+    EXPECT_EQ(PageAt(x - 4, Y(-3)), clYellow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+TEST_F(CurveView, AViewFivePixelsHighDoesNotHangAndDrawsNothing) {
+    view->SetHeight(5);
+    Shot();
+    EXPECT_FALSE(view->HasRoom());
+    EXPECT_TRUE(view->Page(LMyFFTDraw::kPagePlot).Empty());
+    EXPECT_FALSE(view->ShowXLabel());
+    PeakTotal();
+    plot->ShowSelectedBand(0, 0, 6, 1.41, true);
+    view->UpdateCurvePage();
+    Shot();
+    // Room again: the plot comes back (the labels stay off, as the layout switched them off).
+    view->SetHeight(231);
+    Shot();
+    EXPECT_TRUE(view->HasRoom());
+    EXPECT_FALSE(view->Page(LMyFFTDraw::kPagePlot).Empty());
+}
+
+TEST_F(CurveView, SwitchingTheFrequencyLabelsOffGivesThePlotTheirStrip) {
+    Shot();
+    const int h = view->GetPlotHeight();
+    view->SetShowXLabel(false);
+    EXPECT_EQ(view->GetPlotHeight(), view->Height() - 10);
+    EXPECT_GT(view->GetPlotHeight(), h);
+}
+
+TEST_F(CurveView, AResizeMovesTheMarkersAtTheNextPaint) {
+    plot->Section(0)->SetParameter(0, 1000, 1, kSectionPeak);
+    plot->PlaceBandMarker(0, 0, kMarkerCircle);
+    Shot();
+    const TPoint before = view->GetBlockPos(0);
+    view->SetWidth(800);
+    EXPECT_EQ(view->GetBlockPos(0).x, before.x);
+    Shot();
+    EXPECT_LT(view->GetBlockPos(0).x, before.x);
+    EXPECT_EQ(view->GetBlockPos(0).x, X(1000));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Descriptions
+
+TEST_F(CurveView, ADescriptionCreatesBothViews) {
+    TForm f;
+    const std::string text =
+        "object fmCurves: TForm\n"
+        "  object fftDrawInA: LMyFFTDraw\n"
+        "    Left = 2\n"
+        "    Width = 1030\n"
+        "    Height = 231\n"
+        "    AxisColor = 8912896\n"
+        "    GridColor = 5767168\n"
+        "    AxisStyle = CenteredBox\n"
+        "    XAutoScale = False\n"
+        "    YMax = 18.000000000000000000\n"
+        "    XMin = 966.000000000000000000\n"
+        "    AxisLabelFont.Color = 47872\n"
+        "    AxisLabelFont.Height = -11\n"
+        "    FFTNuimber = n4096\n"
+        "    SampleRate = n96000\n"
+        "  end\n"
+        "  object fftPhase: LMyFFTDrawPhase\n"
+        "    YLabelScale = 10.000000000000000000\n"
+        "    YLabel = 'deg'\n"
+        "  end\n"
+        "end\n";
+    ReadDescription(f, text, "curves.form", nullptr);
+    auto* v = f.FindComponent<LMyFFTDraw>("fftDrawInA");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->AxisColor(), 0x880000);
+    EXPECT_EQ(v->XMin(), 966);
+    EXPECT_EQ(v->AxisLabelFont()->Color(), 0x00BB00);
+    EXPECT_EQ(v->SampleRate(), n96000);
+    auto* p = f.FindComponent<LMyFFTDrawPhase>("fftPhase");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->YLabelScale(), 10);
+    EXPECT_EQ(p->YLabel(), "deg");
+}
+
+}  // namespace
