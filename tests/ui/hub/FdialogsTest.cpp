@@ -30,12 +30,12 @@ TEST(AdvProgressBar, MaxRecomputesTheBlockAndTheColourChangesAt70And90Percent) {
     bar.SetMax(32);
     EXPECT_EQ(bar.Max(), 32);
     bar.SetPosition(31);
-    EXPECT_EQ(bar.Percent(), 96);
-    EXPECT_EQ(bar.BarColor(), bar.LevelColor2());
+    EXPECT_EQ(bar.Percent(), 97);  // 96.9 % rounds to the nearest whole percent
+    EXPECT_EQ(bar.BarColor(), bar.Level2Color());
     bar.SetPosition(23);  // 71 %
-    EXPECT_EQ(bar.BarColor(), bar.LevelColor1());
+    EXPECT_EQ(bar.BarColor(), bar.Level1Color());
     bar.SetPosition(22);  // 68 %
-    EXPECT_EQ(bar.BarColor(), bar.LevelColor0());
+    EXPECT_EQ(bar.BarColor(), bar.Level0Color());
     const int paints = bar.RepaintCount();
     bar.SetMax(2);
     EXPECT_EQ(bar.Position(), 2);

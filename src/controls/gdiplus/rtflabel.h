@@ -1,0 +1,58 @@
+#pragma once
+// A label that shows a formatted document: the documentation windows carry their whole text as
+// rich text in RichText, which the label reads into its own model once per change and draws at
+// every paint, one pixel in from its edges. The label's own caption stays empty.
+
+#include <string>
+
+#include "controls/gdiplus/RtfDocument.h"
+#include "platform/ui/StdCtrls.h"
+
+class TCanvas;
+
+class TRTFLabel : public TLabel {
+  public:
+    explicit TRTFLabel(TComponent* owner = nullptr);
+
+    // The document, one character per byte of rich text.
+    const std::string& RichText() const { return richText_; }
+    void SetRichText(const std::string& text);
+    // Breaks lines at spaces to fit the width; off for the documentation windows.
+    bool RichWordWrap() const { return richWordWrap_; }
+    void SetRichWordWrap(bool v);
+    std::string Version() const { return "1.3.1.0"; }
+    void SetVersion(const std::string&) {}
+
+    // While an update is open only the background is painted; closing the last one repaints.
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    // Draws the document on canvas over the label's client rectangle.
+    void PaintTo(TCanvas* canvas);
+    const TRtfDocument& Document() const { return document_; }
+    // The height the document needs, margins included.
+    int DocumentHeight(TCanvas* canvas);
+
+    void Loaded() override;
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    void Paint() override;
+
+  private:
+    int Render(TCanvas* canvas, bool draw);
+
+    std::string richText_;
+    TRtfDocument document_;
+    bool richWordWrap_ = false;
+    int updateCount_ = 0;
+    bool painting_ = false;
+};
+
+// The characters of text as bytes: each character gives its low-order eight bits, so a document
+// typed with characters beyond 255 reads like its low bytes. Bytes that are not UTF-8 count as
+// characters of their own.
+std::string RichTextBytes(const std::string& text);

@@ -1,0 +1,345 @@
+// The splash screen: colour styles, the progress description and control, heading and panel
+// placement, list lines, and the window's life on a manual clock.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+
+#include "controls/gdiplus/AdvSmoothSplashScreen.h"
+#include "controls/gdiplus/GdiplusDisplayRegister.h"
+#include "platform/core/Timer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Imaging.h"
+#include "platform/ui/LayeredWindow.h"
+
+namespace {
+
+class ManualClock : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(PinFontFile(DefaultTestFontFile())); }
+    static void TearDownTestSuite() { UnpinFont(); }
+    void SetUp() override { SetTimerService(&timers); }
+    void TearDown() override { SetTimerService(nullptr); }
+    TManualTimerService timers;
+};
+
+using SplashStyles = ManualClock;
+using SplashProgress = ManualClock;
+using SplashLayout = ManualClock;
+using SplashScreen = ManualClock;
+
+TEST_F(SplashStyles, SchemesWriteOnlyFillColours) {
+    TGDIPFill fill;
+    fill.SetGradientType(gtHorizontal);
+    fill.SetColor(0x123456);
+    SetSplashFillStyle(fill, tsCustom);
+    EXPECT_EQ(fill.Color(), TColor(0x123456));
+    EXPECT_EQ(fill.GradientType(), gtVertical);
+    SetSplashFillStyle(fill, tsOffice2007Luna);
+    EXPECT_EQ(fill.Color(), TColor(0xFAF1E9));
+    EXPECT_EQ(fill.ColorMirrorTo(), TColor(0xFFF2E7));
+    EXPECT_EQ(fill.BorderColor(), TColor(0xE3B28D));
+    EXPECT_EQ(fill.GradientMirrorType(), gtVertical);
+    SetSplashFillStyle(fill, tsWindowsXP);
+    EXPECT_EQ(fill.Color(), clBtnFace);
+    EXPECT_EQ(fill.ColorMirror(), clNone);
+
+    TGDIPSplashProgress p;
+    p.ProgressFill()->SetGradientMirrorType(gtHorizontal);
+    p.SetComponentStyle(tsTerminal);
+    EXPECT_EQ(p.ProgressFill()->GradientMirrorType(), gtHorizontal);
+    EXPECT_EQ(p.BackGroundFill()->BorderColor(), TColor(0x808080));
+    p.SetComponentStyle(tsOffice2010Black);
+    EXPECT_EQ(p.ProgressFill()->Color(), TColor(0x828282));
+    EXPECT_EQ(p.ProgressFill()->GradientMirrorType(), gtVertical);
+}
+
+TEST_F(SplashProgress, ValueTextFollowsTheFormatAndType) {
+    TGDIPSplashProgress p;
+    struct Case {
+        TGDIPProgressValueType Type;
+        double Min, Max, Pos;
+        const char* Text;
+    } cases[] = {
+        {vtAbsolute, 0, 100, 42.4, "42%"},   {vtPercentage, 0, 100, 42.4, "42%"},
+        {vtPercentage, 0, 200, 42.4, "21%"}, {vtPercentage, 50, 50, 50, "50%"},
+        {vtAbsolute, 0, 100, 150, "100%"},
+    };
+    for (const Case& c : cases) {
+        p.SetValueType(c.Type);
+        EXPECT_EQ(p.ValueText(c.Min, c.Max, c.Pos), c.Text) << c.Pos;
+    }
+    p.SetValueFormat("%s%n");
+    EXPECT_EQ(p.ValueText(0, 100, 10), "") << "a refused format shows nothing";
+}
+
+TEST_F(SplashProgress, ProgressRectangleNarrowsForTheProgressBorder) {
+    TGDIPSplashProgress p;
+    p.BackGroundFill()->SetBorderColor(clNone);
+    p.ProgressFill()->SetBorderColor(clNone);
+    const TRect r{0, 0, 101, 13};
+    EXPECT_FLOAT_EQ(p.CalculateProgressRectangle(r, 0, 100, 50).Width, 50);
+    p.ProgressFill()->SetBorderColor(clBlack);
+    p.ProgressFill()->SetBorderWidth(2);
+    const TGPRectF q = p.CalculateProgressRectangle(r, 0, 100, 100);
+    EXPECT_FLOAT_EQ(q.Width, 98);
+    EXPECT_FLOAT_EQ(q.X, 1);
+}
+
+TEST_F(SplashProgress, PositionIsClampedAndAnimationLeavesTheShownPositionToTheTimer) {
+    TAdvSplashProgressBar bar;
+    bar.SetPosition(150);
+    EXPECT_DOUBLE_EQ(bar.Position(), 100);
+    bar.SetPosition(0);
+    bar.SetProgressAnimation(true);
+    bar.SetPosition(100);
+    EXPECT_DOUBLE_EQ(bar.Position(), 0) << "no jump to the target between ticks";
+    EXPECT_DOUBLE_EQ(bar.Target(), 100);
+    timers.Advance(10);
+    EXPECT_NEAR(bar.Position(), 100.0 / 15, 1e-9);
+    timers.Advance(10);
+    EXPECT_NEAR(bar.Position(), 100.0 / 15 + (100 - 100.0 / 15) / 15, 1e-9);
+    EXPECT_TRUE(bar.AnimationInProgress());
+    bar.SetProgressAnimation(false);
+    EXPECT_DOUBLE_EQ(bar.Position(), 100) << "switching the animation off snaps to the target";
+}
+
+TEST_F(SplashLayout, PanelsSpanTheLayerAreaAndRightPanelsEndAtItsRightEdge) {
+    TAdvSplashTopLayerItem panel;
+    panel.SetWidth(50);
+    panel.SetHeight(20);
+    panel.SetLeft(10);
+    panel.SetTop(20);
+    const TGPRectF area{3, 4, 200, 100};
+    struct Case {
+        TAlign Align;
+        TGPRectF Expected;
+    } cases[] = {
+        {alTop, {3, 4, 200, 20}},     {alBottom, {3, 84, 200, 20}}, {alLeft, {3, 4, 50, 100}},
+        {alRight, {153, 4, 50, 100}}, {alClient, {3, 4, 200, 100}}, {alCustom, {13, 24, 50, 20}},
+    };
+    for (const Case& c : cases) {
+        panel.SetAlign(c.Align);
+        const TGPRectF r = panel.PanelRect(area);
+        EXPECT_FLOAT_EQ(r.X, c.Expected.X) << c.Align;
+        EXPECT_FLOAT_EQ(r.Y, c.Expected.Y) << c.Align;
+        EXPECT_FLOAT_EQ(r.Width, c.Expected.Width) << c.Align;
+        EXPECT_FLOAT_EQ(r.Height, c.Expected.Height) << c.Align;
+    }
+}
+
+TEST_F(SplashLayout, HeadingsDockAndAvoidOneAnother) {
+    const TRect area{5, 5, 405, 305};
+    const TSize name{100, 30}, version{40, 20}, copy{80, 10}, none{0, 0};
+    THeadingPlaces p =
+        PlaceHeadings(area, ilTopLeft, name, {}, ilTopLeft, version, {}, ilBottomRight, copy, {});
+    EXPECT_EQ(p.Name, (TPoint{5, 5}));
+    EXPECT_EQ(p.Version, (TPoint{5 + 100 + 1, 5 + 5}));
+    EXPECT_EQ(p.CopyRight, (TPoint{405 - 80, 305 - 10}));
+    p = PlaceHeadings(area, ilTopLeft, none, {}, ilTopLeft, version, {}, ilBottomRight, none, {});
+    EXPECT_EQ(p.Version, (TPoint{5, 5})) << "an empty name does not push the version";
+    p = PlaceHeadings(area, ilBottomRight, name, {}, ilTopCenter, version, {}, ilBottomRight, copy,
+                      {});
+    EXPECT_EQ(p.Name, (TPoint{405 - 100, 305 - 30 - 13}));
+    EXPECT_EQ(p.Version, (TPoint{(400 - 40) / 2 + 5, 5}));
+    p = PlaceHeadings(area, ilCustom, name, {60, 170}, ilCustom, version, {510, 180}, ilCustom,
+                      copy, {340, 340});
+    EXPECT_EQ(p.Name, (TPoint{60, 170}));
+    EXPECT_EQ(p.Version, (TPoint{510, 180}));
+}
+
+// The program's splash, on a dark background of its own.
+void Describe(TAdvSmoothSplashScreen& s) {
+    s.SetAutoShow(false);
+    TGDIPFill& f = *s.Fill();
+    f.SetColor(0x5A3414);
+    f.SetColorTo(0x2A1406);
+    f.SetColorMirror(0x1E0E04);
+    f.SetColorMirrorTo(0x3A2010);
+    f.SetGradientType(gtVertical);
+    f.SetGradientMirrorType(gtVertical);
+    f.SetBorderColor(0xB08850);
+    f.SetBorderWidth(1);
+    f.SetRounding(14);
+    f.SetRoundingType(rtBoth);
+    f.SetOpacity(249);
+    f.SetOpacityTo(249);
+    f.SetShadowColor(clNone);
+    s.SetWidth(622);
+    s.SetHeight(352);
+    TSplashHeadingText& name = *s.BasicProgramInfo()->ProgramName();
+    name.SetText("DUV Eridoru Rudozar Oradod");
+    name.Font()->SetName("Tahoma");
+    name.Font()->SetHeight(-29);
+    name.Font()->SetStyle(fsBold);
+    name.SetLocation(ilCustom);
+    name.SetPosX(40);
+    name.SetPosY(140);
+    name.SetColorStart(clWhite);
+    name.SetColorEnd(0xFFD8A8);
+    TSplashHeadingText& version = *s.BasicProgramInfo()->ProgramVersion();
+    version.SetText("V1.1");
+    version.Font()->SetName("Tahoma");
+    version.Font()->SetHeight(-19);
+    version.SetLocation(ilCustom);
+    version.SetPosX(520);
+    version.SetPosY(186);
+    version.SetColorStart(clWhite);
+    version.SetColorEnd(clWhite);
+    s.ListItemsSettings()->Rect()->Left = 180;
+    s.ListItemsSettings()->Rect()->Top = 210;
+    s.ListItemsSettings()->Rect()->Width = 400;
+    s.ListItemsSettings()->Rect()->Height = 100;
+    s.ListItemsSettings()->HTMLFont()->SetHeight(-11);
+    s.AddListItem()->SetHTMLText("<FONT size=\"12\" color=\"#A8D8FF\">Loading Program....</FONT>");
+    TGDIPSplashProgress& p = *s.ProgressBar();
+    p.SetVisible(true);
+    p.SetLeft(160);
+    p.SetTop(290);
+    p.SetWidth(300);
+    p.SetHeight(12);
+    p.BackGroundFill()->SetColor(clNone);
+    p.BackGroundFill()->SetColorTo(clNone);
+    p.BackGroundFill()->SetBorderColor(clGray);
+    p.ProgressFill()->SetColor(clWhite);
+    p.ProgressFill()->SetColorTo(0xFFCC99);
+    p.ProgressFill()->SetBorderColor(clNone);
+    p.SetPosition(60);
+}
+
+TEST_F(SplashScreen, ShowsFadesInAndOutOnTheClockAndDrawsItsTexts) {
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    int closes = 0;
+    splash.OnClose = [&](TObject*) { ++closes; };
+    splash.Show();
+    splash.Show();  // a second Show changes nothing
+    ASSERT_TRUE(splash.Showing());
+    TSplashScreenWindow* w = splash.SplashWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->Width(), 622);
+    EXPECT_EQ(w->Opacity(), 5);
+    timers.Advance(5);
+    EXPECT_EQ(w->Opacity(), 25);
+    timers.Advance(5 * 11);
+    EXPECT_EQ(w->Opacity(), 245);
+    timers.Advance(5);
+    EXPECT_EQ(w->Opacity(), 255);
+    EXPECT_FALSE(w->Fading());
+
+    // What shows: a dark, nearly opaque background, white name text, the filled progress.
+    const TBitmap& shown = w->Window().Shown();
+    const QImage& img = shown.Image();
+    const QRgb bg = img.pixel(20, 60);
+    EXPECT_GE(qAlpha(bg), 240);
+    EXPECT_LT(qRed(bg) + qGreen(bg) + qBlue(bg), 3 * 110);
+    int white = 0;
+    for (int y = 140; y < 180; ++y)
+        for (int x = 40; x < 440; ++x) {
+            const QRgb c = img.pixel(x, y);
+            white += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+        }
+    EXPECT_GT(white, 300) << "the program name";
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << "the rounded corner is see-through";
+    if (const char* dir = std::getenv("RV350_SHOT_DIR"))
+        img.save(QString::fromUtf8(dir) + "/splash.png");
+
+    splash.Hide();
+    splash.Hide();
+    EXPECT_FALSE(splash.Showing());
+    EXPECT_EQ(splash.SplashWindow(), nullptr);
+    EXPECT_EQ(closes, 1);
+    timers.Advance(5 * 20);  // the fade-out ends and the window goes
+}
+
+TEST_F(SplashScreen, ClosesWhenTheMainWindowIsFirstShownAndCallsItsOwnHandlerOnce) {
+    TForm mainForm;
+    int shows = 0;
+    mainForm.OnShow = [&](TObject*) { ++shows; };
+    auto* splash = new TAdvSmoothSplashScreen(&mainForm);
+    Describe(*splash);
+    splash->SetDisplayStyle(dsNormal);
+    splash->Show();
+    ASSERT_TRUE(splash->Showing());
+    EXPECT_EQ(splash->SplashWindow()->Opacity(), 255) << "no fade with the normal style";
+    mainForm.Show();
+    EXPECT_FALSE(splash->Showing());
+    EXPECT_EQ(splash->SplashWindow(), nullptr);
+    EXPECT_EQ(shows, 1);
+    mainForm.Hide();
+    mainForm.Show();
+    EXPECT_EQ(shows, 2) << "later shows call the window's own handler directly";
+}
+
+TEST_F(SplashScreen, TimeOutClosesItAndWithoutEitherCloseItStays) {
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.SetDisplayStyle(dsNormal);
+    splash.SetCloseOnTimeout(true);
+    splash.SetTimeOut(100);
+    splash.Show();
+    timers.Advance(99);
+    EXPECT_TRUE(splash.Showing());
+    timers.Advance(1);
+    EXPECT_FALSE(splash.Showing());
+
+    splash.SetCloseOnTimeout(false);
+    splash.SetCloseOnMainFormShow(false);
+    splash.Show();
+    timers.Advance(5000);
+    EXPECT_TRUE(splash.Showing());
+}
+
+TEST_F(SplashScreen, DestroyingItWhileOpenClosesTheWindowFirst) {
+    auto splash = std::make_unique<TAdvSmoothSplashScreen>();
+    Describe(*splash);
+    splash->Show();
+    timers.Advance(20);
+    splash.reset();
+    timers.Advance(500);  // no timer of the gone window fires
+    SUCCEED();
+}
+
+TEST_F(SplashLayout, OverflowingListLinesDropOutAtTheTop) {
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.ListItems()->Clear();
+    splash.ListItemsSettings()->Rect()->Height = 60;
+    for (int i = 0; i < 5; ++i) splash.AddListItem()->SetHTMLText("line");
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    auto line = [&](int i) {
+        return static_cast<TSplashListItem*>(splash.ListItems()->Items(i))->DisplayRect();
+    };
+    const int h = line(4).Bottom - line(4).Top;
+    ASSERT_GT(h, 0);
+    const int space = splash.ListItemsSettings()->Space();
+    const int fit = (60 + space) / (h + space);  // whole lines that fit
+    for (int i = 0; i < 5 - fit; ++i) EXPECT_EQ(line(i).Top, -1) << i;
+    EXPECT_EQ(line(5 - fit).Top, 210);
+    EXPECT_EQ(line(4).Top, 210 + (fit - 1) * (h + space));
+}
+
+TEST_F(SplashScreen, RegisteredWithTheDescriptionLoader) {
+    RegisterGdiplusDisplayControls();
+    TForm form;
+    form.ReadDescriptionText(
+        "object F: TForm\n  object asScreen: TAdvSmoothSplashScreen\n    AutoShow = False\n"
+        "    BasicProgramInfo.ProgramName.Text = 'DUV Eridoru Rudozar Oradod'\n"
+        "    BasicProgramInfo.ProgramVersion.PosX = 490\n    CloseOnTimeout = True\n"
+        "    TimeOut = 100\n    DisplayStyle = dsNormal\n"
+        "    ListItemsSettings.Rect.Left = 180\n  end\nend\n",
+        "splash.form");
+    auto* s = form.FindComponent<TAdvSmoothSplashScreen>("asScreen");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->Showing());
+    EXPECT_EQ(s->BasicProgramInfo()->ProgramName()->Text(), "DUV Eridoru Rudozar Oradod");
+    EXPECT_EQ(s->BasicProgramInfo()->ProgramVersion()->PosX(), 490);
+    EXPECT_EQ(s->TimeOut(), 100);
+    EXPECT_EQ(s->ListItemsSettings()->Rect()->Left, 180);
+}
+
+}  // namespace

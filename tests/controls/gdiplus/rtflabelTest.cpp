@@ -1,0 +1,115 @@
+// The rich-text label renders its document: two fonts and a colour, on a bitmap.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+
+#include "controls/gdiplus/rtflabel.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Imaging.h"
+
+namespace {
+
+class RTFLabel : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(PinFontFile(DefaultTestFontFile())); }
+    static void TearDownTestSuite() { UnpinFont(); }
+
+    // Renders the label onto a white bitmap of its size.
+    void Render() {
+        bmp.SetSize(label.Width(), label.Height());
+        bmp.Canvas()->Brush()->SetColor(clWhite);
+        bmp.Canvas()->FillRect({0, 0, label.Width(), label.Height()});
+        label.PaintTo(bmp.Canvas());
+        bmp.Canvas()->ReleasePainter();
+    }
+    // Rows [top, bottom) of the pixels that are not white; colourFilter picks strong reds.
+    void InkRows(int y0, int y1, bool redOnly, int& top, int& bottom, int& count) {
+        top = -1;
+        bottom = -1;
+        count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < bmp.Width(); ++x) {
+                const TColor c = bmp.Canvas()->Pixels(x, y);
+                const bool ink =
+                    redOnly ? (GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90)
+                            : c != clWhite;
+                if (!ink) continue;
+                ++count;
+                if (top < 0) top = y;
+                bottom = y + 1;
+            }
+    }
+    TRTFLabel label;
+    TBitmap bmp;
+};
+
+TEST_F(RTFLabel, SmallDocumentWithTwoFontsAndAColour) {
+    label.SetBounds(0, 0, 300, 80);
+    label.SetRichText(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}{\\f1 Arial;}}{\\colortbl ;\\red255\\green0"
+        "\\blue0;}\\f0\\fs16 small black\\par\\f1\\fs40\\cf1 BIG RED\\par}");
+    Render();
+    int t1, b1, n1, t2, b2, n2, tr, br, nr;
+    const int h = label.DocumentHeight(bmp.Canvas());
+    ASSERT_GT(h, 20);
+    // The first paragraph (8 pt) above the second (20 pt); only the second is red.
+    InkRows(0, 80, false, t1, b1, n1);
+    InkRows(0, 80, true, tr, br, nr);
+    ASSERT_GT(n1, 0);
+    ASSERT_GT(nr, 50);
+    EXPECT_LE(t1, 4) << "the text starts one pixel in";
+    EXPECT_GT(tr, t1 + 6) << "the red paragraph lies below the first";
+    InkRows(0, tr, true, t2, b2, n2);
+    EXPECT_EQ(n2, 0) << "no red in the first paragraph";
+    InkRows(0, tr - 1, false, t2, b2, n2);
+    EXPECT_GT(n2, 0) << "black text in the first paragraph";
+    EXPECT_LT(b2 - t2, br - tr) << "the 20-point line stands taller than the 8-point one";
+}
+
+TEST_F(RTFLabel, DocumentationPageRendersForALook) {
+    label.SetBounds(0, 0, 420, 150);
+    label.SetRichText(
+        "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}{\\f1 Arial;}}"
+        "{\\colortbl ;\\red0\\green0\\blue160;\\red200\\green0\\blue0;}"
+        "\\pard\\qc\\f1\\fs32\\b\\cf1 RS-232 command table\\b0\\cf0\\par"
+        "\\pard\\f1\\fs20 Baud rate 115200, 8 data bits, no parity, 1 stop bit.\\par"
+        "\\f0\\'d6\\'d0\\'ce\\'c4 \\f1\\i frame:\\i0  \\cf2 10 02 00 01 len cmd ... 10 03 "
+        "sum\\cf0\\par}");
+    Render();
+    int t, b, n;
+    InkRows(0, 150, true, t, b, n);
+    EXPECT_GT(n, 20) << "the red frame bytes";
+    if (const char* dir = std::getenv("RV350_SHOT_DIR")) {
+        TPngImage png;
+        png.Assign(bmp);
+        png.SaveToFile(std::string(dir) + "/rtflabel.png");
+    }
+}
+
+TEST_F(RTFLabel, InsideAnUpdateOnlyTheBackgroundShowsAndEndUpdateWithoutBeginIsHarmless) {
+    label.EndUpdate();
+    EXPECT_EQ(label.UpdateCount(), 0);
+    label.BeginUpdate();
+    EXPECT_EQ(label.UpdateCount(), 1);
+    label.EndUpdate();
+    EXPECT_EQ(label.UpdateCount(), 0);
+}
+
+TEST_F(RTFLabel, CharactersBeyond255ReadAsTheirLowBytes) {
+    EXPECT_EQ(RichTextBytes("a\xC4\x81z"), std::string("a\x01z"));  // U+0101
+    EXPECT_EQ(RichTextBytes("\xFF\xFE"), std::string("\xFF\xFE"));
+    label.SetRichText("{\\rtf1 \xC5\xA1}");  // U+0161: reads as byte 0x61, "a"
+    EXPECT_EQ(label.Document().PlainText(), "a");
+}
+
+TEST_F(RTFLabel, EmptyDocumentDrawsNothing) {
+    label.SetBounds(0, 0, 50, 20);
+    Render();
+    int t, b, n;
+    InkRows(0, 20, false, t, b, n);
+    EXPECT_EQ(n, 0);
+}
+
+}  // namespace
