@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BandEditSteps.h"
 #include "platform/ui/Forms.h"
 #include "widgets/CurveViewsRegister.h"
 #include "widgets/LMyFFTDraw.h"
@@ -45,14 +46,6 @@ void SetUpView(LMyFFTDraw* v, int top) {
     v->SetAutoRedraw(true);
 }
 
-std::vector<PeqBand> Channel() {
-    std::vector<PeqBand> v;
-    for (int n = 0; n < 20; ++n)
-        v.push_back(
-            PeqBand{30.0 * (1 << (n % 10)) + n, (n % 2 ? 3.0 : -4.5), 0.7 + 0.3 * n, n % 3, false});
-    return v;
-}
-
 struct Window {
     std::unique_ptr<TForm> form;
     std::vector<LMyFFTDraw*> views;
@@ -69,7 +62,7 @@ struct Window {
             SetUpView(v, i * 240);
             views.push_back(v);
             plots.push_back(std::make_unique<Plot>(v));
-            BuildPeqCurve(*plots.back(), Channel(), 0);
+            BuildPeqCurve(*plots.back(), BenchChannel(20), 0);
             BuildHpLpCurve(*plots.back(), true, 8, 60);
             plots.back()->ShowSelectedBand(0, 7, 3, 2, true);
             plots.back()->DrawSumCurve(0);
@@ -89,11 +82,7 @@ void BM_BandEditEndToEnd(benchmark::State& state) {
     LMyFFTDraw* view = w.views[0];
     double gain = 0;
     for (auto _ : state) {
-        gain = gain < 12 ? gain + 0.1 : -12;
-        plot.Section(7)->SetParameter(gain, 1200, 2, kSectionPeak);
-        plot.PlaceBandMarker(7, static_cast<float>(gain), kMarkerCircle);
-        plot.ShowSelectedBand(0, 7, static_cast<float>(gain), 2, true);
-        plot.DrawSumCurve(0);
+        BandGainStep(plot, gain);
         view->UpdateCurvePage();
         view->Repaint();
     }

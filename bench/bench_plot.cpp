@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BandEditSteps.h"
 #include "widgets/Plot.h"
 
 namespace {
@@ -21,14 +22,6 @@ class NullView : public IPlotView {
     void DrawCurveFill(int, const double* y, int) override { benchmark::DoNotOptimize(y); }
     void SetCurveDisplay(bool) override {}
 };
-
-std::vector<PeqBand> Channel(int bands) {
-    std::vector<PeqBand> v;
-    for (int n = 0; n < bands; ++n)
-        v.push_back(
-            PeqBand{30.0 * (1 << (n % 10)) + n, (n % 2 ? 3.0 : -4.5), 0.7 + 0.3 * n, n % 3, false});
-    return v;
-}
 
 // One section's 4096-point response (a new frequency each time, so nothing is cached).
 void BM_SectionResponse(benchmark::State& state) {
@@ -47,17 +40,11 @@ BENCHMARK(BM_SectionResponse);
 void BM_PeqBandChange(benchmark::State& state) {
     NullView view;
     Plot plot(&view);
-    BuildPeqCurve(plot, Channel(20), 0);
+    BuildPeqCurve(plot, BenchChannel(20), 0);
     BuildHpLpCurve(plot, true, 8, 60);
     BuildHpLpCurve(plot, false, 9, 15000);
     double gain = 0;
-    for (auto _ : state) {
-        gain = gain < 12 ? gain + 0.1 : -12;
-        plot.Section(7)->SetParameter(gain, 1200, 2, kSectionPeak);
-        plot.PlaceBandMarker(7, static_cast<float>(gain), kMarkerCircle);
-        plot.ShowSelectedBand(0, 7, static_cast<float>(gain), 2, true);
-        plot.DrawSumCurve(0);
-    }
+    for (auto _ : state) BandGainStep(plot, gain);
 }
 BENCHMARK(BM_PeqBandChange);
 
@@ -65,7 +52,7 @@ BENCHMARK(BM_PeqBandChange);
 void BM_PeqChannelRebuildOneBandChanged(benchmark::State& state) {
     NullView view;
     Plot plot(&view);
-    std::vector<PeqBand> bands = Channel(20);
+    std::vector<PeqBand> bands = BenchChannel(20);
     BuildPeqCurve(plot, bands, 0);
     for (auto _ : state) {
         bands[7].gain = bands[7].gain < 12 ? bands[7].gain + 0.1 : -12;
@@ -78,7 +65,7 @@ BENCHMARK(BM_PeqChannelRebuildOneBandChanged);
 void BM_CutFilterChange(benchmark::State& state) {
     NullView view;
     Plot plot(&view);
-    BuildPeqCurve(plot, Channel(20), 0);
+    BuildPeqCurve(plot, BenchChannel(20), 0);
     int step = 40;
     for (auto _ : state) {
         step = step < 120 ? step + 1 : 40;
@@ -95,7 +82,7 @@ constexpr std::array<int, 9> kChannelBands = {20, 20, 10, 9, 6, 5, 6, 5, 5};
 void BuildAllViews(std::vector<std::unique_ptr<Plot>>& plots, int variant) {
     for (int tag = 0; tag < 9; ++tag) {
         Plot& p = *plots[static_cast<size_t>(tag)];
-        std::vector<PeqBand> bands = Channel(kChannelBands[static_cast<size_t>(tag)]);
+        std::vector<PeqBand> bands = BenchChannel(kChannelBands[static_cast<size_t>(tag)]);
         for (PeqBand& b : bands) b.gain += 0.1 * variant;
         BuildPeqCurve(p, bands, tag);
         if (tag <= 2 || tag == 5) BuildCutCurve(p, true, 8, 60 + variant, tag);

@@ -39,6 +39,13 @@ using TMyPlotStyle = int;
 
 inline constexpr int kMarkerSlots = 50;
 
+// A pixel position from a mapped coordinate: truncated toward zero, and held within a billion
+// pixels so that a point mapped far off the page (a curve of huge values) stays a number.
+inline int PixelPos(double v) {
+    if (!(v > -1e9 && v < 1e9)) return v > 0 ? 1000000000 : -1000000000;
+    return static_cast<int>(v);
+}
+
 // One region of the view and its pixels.
 class TPaintPage {
   public:
@@ -59,6 +66,8 @@ class TPaintPage {
 
     // Drawn since it was last shown.
     bool changed = true;
+    // How many times the page was sent to the screen.
+    int copies = 0;
 
   private:
     TBitmap bitmap_;
@@ -333,6 +342,11 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
         std::vector<double> fill;  // dB, one value per index-axis point
     };
     void DrawCaption(const std::vector<CaptionLine>& lines, double x, double gain, TColor colour);
+    // A caption's texts: the frequency ("999.9Hz", "1.00KHz"), the gain ("%4.1fdB") and the Q.
+    struct CaptionTexts {
+        std::string freq, gain, q;
+    };
+    static CaptionTexts CaptionTextsOf(float freq, double gain, double q);
     std::string FormatY(double v) const;
     std::string FormatX(double v) const;
     const SelectedBand& Selected() const { return selected_; }

@@ -12,11 +12,6 @@
 
 namespace {
 
-int Trunc(double v) {
-    if (!(v > -1e9 && v < 1e9)) return v > 0 ? 1000000000 : -1000000000;
-    return static_cast<int>(v);
-}
-
 // Captions use fixed C formats of our own; nothing a user types reaches them.
 std::string Formatted(const char* format, double v) {
     char buf[64];
@@ -63,7 +58,7 @@ void LMyFFTDraw::SetBlockPosition(double sx, double sy, int index) {
     MarkerSlot& s = slots_[index];
     s.screenX = sx;
     s.screenY = sy;
-    s.screen = TPoint{Trunc(sx), Trunc(sy)};
+    s.screen = TPoint{PixelPos(sx), PixelPos(sy)};
 }
 
 TPoint LMyFFTDraw::GetBlockPos(int index) const {
@@ -80,7 +75,7 @@ void LMyFFTDraw::FreeTextFont(TCanvas* c) const {
 void LMyFFTDraw::DrawMarker(TCanvas* c, const MarkerSlot& s, double sx, double sy, int index,
                             int penWidth) {
     if (s.kind < kMarkerSquare || s.kind > kMarkerHighPass) return;
-    const int x = Trunc(sx), y = Trunc(sy);
+    const int x = PixelPos(sx), y = PixelPos(sy);
     c->Pen()->SetStyle(psSolid);
     c->Pen()->SetColor(s.colour);
     c->Pen()->SetWidth(penWidth);
@@ -164,7 +159,7 @@ void LMyFFTDraw::DrawCaption(const std::vector<CaptionLine>& lines, double x, do
                              TColor colour) {
     if (plotPage_.Empty()) return;
     TCanvas* c = plotPage_.Canvas();
-    const int sx = Trunc(ScreenX(x)), sy = Trunc(ScreenY(gain));
+    const int sx = PixelPos(ScreenX(x)), sy = PixelPos(ScreenY(gain));
     c->Pen()->SetColor(colour);
     c->Pen()->SetWidth(1);
     c->Brush()->SetStyle(bsClear);
@@ -215,9 +210,11 @@ void LMyFFTDraw::FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& cl
     const auto& fill = selected_.fill;
     curve.resize(fill.size());
     for (size_t i = 0; i < fill.size(); ++i)
-        curve[i] = TPoint{Trunc(w * (static_cast<double>(i) - xMin_) / (xMax_ - xMin_)),
-                          Trunc(h - h * (fill[i] - yMin_) / (yMax_ - yMin_))};
-    auto at = [&](double x, double y) { return TPoint{Trunc(ScreenX(x)), Trunc(ScreenY(y))}; };
+        curve[i] = TPoint{PixelPos(w * (static_cast<double>(i) - xMin_) / (xMax_ - xMin_)),
+                          PixelPos(h - h * (fill[i] - yMin_) / (yMax_ - yMin_))};
+    auto at = [&](double x, double y) {
+        return TPoint{PixelPos(ScreenX(x)), PixelPos(ScreenY(y))};
+    };
     const double edge = selected_.gain >= 0 ? yMax_ : yMin_;
     closing.clear();
     switch (selected_.kind) {
@@ -280,15 +277,15 @@ void LMyFFTDraw::DrawLine(double x, TColor colour, bool marker) {
     line_.colour = colour;
     line_.marker = marker;
     line_.shown = true;
-    line_.screenX = Trunc(ScreenX(x));
+    line_.screenX = PixelPos(ScreenX(x));
     OverlaysChanged();
 }
 
 void LMyFFTDraw::LinePaint() {
     if (!line_.shown || plotPage_.Empty()) return;
     TCanvas* c = plotPage_.Canvas();
-    const int sx = Trunc(ScreenX(line_.x));
-    const int sy = Trunc(ScreenY(-3.0));
+    const int sx = PixelPos(ScreenX(line_.x));
+    const int sy = PixelPos(ScreenY(-3.0));
     line_.screenX = sx;
     c->Pen()->SetWidth(1);
     c->Pen()->SetColor(kMarkerLineColour);

@@ -38,11 +38,6 @@ const TPaintPage& LMyFFTDraw::Page(PageId page) const { return pages_[static_cas
 
 namespace {
 
-int Trunc(double v) {
-    if (!(v > -1e9 && v < 1e9)) return v > 0 ? 1000000000 : -1000000000;
-    return static_cast<int>(v);
-}
-
 TFloatFormat ToFloatFormat(TStringFloatFormat f) { return static_cast<TFloatFormat>(f); }
 
 // The widest of 10^k x pi for k = -100..100 as the labels would write it: the room the vertical
@@ -96,7 +91,7 @@ bool LMyFFTDraw::LayoutOnce() {
     if (showXLabel_) {
         TCanvas* c = pages_[kPageXLabel].Canvas();
         c->SetFont(axisLabelFont_);
-        bottom = Trunc(bottom - 1.2 * c->TextHeight(FormatX(xMin_)));
+        bottom = PixelPos(bottom - 1.2 * c->TextHeight(FormatX(xMin_)));
     }
     if (showXTitle_) {
         TCanvas* c = pages_[kPageXTitle].Canvas();
@@ -228,6 +223,7 @@ void LMyFFTDraw::UpdatePaintPage(PageId page) {
     // The plot page covers the coordinates where they overlap.
     if (page == kPagePlot) coordShown_ = false;
     if (page == kPageCoordinates) coordShown_ = true;
+    ++p.copies;
     if (!painting_) InvalidateRect(p.Destination());
 }
 
@@ -299,13 +295,14 @@ std::vector<LMyFFTDraw::GridLine> LMyFFTDraw::HorzGridLines() const {
     if (yAxisFormat_ == TMyAxisFormat::Linear) {
         const double step = (yMax_ - yMin_) / (numHorzGrid_ + 1);
         for (int k = 1; k <= numHorzGrid_; ++k)
-            lines.push_back({Trunc(ScreenY(yMin_ + k * step)), false});
+            lines.push_back({PixelPos(ScreenY(yMin_ + k * step)), false});
     } else {
         for (double d = std::floor(logYMin_); d < logYMax_; d += 1) {
             const double lo = std::pow(10.0, d), hi = std::pow(10.0, d + 1);
-            lines.push_back({Trunc(ScreenY(lo)), true});
+            lines.push_back({PixelPos(ScreenY(lo)), true});
             for (int j = 1; j <= numHorzGrid_; ++j)
-                lines.push_back({Trunc(ScreenY(lo + j * (hi - lo) / (numHorzGrid_ + 1))), false});
+                lines.push_back(
+                    {PixelPos(ScreenY(lo + j * (hi - lo) / (numHorzGrid_ + 1))), false});
         }
     }
     return lines;
@@ -317,13 +314,14 @@ std::vector<LMyFFTDraw::GridLine> LMyFFTDraw::VertGridLines() const {
         // The index axis: 10, 20, ... 100, 200, ... Hz; each decade's first line is marked.
         for (int a = 1; a <= 14; ++a)
             for (int m = 1; m <= 10; ++m)
-                lines.push_back({Trunc(ScreenX(FrequencyX(m * std::pow(10.0, a)))), m == 1});
+                lines.push_back({PixelPos(ScreenX(FrequencyX(m * std::pow(10.0, a)))), m == 1});
     } else {
         for (double d = std::floor(logXMin_); d < logXMax_; d += 1) {
             const double lo = std::pow(10.0, d), hi = std::pow(10.0, d + 1);
-            lines.push_back({Trunc(ScreenX(lo)), true});
+            lines.push_back({PixelPos(ScreenX(lo)), true});
             for (int j = 1; j <= numVertGrid_; ++j)
-                lines.push_back({Trunc(ScreenX(lo + j * (hi - lo) / (numVertGrid_ + 1))), false});
+                lines.push_back(
+                    {PixelPos(ScreenX(lo + j * (hi - lo) / (numVertGrid_ + 1))), false});
         }
     }
     return lines;
@@ -377,12 +375,12 @@ void LMyFFTDraw::DrawAxis(TCanvas* c) {
     c->Brush()->SetColor(axisColor_);
     auto centred = [&] {
         if (yMax_ != yMin_) {
-            const int y = Trunc(ScreenY(0));
+            const int y = PixelPos(ScreenY(0));
             c->MoveTo(0, y);
             c->LineTo(w, y);
         }
         if (xMax_ != xMin_) {
-            const int x = Trunc(ScreenX(0));
+            const int x = PixelPos(ScreenX(0));
             c->MoveTo(x, 0);
             c->LineTo(x, h);
         }
@@ -417,7 +415,7 @@ void LMyFFTDraw::DrawOnePlot(TCanvas* c, const TPlotListMember& m) {
     c->Brush()->SetColor(m.style == 1 || m.style == 3 ? m.colour : Color());
     std::vector<TPoint> points(static_cast<size_t>(m.PointCount()));
     for (int i = 0; i < m.PointCount(); ++i)
-        points[i] = TPoint{Trunc(ScreenX(m.x[i])), Trunc(ScreenY(m.y[i]))};
+        points[i] = TPoint{PixelPos(ScreenX(m.x[i])), PixelPos(ScreenY(m.y[i]))};
     auto skipped = [&](const TPoint& p) {
         return p.x < -2 * w || p.x >= 3 * w || p.y < -2 * h || p.y >= 3 * h;
     };
@@ -455,7 +453,7 @@ void LMyFFTDraw::DrawXAxisLabels() {
     std::vector<Label> labels;
     std::string key;
     for (double f : freqs) {
-        const int x = Trunc(ScreenX(FrequencyX(f)));
+        const int x = PixelPos(ScreenX(FrequencyX(f)));
         std::string text = f < 1000 ? FormatX(f) + "Hz" : FormatX(f * 0.001) + "K" + "Hz";
         key += std::to_string(x) + text + ";";
         labels.push_back({x, std::move(text)});
@@ -483,16 +481,16 @@ void LMyFFTDraw::DrawYAxisLabels() {
     std::vector<Label> labels;
     if (yAxisFormat_ == TMyAxisFormat::Linear) {
         labels.push_back({0, YLinearLabel(yMax_, true)});
-        labels.push_back({Trunc(ScreenY(yMin_)) - th, YLinearLabel(yMin_, false)});
+        labels.push_back({PixelPos(ScreenY(yMin_)) - th, YLinearLabel(yMin_, false)});
         const double step = (yMax_ - yMin_) / (numHorzGrid_ + 1);
         for (int k = 2; k <= numHorzGrid_; k += 2) {
             const double v = yMin_ + k * step;
-            labels.push_back({Trunc(ScreenY(v)) - th / 2, YLinearLabel(v, v > 0)});
+            labels.push_back({PixelPos(ScreenY(v)) - th / 2, YLinearLabel(v, v > 0)});
         }
     } else {
         for (double d = std::floor(logYMin_) + 1; d < logYMax_; d += 1)
             labels.push_back(
-                {Trunc(ScreenY(std::pow(10.0, d))) - th / 2, YLogLabel(static_cast<int>(d))});
+                {PixelPos(ScreenY(std::pow(10.0, d))) - th / 2, YLogLabel(static_cast<int>(d))});
     }
     std::string key = std::to_string(page.Width());
     for (const Label& l : labels) key += ";" + std::to_string(l.y) + l.text;

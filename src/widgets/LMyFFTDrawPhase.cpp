@@ -1,7 +1,6 @@
 #include "widgets/LMyFFTDrawPhase.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/ui/TypInfo.h"
 

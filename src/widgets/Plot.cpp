@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 
@@ -53,11 +57,45 @@ const Grid& TheGrid() {
     return grid;
 }
 
-// 10 log10(x) through the natural logarithm, which the C library computes faster.
+// 10 log10(x) through the natural logarithm.
 constexpr double kDbPerNeper = 10.0 / std::numbers::ln10;
 // Responses stay finite: far below anything a view shows, far above the smallest double.
 constexpr double kMinPowerRatio = 1e-300;
 constexpr double kMaxPowerRatio = 1e300;
+
+// 10 log10 of each of n positive normal values, in place. The C library takes one value at a
+// time; here two go through at once: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and
+// ln(m) = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172, summed to s^15, which leaves a
+// relative error near 1e-15, far below the 1e-6 dB the curves are held to.
+void DecibelsInPlace(double* v, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+    const __m128d rootTwo = _mm_set1_pd(std::numbers::sqrt2);
+    const __m128i mantissaMask = _mm_set1_epi64x(0x000FFFFFFFFFFFFFll);
+    const __m128i exponentOne = _mm_set1_epi64x(0x3FF0000000000000ll);
+    const __m128i bias = _mm_set1_epi32(1023);
+    for (; i + 2 <= n; i += 2) {
+        const __m128i bits = _mm_castpd_si128(_mm_loadu_pd(v + i));
+        // The two exponents, as 32-bit integers in the low lanes.
+        const __m128i exps = _mm_shuffle_epi32(_mm_srli_epi64(bits, 52), _MM_SHUFFLE(3, 1, 2, 0));
+        __m128d e = _mm_cvtepi32_pd(_mm_sub_epi32(exps, bias));
+        __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(bits, mantissaMask), exponentOne));
+        const __m128d high = _mm_cmpgt_pd(m, rootTwo);
+        m = _mm_or_pd(_mm_and_pd(high, _mm_mul_pd(m, half)), _mm_andnot_pd(high, m));
+        e = _mm_add_pd(e, _mm_and_pd(high, one));
+        const __m128d s = _mm_div_pd(_mm_sub_pd(m, one), _mm_add_pd(m, one));
+        const __m128d s2 = _mm_mul_pd(s, s);
+        __m128d series = _mm_set1_pd(1.0 / 15);
+        for (double c : {1.0 / 13, 1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0})
+            series = _mm_add_pd(_mm_mul_pd(series, s2), _mm_set1_pd(c));
+        const __m128d ln = _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(std::numbers::ln2)),
+                                      _mm_mul_pd(_mm_add_pd(s, s), series));
+        _mm_storeu_pd(v + i, _mm_mul_pd(ln, _mm_set1_pd(kDbPerNeper)));
+    }
+#endif
+    for (; i < n; ++i) v[i] = kDbPerNeper * std::log(v[i]);
+}
 
 double PrewarpedK(double freq) { return std::tan(std::numbers::pi * freq / kPlotSampleRate); }
 
@@ -280,8 +318,9 @@ void FilterSection::CalcResponse() {
         double ratio = (nRe * nRe + nMid * cs) / (dRe * dRe + dMid * cs);
         ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
         if (std::isnan(ratio)) ratio = 1;  // 0/0: a zero and a pole at the same point
-        response[i] = kDbPerNeper * std::log(ratio);
+        response[i] = ratio;
     }
+    DecibelsInPlace(response.data(), kPlotPoints);
 }
 
 // ---------------------------------------------------------------------------------------------

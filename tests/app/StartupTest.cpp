@@ -22,7 +22,9 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
     CreateApplicationForms(app);
     ASSERT_NE(fmMain, nullptr);
     EXPECT_EQ(app.MainForm(), fmMain);
-    EXPECT_EQ(QApplication::applicationDisplayName().toStdString(), "DUV Eridoru Rudozar Oradod");
+    EXPECT_EQ(app.Title(), "DUV Eridoru Rudozar Oradod");
+    // The toolkit is given no display name, so it appends nothing to the windows' titles.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_FALSE(fmMain->Visible());  // created hidden
     fmMain->Show();
 

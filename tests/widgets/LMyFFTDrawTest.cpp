@@ -184,6 +184,28 @@ TEST_F(CurveView, GridIsDrawnOncePerSize) {
     EXPECT_EQ(view->GridDrawCount(), grids + 1);
 }
 
+TEST_F(CurveView, ABandEditSendsOnlyThePlotPageToTheScreen) {
+    PeakTotal(3);
+    Shot();
+    int before[LMyFFTDraw::kPageCount];
+    for (int p = 0; p < LMyFFTDraw::kPageCount; ++p)
+        before[p] = view->Page(static_cast<LMyFFTDraw::PageId>(p)).copies;
+    for (int i = 0; i < 4; ++i) {
+        plot->Section(0)->SetParameter(i, 1000, 1.41, kSectionPeak);
+        plot->PlaceBandMarker(0, static_cast<float>(i), kMarkerCircle);
+        plot->ShowSelectedBand(0, 0, static_cast<float>(i), 1.41f, true);
+        plot->DrawSumCurve(0);
+        view->UpdateCurvePage();
+    }
+    for (int p = 0; p < LMyFFTDraw::kPageCount; ++p)
+        EXPECT_EQ(view->Page(static_cast<LMyFFTDraw::PageId>(p)).copies - before[p],
+                  p == LMyFFTDraw::kPagePlot ? 4 : 0)
+            << p;
+    // An update with nothing changed sends nothing.
+    view->UpdateCurvePage();
+    EXPECT_EQ(view->Page(LMyFFTDraw::kPagePlot).copies - before[LMyFFTDraw::kPagePlot], 4);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Curves
 

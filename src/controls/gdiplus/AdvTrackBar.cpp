@@ -1,9 +1,9 @@
 #include "controls/gdiplus/AdvTrackBar.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
+#include "controls/gdiplus/GDIPictureProps.h"
 #include "platform/core/SafeFormat.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
@@ -497,7 +497,7 @@ void TCustomTrackBar::StepUp() {
     if (position_ < max_) SetPosition(position_ + buttons_->Step());
 }
 
-// ---- pointer to position ----------------------------------------------------------------------
+// ---- pointer to position --------------------------------------------------------------------
 
 int TCustomTrackBar::ClampPosition(int value) const {
     return std::clamp(value, min_, std::max(min_, max_));
@@ -534,7 +534,7 @@ void TCustomTrackBar::SetPositionFromPointer(int value) {
     SetPosition(value);
 }
 
-// ---- repeat timer -----------------------------------------------------------------------------
+// ---- repeat timer ---------------------------------------------------------------------------
 
 void TCustomTrackBar::StartRepeatTimer() {
     if (!repeatTimer_) {
@@ -606,7 +606,7 @@ void TCustomTrackBar::PageTowardsPress() {
     SetPosition(position_ + direction * pageSize_);
 }
 
-// ---- mouse --------------------------------------------------------------------------------------
+// ---- mouse ----------------------------------------------------------------------------------
 
 void TCustomTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
@@ -777,7 +777,7 @@ void TCustomTrackBar::MouseLeave() {
     }
 }
 
-// ---- keys, wheel, focus -----------------------------------------------------------------------
+// ---- keys, wheel, focus ---------------------------------------------------------------------
 
 void TCustomTrackBar::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
@@ -860,7 +860,7 @@ void TCustomTrackBar::EnabledChanged() {
     Invalidate();
 }
 
-// ---- colour schemes ---------------------------------------------------------------------------
+// ---- colour schemes -------------------------------------------------------------------------
 
 namespace {
 
@@ -982,7 +982,7 @@ void TTrackHintWindow::ActivateHint(const TRect& rect, const std::string& hint) 
     ShowAt(r);
 }
 
-// ---- class table and registration -------------------------------------------------------------
+// ---- class table and registration -----------------------------------------------------------
 
 const TClassInfo& TCustomTrackBar::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TCustomTrackBar>("TCustomTrackBar")
@@ -991,15 +991,6 @@ const TClassInfo& TCustomTrackBar::StaticClassInfo() {
     return info;
 }
 const TClassInfo& TCustomTrackBar::ClassInfo() const { return StaticClassInfo(); }
-
-namespace {
-template <class T, class G>
-void BarPicture(TClassBuilder<T>& b, const char* name, G get) {
-    b.Picture(
-        name, [get](T& o) { return std::invoke(get, o)->Data(); },
-        [get](T& o, const std::vector<uint8_t>& bytes) { std::invoke(get, o)->ReadData(bytes); });
-}
-}  // namespace
 
 const TClassInfo& TAdvTrackBar::StaticClassInfo() {
     static const TClassInfo info = [] {
@@ -1019,10 +1010,10 @@ const TClassInfo& TAdvTrackBar::StaticClassInfo() {
             .Object("TickMark", &T::TickMark, TTrackBarTick::StaticClassInfo())
             .Object("Buttons", &T::Buttons, TTrackBarButtons::StaticClassInfo())
             .Object("TrackLabel", &T::TrackLabel, TTrackBarLabel::StaticClassInfo());
-        BarPicture(b, "BackGround", &T::BackGround);
-        BarPicture(b, "BackGroundDisabled", &T::BackGroundDisabled);
-        BarPicture(b, "RateActive", &T::RateActive);
-        BarPicture(b, "RateInActive", &T::RateInActive);
+        AddPictureProp(b, "BackGround", &T::BackGround);
+        AddPictureProp(b, "BackGroundDisabled", &T::BackGroundDisabled);
+        AddPictureProp(b, "RateActive", &T::RateActive);
+        AddPictureProp(b, "RateInActive", &T::RateInActive);
         b.Bool("BackGroundStretched", &T::BackGroundStretched, &T::SetBackGroundStretched, false)
             .Color("ColorTo", &T::ColorTo, &T::SetColorTo)
             .Color("ColorDisabled", &T::ColorDisabled, &T::SetColorDisabled)

@@ -143,7 +143,7 @@ TGradientDirection DirectionOf(TGDIPGradient g) {
 
 }  // namespace
 
-// ---- shared routines ----------------------------------------------------------------------------
+// ---- shared routines ------------------------------------------------------------------------
 
 void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps,
                       const TRect& rect, bool horizontal) {
@@ -250,8 +250,7 @@ void MeasureText(TCanvas* canvas, const TFont& font, const std::string& text, in
     canvas->SetFont(saved);
 }
 
-// ---- the bar's painters
-// ---------------------------------------------------------------------------
+// ---- the bar's painters ---------------------------------------------------------------------
 
 void TCustomTrackBar::Paint() {
     TCanvas* c = Canvas();

@@ -1,13 +1,14 @@
 #include "controls/gdiplus/AdvTrackBarParts.h"
 
 #include "controls/gdiplus/AdvTrackBar.h"
+#include "controls/gdiplus/GDIPictureProps.h"
 
 namespace {
 
-std::unique_ptr<TGDIPPicture> NewPicture(TTrackBarPart* part, std::function<void()> changed) {
+// An owned picture whose changes run changed.
+std::unique_ptr<TGDIPPicture> NewPicture(std::function<void()> changed) {
     auto p = std::make_unique<TGDIPPicture>();
     p->OnChange = [changed = std::move(changed)](TObject*) { changed(); };
-    (void)part;
     return p;
 }
 
@@ -19,14 +20,6 @@ void CopyPicture(TGDIPPicture* to, const TGDIPPicture* from) {
     } else if (!to->Empty()) {
         to->Clear();
     }
-}
-
-// Pictures in descriptions are the image file's bytes ("Thumb.Picture.Data").
-template <class T, class G>
-void PictureProp(TClassBuilder<T>& b, const char* name, G get) {
-    b.Picture(
-        name, [get](T& o) { return std::invoke(get, o)->Data(); },
-        [get](T& o, const std::vector<uint8_t>& bytes) { std::invoke(get, o)->ReadData(bytes); });
 }
 
 [[noreturn]] void AssignError(const TPersistent& source, const char* target) {
@@ -115,10 +108,10 @@ void TTrackBarFace::SetDown(const TFaceColors& c) {
 
 TTrackBarThumb::TTrackBarThumb() : TTrackBarFace(0x9D6F40, ggRadial, true) {
     auto sized = [this] { UpdateSizeFromPicture(); };
-    picture_ = NewPicture(this, sized);
-    pictureHot_ = NewPicture(this, sized);
-    pictureDown_ = NewPicture(this, sized);
-    pictureDisabled_ = NewPicture(this, sized);
+    picture_ = NewPicture(sized);
+    pictureHot_ = NewPicture(sized);
+    pictureDown_ = NewPicture(sized);
+    pictureDisabled_ = NewPicture(sized);
 }
 TTrackBarThumb::~TTrackBarThumb() = default;
 
@@ -185,10 +178,10 @@ const TClassInfo& TTrackBarThumb::StaticClassInfo() {
             .Color("ColorMirrorDisabled", &T::ColorMirrorDisabled, &T::SetColorMirrorDisabled)
             .Color("ColorMirrorDisabledTo", &T::ColorMirrorDisabledTo, &T::SetColorMirrorDisabledTo)
             .Color("BorderColorDisabled", &T::BorderColorDisabled, &T::SetBorderColorDisabled);
-        PictureProp(b, "Picture", &T::Picture);
-        PictureProp(b, "PictureHot", &T::PictureHot);
-        PictureProp(b, "PictureDown", &T::PictureDown);
-        PictureProp(b, "PictureDisabled", &T::PictureDisabled);
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureHot", &T::PictureHot);
+        AddPictureProp(b, "PictureDown", &T::PictureDown);
+        AddPictureProp(b, "PictureDisabled", &T::PictureDisabled);
         b.Enum("Shape", &T::Shape, &T::SetShape, ThumbShapeNames())
             .Bool("ShowAtMinMax", &T::ShowAtMinMax, &T::SetShowAtMinMax, true)
             .Int("Size", &T::Size, &T::SetSize, 15)
@@ -205,10 +198,10 @@ const TClassInfo& TTrackBarThumb::ClassInfo() const { return StaticClassInfo(); 
 
 TTrackBarSlider::TTrackBarSlider() {
     auto sized = [this] { UpdateSizeFromPicture(); };
-    picture_ = NewPicture(this, sized);
-    pictureDisabled_ = NewPicture(this, sized);
-    pictureCompleted_ = NewPicture(this, sized);
-    pictureCompletedDisabled_ = NewPicture(this, sized);
+    picture_ = NewPicture(sized);
+    pictureDisabled_ = NewPicture(sized);
+    pictureCompleted_ = NewPicture(sized);
+    pictureCompletedDisabled_ = NewPicture(sized);
 }
 TTrackBarSlider::~TTrackBarSlider() = default;
 
@@ -261,10 +254,10 @@ const TClassInfo& TTrackBarSlider::StaticClassInfo() {
             .Color("ColorCompletedDisabledTo", &T::ColorCompletedDisabledTo,
                    &T::SetColorCompletedDisabledTo)
             .Enum("Direction", &T::Direction, &T::SetDirection, TrackGradientDirectionNames());
-        PictureProp(b, "Picture", &T::Picture);
-        PictureProp(b, "PictureDisabled", &T::PictureDisabled);
-        PictureProp(b, "PictureCompleted", &T::PictureCompleted);
-        PictureProp(b, "PictureCompletedDisabled", &T::PictureCompletedDisabled);
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureDisabled", &T::PictureDisabled);
+        AddPictureProp(b, "PictureCompleted", &T::PictureCompleted);
+        AddPictureProp(b, "PictureCompletedDisabled", &T::PictureCompletedDisabled);
         b.Bool("PictureStretched", &T::PictureStretched, &T::SetPictureStretched, false)
             .Bool("Rounded", &T::Rounded, &T::SetRounded, false)
             .Int("Size", &T::Size, &T::SetSize, 2)
@@ -282,8 +275,8 @@ TTrackBarTick::TTrackBarTick() {
     font_.SetName("Tahoma");
     font_.OnChange = [this] { Changed(); };
     auto changed = [this] { Changed(); };
-    picture_ = NewPicture(this, changed);
-    pictureDisabled_ = NewPicture(this, changed);
+    picture_ = NewPicture(changed);
+    pictureDisabled_ = NewPicture(changed);
 }
 TTrackBarTick::~TTrackBarTick() = default;
 
@@ -314,8 +307,8 @@ const TClassInfo& TTrackBarTick::StaticClassInfo() {
             .Object(
                 "Font", [](T& t) { return t.Font(); }, FontClassInfo())
             .Bool("Line3D", &T::Line3D, &T::SetLine3D, false);
-        PictureProp(b, "Picture", &T::Picture);
-        PictureProp(b, "PictureDisabled", &T::PictureDisabled);
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureDisabled", &T::PictureDisabled);
         b.Enum("Position", &T::Position, &T::SetPosition, TickMarkNames(), tmBottomRight)
             .Bool("RotateFontVert", &T::RotateFontVert, &T::SetRotateFontVert, true)
             .Enum("Style", &T::Style, &T::SetStyle, TickStyleNames(), tsAuto)
@@ -335,8 +328,8 @@ const TClassInfo& TTrackBarTick::ClassInfo() const { return StaticClassInfo(); }
 
 TTrackBarButtons::TTrackBarButtons() : TTrackBarFace(0x8D572F, ggVertical, false) {
     auto sized = [this] { UpdateSizeFromPicture(); };
-    minPicture_ = NewPicture(this, sized);
-    maxPicture_ = NewPicture(this, sized);
+    minPicture_ = NewPicture(sized);
+    maxPicture_ = NewPicture(sized);
     // The hot and pressed pictures take effect at the next paint.
     minPictureHot_ = std::make_unique<TGDIPPicture>();
     minPictureDown_ = std::make_unique<TGDIPPicture>();
@@ -398,12 +391,12 @@ const TClassInfo& TTrackBarButtons::StaticClassInfo() {
         using T = TTrackBarButtons;
         TClassBuilder<T> b("TTrackBarButtons");
         AddFaceProps(b, true);
-        PictureProp(b, "MinPicture", &T::MinPicture);
-        PictureProp(b, "MinPictureHot", &T::MinPictureHot);
-        PictureProp(b, "MinPictureDown", &T::MinPictureDown);
-        PictureProp(b, "MaxPicture", &T::MaxPicture);
-        PictureProp(b, "MaxPictureHot", &T::MaxPictureHot);
-        PictureProp(b, "MaxPictureDown", &T::MaxPictureDown);
+        AddPictureProp(b, "MinPicture", &T::MinPicture);
+        AddPictureProp(b, "MinPictureHot", &T::MinPictureHot);
+        AddPictureProp(b, "MinPictureDown", &T::MinPictureDown);
+        AddPictureProp(b, "MaxPicture", &T::MaxPicture);
+        AddPictureProp(b, "MaxPictureHot", &T::MaxPictureHot);
+        AddPictureProp(b, "MaxPictureDown", &T::MaxPictureDown);
         b.Int("InitRepeatPause", &T::InitRepeatPause, &T::SetInitRepeatPause, 400)
             .Int("RepeatPause", &T::RepeatPause, &T::SetRepeatPause, 100)
             .Bool("RepeatClick", &T::RepeatClick, &T::SetRepeatClick, true)

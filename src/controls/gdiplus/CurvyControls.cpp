@@ -2,6 +2,7 @@
 
 #include "controls/gdiplus/AdvGDIP.h"
 #include "controls/gdiplus/GDIPFill.h"
+#include "controls/gdiplus/GDIPictureProps.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EditAccess.h"
 #include "platform/ui/ImgList.h"
@@ -140,13 +141,9 @@ const TClassInfo& TCurvyControl::StaticClassInfo() {
             .Int("ImageIndex", &T::ImageIndex, &T::SetImageIndex, -1)
             .Int("ImageIndexHover", &T::ImageIndexHover, &T::SetImageIndexHover, -1)
             .Int("ImageIndexDown", &T::ImageIndexDown, &T::SetImageIndexDown, -1);
-        for (auto [name, get] :
-             {std::pair{"Picture", &T::Picture}, std::pair{"PictureHover", &T::PictureHover},
-              std::pair{"PictureDown", &T::PictureDown}}) {
-            b.Picture(
-                name, [get](T& o) { return (o.*get)()->Data(); },
-                [get](T& o, const std::vector<uint8_t>& bytes) { (o.*get)()->ReadData(bytes); });
-        }
+        AddPictureProp(b, "Picture", &T::Picture);
+        AddPictureProp(b, "PictureHover", &T::PictureHover);
+        AddPictureProp(b, "PictureDown", &T::PictureDown);
         b.Enum("Position", &T::Position, &T::SetPosition, ControlPositionNames(), cpRightInControl);
         return b.Build();
     }();
@@ -197,7 +194,7 @@ void TCurvyControls::Update(TCollectionItem* item) {
     if (OnChange) OnChange(this);
 }
 
-// ---- panel with buttons -----------------------------------------------------------------------
+// ---- panel with buttons ---------------------------------------------------------------------
 
 TCurvyControlPanel::TCurvyControlPanel(TComponent* owner) : TCurvyPanel(owner) {
     controls_ = std::make_unique<TCurvyControls>(this);
@@ -399,7 +396,7 @@ const TClassInfo& TCurvyControlPanel::StaticClassInfo() {
 }
 const TClassInfo& TCurvyControlPanel::ClassInfo() const { return StaticClassInfo(); }
 
-// ---- the inner edit -----------------------------------------------------------------------------
+// ---- the inner edit -------------------------------------------------------------------------
 
 TEmptyEdit::TEmptyEdit(TComponent* owner) : TEdit(owner) {}
 
@@ -417,8 +414,7 @@ void TEmptyEdit::ShowHintText() {
     EditSetPlaceholder(*this, emptyText_.empty() ? textHint_ : emptyText_, kHintTextColor);
 }
 
-// ---- the rounded edit
-// -----------------------------------------------------------------------------
+// ---- the rounded edit -----------------------------------------------------------------------
 
 TCurvyEdit::TCurvyEdit(TComponent* owner) : TCurvyControlPanel(owner) {
     edit_ = new TEmptyEdit(this);

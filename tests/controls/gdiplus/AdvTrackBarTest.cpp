@@ -32,7 +32,7 @@ class AdvTrackBarTest : public FramedFormTestBase {
     QWidget* W(TControl* c) { return c->Widget(); }
 };
 
-// ---- the position contract ----------------------------------------------------------------
+// ---- the position contract ------------------------------------------------------------------
 
 struct ContractCase {
     const char* what;
@@ -151,7 +151,7 @@ TEST_F(AdvTrackBarTest, MaxBelowMinGivesMinBelowAndMaxAbove) {
     EXPECT_EQ(bar->Position(), 5);
 }
 
-// ---- geometry and pixels of the main window's vertical bar -------------------------------------
+// ---- geometry and pixels of the main window's vertical bar ----------------------------------
 
 TEST_F(AdvTrackBarTest, MainWindowBarGeometry) {
     auto* bar = MainWindowBar(form.get(), form.get());
@@ -248,7 +248,7 @@ TEST_F(AdvTrackBarTest, FocusRectangleOnlyWhileFocused) {
     EXPECT_EQ(PixelOf(img, 2, 0), clBlack);
 }
 
-// ---- dragging ---------------------------------------------------------------------------------
+// ---- dragging -------------------------------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, DragFiresOneChangePerNewPositionSynchronously) {
     auto* bar = Logged(MainWindowBar(form.get(), form.get()));
@@ -301,7 +301,7 @@ TEST_F(AdvTrackBarTest, DragHintShowsThePositionAndGoesOnRelease) {
     EXPECT_FALSE(bar->TrackHintWindow()->Showing());
 }
 
-// ---- a held press beside the thumb --------------------------------------------------------------
+// ---- a held press beside the thumb ----------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, HeldPressStepsUntilTheThumbCoversThePressPoint) {
     TManualTimerService clock;
@@ -364,7 +364,7 @@ TEST_F(AdvTrackBarTest, LostCaptureStopsTheRepeatAndClearsThePress) {
     EXPECT_FALSE(bar->RepeatTimer()->Enabled());
 }
 
-// ---- pixel to position without room -------------------------------------------------------------
+// ---- pixel to position without room ---------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, TrackNoLongerThanTheThumbGivesMin) {
     for (int height : {22, 18, 8}) {
@@ -405,7 +405,7 @@ TEST_F(AdvTrackBarTest, MoveOnClickJumpPutsTheThumbAtThePress) {
     QTest::mouseRelease(W(h), Qt::LeftButton, Qt::NoModifier, QPoint(100, 15));
 }
 
-// ---- min/max buttons ----------------------------------------------------------------------------
+// ---- min/max buttons ------------------------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, MinButtonStepsOnReleaseAndRepeatsWhileHeld) {
     TManualTimerService clock;
@@ -442,8 +442,7 @@ TEST_F(AdvTrackBarTest, MinButtonStepsOnReleaseAndRepeatsWhileHeld) {
     QTest::mouseRelease(W(bar), Qt::LeftButton, Qt::NoModifier, QPoint(80, 15));
 }
 
-// ---- label format
-// ---------------------------------------------------------------------------------
+// ---- label format ---------------------------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, LabelFormatGoesThroughTheSafeFormatter) {
     auto* bar = new TAdvTrackBar(form.get());
@@ -468,8 +467,7 @@ TEST_F(AdvTrackBarTest, LabelFormatGoesThroughTheSafeFormatter) {
     }
 }
 
-// ---- appearance objects
-// ---------------------------------------------------------------------------
+// ---- appearance objects ---------------------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, ThumbPictureDecidesItsSize) {
     auto* bar = new TAdvTrackBar(form.get());
@@ -547,8 +545,7 @@ TEST_F(AdvTrackBarTest, ColourSchemes) {
     EXPECT_EQ(bar->Slider()->BorderColor(), TColor(0x927476));
 }
 
-// ---- routines
-// ---------------------------------------------------------------------------------------
+// ---- routines -------------------------------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, GradientsResolveSystemColoursFirst) {
     TBitmap b(40, 4);
@@ -587,8 +584,75 @@ TEST_F(AdvTrackBarTest, ShapeThumbsAndTicksPaint) {
     EXPECT_EQ(PixelOf(img, br.Left, br.Bottom - 1), clBlack);
 }
 
-// ---- the loader
-// -------------------------------------------------------------------------------------
+TEST_F(AdvTrackBarTest, DisabledBarShowsItsDisabledPictureAndCompletedPart) {
+    auto* bar = MainWindowBar(form.get(), form.get());
+    bar->SetPosition(40);
+    bar->Slider()->SetBorderColor(clNone);
+    bar->Slider()->SetColorCompleted(clRed);
+    QImage img = W(bar)->grab().toImage();
+    EXPECT_EQ(PixelOf(img, 14, 100), clRed);  // from the thumb centre down to Min
+    EXPECT_NE(PixelOf(img, 14, 30), clRed);
+    bar->SetPosition(100);
+    EXPECT_EQ(PixelOf(W(bar)->grab().toImage(), 14, 30), clRed);  // all of it at Max
+    bar->Thumb()->PictureDisabled()->LoadFromBytes(ThumbBmp(29, 16, 0x00A000));
+    bar->SetEnabled(false);
+    EXPECT_EQ(PixelOf(W(bar)->grab().toImage(), 3, 5), TColor(0x00A000));
+}
+
+TEST_F(AdvTrackBarTest, AutoTicksAreCappedAndNeverCloserThanTwoPixels) {
+    auto* bar = new TAdvTrackBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetBounds(10, 10, 150, 40);
+    bar->SetMax(1000);
+    TRect br;
+    bar->GetBottomRightTickRect(br);
+    EXPECT_EQ(br, Rect(8, 22, 142, 26));
+    QImage img = W(bar)->grab().toImage();
+    std::vector<int> xs;
+    for (int x = 0; x < 150; ++x)
+        if (PixelOf(img, x, 25) == clBlack) xs.push_back(x);
+    // (150 - 2 x 8) div 2 + 1 ticks, two pixels apart.
+    ASSERT_EQ(xs.size(), 68u);
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(xs[i], 8 + 2 * int(i));
+}
+
+TEST_F(AdvTrackBarTest, RatingModeSelectsTheReleasedItem) {
+    auto* bar = Logged(new TAdvTrackBar(form.get()));
+    bar->SetParent(form.get());
+    bar->SetBounds(10, 10, 150, 26);
+    bar->SetMax(5);
+    bar->RateActive()->LoadFromBytes(ThumbBmp(10, 10, clYellow));
+    bar->RateInActive()->LoadFromBytes(ThumbBmp(10, 10, clGray));
+    ASSERT_TRUE(bar->IsRatingMode());
+    EXPECT_EQ(bar->GetRatingItemRect(1), Rect(3, 13, 13, 23));
+    EXPECT_EQ(bar->GetRatingItemRect(3), Rect(23, 13, 33, 23));
+    log.clear();
+    QTest::mouseClick(W(bar), Qt::LeftButton, Qt::NoModifier, QPoint(28, 18));
+    EXPECT_EQ(bar->Position(), 3);
+    QImage img = W(bar)->grab().toImage();
+    EXPECT_EQ(PixelOf(img, 25, 16), clYellow);
+    EXPECT_EQ(PixelOf(img, 35, 16), clGray);
+    // Just left of the first item: back to Min.
+    QTest::mouseClick(W(bar), Qt::LeftButton, Qt::NoModifier, QPoint(1, 18));
+    EXPECT_EQ(Joined(log), "c3 c0 ");
+}
+
+TEST_F(AdvTrackBarTest, LabelStripIsRepaintedWithThePosition) {
+    auto* bar = new TRecordingTrackBar(form.get());
+    bar->SetParent(form.get());
+    bar->SetBounds(10, 10, 150, 50);
+    bar->SetMax(100);
+    bar->TrackLabel()->SetVisible(true);
+    bar->rects.clear();
+    bar->SetPosition(10);
+    ASSERT_EQ(bar->rects.size(), 3u);
+    TRect label = bar->GetTrackLabelRect(true);
+    EXPECT_EQ(bar->rects[2], Rect(label.Left - 5, label.Top, label.Right + 5, label.Bottom));
+    // The track moved down below the label.
+    EXPECT_EQ(bar->GetTrackRect().Top, 13 + bar->GetTrackLabelRect(false).Height() + 1);
+}
+
+// ---- the loader -----------------------------------------------------------------------------
 
 TEST_F(AdvTrackBarTest, DescriptionLoadsAVerticalBar) {
     std::vector<uint8_t> bmp = ThumbBmp(29, 16);

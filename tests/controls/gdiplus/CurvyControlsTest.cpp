@@ -163,7 +163,7 @@ TEST_F(CurvyControlsTest, EmptyTextShowsWhileEmpty) {
     EXPECT_NE(withHint, without);
 }
 
-// ---- image buttons ----------------------------------------------------------------------------
+// ---- image buttons --------------------------------------------------------------------------
 
 TEST_F(CurvyControlsTest, ImageButtonsTakeTheirSizeAndResetOnEveryRelease) {
     auto* p = new TCurvyControlPanel(form.get());

@@ -104,6 +104,31 @@ TEST_F(FrontPanelShot, DISABLED_Render) {
     e->SetColor(clWhite);
     e->SetAlignment(taCenter);
     e->SetText("1.25kHz");
+    // The drawn looks no window of the program uses, below: pointer and round thumbs over
+    // ticks, min/max buttons and a label.
+    struct Drawn {
+        TThumbShape shape;
+        bool buttons, label;
+        TVoskStyle style;
+    };
+    int y = 220;
+    for (Drawn d : {Drawn{tsPointer, false, false, tsOffice2007Luna},
+                    Drawn{tsRound, true, true, tsOffice2010Black},
+                    Drawn{tsRoundRect, true, false, tsWindows7}}) {
+        auto* b = new TAdvTrackBar(form.get());
+        b->SetParent(form.get());
+        b->SetBounds(14, y, 300, d.label ? 60 : 44);
+        b->SetMax(20);
+        b->SetPosition(13);
+        b->SetComponentStyle(d.style);
+        b->Thumb()->SetShape(d.shape);
+        b->TickMark()->SetColor(0xC0C0C0);
+        b->Buttons()->SetVisible(d.buttons);
+        b->TrackLabel()->SetVisible(d.label);
+        b->TrackLabel()->Font()->SetColor(clWhite);
+        y += d.label ? 64 : 48;
+    }
+    form->SetBounds(40, 40, 360, y + 10);
     QImage shot = form->ClientWidget()->grab().toImage();
     const char* dir = std::getenv("RV350_SHOT_DIR");
     const QString path = QDir(dir ? dir : QDir::tempPath()).filePath("trackbars.png");
