@@ -1,2 +1,2 @@
 rv350_add_bench(bench_formloader SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_formloader.cpp
-                DEPS platform_ui)
+                DEPS platform_ui Qt6::Widgets)

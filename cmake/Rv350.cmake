@@ -1,9 +1,11 @@
 # Helpers shared by every folder: a layer is one library built from the sources of its folder,
 # so adding a file to a layer never needs an edit here.
 
-# rv350_add_layer(<target> [QT] [SUBDIRS dir...] DEPS <targets...>)
+# rv350_add_layer(<target> [QT] [SUBDIRS dir...] DEPS <targets...> [PRIVATE_DEPS <targets...>])
+# PRIVATE_DEPS are linked but their headers stay inside the layer: the platform takes the
+# toolkit this way, so a layer above that includes it by accident fails to build.
 function(rv350_add_layer target)
-  cmake_parse_arguments(ARG "QT" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;SUBDIRS;PRIVATE_DEPS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(d ${ARG_SUBDIRS})
     list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${d})
@@ -18,6 +20,9 @@ function(rv350_add_layer target)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(ARG_PRIVATE_DEPS)
+      target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
     if(ARG_QT)
       set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
     endif()

@@ -1,9 +1,5 @@
 # The simulated unit: a library for tests and the program scripts/run starts.
-add_library(rv350sim_lib STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/SimUnit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SimTransports.cpp)
-target_include_directories(rv350sim_lib PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(rv350sim_lib PUBLIC link model Threads::Threads)
+include(Rv350Sim)
 
 add_executable(rv350sim ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(rv350sim PRIVATE rv350sim_lib)

@@ -121,6 +121,8 @@ class TRzBmpButton : public TCustomControl {
     static const TClassInfo& StaticClassInfo();
 
   protected:
+    // The face is composed off-screen and copied out whole.
+    bool KeepsFace() const override { return true; }
     void Paint() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;

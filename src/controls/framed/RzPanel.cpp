@@ -299,19 +299,6 @@ void TRzCustomPanel::GetFrameFlatColor(TColor& color, int& adjustment) const {
     }
 }
 
-void TRzCustomPanel::PaintWindow(QPainter& painter) {
-    // The panel paints every pixel itself, or, transparent, leaves its parent's surface showing.
-    uint32_t style = controlStyle_;
-    controlStyle_ |= csOpaque;
-    try {
-        TCustomControl::PaintWindow(painter);
-    } catch (...) {
-        controlStyle_ = style;
-        throw;
-    }
-    controlStyle_ = style;
-}
-
 void TRzCustomPanel::Paint() {
     TCanvas* c = Canvas();
     TRect r = GetPaintRect();

@@ -154,7 +154,8 @@ class TRzCustomPanel : public TCustomControl, public IFrameControllerClient {
 
   protected:
     void Paint() override;
-    void PaintWindow(QPainter& painter) override;
+    // The panel paints every pixel itself, or, transparent, leaves its parent's surface showing.
+    bool PaintsOpaque() const override { return true; }
     void AlignControls(TRect& rect) override;
     void EnabledChanged() override;
     void Notification(TComponent* component, TOperation operation) override;

@@ -845,14 +845,16 @@ bool TCustomTrackBar::DoMouseWheelUp(TShiftState, const TPoint&) {
     return true;
 }
 
+// The focus rectangle comes and goes with the focus; as every change driven by the user, it is
+// marked for the next paint rather than painted at once.
 void TCustomTrackBar::DoEnter() {
     TCustomControl::DoEnter();
-    Repaint();
+    Invalidate();
 }
 
 void TCustomTrackBar::DoExit() {
     TCustomControl::DoExit();
-    Repaint();
+    Invalidate();
 }
 
 void TCustomTrackBar::EnabledChanged() {

@@ -41,8 +41,10 @@ void TCurvyPanel::SetBorderColor(TColor v) {
 }
 
 void TCurvyPanel::ColorChanged() {
+    // Marked, not painted at once: the readouts change colour with the editors' state, and one
+    // paint of the next frame shows them all.
     TCustomControl::ColorChanged();
-    Repaint();
+    Invalidate();
 }
 
 void TCurvyPanel::Paint() {

@@ -39,7 +39,7 @@ class TCurvyPanel : public TCustomControl {
 
   protected:
     void Paint() override;
-    // The Color setter stored a different colour: repaint at once.
+    // The Color setter stored a different colour: repaint.
     void ColorChanged() override;
 
     int indentLeft_ = 0;

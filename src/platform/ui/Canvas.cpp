@@ -799,7 +799,7 @@ void TCanvas::ConvertDepth(QImage& image, bool sourceMonochrome, TColor sourceBk
     const QRgb back = ToQColor(BkColor()).rgb(), fore = ToQColor(font_.Color()).rgb();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0, w = image.width(); x < w; ++x) {
             if (monochrome_) {
                 line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFF : 0xFF000000;
             } else {
@@ -818,7 +818,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* source, const TRect& s
     QRgb fill = DeviceColor(brush_.Color()).rgb();
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = 0, w = img.width(); x < w; ++x)
             if ((line[x] & 0xFFFFFF) == key) line[x] = clear ? 0 : fill;
     }
     CopyImage(dest, img, sourceRect, 0);
@@ -871,7 +871,7 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
         QRgb pat = DeviceColor(brush_.Color()).rgb();
         for (int y = 0; y < part.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-            for (int x = 0; x < part.width(); ++x)
+            for (int x = 0, w = part.width(); x < w; ++x)
                 line[x] = 0xFF000000 | (mode == cmMergeCopy ? (line[x] & pat) : (~line[x] | pat));
         }
     }

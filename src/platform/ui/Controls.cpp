@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SurfaceCache.h"
 #include "platform/ui/TypInfo.h"
 #include "platform/ui/WidgetSupport.h"
 
@@ -161,6 +163,8 @@ std::string StripAccelerator(const std::string& caption) {
     return r;
 }
 
+QWidget* WidgetOf(const TControl* control) { return control ? control->widget_ : nullptr; }
+
 TShiftState KeyboardShiftState() {
     return ShiftFromQt(QApplication::keyboardModifiers(), QApplication::mouseButtons());
 }
@@ -231,7 +235,7 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                 static_cast<QObject*>(widget)->event(event);
                 if (guard && control_) {
                     QPainter p(widget);
-                    win->PaintGraphicChildren(p);
+                    win->PaintGraphicChildren(p, static_cast<QPaintEvent*>(event)->region());
                 }
                 return true;
             }
@@ -692,9 +696,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     height_ = height;
     RememberAnchors();
     UpdateWidgetBounds();
-    if (!widget_ && parent_ && parent_->ClientWidget()) {
+    if (!widget_ && parent_) {
         QRect r(old.Left, old.Top, old.Width(), old.Height());
-        parent_->ClientWidget()->update(r.united(QRect(left_, top_, width_, height_)));
+        parent_->InvalidateClient(r.united(QRect(left_, top_, width_, height_)));
+    } else if (auto* win = widget_ ? dynamic_cast<TWinControl*>(this) : nullptr) {
+        // What it kept of its parent's surface lay under its old place.
+        TSurfaceCache::ChangedAll(win);
     }
     if (parent_ && align_ != alNone && !IsLoading()) parent_->Realign();
     if (resized) Resize();
@@ -877,6 +884,7 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::SetParentIntern(TWinControl* parent) {
     parent_ = parent;
     if (widget_) {
+        if (auto* win = dynamic_cast<TWinControl*>(this)) TSurfaceCache::ChangedAll(win);
         widget_->setParent(parent ? parent->ClientWidget() : nullptr);
         UpdateWidgetBounds();
         UpdateWidgetVisibility();
@@ -944,10 +952,12 @@ void TControl::SendToBack() {
 
 void TControl::InvalidateRect(const TRect& r) {
     QRect area(r.Left, r.Top, r.Width(), r.Height());
-    if (widget_)
+    if (widget_) {
         widget_->update(area);
-    else if (parent_ && parent_->ClientWidget())
-        parent_->ClientWidget()->update(area.translated(left_, top_));
+        if (auto* win = dynamic_cast<TWinControl*>(this)) TSurfaceCache::Changed(win, area);
+    } else if (parent_) {
+        parent_->InvalidateClient(area.translated(left_, top_));
+    }
 }
 
 void TControl::Invalidate() {
@@ -1024,8 +1034,8 @@ void TControl::EnabledChanged() {
 void TControl::VisibleChanged() {
     if (widget_) {
         UpdateWidgetVisibility();
-    } else if (parent_ && parent_->ClientWidget()) {
-        parent_->ClientWidget()->update(QRect(left_, top_, width_, height_));
+    } else if (parent_) {
+        parent_->InvalidateClient(QRect(left_, top_, width_, height_));
     }
     if (parent_ && align_ != alNone && !IsLoading()) parent_->Realign();
 }
@@ -1178,8 +1188,7 @@ TGraphicControl::TGraphicControl(TComponent* owner)
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::Invalidate() {
-    if (Parent() && Parent()->ClientWidget())
-        Parent()->ClientWidget()->update(QRect(Left(), Top(), Width(), Height()));
+    if (Parent()) Parent()->InvalidateClient(QRect(Left(), Top(), Width(), Height()));
 }
 
 void TGraphicControl::PaintOn(QPainter& painter) {
@@ -1483,15 +1492,24 @@ void TWinControl::UpdateWidgetBounds() { TControl::UpdateWidgetBounds(); }
 void TWinControl::Invalidate() {
     TControl::Invalidate();
     if (ClientWidget() && ClientWidget() != Widget()) ClientWidget()->update();
+    TSurfaceCache::ChangedAll(this);
+}
+
+void TWinControl::InvalidateClient(const QRect& r) {
+    if (QWidget* w = ClientWidget()) w->update(r);
+    TSurfaceCache::Changed(this, r);
 }
 
 void TWinControl::PaintWindow(QPainter& painter) {
     if (Color() != clNone) painter.fillRect(QRect(0, 0, Width(), Height()), ToQColor(Color()));
 }
 
-void TWinControl::PaintGraphicChildren(QPainter& painter) {
+void TWinControl::PaintGraphicChildren(QPainter& painter, const QRegion& exposed) {
+    // Only what the paint exposes: a control repainting one child's rectangle (a drag step)
+    // must not pay for every other graphic control of the container.
     for (TControl* c : std::vector<TControl*>(controls_)) {
         if (c->widget_ || !c->Visible()) continue;
+        if (!exposed.intersects(QRect(c->left_, c->top_, c->width_, c->height_))) continue;
         if (auto* g = dynamic_cast<TGraphicControl*>(c)) g->PaintOn(painter);
     }
 }
@@ -1501,6 +1519,7 @@ void TWinControl::WidgetResized(int width, int height) {
         // The toolkit changed the size (a window resized by the user).
         width_ = width;
         height_ = height;
+        TSurfaceCache::ChangedAll(this);
         Resize();
     }
     Realign();
@@ -1615,12 +1634,33 @@ TCustomControl::TCustomControl(TComponent* owner)
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(QPainter& painter) {
+    if (!KeepsFace() || Width() <= 0 || Height() <= 0) {
+        PaintFace(painter);
+        return;
+    }
+    if (!face_) face_ = std::make_unique<QImage>();
+    if (faceStale_ || face_->size() != QSize(Width(), Height())) {
+        if (face_->size() != QSize(Width(), Height()))
+            *face_ = QImage(Width(), Height(), QImage::Format_RGB32);
+        // Cleared first: an invalidation made while painting leaves the face stale.
+        faceStale_ = false;
+        QPainter facePainter(face_.get());
+        try {
+            PaintFace(facePainter);
+        } catch (...) {
+            faceStale_ = true;
+            throw;
+        }
+    }
+    painter.drawImage(0, 0, *face_);
+}
+
+void TCustomControl::PaintFace(QPainter& painter) {
     canvas_->Attach(&painter);
     canvas_->SetFont(*Font());
     canvas_->Brush()->SetColor(Color());
     try {
-        if (!(ControlStyle() & csOpaque) && Color() != clNone)
-            canvas_->FillRect(Rect(0, 0, Width(), Height()));
+        if (!PaintsOpaque() && Color() != clNone) canvas_->FillRect(Rect(0, 0, Width(), Height()));
         Paint();
     } catch (...) {
         canvas_->Detach();

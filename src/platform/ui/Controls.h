@@ -26,8 +26,12 @@
 class QWidget;
 class QObject;
 class QEvent;
+class QImage;
 class QPainter;
+class QRect;
+class QRegion;
 class TCanvas;
+class TSurfaceCache;
 class TWinControl;
 class TPopupMenu;
 class TForm;
@@ -205,6 +209,21 @@ class TControl : public TComponent {
 
     void BringToFront();
     void SendToBack();
+
+    // ---- painting: what paints at once, and what only asks for a paint ----
+    // Invalidate and InvalidateRect only mark the area; the toolkit merges every mark made
+    // before the event loop next runs into one paint per frame, however many come in between.
+    // Repaint and Update paint before they return, and each call costs a whole paint.
+    // - Only invalidate from anything driven by the mouse, the keys or the unit's replies:
+    //   track bars, value edits, curve views, meters, LEDs. A drag step sets a track bar, its
+    //   value edit and one or two curves; each marks its area and one paint shows them all.
+    // - Paint at once only where the screen must show a state before control returns to the
+    //   loop: the transfer progress bar, whose setter repaints so each step of a transfer is
+    //   seen while the transfer loop runs without yielding.
+    // A repaint of one control's rectangle paints only the graphic controls that meet it, and
+    // a transparent control takes what lies under it from the surfaces its containers keep
+    // (rendered again only where something changed), so a paint's cost follows the area
+    // painted, not the number of controls on the window.
     virtual void Invalidate();
     // Repaints only r (client coordinates) on the next paint.
     virtual void InvalidateRect(const TRect& r);
@@ -245,9 +264,6 @@ class TControl : public TComponent {
     // Runs the click as a user's click would (OnClick, then the control's own reaction).
     virtual void Click();
 
-    // The toolkit widget (platform layer and tests only); nullptr for graphic controls.
-    QWidget* Widget() const { return widget_; }
-
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
@@ -270,6 +286,11 @@ class TControl : public TComponent {
     bool InTeardown() const;
 
   protected:
+    // The toolkit widget; nullptr for graphic controls. Not for the layers above: the platform
+    // reaches another control's widget through WidgetOf, tests through their own accessor.
+    QWidget* Widget() const { return widget_; }
+    friend QWidget* WidgetOf(const TControl* control);
+
     // Marks the control as being destroyed and silences the toolkit under its widget, so a
     // selection or text change the toolkit reports while the window comes down (focus leaving
     // a widget that is being hidden or deleted) reaches no handler. The base destructors call
@@ -328,6 +349,7 @@ class TControl : public TComponent {
     friend class TWinControl;
     friend class TControlFilter;
     friend class TForm;
+    friend class TSurfaceCache;
     void TakeParentFont();
     void TakeParentColor();
     void SetParentIntern(TWinControl* parent);
@@ -372,6 +394,7 @@ class TGraphicControl : public TControl {
 
   private:
     friend class TWinControl;
+    friend class TSurfaceCache;
     void PaintOn(QPainter& painter);
     std::unique_ptr<TCanvas> canvas_;
 };
@@ -477,7 +500,15 @@ class TWinControl : public TControl {
     friend class TControl;
     friend class TGraphicControl;
     friend class TWinWidget;
-    void PaintGraphicChildren(QPainter& painter);
+    friend class TSurfaceCache;
+    // Paints the visible graphic children that meet the exposed area; the rest are left alone.
+    void PaintGraphicChildren(QPainter& painter, const QRegion& exposed);
+    // The client surface changed within r (client coordinates): schedules its paint and drops
+    // what the kept surfaces (here and in windowed children over r) hold there.
+    void InvalidateClient(const QRect& r);
+    // The client surface with its graphic children, kept for transparent children; made on
+    // first use.
+    std::unique_ptr<TSurfaceCache> surface_;
     // The client area's cursor with the mouse over child (nullptr: over the client itself):
     // graphic children have no window of their own to carry one.
     void ShowCursorOver(TControl* child);
@@ -500,9 +531,22 @@ class TCustomControl : public TWinControl {
 
   protected:
     void PaintWindow(QPainter& painter) override;
+    // True when Paint sets every pixel itself, or means to leave its parent's surface showing
+    // where it paints nothing (a transparent panel): the background is then not filled with
+    // Color first. By default, whether the control style holds csOpaque.
+    virtual bool PaintsOpaque() const { return (ControlStyle() & csOpaque) != 0; }
+    // True when Paint sets every pixel from the control's own state and what lies under it (a
+    // face composed off-screen and copied out whole). The face is then kept between paints and
+    // composed again only after the control was invalidated, moved or resized, or the surface
+    // under it changed: a window repainting many such controls copies their faces.
+    virtual bool KeepsFace() const { return false; }
 
   private:
+    friend class TSurfaceCache;
+    void PaintFace(QPainter& painter);
     std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<QImage> face_;
+    bool faceStale_ = true;
 };
 
 // The enumeration names the property tables use.

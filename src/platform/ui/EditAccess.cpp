@@ -9,10 +9,11 @@
 #include <algorithm>
 
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/WidgetSupport.h"
 
 namespace {
 
-QComboBox* Q(const TComboBox& combo) { return static_cast<QComboBox*>(combo.Widget()); }
+QComboBox* Q(const TComboBox& combo) { return static_cast<QComboBox*>(WidgetOf(&combo)); }
 
 // Watches the list's window: the toolkit creates it lazily and shows it itself.
 class TPopupWatcher : public QObject {
@@ -51,7 +52,7 @@ class TReadOnlyGuard : public QObject {
 }  // namespace
 
 void EditSetAlignment(TEdit& edit, int alignment) {
-    auto* e = static_cast<QLineEdit*>(edit.Widget());
+    auto* e = static_cast<QLineEdit*>(WidgetOf(&edit));
     Qt::Alignment h = alignment == 1   ? Qt::AlignRight
                       : alignment == 2 ? Qt::AlignHCenter
                                        : Qt::AlignLeft;
@@ -59,15 +60,15 @@ void EditSetAlignment(TEdit& edit, int alignment) {
 }
 
 void EditSetTextMargins(TEdit& edit, int left, int right) {
-    static_cast<QLineEdit*>(edit.Widget())->setTextMargins(left, 0, right, 0);
+    static_cast<QLineEdit*>(WidgetOf(&edit))->setTextMargins(left, 0, right, 0);
 }
 
 void EditSetFrame(TEdit& edit, bool frame) {
-    static_cast<QLineEdit*>(edit.Widget())->setFrame(frame);
+    static_cast<QLineEdit*>(WidgetOf(&edit))->setFrame(frame);
 }
 
 void EditSetPlaceholder(TEdit& edit, const std::string& text, TColor color) {
-    auto* e = static_cast<QLineEdit*>(edit.Widget());
+    auto* e = static_cast<QLineEdit*>(WidgetOf(&edit));
     QPalette pal = e->palette();
     pal.setColor(QPalette::PlaceholderText, ToQColor(color));
     e->setPalette(pal);

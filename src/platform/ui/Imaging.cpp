@@ -39,7 +39,7 @@ QImage BlankImage(int w, int h, TPixelFormat pf) {
 void MakeMonochrome(QImage& img) {
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = 0, w = img.width(); x < w; ++x)
             line[x] = qGray(line[x]) >= 128 ? 0xFFFFFFFF : 0xFF000000;
     }
 }
@@ -187,7 +187,7 @@ QImage TBitmap::ToImage() const {
     QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = 0, w = img.width(); x < w; ++x)
             if ((line[x] & 0xFFFFFF) == k) line[x] = 0;
     }
     return img;

@@ -193,6 +193,18 @@ std::string OrdToText(const TPropInfo& prop, int64_t value) {
     }
 }
 
+namespace {
+
+bool EnumHolds(const TPropInfo& prop, int64_t v) {
+    if (!prop.NamedValuesOnly) return v >= prop.OrdMin && v <= prop.OrdMax;
+    if (!prop.Names) return false;
+    for (const auto& named : *prop.Names)
+        if (named.second == v) return true;
+    return false;
+}
+
+}  // namespace
+
 int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
     std::string s = Trim(text);
     int64_t v = 0;
@@ -242,7 +254,12 @@ int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
             if (ParseInt(s, v)) return v;
             break;
     }
-    // Ordinal kinds also take their number, as property text writes them.
+    // Ordinal kinds also take their number, as property text writes them; an enumeration only
+    // one it can hold.
+    if (prop.Kind == TPropKind::Enumeration && ParseInt(s, v)) {
+        if (EnumHolds(prop, v)) return v;
+        throw EConvertError("\"" + s + "\" is not a value of " + prop.Name);
+    }
     if (prop.Kind != TPropKind::Set && ParseInt(s, v)) return v;
     throw EConvertError("\"" + s + "\" is not a valid value for " + prop.Name);
 }

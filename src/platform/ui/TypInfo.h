@@ -24,6 +24,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,11 @@ struct TPropInfo {
     bool HasDefault = false;
     int64_t Default = 0;  // only for writing text: a value equal to it is left out
     const TEnumNames* Names = nullptr;
+    // An enumeration read as a number: a property held in an enum type takes only the values
+    // Names lists (any other would be cast into the enum); one held in an integer type (a
+    // cursor number) takes any number within [OrdMin, OrdMax], the names being aliases.
+    bool NamedValuesOnly = true;
+    int64_t OrdMin = 0, OrdMax = 0;
 
     bool HasSetter() const { return SetOrd || SetFloat || SetStr || SetData || SetEvent || GetObj; }
     bool IsStored(void* instance) const { return !Stored || Stored(instance); }
@@ -303,6 +309,16 @@ class TClassBuilder {
         p.Names = names;
         p.GetOrd = [get](void* o) { return int64_t(std::invoke(get, *static_cast<T*>(o))); };
         p.SetOrd = [set](void* o, int64_t v) { CallSetter(set, *static_cast<T*>(o), v); };
+        if constexpr (std::is_member_function_pointer_v<S>) {
+            using Arg = typename SetterArg<S>::type;
+            if constexpr (std::is_integral_v<Arg> && !std::is_same_v<Arg, bool>) {
+                p.NamedValuesOnly = false;
+                p.OrdMin = int64_t(std::numeric_limits<Arg>::min());
+                p.OrdMax = std::numeric_limits<Arg>::max() > uint64_t(INT64_MAX)
+                               ? INT64_MAX
+                               : int64_t(std::numeric_limits<Arg>::max());
+            }
+        }
         info_.Props.push_back(std::move(p));
         return *this;
     }

@@ -53,6 +53,9 @@ class TWinWidget : public QWidget {
     TWinControl* control_;
 };
 
+// The toolkit widget of a control (nullptr for a graphic control).
+QWidget* WidgetOf(const TControl* control);
+
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 uint16_t VirtualKeyFromQt(int key);
 int QtKeyFromVirtualKey(uint16_t vk);

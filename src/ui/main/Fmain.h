@@ -29,6 +29,7 @@
 
 // ---- Link hub: replies, connection lifecycle, parameter upload ----
 #include "model/IUnitHost.h"
+#include "model/LSendSuppression.h"
 #include "model/Lunitcontrol.h"
 #include "platform/io/SerialPort.h"
 #include "platform/ui/ScktComp.h"
@@ -508,13 +509,15 @@ class TfmMain : public TForm, public IUnitHost {
     int AutoIp = 0;
     int TransferState = 0;
     int CurrentPreset = 0;
-    bool SuppressSend = false;
+    // Open while the window fills its controls from the model: the setters then only store,
+    // and curve and view refreshes wait for the outermost bracket to close.
+    LSendSuppression SendSuppression;
     // The parameter model; the window and every dialog read and change it through here.
     std::unique_ptr<LUnitControl> UnitControl;
 
     // IUnitHost.
     uint8_t GetDeviceAddress() override { return static_cast<uint8_t>(DeviceAddress); }
-    bool IsSendSuppressed() override { return SuppressSend; }
+    bool IsSendSuppressed() override { return SendSuppression.Active(); }
 
     bool IsConnected() const { return Connected; }
     void SetDeviceAddress(int a) { DeviceAddress = a; }

@@ -46,9 +46,10 @@ void TfmMain::OpenPresetFile() {
         ShowInformation(error);
         return;
     }
-    SuppressSend = true;
-    UpdateAllFromUnit();
-    SuppressSend = false;
+    {
+        LSuppressSend quiet(SendSuppression);
+        UpdateAllFromUnit();
+    }
     // The level request queues behind the preset's commands: its reply closes the window once
     // the unit has taken them all.
     PresetLoadWait = kPresetLoadWaitDone;

@@ -131,6 +131,5 @@ void TfmMain::OnAckReply(uint8_t) {
 void TfmMain::UpdateAllFromUnit() {
     // The controls that show the parameters join the window later; until then only the
     // suppression brackets the (empty) refresh, as every refresh must.
-    SuppressSend = true;
-    SuppressSend = false;
+    LSuppressSend quiet(SendSuppression);
 }

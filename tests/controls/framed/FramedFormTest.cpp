@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "FramedFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzButton.h"
 #include "controls/framed/RzCmboBx.h"
@@ -217,7 +218,7 @@ TEST_F(FramedFormTest, EveryClassLoadsAndPaints) {
     EXPECT_EQ(PixelOf(shot, 300 + 5, 220 + 4), clBlue);        // the shape's face
     EXPECT_EQ(PixelOf(shot, 300 + 1, 220 + 1), clWhite);       // its key colour
 
-    QTest::mouseClick(bt->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseClick(TestWidget(bt), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     ASSERT_EQ(fm.clicked.size(), 1u);
     EXPECT_TRUE(bt->Down());
 
@@ -300,7 +301,7 @@ TEST_F(FramedFormTest, EditClassesLoadShowAndPaint) {
         for (int x = 200; x < 280; ++x) ink |= PixelOf(shot, x, y) != clLime;
     EXPECT_TRUE(ink);  // its caption
     TRzControlButton* up = se->Buttons()->UpRightButton();
-    QPoint at = se->Buttons()->Widget()->mapTo(fm.ClientWidget(), QPoint(up->Left(), up->Top()));
+    QPoint at = TestWidget(se->Buttons())->mapTo(fm.ClientWidget(), QPoint(up->Left(), up->Top()));
     for (int y = 0; y < up->Height(); ++y)
         for (int x = 0; x < up->Width(); ++x) red |= PixelOf(shot, at.x() + x, at.y() + y) == clRed;
     EXPECT_TRUE(red);  // the custom glyph on the up button

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FramedFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/RzBmpBtn.h"
 
 namespace {
@@ -35,8 +36,8 @@ class RzBmpBtnTest : public FramedFormTestBase {
         return s;
     }
     void Press(TRzBmpButton* b, QPoint release, Qt::MouseButton mb = Qt::LeftButton) {
-        QTest::mousePress(b->Widget(), mb, Qt::NoModifier, QPoint(5, 5));
-        QTest::mouseRelease(b->Widget(), mb, Qt::NoModifier, release);
+        QTest::mousePress(TestWidget(b), mb, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(TestWidget(b), mb, Qt::NoModifier, release);
     }
     std::vector<TRzBmpButton*> group;
 };
@@ -65,13 +66,13 @@ TEST_F(RzBmpBtnTest, GroupActionsTable) {
         {"space on A toggles and clicks on release",
          [&] {
              A->SetFocus();
-             QTest::keyClick(A->Widget(), Qt::Key_Space);
+             QTest::keyClick(TestWidget(A), Qt::Key_Space);
          },
          "100", "click:A+ "},
         {"Return clicks without toggling",
          [&] {
              B->SetFocus();
-             QTest::keyClick(B->Widget(), Qt::Key_Return);
+             QTest::keyClick(TestWidget(B), Qt::Key_Return);
          },
          "100", "click:B- "},
         {"disabled button takes no input",

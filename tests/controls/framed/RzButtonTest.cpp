@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FramedFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/RzButton.h"
 #include "platform/core/Timer.h"
 
@@ -133,17 +134,17 @@ TEST_F(RzButtonTest, PushButtonGroupsAndDefaultKeys) {
     b->SetGroupIndex(1);
     a->OnClick = [this](TObject*) { log.push_back("a"); };
     b->OnClick = [this](TObject*) { log.push_back("b"); };
-    QTest::mouseClick(a->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(a), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(a->Down());
-    QTest::mouseClick(a->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(a), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(a->Down());  // no AllowAllUp: a click cannot release it
-    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_FALSE(a->Down());
     EXPECT_TRUE(b->Down());
     EXPECT_EQ(Log(), "a a b ");
     // A press released exactly on the bottom edge keeps the look while moving but does not click.
-    QTest::mousePress(a->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(a->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 25));
+    QTest::mousePress(TestWidget(a), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(TestWidget(a), Qt::LeftButton, Qt::NoModifier, QPoint(5, 25));
     EXPECT_EQ(Log(), "");
     // A bitmap button of the same group index and parent is not part of the group.
     auto* bmp = Add<TRzBmpButton>();

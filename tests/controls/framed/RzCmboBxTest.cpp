@@ -1,6 +1,7 @@
 #include <QClipboard>
 
 #include "EditsFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/RzCmboBx.h"
 #include "platform/ui/EditAccess.h"
 
@@ -16,7 +17,7 @@ class RzComboBoxTest : public EditsFixture {
         c->OnClick = Note("click");
         return c;
     }
-    static QComboBox* Q(TRzCustomComboBox* c) { return static_cast<QComboBox*>(c->Widget()); }
+    static QComboBox* Q(TRzCustomComboBox* c) { return static_cast<QComboBox*>(TestWidget(c)); }
     // Keys go where the user's keys go: the edit field, or the list box itself.
     static QWidget* KeyTarget(TRzCustomComboBox* c) {
         return Q(c)->lineEdit() ? static_cast<QWidget*>(Q(c)->lineEdit()) : Q(c);

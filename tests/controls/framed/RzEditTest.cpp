@@ -1,4 +1,5 @@
 #include "EditsFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/RzEdit.h"
 #include "controls/framed/RzFrameController.h"
 
@@ -66,10 +67,10 @@ TEST_F(RzEditTest, EnterMovesTheFocusOnlyWithTabOnEnter) {
     auto* e = Edit();
     auto* other = Edit(60);
     e->SetFocus();
-    QTest::keyClick(e->Widget(), Qt::Key_Return);
+    QTest::keyClick(TestWidget(e), Qt::Key_Return);
     EXPECT_TRUE(e->Focused());
     e->SetTabOnEnter(true);
-    QTest::keyClick(e->Widget(), Qt::Key_Return);
+    QTest::keyClick(TestWidget(e), Qt::Key_Return);
     EXPECT_TRUE(other->Focused());
 }
 
@@ -148,9 +149,9 @@ TEST_F(RzEditTest, DropButtonRunsDropDownThenCloseUpAndHidesWhileReadOnly) {
     e->SetDropButtonVisible(true);
     EXPECT_TRUE(e->ShowDropButton());
     e->SetFocus();
-    QTest::keyClick(e->Widget(), Qt::Key_F4, Qt::ShiftModifier);
+    QTest::keyClick(TestWidget(e), Qt::Key_F4, Qt::ShiftModifier);
     EXPECT_TRUE(log.empty());
-    QTest::keyClick(e->Widget(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(TestWidget(e), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(log, (std::vector<std::string>{"drop down", "close up"}));
     e->SetReadOnly(true);
     EXPECT_FALSE(e->ShowDropButton());

@@ -1,6 +1,7 @@
 #include <clocale>
 
 #include "EditsFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/RzSpnEdt.h"
 
 namespace {
@@ -22,7 +23,7 @@ class RzSpinEditTest : public EditsFixture {
     void PressButton(TRzSpinEdit* s, bool up) {
         TRzControlButton* b = up ? s->Buttons()->UpRightButton() : s->Buttons()->DownLeftButton();
         QPoint p(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
-        QTest::mouseClick(s->Buttons()->Widget(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseClick(TestWidget(s->Buttons()), Qt::LeftButton, Qt::NoModifier, p);
     }
     std::vector<double> changing;
     bool allowChange = true;
@@ -130,10 +131,10 @@ TEST_F(RzSpinEditTest, InputsAgainstValue) {
         switch (c.input) {
             case Key:
             case Typed:
-                QTest::keyClick(s->Widget(), Qt::Key(c.key), c.mods);
+                QTest::keyClick(TestWidget(s), Qt::Key(c.key), c.mods);
                 break;
             case Wheel:
-                EditsFixture::Wheel(s->Widget(), c.key, c.mods);
+                EditsFixture::Wheel(TestWidget(s), c.key, c.mods);
                 break;
             case Button:
                 PressButton(s, c.key == 1);
@@ -169,11 +170,11 @@ TEST_F(RzSpinEditTest, TypedNumbersFollowTheRules) {
         s->SetText(c.start);
         s->SetSelStart(c.selStart);
         s->SetSelLength(c.selLength);
-        QTest::keyClicks(s->Widget(), c.typed);
+        QTest::keyClicks(TestWidget(s), c.typed);
         EXPECT_EQ(s->Text(), c.text) << c.start << " + " << c.typed;
     }
     int beeps = Beeps();
-    QTest::keyClick(s->Widget(), Qt::Key_Return);
+    QTest::keyClick(TestWidget(s), Qt::Key_Return);
     EXPECT_EQ(Beeps(), beeps + 1);  // Enter is refused
 }
 
@@ -220,10 +221,10 @@ TEST_F(RzSpinEditTest, MainWindowGainSpinStepsDownwardByHalves) {
     EXPECT_EQ(log, (std::vector<std::string>{"up", "down", "down"}));
     s->SetValue(-119.8);
     s->SetFocus();
-    QTest::keyClick(s->Widget(), Qt::Key_Up);
+    QTest::keyClick(TestWidget(s), Qt::Key_Up);
     EXPECT_EQ(s->Text(), "-120.0");             // clamped at Min
     EXPECT_DOUBLE_EQ(changing.back(), -120.3);  // the veto saw the unclamped value
-    QTest::keyClick(s->Widget(), Qt::Key_Up);
+    QTest::keyClick(TestWidget(s), Qt::Key_Up);
     EXPECT_EQ(s->Text(), "-120.0");
     EXPECT_EQ(log.back(), "up");  // the click is reported even when nothing moved
 }

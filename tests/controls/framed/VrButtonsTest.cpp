@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "FramedFixture.h"
+#include "TestWidget.h"
 #include "controls/framed/VrButtons.h"
 #include "platform/ui/FormLoader.h"
 
@@ -31,19 +32,19 @@ class VrButtonsTest : public FramedFormTestBase {
 
 TEST_F(VrButtonsTest, PowerButtonTogglesBeforeMouseUpAndClicksAfter) {
     auto* b = Power();
-    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(b->Active());
     EXPECT_EQ(Log(), "up:on click:on ");
     // Released outside: no toggle, no click; back inside before the release toggles.
-    QTest::mousePress(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseMove(b->Widget(), QPoint(200, 5));
-    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    QTest::mousePress(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(TestWidget(b), QPoint(200, 5));
+    QTest::mouseRelease(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
     EXPECT_TRUE(b->Active());
     EXPECT_EQ(Log(), "up:on ");
-    QTest::mousePress(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseMove(b->Widget(), QPoint(200, 5));
-    QTest::mouseMove(b->Widget(), QPoint(6, 5));
-    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 5));
+    QTest::mousePress(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(TestWidget(b), QPoint(200, 5));
+    QTest::mouseMove(TestWidget(b), QPoint(6, 5));
+    QTest::mouseRelease(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(6, 5));
     EXPECT_FALSE(b->Active());
     EXPECT_EQ(Log(), "up:off click:off ");
     // Setting Active from code raises nothing.
@@ -60,7 +61,7 @@ TEST_F(VrButtonsTest, SpaceReleaseTogglesOnlyAfterASpacePressOnTheButton) {
     b->InputKeyUp(key, 0);
     EXPECT_FALSE(b->Active());
     EXPECT_EQ(Log(), "");
-    QTest::keyClick(b->Widget(), Qt::Key_Space);
+    QTest::keyClick(TestWidget(b), Qt::Key_Space);
     EXPECT_TRUE(b->Active());
     EXPECT_EQ(Log(), "click:on ");
 }
@@ -92,19 +93,19 @@ TEST_F(VrButtonsTest, DemoButtonClicksBeforeMouseUp) {
     b->SetBounds(10, 40, 80, 20);
     b->OnClick = [this](TObject*) { log.push_back("click"); };
     b->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
-    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(Log(), "click up ");
-    QTest::mousePress(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseMove(b->Widget(), QPoint(200, 5));
-    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    QTest::mousePress(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseMove(TestWidget(b), QPoint(200, 5));
+    QTest::mouseRelease(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
     EXPECT_EQ(Log(), "up ");
     // A double-click arrives as press, release, double-click press, release.
-    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5),
-                    b->Widget()->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                    TestWidget(b)->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
-    QApplication::sendEvent(b->Widget(), &dbl);
-    QTest::mouseRelease(b->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::sendEvent(TestWidget(b), &dbl);
+    QTest::mouseRelease(TestWidget(b), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(Log(), "click up click up ");
 }
 
@@ -160,7 +161,7 @@ TEST_F(VrButtonsTest, DemoButtonBitmapComesFromTheDescriptionAndIsTiled) {
     ASSERT_EQ(b->Bitmap()->Width(), 4);
     fm.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fm.Window()));
-    QImage shot = b->Widget()->grab().toImage();
+    QImage shot = TestWidget(b)->grab().toImage();
     // The tile repeats every 4 pixels from the top-left corner.
     for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {8, 4}, {36, 16}})
         EXPECT_EQ(PixelOf(shot, x, y), clBlue) << x << "," << y;
@@ -265,7 +266,7 @@ TEST_F(VrButtonsTest, HandCursorIsScreenCursor99) {
     EXPECT_FALSE(Screen->HasCursor(98));
     auto* b = Add<TVrDemoButton>();
     b->SetCursor(crVrHandPoint);
-    QCursor cursor = b->Widget()->cursor();
+    QCursor cursor = TestWidget(b)->cursor();
     ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
     EXPECT_EQ(cursor.hotSpot(), QPoint(10, 5));
     QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -275,7 +276,7 @@ TEST_F(VrButtonsTest, HandCursorIsScreenCursor99) {
     EXPECT_EQ(qAlpha(hand.pixel(0, 0)), 0);             // around the hand: see-through
     // A standard cursor number keeps its standard shape.
     b->SetCursor(crHandPoint);
-    EXPECT_EQ(b->Widget()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(TestWidget(b)->cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class AdvTrackBarTest : public FramedFormTestBase {
         };
         return bar;
     }
-    QWidget* W(TControl* c) { return c->Widget(); }
+    QWidget* W(TControl* c) { return TestWidget(c); }
 };
 
 // ---- the position contract ------------------------------------------------------------------

@@ -98,10 +98,10 @@ TEST_F(CurvyControlsTest, KeyEventsCarryTheReadoutAndAHandlerMayCancel) {
     };
     e->SetText("12");
     e->SetFocus();
-    QTest::keyClicks(e->Edit()->Widget(), "3x");
+    QTest::keyClicks(TestWidget(e->Edit()), "3x");
     EXPECT_EQ(e->Text(), "123");
-    QTest::keyClick(e->Edit()->Widget(), Qt::Key_Home);
-    QTest::keyClick(e->Edit()->Widget(), Qt::Key_Delete);
+    QTest::keyClick(TestWidget(e->Edit()), Qt::Key_Home);
+    QTest::keyClick(TestWidget(e->Edit()), Qt::Key_Delete);
     EXPECT_EQ(e->Text(), "123");  // the handler took the key away
     EXPECT_EQ(Joined(seen),
               "down:readout press:readout:3 down:readout press:readout:x down:readout "
@@ -113,7 +113,7 @@ TEST_F(CurvyControlsTest, ReadOnlyEditRefusesTyping) {
     e->SetText("0.00ms");
     e->SetReadOnly(true);
     e->SetFocus();
-    QTest::keyClicks(e->Edit()->Widget(), "99");
+    QTest::keyClicks(TestWidget(e->Edit()), "99");
     EXPECT_EQ(e->Text(), "0.00ms");
 }
 
@@ -121,26 +121,26 @@ TEST_F(CurvyControlsTest, MouseOnTheRimRaisesNothingAndOnTheEditCarriesTheReadou
     auto* e = Readout();
     std::vector<TObject*> downs;
     e->OnMouseDown = [&](TObject* s, TMouseButton, TShiftState, int, int) { downs.push_back(s); };
-    QTest::mouseClick(e->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 12));
+    QTest::mouseClick(TestWidget(e), Qt::LeftButton, Qt::NoModifier, QPoint(2, 12));
     EXPECT_TRUE(downs.empty());
-    QTest::mouseClick(e->Edit()->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(e->Edit()), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0], e);
 }
 
 TEST_F(CurvyControlsTest, DisablingTouchesOnlyTheInnerEdit) {
     auto* e = Readout();
-    const TColor rim = PixelOf(e->Widget()->grab().toImage(), 3, 12);
+    const TColor rim = PixelOf(TestWidget(e)->grab().toImage(), 3, 12);
     EXPECT_EQ(rim, TColor(0xFFFFDF));
     e->SetEnabled(false);
     EXPECT_FALSE(e->Enabled());
     EXPECT_FALSE(e->Edit()->Enabled());
-    EXPECT_EQ(PixelOf(e->Widget()->grab().toImage(), 3, 12), rim);
+    EXPECT_EQ(PixelOf(TestWidget(e)->grab().toImage(), 3, 12), rim);
 }
 
 TEST_F(CurvyControlsTest, PanelPixels) {
     auto* e = Readout();
-    QImage img = e->Widget()->grab().toImage();
+    QImage img = TestWidget(e)->grab().toImage();
     // The parent shows in the rounded corner; the face inside; the border along the bottom.
     EXPECT_EQ(PixelOf(img, 0, 0), TColor(0x202020));
     EXPECT_EQ(PixelOf(img, 3, 12), TColor(0xFFFFDF));
@@ -150,16 +150,16 @@ TEST_F(CurvyControlsTest, PanelPixels) {
     EXPECT_GT(GetRValue(bottom) + GetGValue(bottom) + GetBValue(bottom), 3 * 0xF0);
     // The colour changes at once and reaches the inner edit.
     e->SetColor(0xE0FFE0);
-    EXPECT_EQ(PixelOf(e->Widget()->grab().toImage(), 3, 12), TColor(0xE0FFE0));
+    EXPECT_EQ(PixelOf(TestWidget(e)->grab().toImage(), 3, 12), TColor(0xE0FFE0));
     EXPECT_EQ(e->Edit()->Color(), TColor(0xE0FFE0));
 }
 
 TEST_F(CurvyControlsTest, EmptyTextShowsWhileEmpty) {
     auto* e = Readout();
     e->SetEmptyText("none");
-    QImage withHint = e->Edit()->Widget()->grab().toImage();
+    QImage withHint = TestWidget(e->Edit())->grab().toImage();
     e->SetEmptyText("");
-    QImage without = e->Edit()->Widget()->grab().toImage();
+    QImage without = TestWidget(e->Edit())->grab().toImage();
     EXPECT_NE(withHint, without);
 }
 
@@ -187,13 +187,13 @@ TEST_F(CurvyControlsTest, ImageButtonsTakeTheirSizeAndResetOnEveryRelease) {
     EXPECT_EQ(p->ControlAtX(4), 0);
     EXPECT_EQ(p->ControlAtX(16), 0);
     EXPECT_EQ(p->ControlAtX(17), -1);
-    QTest::mousePress(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    QTest::mousePress(TestWidget(p), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
     EXPECT_EQ(b->State(), csDown);
-    QTest::mouseRelease(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
+    QTest::mouseRelease(TestWidget(p), Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
     EXPECT_EQ(b->State(), csNormal);  // released outside every button
     EXPECT_TRUE(clicks.empty());
-    QTest::mousePress(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
-    QTest::mouseRelease(p->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    QTest::mousePress(TestWidget(p), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    QTest::mouseRelease(TestWidget(p), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
     EXPECT_EQ(clicks, std::vector<int>{0});
     EXPECT_EQ(b->State(), csNormal);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "controls/framed/FramedFixture.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "controls/gdiplus/AdvTrackBar.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -72,7 +73,7 @@ TEST_F(ControlsTest, MouseEventsComeInTheOriginalOrder) {
     Click(Client(), 15, 12);
     EXPECT_EQ(log, (std::vector<std::string>{"down 5,2", "click", "up 5,2"}));
     log.clear();
-    Click(button->Widget(), 5, 6);
+    Click(TestWidget(button), 5, 6);
     EXPECT_EQ(log, (std::vector<std::string>{"down 5,6", "click", "up 5,6"}));
     log.clear();
     // A release outside the control is no click.
@@ -107,8 +108,8 @@ TEST_F(ControlsTest, GraphicControlStaysBelowAWindowedSibling) {
     EXPECT_EQ(boxOnly, QColor(0, 0, 255));
     EXPECT_EQ(PixelAt(10, 10), QColor(255, 255, 255));
 
-    QTest::mousePress(panel->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
-    QTest::mouseRelease(panel->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mousePress(TestWidget(panel), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseRelease(TestWidget(panel), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     Click(Client(), 90, 90);
     EXPECT_EQ(log, (std::vector<std::string>{"panel 30,30", "box 50,50"}));
 }
@@ -188,18 +189,18 @@ TEST_F(ControlsTest, DisabledContainerStopsInputButKeepsItsChildrensState) {
     panel->SetEnabled(false);
 
     EXPECT_TRUE(button->Enabled());
-    EXPECT_TRUE(button->Widget()->isEnabled());  // not greyed by its parent
+    EXPECT_TRUE(TestWidget(button)->isEnabled());  // not greyed by its parent
     EXPECT_FALSE(button->InputEnabled());
-    Click(button->Widget(), 5, 5);
+    Click(TestWidget(button), 5, 5);
     EXPECT_TRUE(log.empty());
 
     panel->SetEnabled(true);
-    Click(button->Widget(), 5, 5);
+    Click(TestWidget(button), 5, 5);
     EXPECT_EQ(log, (std::vector<std::string>{"click"}));
 
     // Its own Enabled greys the button itself.
     button->SetEnabled(false);
-    EXPECT_FALSE(button->Widget()->isEnabled());
+    EXPECT_FALSE(TestWidget(button)->isEnabled());
 }
 
 TEST_F(ControlsTest, KeyCancelledInOnKeyDownNeverReachesTheControl) {
@@ -215,9 +216,9 @@ TEST_F(ControlsTest, KeyCancelledInOnKeyDownNeverReachesTheControl) {
         if (key == 'c') key = 'C';
     };
     edit->SetFocus();
-    QTest::keyClick(edit->Widget(), Qt::Key_A);
-    QTest::keyClick(edit->Widget(), Qt::Key_B);
-    QTest::keyClick(edit->Widget(), Qt::Key_C);
+    QTest::keyClick(TestWidget(edit), Qt::Key_A);
+    QTest::keyClick(TestWidget(edit), Qt::Key_B);
+    QTest::keyClick(TestWidget(edit), Qt::Key_C);
     EXPECT_EQ(edit->Text(), "bC");
     EXPECT_EQ(log, (std::vector<std::string>{"down A", "down B", "press b", "down C", "press c"}));
 }
@@ -235,12 +236,12 @@ TEST_F(ControlsTest, EveryTypedCharacterReachesKeyPressAsItsUtf8Bytes) {
     edit->SetFocus();
     auto type = [&](const char* text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(text));
-        QApplication::sendEvent(edit->Widget(), &press);
+        QApplication::sendEvent(TestWidget(edit), &press);
     };
     auto commit = [&](const char* text) {
         QInputMethodEvent e;
         e.setCommitString(QString::fromUtf8(text));
-        QApplication::sendEvent(edit->Widget(), &e);
+        QApplication::sendEvent(TestWidget(edit), &e);
     };
     struct Case {
         std::function<void(const char*)> how;
@@ -271,8 +272,8 @@ TEST_F(ControlsTest, FormKeyPreviewSeesKeysFirst) {
         if (key == 'X') key = 0;
     };
     edit->OnKeyDown = [this](TObject*, uint16_t&, TShiftState) { log.push_back("edit"); };
-    QTest::keyClick(edit->Widget(), Qt::Key_X);
-    QTest::keyClick(edit->Widget(), Qt::Key_Y);
+    QTest::keyClick(TestWidget(edit), Qt::Key_X);
+    QTest::keyClick(TestWidget(edit), Qt::Key_Y);
     EXPECT_EQ(log, (std::vector<std::string>{"form", "form", "edit"}));
     EXPECT_EQ(edit->Text(), "y");
 }
@@ -320,7 +321,7 @@ TEST_F(ControlsTest, LabelAcceleratorFocusesItsControl) {
     label->SetCaption("&Name");
     label->SetFocusControl(b);
     a->SetFocus();
-    QTest::keyClick(a->Widget(), Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(TestWidget(a), Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(b->Focused());
     EXPECT_EQ(a->Text(), "");
 }
@@ -347,12 +348,12 @@ TEST_F(ControlsTest, CustomControlTakesTheFocusWhenAskedButNotFromAClick) {
         log.push_back("key " + std::to_string(key));
     };
     edit->SetFocus();
-    Click(custom->Widget(), 5, 5);
+    Click(TestWidget(custom), 5, 5);
     EXPECT_TRUE(edit->Focused());
     EXPECT_TRUE(custom->CanFocus());
     custom->SetFocus();
     EXPECT_TRUE(custom->Focused());
-    QTest::keyClick(custom->Widget(), Qt::Key_Up);
+    QTest::keyClick(TestWidget(custom), Qt::Key_Up);
     EXPECT_EQ(log, (std::vector<std::string>{"key 38"}));
 }
 
@@ -368,9 +369,9 @@ TEST_F(ControlsTest, MouseActivateComesFirstAndMayEatThePress) {
         ma = answer;
     };
     custom->OnMouseDown = NoteMouse("down");
-    Click(custom->Widget(), 4, 5);
+    Click(TestWidget(custom), 4, 5);
     answer = maDefault;
-    Click(custom->Widget(), 4, 5);
+    Click(TestWidget(custom), 4, 5);
     EXPECT_EQ(log, (std::vector<std::string>{"activate 4,5 1", "activate 4,5 1", "down 4,5"}));
 }
 
@@ -383,7 +384,7 @@ TEST_F(ControlsTest, ClickingAnEditMovesTheFocusBeforeOnMouseDown) {
     a->OnExit = Note("exit a");
     b->OnMouseDown = NoteMouse("down b");
     a->SetFocus();
-    Click(b->Widget(), 3, 3);
+    Click(TestWidget(b), 3, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"exit a", "down b 3,3"}));
     EXPECT_TRUE(b->Focused());
 }
@@ -400,11 +401,11 @@ TEST_F(ControlsTest, TabMovesThroughControlsInTabOrder) {
     EXPECT_EQ(c->TabOrder(), 0);
     EXPECT_EQ(a->TabOrder(), 1);
     c->SetFocus();
-    QTest::keyClick(c->Widget(), Qt::Key_Tab);
+    QTest::keyClick(TestWidget(c), Qt::Key_Tab);
     EXPECT_TRUE(a->Focused());
-    QTest::keyClick(a->Widget(), Qt::Key_Tab);
+    QTest::keyClick(TestWidget(a), Qt::Key_Tab);
     EXPECT_TRUE(c->Focused());  // b is no tab stop
-    QTest::keyClick(c->Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(TestWidget(c), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(a->Focused());
 }
 
@@ -426,9 +427,9 @@ TEST_F(ControlsTest, HandledWheelDoesNotReachTheParent) {
     };
     auto wheel = [&](int delta) {
         QPoint local(20, 20);
-        QWheelEvent e(local, inner->Widget()->mapToGlobal(local), QPoint(), QPoint(0, delta),
+        QWheelEvent e(local, TestWidget(inner)->mapToGlobal(local), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(inner->Widget(), &e);
+        QApplication::sendEvent(TestWidget(inner), &e);
     };
     wheel(120);
     handle = false;

@@ -347,6 +347,15 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
          }(),
          66, "nested too deeply"},
         {"unclosed string", "object f: TForm\n  Caption = 'abc\nend\n", 2, "string not closed"},
+        {"enumeration number outside the enumeration", "object f: TForm\n  BorderStyle = 11\nend\n",
+         2, "\"11\" is not a value of BorderStyle"},
+        {"enumeration number too large for any value",
+         "object f: TForm\n  object a: TLabel\n    Alignment = 4294967297\n  end\nend\n", 3,
+         "is not a value of Alignment"},
+        {"negative enumeration number", "object f: TForm\n  Position = -1\nend\n", 2,
+         "is not a value of Position"},
+        {"cursor number beyond its range", "object f: TForm\n  Cursor = 70000\nend\n", 2,
+         "is not a value of Cursor"},
         {"control outside a window",
          "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,
          "can only sit in a windowed control"},
@@ -496,6 +505,12 @@ TEST(PropertyTables, OrdinalTextCoversEveryKind) {
         EXPECT_EQ(TextToOrd(*p, c.text), c.value) << c.prop << " " << c.text;
         EXPECT_EQ(OrdToText(*p, c.value), c.written) << c.prop;
     }
+    // A number stands for an enumeration's value only when the enumeration has that value; a
+    // cursor is a number with names, so any cursor number in its range is one.
+    EXPECT_EQ(TextToOrd(*info.Find("Alignment"), std::to_string(int(taCenter))), taCenter);
+    EXPECT_THROW(TextToOrd(*info.Find("Alignment"), "7"), EConvertError);
+    EXPECT_EQ(TextToOrd(*info.Find("Cursor"), "5"), 5);
+    EXPECT_THROW(TextToOrd(*info.Find("Cursor"), "-40000"), EConvertError);
     EXPECT_THROW(TextToOrd(*info.Find("Left"), "ten"), EConvertError);
     EXPECT_THROW(TextToOrd(*info.Find("Visible"), "maybe"), EConvertError);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestWidget.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -170,16 +171,16 @@ TEST_F(FormsTest, ModelessWindowAboveAModalOneStaysUsable) {
         later.Show();
         mainBlocked = main->InputBlocked();
         laterBlocked = later.InputBlocked();
-        QTest::mouseClick(mainButton->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QTest::mouseClick(laterButton->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QTest::mouseClick(close->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(TestWidget(mainButton), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(TestWidget(laterButton), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseClick(TestWidget(close), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     });
     EXPECT_EQ(modal->ShowModal(), mrCancel);
     EXPECT_TRUE(mainBlocked);
     EXPECT_FALSE(laterBlocked);
     EXPECT_EQ(log, (std::vector<std::string>{"later clicked"}));
     EXPECT_FALSE(main->InputBlocked());
-    QTest::mouseClick(mainButton->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(TestWidget(mainButton), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(log.back(), "main clicked");
 }
 
@@ -261,7 +262,7 @@ TEST_F(FormsTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
     for (auto [key, expected] : {std::pair{Qt::Key_Return, mrOk}, {Qt::Key_Escape, mrCancel}}) {
         QTimer::singleShot(0, [&, key = key] {
             edit->SetFocus();
-            QTest::keyClick(edit->Widget(), key);
+            QTest::keyClick(TestWidget(edit), key);
         });
         EXPECT_EQ(modal->ShowModal(), expected);
     }

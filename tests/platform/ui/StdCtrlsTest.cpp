@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -113,7 +114,7 @@ TEST_F(StdCtrlsTest, ListBoxClickSelectsAndReportsInOrder) {
     };
     list->OnClick = [&](TObject*) { log.push_back("click " + std::to_string(list->ItemIndex())); };
     list->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
-    QListWidget* q = static_cast<QListWidget*>(list->Widget());
+    QListWidget* q = static_cast<QListWidget*>(TestWidget(list));
     QRect row = q->visualItemRect(q->item(1));
     QTest::mouseClick(q->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(list->ItemIndex(), 1);
@@ -129,7 +130,7 @@ TEST_F(StdCtrlsTest, ComboBoxReportsUserChangesOnly) {
     EXPECT_EQ(combo->Text(), "BW -12");
     EXPECT_TRUE(log.empty());
     // A user choice: the toolkit's activation.
-    auto* q = static_cast<QComboBox*>(combo->Widget());
+    auto* q = static_cast<QComboBox*>(TestWidget(combo));
     q->setCurrentIndex(0);
     emit q->activated(0);
     EXPECT_EQ(log, (std::vector<std::string>{"change"}));
@@ -150,7 +151,7 @@ TEST_F(StdCtrlsTest, ComboBoxBeingDestroyedRaisesNoEvents) {
     combo->OnChange = [&](TObject*) { log.push_back("change"); };
     combo->OnClick = [&](TObject*) { log.push_back("click"); };
     combo->SetFocus();
-    auto* q = static_cast<QComboBox*>(combo->Widget());
+    auto* q = static_cast<QComboBox*>(TestWidget(combo));
     ASSERT_TRUE(q->lineEdit());
     ASSERT_TRUE(q->lineEdit()->hasFocus());
     // Typed but not yet taken: focus leaving the edit makes the toolkit report a choice.
@@ -165,7 +166,7 @@ TEST_F(StdCtrlsTest, ComboBoxBeingDestroyedRaisesNoEvents) {
     combo->OnChange = [&](TObject*) { log.push_back("change"); };
     combo->OnClick = [&](TObject*) { log.push_back("click"); };
     combo->SetFocus();
-    q = static_cast<QComboBox*>(combo->Widget());
+    q = static_cast<QComboBox*>(TestWidget(combo));
     q->lineEdit()->setText("two");
     form.reset();
     EXPECT_TRUE(log.empty()) << log.front();
@@ -180,11 +181,11 @@ TEST_F(StdCtrlsTest, EditChangesTextAndCase) {
     edit->SetMaxLength(4);
     edit->SetText("");
     edit->SetCharCase(ecUpperCase);
-    QTest::keyClicks(edit->Widget(), "ab1cd");
+    QTest::keyClicks(TestWidget(edit), "ab1cd");
     EXPECT_EQ(edit->Text(), "AB1C");
     edit->SetText("");
     edit->SetNumbersOnly(true);
-    QTest::keyClicks(edit->Widget(), "1x2");
+    QTest::keyClicks(TestWidget(edit), "1x2");
     EXPECT_EQ(edit->Text(), "12");
     edit->SelectAll();
     EXPECT_EQ(edit->SelLength(), 2);
@@ -212,7 +213,7 @@ TEST_F(StdCtrlsTest, MaxLengthHoldsTypingButNotTextTheProgramSets) {
 
 TEST_F(StdCtrlsTest, EditWithTheInputMethodDisabledStaysSoWhateverElseChanges) {
     auto* edit = Add<TEdit>();
-    QWidget* w = edit->Widget();
+    QWidget* w = TestWidget(edit);
     EXPECT_TRUE(w->testAttribute(Qt::WA_InputMethodEnabled));
     edit->SetImeMode(imDisable);
     EXPECT_FALSE(w->testAttribute(Qt::WA_InputMethodEnabled));
@@ -241,7 +242,7 @@ TEST_F(StdCtrlsTest, CheckAndRadioButtonsRunOnClickWhenTheirStateChanges) {
     check->OnClick = [&](TObject*) { log.push_back(check->Checked() ? "on" : "off"); };
     check->SetChecked(true);
     check->SetChecked(true);
-    QTest::mouseClick(check->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+    QTest::mouseClick(TestWidget(check), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
     EXPECT_EQ(log, (std::vector<std::string>{"on", "off"}));
 
     log.clear();
@@ -301,7 +302,7 @@ TEST_F(StdCtrlsTest, UpDownStepsAskFirstAndWrapWhenTold) {
     // A press on the upper half steps up.
     ud->OnChangingEx = nullptr;
     ud->SetBounds(200, 10, 17, 30);
-    QTest::mouseClick(ud->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+    QTest::mouseClick(TestWidget(ud), Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
     EXPECT_EQ(ud->Position(), -1);
 }
 
@@ -432,7 +433,7 @@ TEST_F(StdCtrlsTest, ShapeAndPanelPaintTheirColours) {
 // The toolkit cell of a value list at a grid row (title row 0), scrolled into view, and a left
 // click on its middle, as the user gives it.
 void ClickValueCell(TValueListEditor* list, int col, int row) {
-    auto* q = static_cast<QTableWidget*>(list->Widget());
+    auto* q = static_cast<QTableWidget*>(TestWidget(list));
     QModelIndex index = q->model()->index(row - 1, col);
     q->scrollTo(index);
     QApplication::processEvents();
@@ -446,7 +447,7 @@ TEST_F(StdCtrlsTest, ValueListShowsKeysAndValuesUnderTheTitlesReadOnly) {
     list->Strings()->Add("     U01=  Default");
     list->Strings()->Add("     U02=  a=b x  ");
     list->Strings()->Add("plain");
-    auto* q = static_cast<QTableWidget*>(list->Widget());
+    auto* q = static_cast<QTableWidget*>(TestWidget(list));
     EXPECT_EQ(list->RowCount(), 4);
     ASSERT_EQ(q->rowCount(), 3);
     ASSERT_EQ(q->columnCount(), 2);
@@ -495,7 +496,7 @@ TEST_F(StdCtrlsTest, ValueListClickAsksSelectCellCountingTheTitleRowAsZero) {
         asked.emplace_back(col, row);
         can = allow;
     };
-    auto* q = static_cast<QTableWidget*>(list->Widget());
+    auto* q = static_cast<QTableWidget*>(TestWidget(list));
     QApplication::processEvents();
     // Twenty lines do not fit: the vertical bar shows, the horizontal one never does.
     EXPECT_TRUE(q->verticalScrollBar()->isVisible());

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "TestWidget.h"
 #include "TransferFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "platform/ui/StdCtrls.h"
@@ -15,7 +16,7 @@
 namespace {
 
 QTableWidget* PresetGrid(TfmPresetList* list) {
-    return static_cast<QTableWidget*>(list->vledPresetName->Widget());
+    return static_cast<QTableWidget*>(TestWidget(list->vledPresetName));
 }
 
 // A left click in the middle of a cell of a list's grid (grid row 0 is the title row),
@@ -424,7 +425,7 @@ TEST_F(TransferTest, NetworkSetupOffersTheAddressOnlyOfflineAndInManualMode) {
 
 TEST_F(TransferTest, TheLockSetupEditCentresThePasswordAndTakesNoInputMethod) {
     StartWindows();
-    const auto* edit = qobject_cast<const QLineEdit*>(fmLockSetup->edName->Widget());
+    const auto* edit = qobject_cast<const QLineEdit*>(TestWidget(fmLockSetup->edName));
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(fmLockSetup->edName->CharCase(), ecUpperCase);

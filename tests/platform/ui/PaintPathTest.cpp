@@ -1,0 +1,249 @@
+// The paint path: a repaint of one area paints only the graphic controls that meet it, and a
+// transparent control shows what lies under it from the surfaces its containers keep, current
+// after every kind of change under it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "TestWidget.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Imaging.h"
+#include "platform/ui/ParentSurface.h"
+
+namespace {
+
+// A graphic control that fills itself with one colour and counts its paints.
+class TFillBox : public TPaintBox {
+  public:
+    TFillBox(TComponent* owner, TColor fill) : TPaintBox(owner), fill_(fill) {
+        OnPaint = [this](TObject*) {
+            ++Paints;
+            Canvas()->Brush()->SetColor(fill_);
+            Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+        };
+    }
+    void SetFill(TColor c) {
+        fill_ = c;
+        Invalidate();
+    }
+    int Paints = 0;
+
+  private:
+    TColor fill_;
+};
+
+// A windowed control that composes its face off-screen over what lies under it: its parent's
+// surface, then a 2x2 white mark in its top left corner.
+class TSeeThrough : public TCustomControl {
+  public:
+    explicit TSeeThrough(TComponent* owner) : TCustomControl(owner) {}
+
+  protected:
+    bool PaintsOpaque() const override { return true; }
+    void Paint() override {
+        TBitmap face(Width(), Height());
+        PaintParentSurface(this, face.Canvas());
+        face.Canvas()->Brush()->SetColor(clWhite);
+        face.Canvas()->FillRect(Rect(0, 0, 2, 2));
+        face.Canvas()->ReleasePainter();
+        Canvas()->Draw(0, 0, &face);
+    }
+};
+
+// A container that paints only a one-pixel outline and lets what is under it show elsewhere.
+class TOutlineFrame : public TCustomControl {
+  public:
+    explicit TOutlineFrame(TComponent* owner) : TCustomControl(owner) {}
+
+  protected:
+    bool PaintsOpaque() const override { return true; }
+    void Paint() override {
+        Canvas()->Brush()->SetColor(clYellow);
+        Canvas()->FrameRect(Rect(0, 0, Width(), Height()));
+    }
+};
+
+class PaintPath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>();
+        form->SetBounds(40, 40, 300, 200);
+        form->SetColor(clNavy);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    }
+    void TearDown() override { form.reset(); }
+    QImage Shot() { return form->ClientWidget()->grab().toImage(); }
+    static TColor At(const QImage& img, int x, int y) {
+        QRgb p = img.pixel(x, y);
+        return TColor(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+    }
+    void Settle() {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<TForm> form;
+};
+
+TEST_F(PaintPath, RepaintOfOneAreaPaintsOnlyTheGraphicControlsThatMeetIt) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, 300, 200);
+    std::vector<TFillBox*> boxes;
+    for (int i = 0; i < 8; ++i) {
+        auto* b = new TFillBox(form.get(), clRed);
+        b->SetParent(panel);
+        b->SetBounds(10 + i * 30, 10, 20, 20);  // 10 pixels apart
+        boxes.push_back(b);
+    }
+    auto* over = new TSeeThrough(form.get());  // a windowed control over boxes 5 and 6
+    over->SetParent(panel);
+    over->SetBounds(165, 5, 40, 30);
+    Settle();
+
+    struct Case {
+        const char* what;
+        std::function<void()> paint;
+        std::vector<int> painted;
+    } cases[] = {
+        {"one box repainted", [&] { boxes[3]->Repaint(); }, {3}},
+        {"part of a box invalidated", [&] { boxes[1]->InvalidateRect(Rect(15, 15, 20, 20)); }, {1}},
+        {"the gap between two boxes", [&] { panel->InvalidateRect(Rect(62, 0, 68, 40)); }, {}},
+        {"a windowed control over two boxes", [&] { over->Repaint(); }, {5, 6}},
+    };
+    for (const auto& c : cases) {
+        for (auto* b : boxes) b->Paints = 0;
+        c.paint();
+        Settle();  // the marked areas paint here
+        std::vector<int> painted;
+        for (int i = 0; i < int(boxes.size()); ++i) {
+            EXPECT_LE(boxes[i]->Paints, 1) << c.what << ": box " << i;
+            if (boxes[i]->Paints > 0) painted.push_back(i);
+        }
+        EXPECT_EQ(painted, c.painted) << c.what;
+        Settle();
+    }
+    // A whole paint still shows every box.
+    QImage shot = Shot();
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(At(shot, 20 + i * 30, 20), clRed) << i;
+}
+
+TEST_F(PaintPath, TransparentControlShowsWhatLiesUnderItThroughEveryChange) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clGreen);
+    panel->SetBounds(10, 10, 200, 150);
+    auto* under = new TFillBox(form.get(), clRed);  // on the panel, under part of the frame
+    under->SetParent(panel);
+    under->SetBounds(20, 20, 40, 40);
+    auto* frame = new TOutlineFrame(form.get());  // transparent: the panel shows through it
+    frame->SetParent(panel);
+    frame->SetBounds(10, 10, 150, 100);
+    auto* onFrame = new TFillBox(form.get(), clBlue);  // a graphic control of the frame itself
+    onFrame->SetParent(frame);
+    onFrame->SetBounds(60, 5, 20, 20);
+    auto* probe = new TSeeThrough(form.get());
+    probe->SetParent(frame);
+    probe->SetBounds(5, 5, 80, 40);  // over the red box, the frame's blue box and the green
+    Settle();
+
+    // The probe's pixels are the screen under it as it would be without the probe: compare
+    // with the same window shot while the probe is hidden.
+    auto expectSeeThrough = [&](const char* when) {
+        QImage with = Shot();
+        probe->Hide();
+        Settle();
+        QImage without = Shot();
+        probe->Show();
+        Settle();
+        const int ox = 10 + frame->Left() + probe->Left(), oy = 10 + frame->Top() + probe->Top();
+        int differing = 0;
+        for (int y = 0; y < probe->Height(); ++y)
+            for (int x = 0; x < probe->Width(); ++x) {
+                if (x < 2 && y < 2) continue;  // the probe's own mark
+                if (with.pixel(ox + x, oy + y) != without.pixel(ox + x, oy + y)) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << when;
+        EXPECT_EQ(At(with, ox, oy), clWhite) << when;
+        return with;
+    };
+
+    QImage img = expectSeeThrough("first paint");
+    // Probe origin on the form: panel 10 + frame 10 + probe 5 = 25.
+    EXPECT_EQ(At(img, 25 + 10, 25 + 10), clRed);    // panel's box at panel 20..60
+    EXPECT_EQ(At(img, 25 + 60, 25 + 5), clBlue);    // frame's box at frame 60..80
+    EXPECT_EQ(At(img, 25 + 50, 25 + 35), clGreen);  // the panel between them
+    EXPECT_EQ(At(img, 25 + 2, 25 + 20), clGreen);
+
+    under->SetFill(clMaroon);  // a graphic control of an ancestor changes
+    Settle();
+    img = expectSeeThrough("box under the frame recoloured");
+    EXPECT_EQ(At(img, 25 + 10, 25 + 10), clMaroon);
+
+    onFrame->SetFill(clAqua);  // a graphic control of the probe's own parent changes
+    Settle();
+    img = expectSeeThrough("box on the frame recoloured");
+    EXPECT_EQ(At(img, 25 + 60, 25 + 5), clAqua);
+
+    panel->SetColor(clPurple);  // an ancestor's own surface changes
+    Settle();
+    img = expectSeeThrough("panel recoloured");
+    EXPECT_EQ(At(img, 25 + 50, 25 + 35), clPurple);
+
+    under->SetBounds(100, 30, 40, 40);  // a graphic control moves away from under the probe
+    Settle();
+    img = expectSeeThrough("box moved");
+    EXPECT_EQ(At(img, 25 + 10, 25 + 10), clPurple);
+
+    frame->SetLeft(60);  // the probe's parent moves over other pixels
+    Settle();
+    img = expectSeeThrough("frame moved");
+    EXPECT_EQ(At(img, 75 + 40, 25 + 20), clMaroon);  // now over the moved box at panel 100,30
+
+    probe->SetBounds(0, 50, 60, 45);  // the probe itself moves
+    Settle();
+    expectSeeThrough("probe moved");
+}
+
+TEST_F(PaintPath, GraphicControlComposingOffScreenSeesOnlyWhatIsBelowIt) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clGreen);
+    panel->SetBounds(0, 0, 200, 150);
+    auto* below = new TFillBox(form.get(), clRed);
+    below->SetParent(panel);
+    below->SetBounds(10, 10, 20, 20);
+    // Paints what is under it, shifted right by 30 pixels of its own, into its left half.
+    auto* box = new TPaintBox(form.get());
+    box->SetParent(panel);
+    box->SetBounds(20, 10, 40, 20);
+    box->OnPaint = [box](TObject*) {
+        TBitmap under(box->Width(), box->Height());
+        PaintParentSurface(box, under.Canvas());
+        under.Canvas()->ReleasePainter();
+        box->Canvas()->Draw(0, 0, &under);
+    };
+    auto* above = new TFillBox(form.get(), clBlue);  // above it: never part of what is under
+    above->SetParent(panel);
+    above->SetBounds(40, 10, 20, 20);
+    Settle();
+    QImage img = Shot();
+    EXPECT_EQ(At(img, 25, 15), clRed);    // the box below shows through
+    EXPECT_EQ(At(img, 35, 15), clGreen);  // the panel, not the blue box above it
+    EXPECT_EQ(At(img, 45, 15), clBlue);   // the box above paints over it on screen
+}
+
+}  // namespace
