@@ -85,19 +85,9 @@ const TEnumNames& LocationNames() {
     return n;
 }
 
+// The fill's own names of the gradient kinds.
 const TEnumNames& GradientNames() {
-    static const TEnumNames n = {{"gtSolid", gtSolid},
-                                 {"gtRadial", gtRadial},
-                                 {"gtVertical", gtVertical},
-                                 {"gtHorizontal", gtHorizontal},
-                                 {"gtForwardDiagonal", gtForwardDiagonal},
-                                 {"gtBackwardDiagonal", gtBackwardDiagonal},
-                                 {"gtAngle", gtAngle},
-                                 {"gtHatch", gtHatch},
-                                 {"gtPath", gtPath},
-                                 {"gtTexture", gtTexture},
-                                 {"gtNone", gtNone}};
-    return n;
+    return *TGDIPFill::StaticClassInfo().Find("GradientType")->Names;
 }
 
 }  // namespace

@@ -567,6 +567,9 @@ class TAdvSmoothSplashScreen : public TComponent {
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
     void SetFocusToForm(TForm* form);
+    // Fades a visible window on the timer: up to max or down to min by step every 3 x wait ms.
+    void FadeIn(int step, int wait, int max);
+    void FadeOut(int step, int wait, int min);
     void SetComponentStyle(TTMSStyle style);
     std::string GetThemeID() const { return "TAdvSmoothSplashScreen"; }
 

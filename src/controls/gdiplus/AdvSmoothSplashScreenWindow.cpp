@@ -683,7 +683,8 @@ TAdvSmoothSplashScreen::~TAdvSmoothSplashScreen() {
     // An open window draws from this component's objects: close it before they go.
     closeTimer_->SetEnabled(false);
     focusTimer_->SetEnabled(false);
-    RemoveHook();
+    // A main window that owns the splash is already coming down: its handler goes with it.
+    if (mainForm_ && !mainForm_->InTeardown()) RemoveHook();
     closing_.reset();
     window_.reset();
     showing_ = false;
@@ -808,6 +809,14 @@ void TAdvSmoothSplashScreen::CopyProgressToWindow() {
     TAdvSplashProgressBar& bar = *window_->progressBar_;
     bar.Appearance()->Assign(*progress_);
     window_->Refresh();
+}
+
+void TAdvSmoothSplashScreen::FadeIn(int step, int wait, int max) {
+    if (window_ && window_->Visible()) window_->Fade(step, 3 * wait, max);
+}
+
+void TAdvSmoothSplashScreen::FadeOut(int step, int wait, int min) {
+    if (window_ && window_->Visible()) window_->Fade(step, 3 * wait, min);
 }
 
 void TAdvSmoothSplashScreen::SetFocusToForm(TForm* form) {

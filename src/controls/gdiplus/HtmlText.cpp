@@ -4,54 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
-
-// ---- Canvas surface ------------------------------------------------------------------------
-
-TSize TCanvasHtmlSurface::TextExtent(const TFont& font, const std::string& text) {
-    canvas_->SetFont(font);
-    return canvas_->TextExtent(text);
-}
-
-void TCanvasHtmlSurface::DrawText(const TFont& font, int x, int y, const std::string& text,
-                                  TColor background) {
-    canvas_->SetFont(font);
-    canvas_->SetTextAlign(TA_LEFT | TA_TOP);
-    if (background == clNone) {
-        canvas_->Brush()->SetStyle(bsClear);
-    } else {
-        canvas_->Brush()->SetColor(background);
-        canvas_->Brush()->SetStyle(bsSolid);
-    }
-    canvas_->TextOut(x, y, text);
-}
-
-void TCanvasHtmlSurface::DrawLine(int x1, int y1, int x2, int y2, TColor color) {
-    canvas_->Pen()->SetColor(color);
-    canvas_->Pen()->SetWidth(1);
-    canvas_->Pen()->SetStyle(psSolid);
-    canvas_->MoveTo(x1, y1);
-    canvas_->LineTo(x2, y2);
-}
-
-void TCanvasHtmlSurface::FillRect(const TRect& r, TColor color) {
-    canvas_->Brush()->SetColor(color);
-    canvas_->Brush()->SetStyle(bsSolid);
-    canvas_->FillRect(r);
-}
-
-void TCanvasHtmlSurface::FillEllipse(const TRect& r, TColor color) {
-    canvas_->Brush()->SetColor(color);
-    canvas_->Brush()->SetStyle(bsSolid);
-    canvas_->Pen()->SetColor(color);
-    canvas_->Pen()->SetStyle(psSolid);
-    canvas_->Ellipse(r);
-}
-
-void TCanvasHtmlSurface::DrawPicture(const TGraphic& picture, const TRect& r) {
-    canvas_->StretchDraw(r, &picture);
-}
 
 // ---- Text helpers ---------------------------------------------------------------------------
 

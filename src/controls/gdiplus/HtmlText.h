@@ -5,8 +5,8 @@
 // underlines, shadowed text and pictures; links are tracked for hit testing and focus. One call
 // both measures (the size the text needs) and draws.
 //
-// Everything it draws or measures goes through IHtmlSurface, so the layout runs the same on a
-// canvas, on an antialiased graphics object or against a fake measurer in a test.
+// Everything it draws or measures goes through IHtmlSurface, so the layout runs the same on an
+// antialiased graphics object (TGPHtmlSurface) or against a fake measurer in a test.
 
 #include <functional>
 #include <string>
@@ -32,23 +32,6 @@ class IHtmlSurface {
     virtual void FillEllipse(const TRect& r, TColor color) = 0;
     // A picture stretched to r.
     virtual void DrawPicture(const TGraphic& picture, const TRect& r) = 0;
-};
-
-// A surface on the platform's canvas.
-class TCanvas;
-class TCanvasHtmlSurface : public IHtmlSurface {
-  public:
-    explicit TCanvasHtmlSurface(TCanvas* canvas) : canvas_(canvas) {}
-    TSize TextExtent(const TFont& font, const std::string& text) override;
-    void DrawText(const TFont& font, int x, int y, const std::string& text,
-                  TColor background) override;
-    void DrawLine(int x1, int y1, int x2, int y2, TColor color) override;
-    void FillRect(const TRect& r, TColor color) override;
-    void FillEllipse(const TRect& r, TColor color) override;
-    void DrawPicture(const TGraphic& picture, const TRect& r) override;
-
-  private:
-    TCanvas* canvas_;
 };
 
 // Pictures that IMG tags and image bullets name, looked up by name (any case); nullptr when

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf8.h"
 
 std::string TRtfDocument::PlainText() const {
     std::string s;
@@ -43,24 +44,6 @@ struct FontEntry {
 };
 
 bool IsChineseCharset(int charset) { return charset == 134 || charset == 136; }
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string Latin1ToUtf8(const std::string& bytes) {
     std::string out;

@@ -247,6 +247,17 @@ TEST_F(SplashScreen, ShowsFadesInAndOutOnTheClockAndDrawsItsTexts) {
     if (const char* dir = std::getenv("RV350_SHOT_DIR"))
         img.save(QString::fromUtf8(dir) + "/splash.png");
 
+    splash.FadeOut(50, 2, 100);
+    timers.Advance(6);
+    EXPECT_EQ(w->Opacity(), 205);
+    timers.Advance(12);
+    EXPECT_EQ(w->Opacity(), 105);
+    timers.Advance(6);
+    EXPECT_EQ(w->Opacity(), 100) << "the last step stops at the target";
+    splash.FadeIn(100, 1, 255);
+    timers.Advance(6);
+    EXPECT_EQ(w->Opacity(), 255);
+
     splash.Hide();
     splash.Hide();
     EXPECT_FALSE(splash.Showing());
@@ -272,6 +283,17 @@ TEST_F(SplashScreen, ClosesWhenTheMainWindowIsFirstShownAndCallsItsOwnHandlerOnc
     mainForm.Hide();
     mainForm.Show();
     EXPECT_EQ(shows, 2) << "later shows call the window's own handler directly";
+}
+
+TEST_F(SplashScreen, MainWindowGoingWhileTheSplashShowsTakesTheSplashAlong) {
+    auto mainForm = std::make_unique<TForm>();
+    auto* splash = new TAdvSmoothSplashScreen(mainForm.get());
+    Describe(*splash);
+    splash->Show();
+    ASSERT_TRUE(splash->Showing());
+    mainForm.reset();
+    timers.Advance(500);
+    SUCCEED();
 }
 
 TEST_F(SplashScreen, TimeOutClosesItAndWithoutEitherCloseItStays) {
@@ -321,6 +343,63 @@ TEST_F(SplashLayout, OverflowingListLinesDropOutAtTheTop) {
     for (int i = 0; i < 5 - fit; ++i) EXPECT_EQ(line(i).Top, -1) << i;
     EXPECT_EQ(line(5 - fit).Top, 210);
     EXPECT_EQ(line(4).Top, 210 + (fit - 1) * (h + space));
+}
+
+// A PNG of w x h in one colour.
+std::vector<uint8_t> Png(int w, int h, TColor color) {
+    TBitmap bmp(w, h);
+    bmp.Canvas()->Brush()->SetColor(color);
+    bmp.Canvas()->FillRect({0, 0, w, h});
+    bmp.Canvas()->ReleasePainter();
+    TPngImage png;
+    png.Assign(bmp);
+    return png.SaveToBytes();
+}
+
+TEST_F(SplashScreen, PictureFillSizesTheWindowWithItsBorder) {
+    struct Case {
+        int BorderWidth, Width, Height;
+    } cases[] = {{1, 622, 352}, {3, 624, 354}, {0, 620, 350}};
+    for (const Case& c : cases) {
+        TAdvSmoothSplashScreen splash;
+        splash.Fill()->Picture()->LoadFromBytes(Png(620, 350, clNavy));
+        splash.Fill()->SetBorderWidth(c.BorderWidth);
+        splash.SetDisplayStyle(dsNormal);
+        splash.Show();
+        ASSERT_NE(splash.SplashWindow(), nullptr);
+        EXPECT_EQ(splash.SplashWindow()->Width(), c.Width) << c.BorderWidth;
+        EXPECT_EQ(splash.SplashWindow()->Height(), c.Height) << c.BorderWidth;
+    }
+}
+
+TEST_F(SplashScreen, ItemCaptionStartsAPictureGapRightOfItsPicture) {
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.ProgressBar()->SetVisible(false);
+    splash.ListItems()->Clear();
+    TSplashItem* item = splash.AddItem();
+    item->Picture()->LoadFromBytes(Png(40, 30, clRed));
+    item->SetPosX(100);
+    item->SetPosY(40);
+    item->SetText("caption");
+    item->Font()->SetColor(clWhite);
+    item->Font()->SetHeight(-20);
+    splash.SetPictureGap(10);
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    const QImage& img = splash.SplashWindow()->Window().Shown().Image();
+    const QRgb red = img.pixel(120, 55);
+    EXPECT_GT(qRed(red), 200);
+    EXPECT_LT(qGreen(red), 60);
+    int whiteLeft = 999;
+    for (int y = 40; y < 70; ++y)
+        for (int x = 100; x < 300; ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180)
+                whiteLeft = std::min(whiteLeft, x);
+        }
+    EXPECT_GE(whiteLeft, 150) << "the caption starts after the picture and the gap";
+    EXPECT_LT(whiteLeft, 160);
 }
 
 TEST_F(SplashScreen, RegisteredWithTheDescriptionLoader) {
