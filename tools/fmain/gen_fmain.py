@@ -70,6 +70,7 @@ class C:
         self.events = []
         self.children = []
         self.parent = None
+        self.collections = []  # (property, [ [(key, value), ...] per item ])
 
     def set(self, key, value):
         self.props = [(k, v) for k, v in self.props if k != key] + [(key, value)]
@@ -107,6 +108,14 @@ class C:
             if isinstance(v, list):
                 text = text.replace("\n      ", "\n" + pad + "    ").replace("\n    )", "\n" + pad + "  )")
             out.append("%s  %s = %s\n" % (pad, k, text))
+        for prop, items in self.collections:
+            out.append("%s  %s = <\n" % (pad, prop))
+            for item in items:
+                out.append("%s    item\n" % pad)
+                for k, v in item:
+                    out.append("%s      %s = %s\n" % (pad, k, fmt(v)))
+                out.append("%s    end\n" % pad)
+            out.append("%s  >\n" % pad)
         for e, h in self.events:
             out.append("%s  %s = %s\n" % (pad, e, h))
         for k in self.children:
@@ -1145,36 +1154,47 @@ def nonvisual(form):
             ("asScreenTz470", "DUV Eridoru Rudozar Oradod", 80, 160, 490, 170, False, "<BR>")):
         s = C(name, "TAdvSmoothSplashScreen", page="other")
         s.set("AutoShow", auto)
-        s.set("BasicProgramInfo.ProgramName.Text", prog)
-        s.set("BasicProgramInfo.ProgramName.PosX", x)
-        s.set("BasicProgramInfo.ProgramName.PosY", y)
-        s.set("BasicProgramInfo.ProgramName.Font.Color", R("clWhite"))
-        s.set("BasicProgramInfo.ProgramName.Font.Height", -29)
-        s.set("BasicProgramInfo.ProgramName.Font.Name", "Tahoma")
-        s.set("BasicProgramInfo.ProgramName.Font.Style", R("[fsBold]"))
-        s.set("BasicProgramInfo.ProgramVersion.Text", "Ver 1.1")
-        s.set("BasicProgramInfo.ProgramVersion.PosX", vx)
-        s.set("BasicProgramInfo.ProgramVersion.PosY", vy)
-        s.set("BasicProgramInfo.ProgramVersion.Font.Height", -19)
-        s.set("BasicProgramInfo.ProgramVersion.Font.Name", "Tahoma")
+        s.set("Width", 622)
+        s.set("Height", 352)
+        for part, text, px, py, height, bold in (("ProgramName", prog, x, y, -29, True),
+                                                 ("ProgramVersion", "Ver 1.1", vx, vy, -19, False)):
+            head = "BasicProgramInfo.%s." % part
+            s.set(head + "Text", text)
+            s.set(head + "Location", R("ilCustom"))
+            s.set(head + "PosX", px)
+            s.set(head + "PosY", py)
+            s.set(head + "ColorStart", R("clWhite"))
+            s.set(head + "ColorEnd", R("clWhite"))
+            s.set(head + "Font.Color", R("clWhite"))
+            s.set(head + "Font.Height", height)
+            s.set(head + "Font.Name", "Tahoma")
+            if bold:
+                s.set(head + "Font.Style", R("[fsBold]"))
+        s.set("Fill.Color", R("$00261E1A"))
+        s.set("Fill.ColorTo", R("$00120E0C"))
+        s.set("Fill.BorderColor", R("$002088C8"))
+        s.set("Fill.Rounding", 10)
         s.set("Fill.Picture", picture("splash", 600, 300))
         s.set("Fill.PicturePosition", R("ppBottomCenter"))
         s.set("Fill.Opacity", 249)
+        s.set("Fill.OpacityTo", 249)
+        s.set("ProgressBar.Visible", True)
         s.set("ProgressBar.Left", 160)
         s.set("ProgressBar.Top", 220)
+        s.set("ProgressBar.Width", 300)
         s.set("ProgressBar.Height", 12)
         s.set("ProgressBar.Step", 10)
         s.set("ProgressBar.Maximum", 100)
         s.set("ProgressBar.ValueFormat", "%.0f%%")
-        s.set("ListItems.Text", breaks + '<FONT size="20" color="clWhite">Loading Program....</FONT><BR>')
-        s.set("ListItems.Left", 180)
-        s.set("ListItems.Top", 210)
-        s.set("ListItems.Width", 500)
-        s.set("ListItems.Height", 250)
-        s.set("PictureItem.Left", 200)
-        s.set("PictureItem.Top", 60)
+        s.set("ListItemsSettings.Rect.Left", 180)
+        s.set("ListItemsSettings.Rect.Top", 210)
+        s.set("ListItemsSettings.Rect.Width", 500)
+        s.set("ListItemsSettings.Rect.Height", 250)
+        s.collections.append(("ListItems", [[("HTMLText", breaks +
+                              '<FONT size="20" color="clWhite">Loading Program....</FONT><BR>')]]))
+        s.collections.append(("Items", [[("PosX", 200), ("PosY", 60)]]))
         s.set("TimeOut", 100)
-        s.set("CloseOnTimeOut", True)
+        s.set("CloseOnTimeout", True)
         form.add(s)
     hid = C("HidCtl", "TJvHidDeviceController", page="other")
     for e in ("Enumerate", "DeviceChange", "DeviceData", "DeviceDataError", "DeviceUnplug"):

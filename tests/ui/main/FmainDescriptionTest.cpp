@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FmainTimers.h"
 #include "platform/ui/FormLoader.h"
 
 namespace {
@@ -35,12 +36,17 @@ std::unique_ptr<Node> Parse(const std::string& text) {
     std::vector<Node*> stack;
     std::istringstream in(text);
     std::string line;
-    bool inList = false;
+    bool inList = false;        // an item list: ( ... )
+    bool inCollection = false;  // collection items: < item ... end >
     while (std::getline(in, line)) {
         line = Trim(line);
         if (line.empty() || line.rfind("//", 0) == 0) continue;
         if (inList) {
             if (line == ")") inList = false;
+            continue;
+        }
+        if (inCollection) {
+            if (line == ">") inCollection = false;
             continue;
         }
         if (line.rfind("object ", 0) == 0) {
@@ -63,6 +69,7 @@ std::unique_ptr<Node> Parse(const std::string& text) {
             if (eq == std::string::npos || stack.empty()) continue;
             std::string key = line.substr(0, eq), value = line.substr(eq + 3);
             if (value == "(") inList = true;
+            if (value == "<") inCollection = true;
             if (key.rfind("On", 0) == 0 && key.find('.') == std::string::npos)
                 stack.back()->Events.emplace_back(key, value);
             else
@@ -508,27 +515,10 @@ TEST_F(FmainDescription, SliderRangesAndStartValues) {
 }
 
 TEST_F(FmainDescription, TimersWithTheirIntervalsAndStartStates) {
-    struct Case {
-        const char* Name;
-        int Interval;
-        bool On;
-    };
-    const Case kTimers[] = {
-        {"tmCheckLink", 1000, true},     {"tmStartConnect", 2000, false},
-        {"tmInLevelDet", 300, false},    {"tmUpload", 300, false},
-        {"tmDisconnect", 300, false},    {"tmLinkBroken", 300, false},
-        {"tmProcessShow", 100, false},   {"tmPts", 100, false},
-        {"tmComScan", 1, false},         {"tmLinkOutData", 1, false},
-        {"tmPolling", 1, false},         {"tmEqCurve", 1, false},
-        {"tmHpLpCurve", 1, false},       {"tmMouseEqCurve", 1, false},
-        {"tmLimitUp", 200, false},       {"tmLimitDown", 200, false},
-        {"tmLimitUpBackup", 200, false}, {"tmLimitDownBackup", 200, false},
-        {"tmCheckSn", 3000, false},
-    };
     int timers = 0;
     for (Node* n : *all_) timers += n->Class == "TTimer";
-    EXPECT_EQ(timers, int(std::size(kTimers)));
-    for (const Case& c : kTimers) {
+    EXPECT_EQ(timers, int(std::size(kMainTimers)));
+    for (const TMainTimer& c : kMainTimers) {
         Node* n = Find(c.Name);
         ASSERT_NE(n, nullptr) << c.Name;
         EXPECT_EQ(IntProp(n, "Interval"), c.Interval) << c.Name;

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "FmainTimers.h"
 #include "controls/framed/RzPanel.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -75,33 +77,50 @@ TEST_F(FmainShell, CreationLeavesTheVolumePageInFrontAndTheWindowAtItsSize) {
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(main_->LanguageIniPath)));
 }
 
+// The loaded window holds what its description names, each of the class it names.
+TEST_F(FmainShell, TheLoadedWindowHoldsEveryComponentOfItsClass) {
+    const std::map<std::string, int> kClasses = {{"TLabel", 297},
+                                                 {"TRzGroupBox", 177},
+                                                 {"TRzBmpButton", 176},
+                                                 {"TImage", 149},
+                                                 {"TCurvyEdit", 106},
+                                                 {"TAdvTrackBar", 101},
+                                                 {"TVrPowerButton", 21},
+                                                 {"TVrDemoButton", 16},
+                                                 {"LMyFFTDraw", 12},
+                                                 {"TMyPEQGain", 9},
+                                                 {"LProgressBar", 11},
+                                                 {"TiLedRectangle", 4},
+                                                 {"TTimer", 19},
+                                                 {"TMenuItem", 48},
+                                                 {"TRzShapeButton", 9},
+                                                 {"TUpDown", 9},
+                                                 {"TAdvSmoothSplashScreen", 2}};
+    std::map<std::string, int> got;
+    int total = 0;
+    std::function<void(TComponent*)> count = [&](TComponent* c) {
+        for (int i = 0; i < c->ComponentCount(); ++i) {
+            TComponent* k = c->Components(i);
+            ++got[k->ClassInfo().Name];
+            ++total;
+        }
+    };
+    count(main_.get());
+    for (auto& [cls, n] : kClasses) EXPECT_EQ(got[cls], n) << cls;
+    EXPECT_EQ(total, 1195);
+}
+
 TEST_F(FmainShell, TimersStartWithTheirIntervalsAndOnlyTheWatchdogAndTheConnectTimerRun) {
-    struct Case {
-        const char* Name;
-        unsigned Interval;
-        bool On;
-    };
-    const Case kTimers[] = {
-        {"tmCheckLink", 1000, true},     {"tmStartConnect", 2000, true},
-        {"tmInLevelDet", 300, false},    {"tmUpload", 300, false},
-        {"tmDisconnect", 300, false},    {"tmLinkBroken", 300, false},
-        {"tmProcessShow", 100, false},   {"tmPts", 100, false},
-        {"tmComScan", 1, false},         {"tmLinkOutData", 1, false},
-        {"tmPolling", 1, false},         {"tmEqCurve", 1, false},
-        {"tmHpLpCurve", 1, false},       {"tmMouseEqCurve", 1, false},
-        {"tmLimitUp", 200, false},       {"tmLimitDown", 200, false},
-        {"tmLimitUpBackup", 200, false}, {"tmLimitDownBackup", 200, false},
-        {"tmCheckSn", 3000, false},
-    };
     int timers = 0;
     for (int i = 0; i < main_->ComponentCount(); ++i)
         timers += dynamic_cast<TTimerComponent*>(main_->Components(i)) != nullptr;
-    EXPECT_EQ(timers, int(std::size(kTimers)));
-    for (const Case& c : kTimers) {
+    EXPECT_EQ(timers, int(std::size(kMainTimers)));
+    for (const TMainTimer& c : kMainTimers) {
         auto* t = main_->FindComponent<TTimerComponent>(c.Name);
         ASSERT_NE(t, nullptr) << c.Name;
-        EXPECT_EQ(t->Interval(), c.Interval) << c.Name;
-        EXPECT_EQ(t->Enabled(), c.On) << c.Name;
+        EXPECT_EQ(int(t->Interval()), c.Interval) << c.Name;
+        // Creation arms the start-connect timer.
+        EXPECT_EQ(t->Enabled(), c.On || std::string(c.Name) == "tmStartConnect") << c.Name;
     }
 }
 
