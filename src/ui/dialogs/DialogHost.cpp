@@ -1,5 +1,7 @@
 #include "ui/dialogs/DialogHost.h"
 
+#include "controls/framed/RzRegister.h"
+#include "controls/gdiplus/AdvProgressBar.h"
 #include "model/Lunitcontrol.h"
 #include "ui/main/Fmain.h"
 
@@ -8,6 +10,11 @@ namespace {
 IDialogHost* testHost = nullptr;
 
 }  // namespace
+
+void RegisterDialogControls() {
+    RegisterFramedControls();
+    RegisterGdiplusControls();
+}
 
 IDialogHost& DialogHost() {
     static TMainDialogHost mainHost;
@@ -46,8 +53,7 @@ void TMainDialogHost::SetMicExciter(int ch, int on) {
 }
 
 void TMainDialogHost::SetBbeMode(int mode) {
-    if (fmMain && fmMain->UnitControl)
-        fmMain->UnitControl->SetBbeMode(static_cast<uint16_t>(mode));
+    if (fmMain && fmMain->UnitControl) fmMain->UnitControl->SetBbeMode(static_cast<uint16_t>(mode));
 }
 
 void TMainDialogHost::ResetPeqChannel(int ch) {
@@ -68,4 +74,11 @@ void TMainDialogHost::CloseMainWindow() {
 
 void TMainDialogHost::StartFactoryDefault() {
     if (fmMain) fmMain->StartFactoryDefault();
+}
+
+void TMainDialogHost::ShowModal(TForm* form) {
+    if (fmMain && fmMain->ShowModalForm)
+        fmMain->ShowModalForm(form);
+    else
+        form->ShowModal();
 }

@@ -9,6 +9,8 @@
 
 #include "model/IUnitHost.h"
 
+class TForm;
+
 class IDialogHost : public IUnitHost {
   public:
     virtual std::string GetLanguageText(const std::string& key) = 0;
@@ -29,10 +31,15 @@ class IDialogHost : public IUnitHost {
     // Closes the main window (which ends the program once the quit is confirmed).
     virtual void CloseMainWindow() = 0;
     virtual void StartFactoryDefault() = 0;
+    // Shows a window modally and returns when it has closed.
+    virtual void ShowModal(TForm* form) = 0;
 
   protected:
     ~IDialogHost() = default;
 };
+
+// Makes the control classes of the dialogs' descriptions known to the loader (once).
+void RegisterDialogControls();
 
 // The host in use: the one a test set, else the main window's.
 IDialogHost& DialogHost();
@@ -54,6 +61,7 @@ class TMainDialogHost : public IDialogHost {
     void SetQuitConfirmed(uint8_t quit) override;
     void CloseMainWindow() override;
     void StartFactoryDefault() override;
+    void ShowModal(TForm* form) override;
 
     // Main-window routines that the editors' pages bring; until they are set the dialogs' calls
     // of them do nothing.

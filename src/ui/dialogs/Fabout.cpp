@@ -2,12 +2,14 @@
 
 #include "controls/framed/RzBmpBtn.h"
 #include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/DialogHost.h"
 
 TfmAbout* fmAbout = nullptr;
 
 TfmAbout::TfmAbout(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmAbout::FormShow);
     RegisterHandler("btnOKClick", &TfmAbout::btnOKClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fabout.form");
     ProductName = FindComponent<TLabel>("ProductName");
     Version = FindComponent<TLabel>("Version");

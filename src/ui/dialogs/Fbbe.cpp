@@ -40,6 +40,7 @@ TfmBbe::TfmBbe(TComponent* owner) : TForm(owner) {
     RegisterHandler("bnKaraokeClick", &TfmBbe::bnKaraokeClick);
     RegisterHandler("rzbMode0Click", &TfmBbe::rzbMode0Click);
     RegisterHandler("sbBbeAutoClick", &TfmBbe::sbBbeAutoClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fbbe.form");
     isBbeLowFreq = FindComponent<TAdvTrackBar>("isBbeLowFreq");
     isBbeLowGain = FindComponent<TAdvTrackBar>("isBbeLowGain");
@@ -66,8 +67,8 @@ void TfmBbe::FormShow(TObject*) {
     bnExpert->SetCaption(h.GetLanguageText("SID_BBE_EXPERT"));
     bnKaraoke->SetCaption(h.GetLanguageText("SID_BBE_KARAOKE"));
     static const std::pair<const char*, const char*> kLabels[] = {
-        {"lbBbeLow", "SID_BBE_LO_PARAM"},   {"lbBbeLowFreq", "SID_BBE_LO_FREQ"},
-        {"lbBbeLowGain", "SID_BBE_LO_GAIN"}, {"lbBbeHigh", "SID_BBE_HI_PARAM"},
+        {"lbBbeLow", "SID_BBE_LO_PARAM"},     {"lbBbeLowFreq", "SID_BBE_LO_FREQ"},
+        {"lbBbeLowGain", "SID_BBE_LO_GAIN"},  {"lbBbeHigh", "SID_BBE_HI_PARAM"},
         {"lbBbeHighFreq", "SID_BBE_HI_FREQ"}, {"lbBbeHighGain", "SID_BBE_HI_GAIN"},
         {"lbBbeMode", "SID_BBE_MODE"},
     };
@@ -128,5 +129,5 @@ void TfmBbe::rzbMode0Click(TObject* Sender) {
 void TfmBbe::sbBbeAutoClick(TObject*) {
     if (!fmBbeInformation) return;
     fmBbeInformation->lbMessage->SetCaption(DialogHost().GetLanguageText("SID_BBE_AUTO_MEG"));
-    fmBbeInformation->ShowModal();
+    DialogHost().ShowModal(fmBbeInformation);
 }

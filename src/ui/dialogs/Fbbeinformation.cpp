@@ -8,6 +8,7 @@ TfmBbeInformation* fmBbeInformation = nullptr;
 TfmBbeInformation::TfmBbeInformation(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmBbeInformation::FormShow);
     RegisterHandler("btnOKClick", &TfmBbeInformation::btnOKClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fbbeinformation.form");
     lbMessage = FindComponent<TLabel>("lbMessage");
     btnOK = FindComponent<TButton>("btnOK");

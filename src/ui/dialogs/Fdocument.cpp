@@ -36,6 +36,7 @@ TDocumentForm::TDocumentForm(TComponent* owner, const TDocumentLayout& layout,
     RegisterHandler("FormMouseWheelUp", &TDocumentForm::FormMouseWheelUp);
     RegisterHandler("FormMouseWheelDown", &TDocumentForm::FormMouseWheelDown);
     RegisterHandler("FormClose", &TDocumentForm::FormClose);
+    RegisterDialogControls();
     LoadDescription(":/forms/" + form);
     content_ = FindComponent<TControl>(content);
     for (int i = 1;; ++i) {
@@ -57,13 +58,26 @@ void TDocumentForm::FormResize(TObject*) {
 
 void TDocumentForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
     switch (Key) {
-        case kVkPageUp: SetVertScrollPosition(VertScrollPosition() - Height()); break;
-        case kVkPageDown: SetVertScrollPosition(VertScrollPosition() + Height()); break;
-        case kVkUp: SetVertScrollPosition(VertScrollPosition() - kLineStep); break;
-        case kVkDown: SetVertScrollPosition(VertScrollPosition() + kLineStep); break;
-        case kVkLeft: SetHorzScrollPosition(HorzScrollPosition() - kLineStep); break;
-        case kVkRight: SetHorzScrollPosition(HorzScrollPosition() + kLineStep); break;
-        default: break;
+        case kVkPageUp:
+            SetVertScrollPosition(VertScrollPosition() - Height());
+            break;
+        case kVkPageDown:
+            SetVertScrollPosition(VertScrollPosition() + Height());
+            break;
+        case kVkUp:
+            SetVertScrollPosition(VertScrollPosition() - kLineStep);
+            break;
+        case kVkDown:
+            SetVertScrollPosition(VertScrollPosition() + kLineStep);
+            break;
+        case kVkLeft:
+            SetHorzScrollPosition(HorzScrollPosition() - kLineStep);
+            break;
+        case kVkRight:
+            SetHorzScrollPosition(HorzScrollPosition() + kLineStep);
+            break;
+        default:
+            break;
     }
 }
 

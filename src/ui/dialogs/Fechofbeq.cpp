@@ -28,6 +28,7 @@ std::string EchoFbEqFreqText(int step) {
 TfmEchoFbEq::TfmEchoFbEq(TComponent* owner) : TForm(owner) {
     RegisterHandler("isEchoEqFreq1Change", &TfmEchoFbEq::isEchoEqFreq1Change);
     RegisterHandler("rzcEchoEqType1Change", &TfmEchoFbEq::rzcEchoEqType1Change);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fechofbeq.form");
 }
 

@@ -47,6 +47,7 @@ TfmExciter::TfmExciter(TComponent* owner) : TForm(owner) {
     RegisterHandler("bnBypassClick", &TfmExciter::bnBypassClick);
     RegisterHandler("bnExpertClick", &TfmExciter::bnExpertClick);
     RegisterHandler("bnKaraokeClick", &TfmExciter::bnKaraokeClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fexciter.form");
     isExciterLowFreq = FindComponent<TAdvTrackBar>("isExciterLowFreq");
     isExciterLowGain = FindComponent<TAdvTrackBar>("isExciterLowGain");
@@ -71,8 +72,8 @@ void TfmExciter::FormShow(TObject*) {
     bnExpert->SetCaption(h.GetLanguageText("SID_EXCITER_EXPERT"));
     bnKaraoke->SetCaption(h.GetLanguageText("SID_EXCITER_KARAOKE"));
     static const std::pair<const char*, const char*> kLabels[] = {
-        {"lbExciterLow", "SID_EXCITER_LO_PARAM"},   {"lbExciterLowFreq", "SID_EXCITER_LO_FREQ"},
-        {"lbExciterLowGain", "SID_EXCITER_LO_GAIN"}, {"lbExciterHigh", "SID_EXCITER_HI_PARAM"},
+        {"lbExciterLow", "SID_EXCITER_LO_PARAM"},     {"lbExciterLowFreq", "SID_EXCITER_LO_FREQ"},
+        {"lbExciterLowGain", "SID_EXCITER_LO_GAIN"},  {"lbExciterHigh", "SID_EXCITER_HI_PARAM"},
         {"lbExciterHighFreq", "SID_EXCITER_HI_FREQ"}, {"lbExciterHighGain", "SID_EXCITER_HI_GAIN"},
     };
     for (const auto& [name, key] : kLabels)

@@ -10,6 +10,7 @@ TfmExit::TfmExit(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmExit::FormShow);
     RegisterHandler("btnOKClick", &TfmExit::btnOKClick);
     RegisterHandler("btnExitClick", &TfmExit::btnExitClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fexit.form");
     lbExit = FindComponent<TLabel>("lbExit");
     btnOK = FindComponent<TRzBmpButton>("btnOK");

@@ -10,6 +10,7 @@ TfmFactory::TfmFactory(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmFactory::FormShow);
     RegisterHandler("btnOKClick", &TfmFactory::btnOKClick);
     RegisterHandler("bnCancelClick", &TfmFactory::bnCancelClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Ffactory.form");
     lbMessage = FindComponent<TLabel>("lbMessage");
     btnOK = FindComponent<TRzBmpButton>("btnOK");

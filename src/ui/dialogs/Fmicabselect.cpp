@@ -10,6 +10,7 @@ TfmMicABSelect::TfmMicABSelect(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmMicABSelect::FormShow);
     RegisterHandler("btnOKClick", &TfmMicABSelect::btnOKClick);
     RegisterHandler("bnCancelClick", &TfmMicABSelect::bnCancelClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fmicabselect.form");
     lbMessage = FindComponent<TLabel>("lbMessage");
     btnOK = FindComponent<TRzBmpButton>("btnOK");

@@ -10,6 +10,7 @@ TfmPeqRst::TfmPeqRst(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmPeqRst::FormShow);
     RegisterHandler("btnOKClick", &TfmPeqRst::btnOKClick);
     RegisterHandler("btnExitClick", &TfmPeqRst::btnExitClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Fpeqrst.form");
     lbReset = FindComponent<TLabel>("lbReset");
     btnOK = FindComponent<TRzBmpButton>("btnOK");

@@ -18,6 +18,7 @@ TfmTest::TfmTest(TComponent* owner) : TForm(owner) {
     RegisterHandler("rbAnalogInClick", &TfmTest::rbAnalogInClick);
     RegisterHandler("cbSineFreqSelect", &TfmTest::cbSineFreqSelect);
     RegisterHandler("bnExitClick", &TfmTest::bnExitClick);
+    RegisterDialogControls();
     LoadDescription(":/forms/Ftest.form");
     rbAnalogIn = FindComponent<TRadioButton>("rbAnalogIn");
     rbPinkNoise = FindComponent<TRadioButton>("rbPinkNoise");
@@ -35,8 +36,7 @@ void TfmTest::FormShow(TObject*) {}
 
 void TfmTest::SendWorkMode(int mode) {
     IDialogHost& h = DialogHost();
-    h.SendCmd(CM_MCS_WORK_MODE(h.GetDeviceAddress(), mode, cbSineFreq->ItemIndex()), 1,
-              kPackFrame);
+    h.SendCmd(CM_MCS_WORK_MODE(h.GetDeviceAddress(), mode, cbSineFreq->ItemIndex()), 1, kPackFrame);
 }
 
 void TfmTest::rbAnalogInClick(TObject* Sender) {

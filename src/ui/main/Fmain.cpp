@@ -3,7 +3,6 @@
 
 #include "ui/main/Fmain.h"
 
-#include <QCoreApplication>
 #include <string>
 
 #include "controls/framed/RzBmpBtn.h"
@@ -12,6 +11,7 @@
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "controls/instrument/iRegister.h"
 #include "link/Ldefine.h"
+#include "platform/core/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/IdUDPClient.h"
@@ -187,10 +187,11 @@ void TfmMain::FormCreate() {
     ChineseSimplified->SetChecked(true);
     ChineseTraditional->SetChecked(false);
     English->SetChecked(false);
-    LanguageIniPath = QCoreApplication::applicationDirPath().toStdString() + "/Language.ini";
-    SuppressSend = true;
-    UpdateAllFromUnit();
-    SuppressSend = false;
+    LanguageIniPath = ProgramFolder() + "Language.ini";
+    {
+        LSuppressSend quiet(SendSuppression);
+        UpdateAllFromUnit();
+    }
     Pages[0].Fft->BringToFront();
     Pages[0].Param->BringToFront();
     GainViewShowsReverb = false;

@@ -28,6 +28,9 @@ inline std::ostream& operator<<(std::ostream& os, const TSentCmd& c) {
 
 class TRecordingHost : public TMainDialogHost {
   public:
+    std::string GetLanguageText(const std::string& key) override {
+        return LanguageText(Language, key);
+    }
     void SendCmd(const LCmd& cmd, int force, int) override {
         Sent.push_back({cmd.GetCode(), cmd.GetPayload(), force});
     }
@@ -52,9 +55,16 @@ class TRecordingHost : public TMainDialogHost {
     }
     void CloseMainWindow() override { Calls.push_back("close main"); }
     void StartFactoryDefault() override { Calls.push_back("factory"); }
+    // Shown without a nested loop, and recorded.
+    void ShowModal(TForm* form) override {
+        Modal.push_back(form->Name());
+        form->Show();
+    }
 
+    std::string Language = "English";
     std::vector<TSentCmd> Sent;
     std::vector<std::string> Calls;
+    std::vector<std::string> Modal;
 };
 
 // Creates the window the global points to, and clears the global when the test ends.
@@ -76,18 +86,29 @@ struct TWindow {
     T*& global_;
 };
 
+// The dialogs with the recording host; they need no main window.
 class DialogsTest : public ::testing::Test {
   protected:
-    DialogsTest() {
-        main = std::make_unique<TfmMain>(nullptr);
-        fmMain = main.get();
-        main->Language = "English";
-        SetDialogHost(&host);
-    }
+    DialogsTest() { SetDialogHost(&host); }
     ~DialogsTest() override {
         SetDialogHost(nullptr);
+        fmMain = nullptr;
         main.reset();
     }
+    std::string Text(const std::string& key) { return host.GetLanguageText(key); }
+    // The whole main window, for the tests of its own routines behind the dialogs.
+    bool CreateMainWindow() {
+        try {
+            main = std::make_unique<TfmMain>(nullptr);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return false;
+        }
+        fmMain = main.get();
+        main->Language = "English";
+        return true;
+    }
     std::unique_ptr<TfmMain> main;
+    std::string failure;
     TRecordingHost host;
 };

@@ -22,8 +22,9 @@ class Documents : public DialogsTest {
     TWindow<TfmRs232CodeEnglish> rs232English{fmRs232CodeEnglish};
 
     std::vector<TDocumentForm*> All() {
-        return {ir.window.get(),     irEnglish.window.get(), status.window.get(),
-                statusEnglish.window.get(), rs232.window.get(), rs232English.window.get()};
+        return {ir.window.get(),     irEnglish.window.get(),
+                status.window.get(), statusEnglish.window.get(),
+                rs232.window.get(),  rs232English.window.get()};
     }
 };
 
@@ -34,9 +35,9 @@ TEST(DocumentLayout, TheContentStaysCentredAboveTheThreshold) {
         const TDocumentLayout& layout;
         int width, left;
     };
-    const Case kCases[] = {{ir, 930, 150},    {ir, 729, 50},   {ir, 730, 50},  {ir, 733, 51},
-                           {status, 599, 10}, {status, 700, 60}, {rs232, 950, 150},
-                           {rs232, 751, 50}};
+    const Case kCases[] = {{ir, 930, 150},    {ir, 729, 50},     {ir, 730, 50},
+                           {ir, 733, 51},     {status, 599, 10}, {status, 700, 60},
+                           {rs232, 950, 150}, {rs232, 751, 50}};
     for (const Case& c : kCases) EXPECT_EQ(DocumentContentLeft(c.layout, c.width), c.left);
 }
 
@@ -56,11 +57,10 @@ TEST_F(Documents, EachWindowShowsItsTextInTheLanguage) {
     };
     for (const Case& c : kCases) {
         c.form->Show();
-        EXPECT_EQ(c.form->Caption(), main->GetLanguageText(c.key)) << c.form->Name();
+        EXPECT_EQ(c.form->Caption(), Text(c.key)) << c.form->Name();
         auto* label = dynamic_cast<TRTFLabel*>(c.form->Content());
         ASSERT_NE(label, nullptr) << c.form->Name();
-        EXPECT_NE(label->Document().PlainText().find(c.text), std::string::npos)
-            << c.form->Name();
+        EXPECT_NE(label->Document().PlainText().find(c.text), std::string::npos) << c.form->Name();
         c.form->Close();
     }
 }

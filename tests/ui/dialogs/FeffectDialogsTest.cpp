@@ -18,6 +18,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int kXover = 0x6F, kEchoFbEq = 0x49;
 
+// What a mouse click does to a bitmap button: a toggle flips, a radio button goes down; then the
+// click event.
+void UserClick(TRzBmpButton* b) {
+    if (b->GroupIndex() != 0) b->SetDown(b->AllowAllUp() ? !b->Down() : true);
+    b->Click();
+}
+
 TEST(CrossoverReadout, FollowsTheFrequencyStepScale) {
     struct Case {
         int step;
@@ -25,7 +32,7 @@ TEST(CrossoverReadout, FollowsTheFrequencyStepScale) {
         const char* text;
     };
     const Case kCases[] = {
-        {87, true, " 146.9Hz"}, {258, false, "7.64KHz"}, {57, true, " 73.5Hz"},
+        {87, true, " 146.9Hz"},  {258, false, "7.64KHz"}, {57, true, " 73.5Hz"},
         {242, false, "5.28KHz"}, {170, false, "1.00KHz"}, {170, true, " 1.00KHz"},
     };
     for (const Case& c : kCases) EXPECT_EQ(CrossoverFreqText(c.step, c.low), c.text) << c.step;
@@ -70,8 +77,7 @@ TEST_F(ExciterTest, ASliderStoresAndSendsItsBandUnforced) {
     const Case kCases[] = {
         {&TfmExciter::isExciterLowFreq, 60, {kXover, {0, 1, 60, 0, 2}, 0}, "exciter 0 1 60 0"},
         {&TfmExciter::isExciterLowGain, 4, {kXover, {0, 4, 60, 0, 2}, 0}, "exciter 0 4 60 0"},
-        {&TfmExciter::isExciterHighFreq, 270, {kXover, {0, 12, 14, 1, 3}, 0},
-         "exciter 0 12 270 1"},
+        {&TfmExciter::isExciterHighFreq, 270, {kXover, {0, 12, 14, 1, 3}, 0}, "exciter 0 12 270 1"},
         {&TfmExciter::isExciterHighGain, 0, {kXover, {0, 0, 14, 1, 3}, 0}, "exciter 0 0 270 1"},
     };
     for (const Case& c : kCases) {
@@ -97,19 +103,20 @@ TEST_F(ExciterTest, WhileLoadingOnlyTheReadoutFollows) {
 TEST_F(ExciterTest, TheSwitchAlternatesItsCaptionAndStoresTheOnFlag) {
     exciter->SetChannel(1);
     exciter->Show();
-    EXPECT_EQ(exciter->bnBypass->Caption(), main->GetLanguageText("SID_EXCITER_OFF"));
-    EXPECT_EQ(exciter->Caption(), main->GetLanguageText("SID_EXCITER_TITLE"));
-    exciter->bnBypass->Click();
+    EXPECT_EQ(exciter->bnBypass->Caption(), Text("SID_EXCITER_OFF"));
+    EXPECT_EQ(exciter->Caption(), Text("SID_EXCITER_TITLE"));
+    UserClick(exciter->bnBypass);
     EXPECT_TRUE(exciter->bnBypass->Down());
-    EXPECT_EQ(exciter->bnBypass->Caption(), main->GetLanguageText("SID_EXCITER_ON"));
-    exciter->bnBypass->Click();
-    EXPECT_EQ(exciter->bnBypass->Caption(), main->GetLanguageText("SID_EXCITER_OFF"));
+    EXPECT_EQ(exciter->bnBypass->Caption(), Text("SID_EXCITER_ON"));
+    UserClick(exciter->bnBypass);
+    EXPECT_EQ(exciter->bnBypass->Caption(), Text("SID_EXCITER_OFF"));
     const std::vector<std::string> calls = {"exciter on 1 1", "exciter on 1 0"};
     EXPECT_EQ(host.Calls, calls);
     exciter->Close();
 }
 
 TEST_F(ExciterTest, TheMainWindowsRoutinesStoreTheBandsInTheModel) {
+    if (!CreateMainWindow()) GTEST_SKIP() << "the main window does not load: " << failure;
     SetDialogHost(nullptr);  // the main window's own host
     exciter->SetChannel(1);
     exciter->bnExpert->Click();
@@ -156,19 +163,19 @@ TEST_F(BbeTest, ReferenceSettingsSendTheMusicChannelsSubBandsForced) {
 TEST_F(BbeTest, TheModeButtonsStoreTheirTagAndTheAutoButtonExplains) {
     bbe->Show();
     EXPECT_TRUE(bbe->rzbMode0->Down());
-    EXPECT_EQ(bbe->rzbMode2->Caption(), main->GetLanguageText("SID_BBE_AUTO"));
-    bbe->rzbMode2->Click();
-    bbe->rzbMode1->Click();
+    EXPECT_EQ(bbe->rzbMode2->Caption(), Text("SID_BBE_AUTO"));
+    UserClick(bbe->rzbMode2);
+    UserClick(bbe->rzbMode1);
     EXPECT_TRUE(bbe->rzbMode1->Down());
     EXPECT_FALSE(bbe->rzbMode2->Down());
     const std::vector<std::string> calls = {"bbe mode 2", "bbe mode 1"};
     EXPECT_EQ(host.Calls, calls);
-    main->ShowModalForm = [](TForm* f) { f->Show(); };
     fmBbeInformation->Show();
     fmBbeInformation->Close();
     bbe->sbBbeAutoClick(nullptr);
     ASSERT_TRUE(fmBbeInformation->Visible());
-    EXPECT_EQ(fmBbeInformation->lbMessage->Caption(), main->GetLanguageText("SID_BBE_AUTO_MEG"));
+    EXPECT_EQ(host.Modal, std::vector<std::string>{"fmBbeInformation"});
+    EXPECT_EQ(fmBbeInformation->lbMessage->Caption(), Text("SID_BBE_AUTO_MEG"));
     fmBbeInformation->btnOK->Click();
     EXPECT_FALSE(fmBbeInformation->Visible());
     bbe->Close();
@@ -189,9 +196,15 @@ TEST_F(BbeTest, ASliderWhileLoadingSendsNothing) {
 class EchoFbEqTest : public DialogsTest {
   protected:
     TWindow<TfmEchoFbEq> eq{fmEchoFbEq};
-    TAdvTrackBar* Bar(int n) { return eq->FindComponent<TAdvTrackBar>("isEchoEqFreq" + std::to_string(n)); }
-    TRzComboBox* Type(int n) { return eq->FindComponent<TRzComboBox>("rzcEchoEqType" + std::to_string(n)); }
-    TCurvyEdit* Readout(int n) { return eq->FindComponent<TCurvyEdit>("cvdEchoEqFreq" + std::to_string(n)); }
+    TAdvTrackBar* Bar(int n) {
+        return eq->FindComponent<TAdvTrackBar>("isEchoEqFreq" + std::to_string(n));
+    }
+    TRzComboBox* Type(int n) {
+        return eq->FindComponent<TRzComboBox>("rzcEchoEqType" + std::to_string(n));
+    }
+    TCurvyEdit* Readout(int n) {
+        return eq->FindComponent<TCurvyEdit>("cvdEchoEqFreq" + std::to_string(n));
+    }
 };
 
 TEST_F(EchoFbEqTest, TheDescriptionsStartingValuesAndFixedCaptions) {

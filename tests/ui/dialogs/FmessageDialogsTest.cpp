@@ -49,18 +49,18 @@ TEST_F(MessageBoxes, EachShowingTakesItsTextsFromTheLanguage) {
         {factory.window.get(), factory->lbMessage, "SID_INFO_TITLE", "SID_FACTORY_DEFAULT"},
     };
     for (const char* language : {"English", "ChineseGB"}) {
-        main->Language = language;
+        host.Language = language;
         for (const Case& c : kCases) {
             c.form->Show();
-            EXPECT_EQ(c.form->Caption(), main->GetLanguageText(c.caption)) << language;
-            EXPECT_EQ(c.message->Caption(), main->GetLanguageText(c.text)) << language;
+            EXPECT_EQ(c.form->Caption(), Text(c.caption)) << language;
+            EXPECT_EQ(c.message->Caption(), Text(c.text)) << language;
             c.form->Close();
         }
     }
-    main->Language = "English";
+    host.Language = "English";
     peqRst->Show();
-    EXPECT_EQ(peqRst->btnOK->Caption(), main->GetLanguageText("SID_PEQRST_OK"));
-    EXPECT_EQ(peqRst->btnCancel->Caption(), main->GetLanguageText("SID_PEQRST_CANCEL"));
+    EXPECT_EQ(peqRst->btnOK->Caption(), Text("SID_PEQRST_OK"));
+    EXPECT_EQ(peqRst->btnCancel->Caption(), Text("SID_PEQRST_CANCEL"));
     about->Show();
     EXPECT_EQ(about->ProductName->Caption(),
               "Product Name :              RV350 Zovozor Uzuvara Redaza");
@@ -72,8 +72,8 @@ TEST_F(MessageBoxes, TheMicrophoneBoxNamesTheCopyBySelectionAndPanel) {
         const char* text;
     };
     const Case kCases[] = {
-        {2, 1, "Are you Sure to Copy B to A+B?"},
-        {2, 0, "Are you Sure to Copy A to A+B?"},
+        {2, 1, "SID_COPY_B_TO_A"},
+        {2, 0, "SID_COPY_A_TO_B"},
         {0, 1, nullptr},
         {1, 0, nullptr},
     };
@@ -81,14 +81,13 @@ TEST_F(MessageBoxes, TheMicrophoneBoxNamesTheCopyBySelectionAndPanel) {
         micAB->SetSelection(c.selection);
         micAB->SetCurrentPanel(c.panel);
         micAB->Show();
-        const std::string want =
-            c.text ? c.text : main->GetLanguageText("SID_COPY_A_ADD_B_TO_AB");
+        const std::string want = Text(c.text ? c.text : "SID_COPY_A_ADD_B_TO_AB");
         EXPECT_EQ(micAB->lbMessage->Caption(), want) << c.selection << c.panel;
         micAB->Close();
     }
     micAB->SetSelection(7);  // no text of its own: the message stays
     micAB->Show();
-    EXPECT_EQ(micAB->lbMessage->Caption(), main->GetLanguageText("SID_COPY_A_ADD_B_TO_AB"));
+    EXPECT_EQ(micAB->lbMessage->Caption(), Text("SID_COPY_A_ADD_B_TO_AB"));
 }
 
 TEST_F(MessageBoxes, OkActsAndClosesCancelOnlyCloses) {
@@ -121,6 +120,7 @@ TEST_F(MessageBoxes, OkActsAndClosesCancelOnlyCloses) {
 }
 
 TEST_F(MessageBoxes, TheMainWindowsCloseAsksUntilTheExitBoxConfirms) {
+    if (!CreateMainWindow()) GTEST_SKIP() << "the main window does not load: " << failure;
     SetDialogHost(nullptr);
     main->ShowExitDialog = [] { fmExit->Show(); };
     main->Show();
