@@ -294,21 +294,21 @@ WORK_CN = [
 ]
 
 COMMANDS = [
-    ("20", "Recall preset", "preset number: 0 factory, 1..16 U01..U16"),
+    ("20", "Recall preset", "0 F01, 1..16 U01..U16"),
     ("22", "Read all parameters", "none"),
-    ("31", "High cut filter", "channel, frequency step (2 bytes), slope"),
-    ("32", "Low cut filter", "channel, frequency step (2 bytes), slope"),
-    ("33", "PEQ band", "channel, band, gain step (2), frequency step (2), Q step, type"),
-    ("3B", "Echo", "pre-delay, delay, repeat, level, direct sound (2 bytes each)"),
-    ("44", "Echo 2", "delay 2, repeat 2, stereo (2 bytes each)"),
+    ("31", "High cut filter", "channel, step (2), slope"),
+    ("32", "Low cut filter", "channel, step (2), slope"),
+    ("33", "PEQ band", "ch, band, gain (2), freq (2), Q, type"),
+    ("3B", "Echo", "pre-delay, delay, repeat, level, direct"),
+    ("44", "Echo 2", "delay 2, repeat 2, stereo"),
     ("45", "Scene mode", "0 automatic, 1 voice, 2 dance"),
     ("46", "Microphone EQ bypass", "1 byte"),
-    ("47", "Microphone link", "0 A to B, 1 B to A, 2 A to B unlinked"),
+    ("47", "Microphone link", "0 A to B, 1 B to A, 2 unlink"),
     ("48", "Echo stereo or mono", "1 byte"),
     ("4A", "Echo mode", "1 byte"),
     ("4B", "EQ bypass", "channel, 1 bypassed / 0 active"),
     ("6A", "Working status", "0 memorize, 1 forget, 2 U01"),
-    ("6F", "Crossover of exciter or BBE", "channel, gain step, frequency step (2), band"),
+    ("6F", "Exciter / BBE crossover", "ch, gain, freq (2), band"),
 ]
 
 
@@ -325,7 +325,7 @@ def rs232(english):
              ("t", "Values of two bytes are sent low byte first."),
              ("b", "Commands"),
              ("t", "Code\tCommand\tData")]
-        p += [("c", f"{c}\t{n:<28}{d}") for c, n, d in COMMANDS]
+        p += [("c", f"{c}  {n:<24}{d}") for c, n, d in COMMANDS]
         p += [("b", "Scales"),
               ("t", "Frequency step: 1/30 octave, frequency = 1000 x 2^((step - 170) / 30) Hz."),
               ("t", "Gain step: 0.1 dB, gain = (step - 120) x 0.1 dB."),
