@@ -5,15 +5,27 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/SingleInstance.h"
+#include "ui/dialogs/Fabout.h"
+#include "ui/dialogs/Fbbe.h"
+#include "ui/dialogs/Fbbeinformation.h"
+#include "ui/dialogs/Fdocument.h"
+#include "ui/dialogs/Fechofbeq.h"
+#include "ui/dialogs/Fexciter.h"
+#include "ui/dialogs/Fexit.h"
+#include "ui/dialogs/Ffactory.h"
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Flockpassword.h"
 #include "ui/dialogs/Flocksetup.h"
+#include "ui/dialogs/Fmemo.h"
+#include "ui/dialogs/Fmicabselect.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/dialogs/Fnetworksetup.h"
+#include "ui/dialogs/Fpeqrst.h"
 #include "ui/dialogs/Fpresetlists.h"
 #include "ui/dialogs/Fprocess.h"
 #include "ui/dialogs/Fstorename.h"
+#include "ui/dialogs/Ftest.h"
 #include "ui/main/Fmain.h"
 
 void CreateApplicationForms(TApplication& app) {
@@ -32,7 +44,28 @@ void CreateApplicationForms(TApplication& app) {
     app.CreateForm(fmInformation);
     app.CreateForm(fmHidData);
     app.CreateForm(fmNetworkSetup);
+    app.CreateForm(fmExciter);
+    app.CreateForm(fmBbe);
+    app.CreateForm(fmBbeInformation);
+    app.CreateForm(fmEchoFbEq);
+    app.CreateForm(fmAbout);
+    app.CreateForm(fmPeqRst);
+    app.CreateForm(fmMicABSelect);
+    app.CreateForm(fmExit);
+    app.CreateForm(fmFactory);
+    app.CreateForm(fmMemo);
+    app.CreateForm(fmTest);
+    app.CreateForm(fmIrCode);
+    app.CreateForm(fmIrCodeEnglish);
+    app.CreateForm(fmWorkingStatus);
+    app.CreateForm(fmWorkingStatusEnglish);
+    app.CreateForm(fmRs232Code);
+    app.CreateForm(fmRs232CodeEnglish);
     BindPresetDialogs();
+    // The main window's close asks first, without waiting for the answer.
+    fmMain->ShowExitDialog = [] {
+        if (fmExit) fmExit->Show();
+    };
 }
 
 int RunProgram(TApplication& app, const std::function<void(TApplication&)>& create) {

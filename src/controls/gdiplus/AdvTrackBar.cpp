@@ -140,7 +140,7 @@ void TCustomTrackBar::SetBorderColor(TColor v) {
     borderColor_ = v;
     Invalidate();
 }
-void TCustomTrackBar::SetDirection(TGradientDirection v) {
+void TCustomTrackBar::SetDirection(TTrackGradientDirection v) {
     if (v == direction_) return;
     direction_ = v;
     Invalidate();

@@ -95,8 +95,8 @@ class TCustomTrackBar : public TCustomControl {
     void SetBorderColor(TColor v);
     TColor BorderColorDisabled() const { return borderColorDisabled_; }
     void SetBorderColorDisabled(TColor v) { borderColorDisabled_ = v; }
-    TGradientDirection Direction() const { return direction_; }
-    void SetDirection(TGradientDirection v);
+    TTrackGradientDirection Direction() const { return direction_; }
+    void SetDirection(TTrackGradientDirection v);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v);
     bool ShowFocus() const { return showFocus_; }
@@ -240,7 +240,7 @@ class TCustomTrackBar : public TCustomControl {
     TImageList* tickImages_ = nullptr;
     TColor borderColor_ = clNone, borderColorDisabled_ = clNone, colorTo_ = clNone,
            colorDisabled_ = clNone, colorDisabledTo_ = clNone;
-    TGradientDirection direction_ = 0;  // gdHorizontal
+    TTrackGradientDirection direction_ = 0;  // gdHorizontal
     bool transparent_ = true;
     bool backGroundStretched_ = false;
     bool showFocus_ = false;
@@ -281,7 +281,7 @@ class TAdvTrackBar : public TCustomTrackBar {
 void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps, const TRect& r,
                       bool horizontal);
 void DrawDirectionalGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps,
-                             const TRect& r, TGradientDirection direction);
+                             const TRect& r, TTrackGradientDirection direction);
 // Percent of color1 over color2 (>= 100 color1, <= 0 color2).
 TColor BlendColor(TColor color1, TColor color2, int percent);
 void Draw3DFrame(TCanvas* canvas, const TRect& r, bool raised, TColor light, TColor dark);

@@ -129,7 +129,7 @@ void DrawMirrorGradient(TGPGraphics* g, const TRect& r, bool vertical, TGDIPGrad
     DrawMirrorOutline(g, r, shape, vertical, border, light);
 }
 
-TGradientDirection DirectionOf(TGDIPGradient g) {
+TTrackGradientDirection DirectionOf(TGDIPGradient g) {
     switch (g) {
         case ggVertical:
         case ggDiagonalBackward:
@@ -177,7 +177,7 @@ void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int ste
 }
 
 void DrawDirectionalGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int steps,
-                             const TRect& r, TGradientDirection direction) {
+                             const TRect& r, TTrackGradientDirection direction) {
     switch (direction) {
         case gdHorizontal:
             DrawStepGradient(canvas, fromColor, toColor, steps, r, true);
@@ -667,7 +667,7 @@ void TCustomTrackBar::DrawThumbShape(const TRect& r, bool hot, bool down) {
         closed.push_back(pts.front());  // the last point of a polyline is left out
         c->Polyline(closed);
     };
-    const TGradientDirection dir = DirectionOf(t.Gradient());
+    const TTrackGradientDirection dir = DirectionOf(t.Gradient());
     auto fill = [&](const TRegion& region, TGPGraphicsPath* path, const TRect& area,
                     TMirrorShape ms) {
         const bool mirror = IsSet(col.ColorMirror) && IsSet(col.ColorMirrorTo);

@@ -41,9 +41,9 @@ enum TLabelPosition {
 };
 enum TTrackButtonShape { bsRound, bsRectangle };
 // The first two directions are the canvas's own gdHorizontal and gdVertical.
-using TGradientDirection = int;
-constexpr TGradientDirection gdHorizontalInOut = 2;
-constexpr TGradientDirection gdVerticalInOut = 3;
+using TTrackGradientDirection = int;
+constexpr TTrackGradientDirection gdHorizontalInOut = 2;
+constexpr TTrackGradientDirection gdVerticalInOut = 3;
 enum TGDIPGradient { ggRadial, ggVertical, ggDiagonalForward, ggDiagonalBackward };
 enum TMoveOnClick { mcStep, mcMove, mcMoveSlide };
 enum TTrackBarOrientation { trHorizontal, trVertical };
@@ -284,8 +284,8 @@ class TTrackBarSlider : public TTrackBarPart {
     void SetColorCompletedDisabled(TColor v) { Notify(colorCompletedDisabled_, v); }
     TColor ColorCompletedDisabledTo() const { return colorCompletedDisabledTo_; }
     void SetColorCompletedDisabledTo(TColor v) { Notify(colorCompletedDisabledTo_, v); }
-    TGradientDirection Direction() const { return direction_; }
-    void SetDirection(TGradientDirection v) { Notify(direction_, v); }
+    TTrackGradientDirection Direction() const { return direction_; }
+    void SetDirection(TTrackGradientDirection v) { Notify(direction_, v); }
 
     TGDIPPicture* Picture() const { return picture_.get(); }
     TGDIPPicture* PictureDisabled() const { return pictureDisabled_.get(); }
@@ -319,7 +319,7 @@ class TTrackBarSlider : public TTrackBarPart {
     TColor colorDisabled_ = 0, colorDisabledTo_ = 0, borderColorDisabled_ = 0;
     TColor colorCompleted_ = clNone, colorCompletedTo_ = clNone, colorCompletedDisabled_ = clNone,
            colorCompletedDisabledTo_ = clNone;
-    TGradientDirection direction_ = 0;  // gdHorizontal
+    TTrackGradientDirection direction_ = 0;  // gdHorizontal
     std::unique_ptr<TGDIPPicture> picture_, pictureDisabled_, pictureCompleted_,
         pictureCompletedDisabled_;
     bool pictureStretched_ = false;

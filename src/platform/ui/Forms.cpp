@@ -424,6 +424,15 @@ void TForm::SetVertScrollPosition(int pos) {
     window_->Scroll()->verticalScrollBar()->setValue(pos);
 }
 
+int TForm::HorzScrollPosition() const {
+    return window_->Scroll()->horizontalScrollBar()->value();
+}
+
+void TForm::SetHorzScrollPosition(int pos) {
+    UpdateScrollRange();
+    window_->Scroll()->horizontalScrollBar()->setValue(pos);
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
     if (menu_ == menu) return;
     if (menu_) RemoveFreeNotification(menu_);

@@ -84,6 +84,8 @@ class TForm : public TWinControl {
     // The scroll range and position of an auto-scrolled form's client area.
     int VertScrollPosition() const;
     void SetVertScrollPosition(int pos);
+    int HorzScrollPosition() const;
+    void SetHorzScrollPosition(int pos);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
     TMainMenu* Menu() const { return menu_; }

@@ -852,3 +852,6 @@ class TfmMain : public TForm, public IUnitHost {
 };
 
 extern TfmMain* fmMain;
+
+// The text of a key in a language's table, as the main window's lookup gives it.
+std::string LanguageText(const std::string& language, const std::string& key);

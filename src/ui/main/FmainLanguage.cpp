@@ -46,7 +46,11 @@ const std::vector<std::string>& Table(const std::string& language) {
 }  // namespace
 
 std::string TfmMain::GetLanguageText(const std::string& key) const {
-    const std::vector<std::string>& table = Table(Language);
+    return LanguageText(Language, key);
+}
+
+std::string LanguageText(const std::string& language, const std::string& key) {
+    const std::vector<std::string>& table = Table(language);
     int found = -1;
     for (size_t i = 0; i < table.size(); ++i) {
         if (strcasecmp(table[i].c_str(), key.c_str()) == 0) {
