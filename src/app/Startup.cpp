@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/SingleInstance.h"
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Flockpassword.h"
@@ -47,7 +49,18 @@ int RunProgram(TApplication& app, const std::function<void(TApplication&)>& crea
     return 1;
 }
 
+std::string InstanceKey() {
+    const char* key = std::getenv("RV350_INSTANCE_KEY");
+    return key && *key ? key : "rv350edit";
+}
+
 int ProgramMain(int argc, char** argv) {
     TApplication app(argc, argv);
-    return RunProgram(app, CreateApplicationForms);
+    // A copy already running is brought to the front and this one ends without a window.
+    TSingleInstance instance(InstanceKey());
+    if (!instance.Acquire()) return 0;
+    return RunProgram(app, [&instance](TApplication& a) {
+        CreateApplicationForms(a);
+        instance.SetWindow(a.MainForm());
+    });
 }

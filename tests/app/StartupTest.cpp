@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "controls/gdiplus/AdvSmoothSplashScreen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "ui/main/Fmain.h"
@@ -22,16 +23,26 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
     CreateApplicationForms(app);
     ASSERT_NE(fmMain, nullptr);
     EXPECT_EQ(app.MainForm(), fmMain);
-    EXPECT_EQ(QApplication::applicationDisplayName().toStdString(), "DUV Eridoru Rudozar Oradod");
+    EXPECT_EQ(app.Title(), "DUV Eridoru Rudozar Oradod");
+    // The toolkit is given no display name, so it appends nothing to the windows' titles.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_FALSE(fmMain->Visible());  // created hidden
+    // The start-up splash shows while the main window is made; its sister waits unused.
+    auto* splash = fmMain->FindComponent<TAdvSmoothSplashScreen>("asScreen");
+    auto* other = fmMain->FindComponent<TAdvSmoothSplashScreen>("asScreenTz470");
+    ASSERT_TRUE(splash && other);
+    EXPECT_TRUE(splash->Showing());
+    EXPECT_FALSE(other->Showing());
+    fmMain->tmStartConnect.SetEnabled(false);  // no discovery dialog in this test
     fmMain->Show();
 
     std::vector<QWidget*> shown;
     std::string caption;
     QRect frame;
     QTimer::singleShot(0, [&] {
+        // The splash, frameless, is fading out by now; the windows that count have frames.
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) shown.push_back(w);
+            if (w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)) shown.push_back(w);
         caption = fmMain->Caption();
         frame = fmMain->Window()->frameGeometry();
         fmMain->Close();

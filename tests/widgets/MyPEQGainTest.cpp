@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "TestWidget.h"
 #include "BandTableFixture.h"
 #include "TestWidget.h"
 #include "link/Ldefine.h"

@@ -757,8 +757,9 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 }
 
 void TApplication::SetTitle(const std::string& title) {
+    // Kept here only: given to the toolkit as the display name, it would be appended to every
+    // window's title, and each window's caption must stand alone.
     title_ = title;
-    QApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 int TApplication::Run() {

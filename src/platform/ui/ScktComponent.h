@@ -1,6 +1,6 @@
 #pragma once
 // The client socket as a component of a window description (class name TClientSocket): its
-// address and port come from the description, its events are bound by the window's code.
+// address, port and events come from the description.
 
 #include "platform/ui/Classes.h"
 #include "platform/ui/ScktComp.h"
@@ -16,6 +16,9 @@ class TClientSocketComponent : public TComponent, public TClientSocket {
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
+
+  private:
+    int clientType_ = 0;
 };
 
 // Makes the class known to the description loader; later calls do nothing.

@@ -42,6 +42,20 @@ class TSaveDialog;
 class TRzBmpButton;
 // ---- end link hub ----
 
+// ---- Shell: the window's pages, start-up, close handshake and layout ----
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Controls.h"
+#include "widgets/Plot.h"
+
+class TRzGroupBox;
+class TShape;
+class TImage;
+class TVrPowerButton;
+class TVrDemoButton;
+class TMainMenu;
+class TIniFile;
+// ---- end shell ----
+
 inline constexpr int kMainWindowWidth = 1118;
 inline constexpr int kMainWindowHeight = 712;
 
@@ -62,8 +76,264 @@ class TfmMain : public TForm, public IUnitHost {
     bool descriptionLoaded_ = LoadMainDescription();
 
   public:
+    // ---- Shell: start-up, close handshake and layout (Fmain.cpp, FmainLayout.cpp) ----
+    // The twelve response calculators: 0..8 the channel views by Tag, 9 fftGainInA,
+    // 10 fftGainInC, 11 fftGainOut5. Each draws only on its own view.
+    static constexpr int kPlotCount = 12;
+    static const char* const kPlotViews[kPlotCount];
+    std::array<std::unique_ptr<Plot>, kPlotCount> Plots;
+
+    int CurrentPage = 8;  // Tag of the page shown; 8 is the volume page
+    int PickedBand = -1;
+    int LastDraggedBand = -1;
+    bool GainViewShowsMicB = false;
+    bool GainViewShowsReverb = false;
+    int MicViewMode = 2;  // 0 mic A, 1 mic B, 2 A+B
+    // "Language.ini" beside the program: held, never read or written.
+    std::string LanguageIniPath;
+
+    // The exit handshake: a close request only shows the exit dialog until the user has
+    // confirmed there; the dialog sets the flag and closes the window again.
+    bool IsExitConfirmed() const { return exitConfirmed_; }
+    void SetExitConfirmed(bool confirmed) { exitConfirmed_ = confirmed; }
+    // Shows the exit dialog without waiting; bound by the dialog. Unbound, a close request
+    // counts as confirmed, so the window can always be closed.
+    std::function<void()> ShowExitDialog;
+
+    // Copies the total curves into the volume page's three graphs and redraws them.
+    void RefreshGainViews();
+    // Lays the window out for its current outer size; the resize handler runs it.
+    void LayOut();
+
+    void FormShow(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+
+    // The controls the shell touches directly, resolved once after loading.
+    struct TPagePanels {
+        TRzGroupBox* Fft;
+        TRzGroupBox* Param;
+    };
+    std::array<TPagePanels, 9> Pages{};  // Volume, InA, InB, InC, Out1 .. Out5 (the effect page)
+    TRzGroupBox* rzgMain = nullptr;
+    TRzGroupBox* rzgFunction = nullptr;
+    TRzGroupBox* rzgPreset = nullptr;
+    TShape* sHeadBase = nullptr;
+    TImage* imLeftUpBase = nullptr;
+    TImage* imLeftDownBase = nullptr;
+    TImage* imRightUpBase = nullptr;
+    TImage* imRightDownBase = nullptr;
+    TLabel* lbWorkingStatus = nullptr;
+    TMenuItem* ChineseSimplified = nullptr;
+    TMenuItem* ChineseTraditional = nullptr;
+    TMenuItem* English = nullptr;
+
   protected:
     void FormCreate() override;
+
+  private:
+    void RegisterShellHandlers();
+    void RegisterEditorHandlers();  // FmainBindings.cpp
+    void ResolveShellControls();
+    void CreatePlots();
+    // Finds a component of the description by name and class; a missing one fails the load
+    // with its name.
+    template <class T>
+    T* Need(const std::string& name) {
+        auto* c = FindComponent<T>(name);
+        if (!c) throw EComponentError("Fmain.form lacks " + name);
+        return c;
+    }
+    TControl* NeedControl(const std::string& name);
+    bool exitConfirmed_ = false;
+
+  public:
+    // ---- Editors bound by the description: EQ and curve editing (FmainEqEdit.cpp) ----
+    void rzbEq1InAClick(TObject* Sender);
+    void peqPeqInAChange(TObject* Sender);
+    void peqPeqInAEditMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y);
+    void peqPeqInAPeqTypeMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                    TPoint MousePos, bool& Handled);
+    void isEqFreqInAChange(TObject* Sender);
+    void cvdEqFreqInAExit(TObject* Sender);
+    void cvdEqFreqInAKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isEqBwInAChange(TObject* Sender);
+    void isEqGainInAChange(TObject* Sender);
+    void isLowCutFreqInAChange(TObject* Sender);
+    void rzcLowCutSlopInAChange(TObject* Sender);
+    void rzcLowCutSlopOut3MouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                     TPoint MousePos, bool& Handled);
+    void rzbLowCutBypassInAClick(TObject* Sender);
+    void isHighCutFreqOut3Change(TObject* Sender);
+    void rzcHighCutSlopOut3Change(TObject* Sender);
+    void rzcHighCutSlopOut3MouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                      TPoint MousePos, bool& Handled);
+    void scbPeqInAMouseWheelDown(TObject* Sender, TShiftState Shift, TPoint MousePos,
+                                 bool& Handled);
+    void scbPeqInAMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void scbPeqInAMouseActivate(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y, int HitTest, TMouseActivate& MouseActivate);
+    void rzcLowCutSlopInAMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                    TPoint MousePos, bool& Handled);
+    void vrbMicEqBypassClick(TObject* Sender);
+    void fftDrawInAMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void fftDrawInAMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void fftDrawInAMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void vrbEqBypassOut1Click(TObject* Sender);
+    void vrbEqResetInAClick(TObject* Sender);
+    void vrbEqShowAllInAClick(TObject* Sender);
+    void tmEqCurveTimer(TObject* Sender);
+    void tmHpLpCurveTimer(TObject* Sender);
+    void tmMouseEqCurveTimer(TObject* Sender);
+    // ---- Editors bound by the description: microphone and music inputs, output scene and gain
+    // views (FmainInputEdit.cpp) ----
+    void vrbMicAClick(TObject* Sender);
+    void rzbFbtLevel0InAClick(TObject* Sender);
+    void rzsExciterSetupInAClick(TObject* Sender);
+    void rzbGateInAClick(TObject* Sender);
+    void isGainInAChange(TObject* Sender);
+    void rzbInvInAClick(TObject* Sender);
+    void rzbIn0Click(TObject* Sender);
+    void rzsBBESetupClick(TObject* Sender);
+    void isDvdGainChange(TObject* Sender);
+    void rzsKeyShiftSubInCClick(TObject* Sender);
+    void vrbHiModeAutoClick(TObject* Sender);
+    void vrbHiModeManualClick(TObject* Sender);
+    void rzbBackupIn0Click(TObject* Sender);
+    void vrbFftGainMicAClick(TObject* Sender);
+    void vrbFftGainEchoClick(TObject* Sender);
+    // ---- Editors bound by the description: volumes, limiters and output mix (FmainMixEdit.cpp)
+    // ----
+    void rzbAllMuteClick(TObject* Sender);
+    void isGainExtraInCChange(TObject* Sender);
+    void isMicVolExtraChange(TObject* Sender);
+    void isGainExtraOut5Change(TObject* Sender);
+    void isDelayOut2Change(TObject* Sender);
+    void isDelayOut2KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isDelayOut2KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isDelayOut2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+    void isDelayOut2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void isMicBalOut1Change(TObject* Sender);
+    void isMusicBalOut1Change(TObject* Sender);
+    void isEchoBalOut1Change(TObject* Sender);
+    void isRvbBalOut1Change(TObject* Sender);
+    void isCompThresholdOut1Change(TObject* Sender);
+    void rzbCompOut1Click(TObject* Sender);
+    void rzbGainMuteOut1Click(TObject* Sender);
+    void rzbPhaseOut1Click(TObject* Sender);
+    void edOut3AgcExit(TObject* Sender);
+    void edOut3AgcKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void udOut3AgcChangingEx(TObject* Sender, bool& AllowChange, int16_t NewValue,
+                             TUpDownDirection Direction);
+    void isMicVolBackup1Change(TObject* Sender);
+    void cvdMicLimitBackup1Exit(TObject* Sender);
+    void cvdMicLimitBackup1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void rzbMicLimitAddBackup1Click(TObject* Sender);
+    void rzbMicLimitAddMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y);
+    void rzbMicLimitAddMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y);
+    void rzbMicLimitSubBackup1Click(TObject* Sender);
+    void rzbMicLimitSubMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y);
+    void rzbMicLimitSubMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y);
+    void isMicVolBackup2Change(TObject* Sender);
+    void cvdMicLimitBackup2Exit(TObject* Sender);
+    void cvdMicLimitBackup2KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void rzbMicLimitAddBackup2Click(TObject* Sender);
+    void rzbMicLimitSubBackup2Click(TObject* Sender);
+    void isGainInCChange(TObject* Sender);
+    void cvdLimitInCExit(TObject* Sender);
+    void cvdLimitInCKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void rzsLimitAddInCClick(TObject* Sender);
+    void rzsLimitSubInCClick(TObject* Sender);
+    void isLDelayOut1Change(TObject* Sender);
+    void isLDelayOut1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isLDelayOut1KeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isLDelayOut1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y);
+    void isLDelayOut1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void isGainBackupInCChange(TObject* Sender);
+    void cvdLimitBackupInCExit(TObject* Sender);
+    void cvdLimitBackupInCKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void rzsLimitAddBackupInCClick(TObject* Sender);
+    void rzsLimitSubBackupInCClick(TObject* Sender);
+    void isMicVolChange(TObject* Sender);
+    void cvdMicLimitExit(TObject* Sender);
+    void cvdMicLimitKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void rzbMicLimitAddClick(TObject* Sender);
+    void rzbMicLimitSubClick(TObject* Sender);
+    void isGainBackupOut5Change(TObject* Sender);
+    void isMicBalBackupOut1Change(TObject* Sender);
+    void isMusicBalBackupOut1Change(TObject* Sender);
+    void isEchoBalBackupOut1Change(TObject* Sender);
+    void isRvbBalBackupOut1Change(TObject* Sender);
+    void rzbGainMuteBackupOut1Click(TObject* Sender);
+    void tmLimitUpTimer(TObject* Sender);
+    void tmLimitDownTimer(TObject* Sender);
+    void tmLimitUpBackupTimer(TObject* Sender);
+    void tmLimitDownBackupTimer(TObject* Sender);
+    // ---- Editors bound by the description: echo and reverb (FmainEffectEdit.cpp) ----
+    void rzbEchoType1Click(TObject* Sender);
+    void isEchoGainEnter(TObject* Sender);
+    void rzbEchoStereoClick(TObject* Sender);
+    void rzbEqSelEchoClick(TObject* Sender);
+    void isEchoGainChange(TObject* Sender);
+    void isEchoDelayChange(TObject* Sender);
+    void isEchoDelayKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isEchoDelayKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isEchoDelayMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+    void isEchoDelayMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void isEchoPreDelayChange(TObject* Sender);
+    void isEchoPreDelayKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isEchoPreDelayKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isEchoPreDelayMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                 int Y);
+    void isEchoPreDelayMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y);
+    void isRvbPreDelayChange(TObject* Sender);
+    void isRvbGainEnter(TObject* Sender);
+    void isRvbPreDelayKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isRvbPreDelayKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isRvbPreDelayMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                int Y);
+    void isRvbPreDelayMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+    void isRvbStereoChange(TObject* Sender);
+    void isRvbExciterKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isRvbExciterKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void isRvbExciterMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y);
+    void isRvbExciterMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // ---- Editors bound by the description: page buttons, preset buttons and menu commands
+    // (FmainMenuEdit.cpp) ----
+    void bStoreClick(TObject* Sender);
+    void bRecallClick(TObject* Sender);
+    void rzbMenuInAClick(TObject* Sender);
+    void FactoryDefaultClick(TObject* Sender);
+    void ExitClick(TObject* Sender);
+    void ConnectClick(TObject* Sender);
+    void ConnectHelpClick(TObject* Sender);
+    void LockSetupClick(TObject* Sender);
+    void MemorizeClick(TObject* Sender);
+    void WorkingStatusHelpClick(TObject* Sender);
+    void Effect1Click(TObject* Sender);
+    void ChineseSimplifiedClick(TObject* Sender);
+    void InfraredCodeClick(TObject* Sender);
+    void Rs232CodeClick(TObject* Sender);
+    void BlockClick(TObject* Sender);
+    void MemoShowClick(TObject* Sender);
+    void HidDataClick(TObject* Sender);
+    void RvbClick(TObject* Sender);
+    void Allpass1Click(TObject* Sender);
+    void ToneClick(TObject* Sender);
+    void EchoEbEq1Click(TObject* Sender);
+    void AboutClick(TObject* Sender);
+    // ---- end editors ----
 
     // ---- Unit link: send path, link settings and physical writes (FmainLink.cpp) ----
   public:
@@ -178,6 +448,7 @@ class TfmMain : public TForm, public IUnitHost {
     void ClearLevelMeters();
     void tmInLevelDetTimer(void* Sender);
     void tmPollingTimer(void* Sender);
+    void tmLinkOutDataTimer(TObject* Sender);
 
     // The texts of the level meters' dB labels and the segment counts, as the reply computes
     // them; for the meters of the window and for tests.
@@ -292,7 +563,7 @@ class TfmMain : public TForm, public IUnitHost {
         DescriptionTimer("tmCheckLink");  // 1000 ms, always running: the watchdog
     TTimerComponent& tmDisconnect = DescriptionTimer("tmDisconnect");    // 300 ms
     TTimerComponent& tmComScan = DescriptionTimer("tmComScan");          // 1 ms
-    TTimerComponent& tmLockPrompt = DescriptionTimer("tmLockPrompt");    // 100 ms
+    TTimerComponent& tmLockPrompt = DescriptionTimer("tmPts");           // 100 ms
     TTimerComponent& tmProcessShow = DescriptionTimer("tmProcessShow");  // 100 ms
     TTimerComponent& tmCheckSn = DescriptionTimer("tmCheckSn");          // 3000 ms, repeating
 
@@ -384,7 +655,7 @@ class TfmMain : public TForm, public IUnitHost {
     // Shows the language text of key in the information box.
     void ShowInformation(const std::string& key);
 
-    TTimer tmUpload;  // 300 ms: writes the unit file after an upload
+    TTimerComponent& tmUpload = DescriptionTimer("tmUpload");  // 300 ms: writes the unit file
     // The unit file being downloaded: header, records 1..17 at 0..16, the record being sent
     // (18 when all are done) and the packet buffer.
     std::array<uint8_t, kUnitInfoSize> UnitFileHeader{};

@@ -134,3 +134,7 @@ void TfmMain::Dispatch(TMessage& message) {
     }
     TForm::Dispatch(message);
 }
+
+// The deferred-send timer of the window description; the link's deferred command comes with
+// the link's remaining routines.
+void TfmMain::tmLinkOutDataTimer(TObject*) {}

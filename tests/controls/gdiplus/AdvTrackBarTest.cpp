@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 #include <functional>
 
+#include "TestWidget.h"
 #include "GdiplusFixture.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/FormLoader.h"

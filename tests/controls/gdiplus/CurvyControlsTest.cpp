@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestWidget.h"
 #include "GdiplusFixture.h"
 #include "platform/ui/FormLoader.h"
 

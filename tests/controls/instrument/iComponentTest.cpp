@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "TestWidget.h"
 #include "InstrumentFixture.h"
 #include "TestWidget.h"
 #include "controls/instrument/iComponent.h"

@@ -1,5 +1,5 @@
 // The compressor LEDs of the main window as the reply decoder drives them: rectangular LEDs
-// placed by a window description light and dim with the unit's compressor replies.
+// of the main window's description light and dim with the unit's compressor replies.
 
 #include <gtest/gtest.h>
 
@@ -9,29 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "TestWidget.h"
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
 #include "TestWidget.h"
 #include "controls/instrument/iLedRectangle.h"
-#include "controls/instrument/iRegister.h"
-#include "platform/ui/FormLoader.h"
 
 namespace {
-
-std::string LedDescription() {
-    std::string text = "object fmLeds: TForm\n";
-    for (int i = 1; i <= 4; ++i) {
-        text += "  object ilrCompLedOut" + std::to_string(i) + ": TiLedRectangle\n";
-        text += "    Left = " + std::to_string(10 + 40 * i) + "\n";
-        text += "    Top = 20\n    Width = 30\n    Height = 12\n";
-        text += "    ActiveColor = clYellow\n    InactiveColor = clOlive\n";
-        text += "    CenterLabelFont.Color = clWindowText\n    CenterLabelFont.Height = -11\n";
-        text += "    CenterLabelFont.Name = 'MS Sans Serif'\n    CenterLabelFont.Style = []\n";
-        text += "  end\n";
-    }
-    return text + "end\n";
-}
 
 TColor Face(TiLedRectangle* led) {
     const QImage img = TestWidget(led)->grab().toImage();
@@ -42,15 +27,11 @@ TColor Face(TiLedRectangle* led) {
 class FmainCompLed : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterInstrumentControls();
-        // The LEDs come from their own description and then join the main window, where
-        // the decoder finds them by name.
-        ReadDescription(placed, LedDescription(), "leds.form", nullptr);
+        // The LEDs of the main window's description, which the decoder finds by name.
         for (int i = 1; i <= 4; ++i) {
-            auto* led = placed.FindComponent<TiLedRectangle>("ilrCompLedOut" + std::to_string(i));
+            auto* led =
+                hub.main->FindComponent<TiLedRectangle>("ilrCompLedOut" + std::to_string(i));
             ASSERT_NE(led, nullptr);
-            hub.main->InsertComponent(led);
-            led->SetParent(hub.main.get());
             leds.push_back(led);
         }
         LUnitControl& model = *hub.main->UnitControl;
@@ -64,7 +45,6 @@ class FmainCompLed : public ::testing::Test {
 
     TManualTime time;
     THubWindows hub;
-    TForm placed;
     std::vector<TiLedRectangle*> leds;
 };
 

@@ -266,10 +266,13 @@ TEST_F(FmainConnect, CloseLinkAfterAFailedTryStopsTheLiveStatusButKeepsTheCaptio
     // their poll and the window's input do not.
     hub = std::make_unique<THubWindows>();
     TfmMain& m = *hub->main;
-    auto* bar = new TProgressBar(&m);
-    bar->SetName("pbLevelOut1");
-    bar->SetParent(&m);
-    bar->SetPosition(7);
+    // The volume page's first output meter, through its published position.
+    TComponent* bar = m.FindComponent("pbLevelOut1");
+    ASSERT_NE(bar, nullptr);
+    const TPropInfo* position = bar->ClassInfo().Find("Position");
+    ASSERT_NE(position, nullptr);
+    void* barData = InstanceOf(bar->ClassInfo(), bar);
+    position->SetOrd(barData, 7);
     m.tmInLevelDet.SetEnabled(true);
     m.tmCheckSn.SetEnabled(true);
     m.SetEnabled(false);
@@ -282,7 +285,7 @@ TEST_F(FmainConnect, CloseLinkAfterAFailedTryStopsTheLiveStatusButKeepsTheCaptio
     EXPECT_FALSE(m.tmInLevelDet.Enabled());
     EXPECT_FALSE(m.tmCheckSn.Enabled());
     EXPECT_TRUE(m.Enabled());
-    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(position->GetOrd(barData), 0);
     EXPECT_EQ(m.Connect->Caption(), "menu");
     EXPECT_EQ(m.rzbMenuLink->Caption(), "button");
     EXPECT_FALSE(m.rzbMenuLink->Enabled());

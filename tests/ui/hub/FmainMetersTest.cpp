@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "TestWidget.h"
 #include "HubFixture.h"
 #include "SimTransports.h"
 #include "TestWidget.h"

@@ -20,26 +20,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// An LED as the status display sees it: a control that publishes Active.
-class TTestLed : public TGraphicControl {
-  public:
-    explicit TTestLed(TComponent* owner) : TGraphicControl(owner) {}
-    bool Active() const { return active_; }
-    void SetActive(bool v) { active_ = v; }
-    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
-    static const TClassInfo& StaticClassInfo() {
-        static const TClassInfo info =
-            TClassBuilder<TTestLed>("TTestLed")
-                .Inherit<TGraphicControl>(TGraphicControl::StaticClassInfo())
-                .Bool("Active", &TTestLed::Active, &TTestLed::SetActive)
-                .Build();
-        return info;
-    }
-
-  private:
-    bool active_ = false;
-};
-
 // The three bytes of a level value as the unit sends them.
 struct Level3 {
     uint8_t b0, b1, b2;
@@ -63,27 +43,31 @@ Bytes LevelPayload(const std::array<Level3, 10>& levels, uint8_t comp = 0, uint8
 
 class FmainReply : public ::testing::Test {
   protected:
+    // The meters, LEDs and input buttons of the window description.
     void SetUp() override {
-        TfmMain& m = *hub.main;
         for (const char* s : {"A", "B", "C"})
-            bars.push_back(Place<TProgressBar>("pbLevelBackupIn" + std::string(s)));
+            bars.push_back(Described("pbLevelBackupIn" + std::string(s)));
         for (int i = 1; i <= 4; ++i) {
-            bars.push_back(Place<TProgressBar>("pbLevelOut" + std::to_string(i)));
-            backups.push_back(Place<TProgressBar>("pbLevelBackupOut" + std::to_string(i)));
-            leds.push_back(Place<TTestLed>("ilrCompLedOut" + std::to_string(i)));
+            bars.push_back(Described("pbLevelOut" + std::to_string(i)));
+            backups.push_back(Described("pbLevelBackupOut" + std::to_string(i)));
+            leds.push_back(Described("ilrCompLedOut" + std::to_string(i)));
         }
         for (const char* n :
              {"rzbIn1", "rzbIn2", "rzbBackupIn1", "rzbBackupIn2", "rzbIn3", "rzbIn4"})
-            inputs.push_back(Place<TLabel>(n));
-        (void)m;
+            inputs.push_back(static_cast<TControl*>(Described(n)));
     }
-    template <class T>
-    T* Place(const std::string& name) {
-        auto* c = new T(hub.main.get());
-        c->SetName(name);
-        c->SetParent(hub.main.get());
+    TControl* Described(const std::string& name) {
+        auto* c = hub.main->FindComponent<TControl>(name);
+        EXPECT_NE(c, nullptr) << name;
         return c;
     }
+    // A published ordinal property, read as the description loader writes it.
+    static int64_t Ord(TComponent* c, const char* prop) {
+        const TPropInfo* p = c->ClassInfo().Find(prop);
+        return p ? p->GetOrd(InstanceOf(c->ClassInfo(), c)) : -1;
+    }
+    static int64_t Position(TComponent* c) { return Ord(c, "Position"); }
+    static bool Active(TComponent* c) { return Ord(c, "Active") != 0; }
     void Reply(uint8_t code, const Bytes& payload) {
         hub.main->DecodeReply(SimReplyFrame(code, payload));
     }
@@ -93,9 +77,9 @@ class FmainReply : public ::testing::Test {
 
     TManualTime time;
     THubWindows hub;
-    std::vector<TProgressBar*> bars, backups;
-    std::vector<TTestLed*> leds;
-    std::vector<TLabel*> inputs;
+    std::vector<TControl*> bars, backups;
+    std::vector<TControl*> leds;
+    std::vector<TControl*> inputs;
 };
 
 TEST_F(FmainReply, LevelBytesGiveTheDecibelCaptionsAndSegmentCounts) {
@@ -117,8 +101,8 @@ TEST_F(FmainReply, LevelBytesGiveTheDecibelCaptionsAndSegmentCounts) {
         Reply(kCmdLevels, LevelPayload(levels));
         for (const char* s : {"A", "B", "C", "1", "2", "3", "4"})
             EXPECT_EQ(Caption(s), c.caption) << s;
-        for (TProgressBar* b : bars) EXPECT_EQ(b->Position(), c.segments) << b->Name();
-        for (TProgressBar* b : backups) EXPECT_EQ(b->Position(), c.segments) << b->Name();
+        for (TControl* b : bars) EXPECT_EQ(Position(b), c.segments) << b->Name();
+        for (TControl* b : backups) EXPECT_EQ(Position(b), c.segments) << b->Name();
     }
 }
 
@@ -128,7 +112,7 @@ TEST_F(FmainReply, TheMusicMeterShowsTheMeanOfItsTwoChannelsBeforeTheLogarithm) 
     levels[2] = kOne;  // music left 1.0, right silent: mean 0.5
     Reply(kCmdLevels, LevelPayload(levels));
     EXPECT_EQ(Caption("C"), "-6.02");
-    EXPECT_EQ(bars[2]->Position(), 8);
+    EXPECT_EQ(Position(bars[2]), 8);
     EXPECT_EQ(Caption("A"), "-140");
 }
 
@@ -142,13 +126,13 @@ TEST_F(FmainReply, TheCompressorMaskLightsOnlyOutputsThatCompress) {
     std::array<Level3, 10> levels;
     levels.fill(kSilent);
     Reply(kCmdLevels, LevelPayload(levels, 0x0B));
-    EXPECT_FALSE(leds[0]->Active());
-    EXPECT_TRUE(leds[1]->Active());
-    EXPECT_FALSE(leds[2]->Active());
-    EXPECT_TRUE(leds[3]->Active());
+    EXPECT_FALSE(Active(leds[0]));
+    EXPECT_TRUE(Active(leds[1]));
+    EXPECT_FALSE(Active(leds[2]));
+    EXPECT_TRUE(Active(leds[3]));
     Reply(0x41, {0x04});
-    EXPECT_FALSE(leds[1]->Active());
-    EXPECT_TRUE(leds[2]->Active());
+    EXPECT_FALSE(Active(leds[1]));
+    EXPECT_TRUE(Active(leds[2]));
 }
 
 TEST_F(FmainReply, InputFlagsColourTheInputButtons) {
@@ -173,11 +157,11 @@ TEST_F(FmainReply, ClearLevelMetersEmptiesBarsAndLedsAndBlackensTheInputs) {
     hub.main->UnitControl->SetCompParams(4, CompParams{5, 0, 0, 0});
     Reply(kCmdLevels, LevelPayload(levels, 0x0F, 0));
     hub.main->ClearLevelMeters();
-    for (TProgressBar* b : bars) EXPECT_EQ(b->Position(), 0);
-    for (TProgressBar* b : backups) EXPECT_EQ(b->Position(), 0);
-    for (TTestLed* l : leds) EXPECT_FALSE(l->Active());
+    for (TControl* b : bars) EXPECT_EQ(Position(b), 0);
+    for (TControl* b : backups) EXPECT_EQ(Position(b), 0);
+    for (TControl* l : leds) EXPECT_FALSE(Active(l));
     for (const char* n : {"rzbIn1", "rzbIn2", "rzbIn3", "rzbIn4"})
-        EXPECT_EQ(hub.main->FindComponent<TLabel>(n)->Font()->Color(), 0x000000) << n;
+        EXPECT_EQ(Described(n)->Font()->Color(), 0x000000) << n;
     EXPECT_EQ(inputs[2]->Font()->Color(), 0x00FFFF);  // the backup button keeps its colour
     EXPECT_EQ(Caption("1"), "0");                     // and the labels their text
 }

@@ -1,0 +1,70 @@
+// The main window's start-up and refresh: building the 1,195 components from the description,
+// creation (the calculators, the model, the first refresh) up to a shown window, the memory the
+// process holds afterwards, and one full refresh of every control from the model.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QThread>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "ui/main/Fmain.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_fmain";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    setenv("RV350_SERIAL_PORTS", "", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::unique_ptr<TfmMain> StartMainWindow() {
+    auto main = std::make_unique<TfmMain>(nullptr);
+    fmMain = main.get();
+    main->DoCreate();
+    main->tmStartConnect.SetEnabled(false);  // no connecting during the measurement
+    main->Show();
+    QApplication::processEvents();
+    return main;
+}
+
+void BM_MainWindowStartUp(benchmark::State& state) {
+    App();
+    for (auto _ : state) {
+        auto main = StartMainWindow();
+        benchmark::DoNotOptimize(main.get());
+        state.PauseTiming();
+        main.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    auto main = StartMainWindow();
+    state.counters["resident_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_MainWindowStartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MainWindowFullRefresh(benchmark::State& state) {
+    App();
+    auto main = StartMainWindow();
+    for (auto _ : state) {
+        LSuppressSend quiet(main->SendSuppression);
+        main->UpdateAllFromUnit();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_MainWindowFullRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
