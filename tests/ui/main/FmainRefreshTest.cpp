@@ -221,6 +221,32 @@ TEST_F(FmainRefresh, AValueThatNamesNoControlIsSkippedAndTheRefreshGoesOn) {
     EXPECT_FALSE(main_->SendSuppression.Active());
 }
 
+// A value equal to where a slider already stands fires no change, yet its readout shows it.
+TEST_F(FmainRefresh, AValueAtTheSlidersStartPositionStillShowsInItsReadout) {
+    auto& m = *main_->UnitControl;
+    m.SetVolPercent(0, 0);
+    m.SetGain(2, 0);
+    main_->UpdateAllFromUnit();
+    for (const char* name : {"cvdMicVol", "cvdMicVolBackup1", "cvdGainInC"})
+        EXPECT_EQ(EditText(name), "0") << name;
+}
+
+// Filling a control that cannot show a value must not write its clamped position back.
+TEST_F(FmainRefresh, ValuesNoControlCanShowStayInTheModel) {
+    auto& m = *main_->UnitControl;
+    const int gainAt = InputRecordOffset(kChMicA) + kInGain;
+    m.ParameterImage[gainAt] = 0x50;
+    m.ParameterImage[gainAt + 1] = 0x6D;
+    m.ParameterImage[kWordEchoDelay2] = 0xC8;
+    m.ParameterImage[kWordEchoDelay2 + 1] = 0x59;
+    const ParameterImageBytes before = m.ParameterImage;
+    main_->UpdateAllFromUnit();
+    EXPECT_EQ(m.ParameterImage, before);
+    main_->UpdateMicInPanels();
+    main_->UpdateEffectPanel();
+    EXPECT_EQ(m.ParameterImage, before);
+}
+
 TEST_F(FmainRefresh, WithoutALinkTheRefreshSendsNothing) {
     main_->UpdateAllFromUnit();
     EXPECT_TRUE(link_.enqueued.empty());
