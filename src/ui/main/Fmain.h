@@ -208,6 +208,8 @@ class TfmMain : public TForm, public IUnitHost {
     void ShowPeqBand(int tag, int flag, double q, double gainDb, double hz);
     void FocusFreqEdit(int tag);
     void CalcPeqCurve(TObject* view);
+    // The band curves of the EQ views whose tags run from firstTag to lastTag, from their tables.
+    void RecomputeCurves(int firstTag, int lastTag);
 
   private:
     // A partner control of a handler by its built name, when it exists and is of class T.

@@ -335,7 +335,13 @@ void TfmMain::UpdateAllFromUnit() {
     for (const char* g : {"rzgFftInA", "rzgFftInB", "rzgFftInC", "rzgFftOut1", "rzgFftOut2",
                           "rzgFftOut3", "rzgFftOut4", "rzgFftOut5"})
         if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
+    RecomputeCurves(0, 8);
     RefreshGainViews();
+}
+
+void TfmMain::RecomputeCurves(int firstTag, int lastTag) {
+    for (int tag = firstTag; tag <= lastTag; ++tag)
+        if (auto* view = FindComponent<TControl>(kPlotViews[tag])) CalcPeqCurve(view);
 }
 
 void TfmMain::UpdateMicInPanels() {
@@ -347,6 +353,7 @@ void TfmMain::UpdateMicInPanels() {
     }
     for (const char* g : {"rzgFftInA", "rzgFftInB"})
         if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
+    RecomputeCurves(0, 1);
     RefreshGainViews();
 }
 
@@ -393,5 +400,6 @@ void TfmMain::UpdateEffectPanel() {
         RefreshEffectControls();
     }
     if (auto* c = FindComponent<TControl>("rzgFftOut5")) c->Invalidate();
+    RecomputeCurves(7, 8);
     RefreshGainViews();
 }

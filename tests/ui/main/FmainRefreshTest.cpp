@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include "ui/dialogs/Fpresetlists.h"
 #include "ui/main/Fmain.h"
 #include "ui/main/FmainLevelTexts.h"
+#include "widgets/Plot.h"
 
 // FmainRefreshTrackAccess.cpp: the track bars apart from the framed buttons' header.
 std::array<int, 3> TrackState(TComponent* c);
@@ -245,6 +247,23 @@ TEST_F(FmainRefresh, ValuesNoControlCanShowStayInTheModel) {
     main_->UpdateMicInPanels();
     main_->UpdateEffectPanel();
     EXPECT_EQ(m.ParameterImage, before);
+}
+
+// Every EQ view draws the bands the model holds once a refresh has run.
+TEST_F(FmainRefresh, TheCurvesFollowTheBandsOfTheModel) {
+    auto& m = *main_->UnitControl;
+    for (int ch : {kChMicA, kChMusic, kChOut4, kChReverb}) {
+        BandRecord band = m.GetPeqBand(ch, 0);
+        band.Gain = 180;  // +6 dB
+        band.Type = 0;
+        m.SetPeqBand(ch, 0, band, false);
+    }
+    main_->UpdateAllFromUnit();
+    for (int ch : {kChMicA, kChMusic, kChOut4, kChReverb}) {
+        const double hz = FreqStepToValue(m.GetPeqBand(ch, 0).Freq);
+        const int at = static_cast<int>(std::lround(PlotGridPosition(hz)));
+        EXPECT_NEAR(main_->Plots[ch]->Section(kSectionTotal)->GetResponse()[at], 6.0, 0.5) << ch;
+    }
 }
 
 TEST_F(FmainRefresh, WithoutALinkTheRefreshSendsNothing) {
