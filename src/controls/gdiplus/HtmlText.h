@@ -15,6 +15,7 @@
 #include "platform/ui/Graphics.h"
 
 class TGraphic;
+class TCustomImageList;
 
 // What the engine draws on and measures with. Fonts come with their colour; text is UTF-8.
 class IHtmlSurface {
@@ -59,6 +60,11 @@ struct THtmlParams {
     TColor ShadowColor = clGray;
     int LineSpacing = 0;  // pixels below every line that another follows
     THtmlPictureLookup Pictures;
+    // Images of "IDX:n" sources; none when null.
+    const TCustomImageList* Images = nullptr;
+    // Printing leaves image-list images out and stretches shell icons by PrintScale.
+    bool Printing = false;
+    double PrintScale = 1.0;
 };
 
 struct THtmlResult {
