@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/gdiplus/RichEdit.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontMetrics.h"
 
@@ -10,45 +11,6 @@ namespace {
 
 // One pixel between the label's edges and the text.
 constexpr int kMargin = 1;
-constexpr int kTwipsPerPixel = 1440 / kScreenPixelsPerInch;
-
-TFont RunFont(const TRtfRun& r) {
-    TFont f;
-    f.SetName(r.FontName.empty() ? std::string("Times New Roman") : r.FontName);
-    f.SetHeight(-int(std::lround(r.HalfPoints * double(kScreenPixelsPerInch) / 144.0)));
-    TFontStyles s = 0;
-    if (r.Bold) s |= fsBold;
-    if (r.Italic) s |= fsItalic;
-    if (r.Underline) s |= fsUnderline;
-    f.SetStyle(s);
-    f.SetColor(r.Color);
-    return f;
-}
-
-// A piece of a run that lies on one line.
-struct Piece {
-    const TRtfRun* Run;
-    std::string Text;
-    int Width;
-};
-
-struct Line {
-    std::vector<Piece> Pieces;
-    int Width = 0;
-};
-
-// Splits text after each space, so lines can break between words.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t sp = text.find(' ', start);
-        size_t end = sp == std::string::npos ? text.size() : sp + 1;
-        words.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return words;
-}
 
 }  // namespace
 
@@ -90,15 +52,84 @@ const TClassInfo& TRTFLabel::StaticClassInfo() {
 }
 const TClassInfo& TRTFLabel::ClassInfo() const { return StaticClassInfo(); }
 
-TRTFLabel::TRTFLabel(TComponent* owner) : TLabel(owner) {
+TRTFLabel::TRTFLabel(TComponent* owner) : TLabel(owner), richEdit_(new TRichEdit(this)) {
     SetAutoSize(false);
     SetColor(clWindow);
     SetCaption("");
+    richEdit_->SetVisible(false);
+    richEdit_->FreeNotification(this);
+}
+
+TRTFLabel::~TRTFLabel() = default;
+
+void TRTFLabel::Notification(TComponent* component, TOperation operation) {
+    TLabel::Notification(component, operation);
+    if (operation == opRemove && component == richEdit_) richEdit_ = nullptr;
 }
 
 void TRTFLabel::Loaded() {
     TLabel::Loaded();
+    if (richEdit_) {
+        richEdit_->SetBounds(0, 0, 10, 10);
+        richEdit_->SetWordWrap(false);
+    }
     SetCaption("");
+}
+
+void TRTFLabel::Attach() {
+    if (richEdit_->Parent() != Parent()) richEdit_->SetParent(Parent());
+}
+
+void TRTFLabel::Detach() {
+    if (richEdit_) richEdit_->SetParent(nullptr);
+}
+
+TRichEdit* TRTFLabel::RTF() {
+    if (!Parent() || !richEdit_) return nullptr;
+    Attach();
+    richEdit_->Lines()->Clear();
+    richEdit_->SelAttributes()->Assign(*richEdit_->DefAttributes());
+    return richEdit_;
+}
+
+void TRTFLabel::ShowRTF() {
+    if (!Parent() || !richEdit_) return;
+    Attach();
+    TakeFrom(*richEdit_);
+    Detach();
+}
+
+void TRTFLabel::CopyFromRichEdit(TRichEdit* edit) {
+    if (edit) TakeFrom(*edit);
+}
+
+void TRTFLabel::TakeFrom(TRichEdit& edit) {
+    const bool plain = edit.PlainText();
+    edit.SetPlainText(false);
+    std::vector<uint8_t> bytes;
+    edit.Lines()->SaveToStream(bytes);
+    edit.SetPlainText(plain);
+    // The writer's bytes are all below 128, so they stand as characters of their own.
+    SetRichText(std::string(bytes.begin(), bytes.end()));
+    Repaint();
+}
+
+void TRTFLabel::CopyToRichEdit(TRichEdit* edit) {
+    if (!edit) return;
+    const std::string bytes = RichTextBytes(richText_);
+    edit->SetPlainText(false);
+    edit->Lines()->LoadFromStream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void TRTFLabel::Print(const std::string& caption) {
+    if (!Parent() || !richEdit_) return;
+    Attach();
+    struct Unparent {
+        TRTFLabel* label;
+        ~Unparent() { label->Detach(); }
+    } unparent{this};
+    CopyToRichEdit(richEdit_);
+    richEdit_->Print(caption);
 }
 
 void TRTFLabel::SetRichText(const std::string& text) {
@@ -137,57 +168,9 @@ void TRTFLabel::PaintTo(TCanvas* canvas) { Render(canvas, true); }
 int TRTFLabel::DocumentHeight(TCanvas* canvas) { return Render(canvas, false); }
 
 int TRTFLabel::Render(TCanvas* canvas, bool draw) {
-    const int left = kMargin;
-    const int right = Width() - kMargin;
-    int y = kMargin;
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->SetBkMode(TRANSPARENT);
-    for (const TRtfParagraph& para : document_.Paragraphs) {
-        y += para.SpaceBefore / kTwipsPerPixel;
-        const int indent = para.LeftIndent / kTwipsPerPixel;
-        const int avail = std::max(1, right - left - indent);
-        // Break the paragraph into lines of pieces.
-        std::vector<Line> lines(1);
-        for (const TRtfRun& run : para.Runs) {
-            canvas->SetFont(RunFont(run));
-            for (const std::string& w :
-                 richWordWrap_ ? Words(run.Text) : std::vector<std::string>{run.Text}) {
-                const int width = canvas->TextWidth(w);
-                if (richWordWrap_ && lines.back().Width > 0 && lines.back().Width + width > avail)
-                    lines.emplace_back();
-                Line& line = lines.back();
-                if (!line.Pieces.empty() && line.Pieces.back().Run == &run) {
-                    line.Pieces.back().Text += w;
-                    line.Pieces.back().Width += width;
-                } else {
-                    line.Pieces.push_back({&run, w, width});
-                }
-                line.Width += width;
-            }
-        }
-        for (const Line& line : lines) {
-            TTextMetric m{};
-            if (line.Pieces.empty()) m = GetTextMetrics(RunFont(para.Mark));
-            for (const Piece& p : line.Pieces) {
-                const TTextMetric pm = GetTextMetrics(RunFont(*p.Run));
-                m.Ascent = std::max(m.Ascent, pm.Ascent);
-                m.Descent = std::max(m.Descent, pm.Descent);
-            }
-            int x = left + indent;
-            if (para.Align == TRtfAlign::Right) x = std::max(x, right - line.Width);
-            if (para.Align == TRtfAlign::Center) x += std::max(0, (avail - line.Width) / 2);
-            if (draw) {
-                canvas->SetTextAlign(TA_LEFT | TA_BASELINE);
-                for (const Piece& p : line.Pieces) {
-                    canvas->SetFont(RunFont(*p.Run));
-                    canvas->TextOut(x, y + m.Ascent, p.Text);
-                    x += p.Width;
-                }
-                canvas->SetTextAlign(TA_LEFT | TA_TOP);
-            }
-            y += m.Ascent + m.Descent;
-        }
-        y += para.SpaceAfter / kTwipsPerPixel;
-    }
-    return y + kMargin;
+    const int ppi = kScreenPixelsPerInch;
+    const auto lines =
+        LayoutRtf(canvas, document_, std::max(1, Width() - 2 * kMargin), richWordWrap_, ppi);
+    if (draw) DrawRtfLines(canvas, lines, 0, lines.size(), kMargin, kMargin, ppi);
+    return kMargin + RtfLinesHeight(lines) + kMargin;
 }

@@ -3,8 +3,8 @@ rv350_add_test(controls_gdiplus_html_tests QT
   SOURCES HtmlTextTest.cpp HtmlGdipSurfaceTest.cpp
   DEPS controls_gdiplus platform_ui platform_core Qt6::Gui)
 rv350_add_test(controls_gdiplus_rtf_tests QT
-  SOURCES RtfDocumentTest.cpp rtflabelTest.cpp
-  DEPS controls_gdiplus platform_ui platform_core)
+  SOURCES RtfDocumentTest.cpp rtflabelTest.cpp RichEditTest.cpp
+  DEPS controls_gdiplus platform_ui platform_core Qt6::Gui)
 rv350_add_test(controls_gdiplus_progress_tests QT
   SOURCES AdvProgressBarTest.cpp
   DEPS controls_gdiplus platform_ui platform_core)
