@@ -65,13 +65,14 @@ QImage DrawnIcon(bool folder, int px) {
 
 QIcon DesktopIcon(const std::string& source, bool& folder) {
     int n = 0;
+    QFileIconProvider provider;
     if (source.empty() || IsIconNumber(source, n)) {
         folder = n == 3 || n == 4;
-        return QIcon();
+        return provider.icon(folder ? QAbstractFileIconProvider::Folder
+                                    : QAbstractFileIconProvider::File);
     }
     const QString path = QString::fromStdString(source);
     const QFileInfo info(path);
-    QFileIconProvider provider;
     if (info.exists()) {
         folder = info.isDir();
         return provider.icon(info);

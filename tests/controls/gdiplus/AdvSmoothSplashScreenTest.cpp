@@ -17,6 +17,7 @@
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/LayeredWindow.h"
+#include "platform/ui/ShellIcons.h"
 
 namespace {
 
@@ -588,6 +589,64 @@ TEST_F(SplashScreen, SeparateThreadChoiceStillShowsOnTheGuiThread) {
     EXPECT_TRUE(splash.SplashWindow()->Visible());
     splash.Hide();
     EXPECT_EQ(splash.SplashWindow(), nullptr);
+}
+
+// The program's splash with a logo, an icon from the image list and a list line with pictures,
+// saved for a look.
+TEST_F(SplashScreen, RendersWithItemImagesForALook) {
+    TImageList list;
+    list.SetSize(32, 32);
+    TBitmap folder, file;
+    GetShellIcon("3", TShellIconSize::Large, folder);
+    GetShellIcon("readme.txt", TShellIconSize::Small, file);
+    list.Add(folder);
+    list.Add(file);
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.SetImages(&list);
+    // A logo with the magenta of its corners see-through.
+    TBitmap logo(150, 56);
+    TCanvas& c = *logo.Canvas();
+    c.Brush()->SetColor(clFuchsia);
+    c.FillRect({0, 0, 150, 56});
+    c.Brush()->SetColor(0x1C7CF0);
+    c.Pen()->SetColor(0xA8D8FF);
+    c.RoundRect(0, 0, 150, 56, 22, 22);
+    TFont f;
+    f.SetName("Tahoma");
+    f.SetHeight(-30);
+    f.SetStyle(fsBold);
+    f.SetColor(clWhite);
+    c.SetFont(f);
+    c.SetBkMode(TRANSPARENT);
+    c.TextOut(22, 10, "RV350");
+    c.ReleasePainter();
+    TSplashItem* badge = splash.AddItem();
+    badge->Picture()->LoadFromBytes(logo.SaveToBytes());
+    badge->SetPosX(40);
+    badge->SetPosY(40);
+    TSplashItem* presets = splash.AddItem();
+    presets->SetImageIndex(0);
+    presets->SetPosX(420);
+    presets->SetPosY(52);
+    presets->SetText("Presets");
+    presets->Font()->SetName("Tahoma");
+    presets->Font()->SetHeight(-16);
+    presets->Font()->SetColor(clWhite);
+    splash.ListItems()->Clear();
+    splash.AddListItem()->SetHTMLText(
+        "<IMG src=\"IDX:1\" align=\"middle\"> <FONT size=\"12\" color=\"#A8D8FF\">Reading "
+        "presets</FONT>");
+    splash.AddListItem()->SetHTMLText(
+        "<IMG src=\"SSYS:/\" align=\"middle\"> <FONT size=\"12\" color=\"clWhite\">Loading "
+        "Program....</FONT>");
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    const QImage& img = splash.SplashWindow()->Window().Shown().Image();
+    EXPECT_EQ(Count(img, 40, 40, 190, 96, clFuchsia), 0);
+    EXPECT_GT(Count(img, 40, 40, 190, 96, 0x1C7CF0), 2000);
+    if (const char* dir = std::getenv("RV350_SHOT_DIR"))
+        img.save(QString::fromUtf8(dir) + "/splash_images.png");
 }
 
 }  // namespace
