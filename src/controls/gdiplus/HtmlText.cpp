@@ -726,7 +726,10 @@ void Engine::Picture(const std::string& tag, bool drawing, const TRect& line, Li
         }
     } else if (usrc.rfind("SSYS:", 0) == 0 || usrc.rfind("LSYS:", 0) == 0) {
         const TShellIconSize size = usrc[0] == 'L' ? TShellIconSize::Large : TShellIconSize::Small;
-        if (drawing) GetShellIcon(src.substr(5), size, icon);
+        if (drawing && p_.ShellIcon)
+            p_.ShellIcon(src.substr(5), size == TShellIconSize::Large, icon);
+        else if (drawing)
+            GetShellIcon(src.substr(5), size, icon);
         pw = ph = ShellIconPixels(size);
         pic = &icon;
         if (p_.Printing) iconScale = p_.PrintScale;

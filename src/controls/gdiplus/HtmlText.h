@@ -16,6 +16,7 @@
 
 class TGraphic;
 class TCustomImageList;
+class TBitmap;
 
 // What the engine draws on and measures with. Fonts come with their colour; text is UTF-8.
 class IHtmlSurface {
@@ -62,6 +63,9 @@ struct THtmlParams {
     THtmlPictureLookup Pictures;
     // Images of "IDX:n" sources; none when null.
     const TCustomImageList* Images = nullptr;
+    // Fills icon with the small or large icon of an "SSYS:"/"LSYS:" source; the desktop's
+    // icons when empty.
+    std::function<void(const std::string& source, bool large, TBitmap& icon)> ShellIcon;
     // Printing leaves image-list images out and stretches shell icons by PrintScale.
     bool Printing = false;
     double PrintScale = 1.0;

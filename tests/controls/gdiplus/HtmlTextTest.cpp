@@ -370,4 +370,17 @@ TEST_F(HtmlText, IconRaisesTheLineToItsHeight) {
     EXPECT_EQ(result.Width, 32 + 2);
 }
 
+TEST_F(HtmlText, ShellIconsComeFromTheGivenSourceWhenOneIsGiven) {
+    std::vector<std::string> asked;
+    params.ShellIcon = [&](const std::string& source, bool large, TBitmap& icon) {
+        asked.push_back(source + (large ? " large" : " small"));
+        icon.SetSize(3, 3);
+    };
+    Run("<IMG src=\"SSYS:a.txt\"><IMG src=\"lsys:C:\\dir\">");
+    // Asked once each, by the drawing pass only.
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.txt small", "C:\\dir large"}));
+    ASSERT_EQ(surface.pictures.size(), 2u);
+    EXPECT_EQ(surface.pictures[1].Left, 1 + 16);
+}
+
 }  // namespace
