@@ -411,24 +411,8 @@ namespace {
 std::vector<uint32_t> CodePoints(const std::string& s) {
     std::vector<uint32_t> out;
     size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = s[i];
-        const int n = c < 0x80         ? 1
-                      : (c >> 5) == 6  ? 2
-                      : (c >> 4) == 14 ? 3
-                      : (c >> 3) == 30 ? 4
-                                       : 0;
-        bool ok = n > 0 && i + n <= s.size();
-        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; ok && k < n; ++k) {
-            const unsigned char cc = s[i + k];
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? n : 1;
-    }
+    uint32_t cp = 0;
+    while (i < s.size()) out.push_back(NextUtf8(s, i, cp) ? cp : 0xFFFD);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/gdiplus/RichEdit.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontMetrics.h"
 
@@ -18,23 +19,10 @@ std::string RichTextBytes(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
+    uint32_t cp = 0;
     while (i < text.size()) {
-        const unsigned char c = text[i];
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n > 0 && i + n <= text.size();
-        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; ok && k < n; ++k) {
-            const unsigned char cc = text[i + k];
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
+        NextUtf8(text, i, cp);  // a stray byte stands for itself
         out += static_cast<char>(cp & 0xFF);
-        i += n;
     }
     return out;
 }
