@@ -130,6 +130,8 @@ void TRTFLabel::SetRichText(const std::string& text) {
 void TRTFLabel::SetRichWordWrap(bool v) {
     if (v == richWordWrap_) return;
     richWordWrap_ = v;
+    // Loading leaves the edit unwrapped: Loaded sets it so after the description is read.
+    if (Parent() && richEdit_ && !IsLoading()) richEdit_->SetWordWrap(v);
     Invalidate();
 }
 

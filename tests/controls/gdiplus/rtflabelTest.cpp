@@ -136,6 +136,14 @@ TEST_F(RTFLabel, DocumentBuiltInTheHiddenEditShowsInTheLabel) {
     TRichEdit* edit = label.RTF();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->Lines()->Count(), 0) << "handed out empty";
+    // A parented label's wrap reaches the edit.
+    label.SetRichWordWrap(true);
+    edit->SetWordWrap(false);
+    label.SetRichWordWrap(false);
+    label.SetRichWordWrap(true);
+    EXPECT_TRUE(edit->WordWrap());
+    label.SetRichWordWrap(false);
+    EXPECT_FALSE(edit->WordWrap());
     edit->SelAttributes()->SetName("Arial");
     edit->SelAttributes()->SetSize(20);
     edit->SelAttributes()->SetColor(clRed);
