@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "controls/gdiplus/RichEdit.h"
 #include "platform/ui/Canvas.h"
@@ -114,12 +115,18 @@ TEST_F(RichEdit, PrintsPageAfterPageIntoAPdfFile) {
         edit.Lines()->Clear();
         edit.SelAttributes()->SetSize(12);
         for (int i = 0; i < c.Lines; ++i) edit.Lines()->Add("Line " + std::to_string(i));
+        edit.SelAttributes()->SetColor(clRed);
+        edit.SelAttributes()->SetStyle(fsBold);
+        edit.Lines()->Add("Last line, in bold red");
+        edit.SelAttributes()->Assign(*edit.DefAttributes());
         Printer().SetOutputFileName(path);
         edit.Print("Command table");
         Printer().SetOutputFileName("");
         EXPECT_FALSE(Printer().Printing());
         QByteArray pdf;
         const int pages = PdfPages(path, &pdf);
+        if (const char* shots = std::getenv("RV350_SHOT_DIR"); shots && c.Lines == 3)
+            QFile::copy(QString::fromStdString(path), QString(shots) + "/richedit_print.pdf");
         // 12-point lines are 16 pixels at 96 per inch: about 60 on an A4 page.
         EXPECT_GE(pages, c.Pages);
         EXPECT_LE(pages, c.Pages + 1);
