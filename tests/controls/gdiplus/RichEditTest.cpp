@@ -158,4 +158,12 @@ TEST_F(RichEdit, LaidOutDocumentDrawsInItsColours) {
     EXPECT_GT(red, 40);
 }
 
+TEST_F(RichEdit, WithoutAPrinterPrintingRaisesThePrintersErrorAndLeavesNoJob) {
+    if (!Printer().Printers().empty()) GTEST_SKIP() << "this machine has a printer";
+    edit.Lines()->Add("text");
+    Printer().SetOutputFileName("");
+    EXPECT_THROW(edit.Print("none"), EPrinter);
+    EXPECT_FALSE(Printer().Printing());
+}
+
 }  // namespace
