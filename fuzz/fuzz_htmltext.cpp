@@ -1,10 +1,12 @@
 // The mini-HTML engine on any mark-up: every call ends, lays out inside its bounds and never
-// reads outside its text. The surface measures by character count, so no toolkit is involved.
+// reads outside its text, whatever pictures, image-list images and icons it names. The surface
+// measures by character count, so no toolkit is involved.
 #include <cstdint>
 #include <string>
 
 #include "controls/gdiplus/HtmlText.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 
 namespace {
 class CountingSurface : public IHtmlSurface {
@@ -23,6 +25,12 @@ class CountingSurface : public IHtmlSurface {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static TBitmap picture(5, 7);
+    static TImageList* images = [] {
+        auto* list = new TImageList;
+        list->SetSize(6, 4);
+        list->Add(picture);
+        return list;
+    }();
     TFont font;
     THtmlParams p;
     p.Font = &font;
@@ -38,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.MouseY = 5;
     p.Pictures = [](const std::string& name) -> const TGraphic* {
         return name.empty() ? nullptr : &picture;
+    };
+    p.Images = images;
+    p.Printing = size & 1;
+    p.PrintScale = 1.5;
+    // Icons of made-up paths stay off the desktop and the disk.
+    p.ShellIcon = [](const std::string&, bool large, TBitmap& icon) {
+        icon.SetSize(large ? 32 : 16, large ? 32 : 16);
     };
     CountingSurface surface;
     THtmlResult result;

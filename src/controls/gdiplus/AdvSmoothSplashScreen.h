@@ -21,6 +21,7 @@ class TForm;
 class TLayeredWindow;
 class TBitmap;
 class TGDIPPictureContainer;
+class TCustomImageList;
 class TAdvSmoothSplashScreen;
 
 // ---- Colour styles --------------------------------------------------------------------------
@@ -327,6 +328,21 @@ class TAdvSplashProgressBar : public TGraphicControl {
 
 // ---- Items, list lines and top-layer panels -------------------------------------------------
 
+// Told with the index of an item that is going.
+using TOnDeleteItemEvent = std::function<void(TObject* Sender, int Index)>;
+
+// The items and the list lines: their collections report a change only once emptied, and an
+// item going with its index.
+class TSplashCollection : public TCollection {
+  public:
+    using TCollection::TCollection;
+    TNotifyEvent OnChange;
+    TOnDeleteItemEvent OnDeleteItem;
+
+  protected:
+    void Update(TCollectionItem* item) override;
+};
+
 class TSplashItem : public TCollectionItem {
   public:
     explicit TSplashItem(TCollection* collection = nullptr);
@@ -343,6 +359,11 @@ class TSplashItem : public TCollectionItem {
     int PosY() const { return posY_; }
     void SetPosY(int v) { posY_ = v; }
     TFont* Font() { return &font_; }
+    // Changes are not reported one by one: Refresh (or closing the last update) redraws a
+    // showing splash.
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    void Refresh();
     void Assign(const TPersistent& source) override;
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -353,11 +374,13 @@ class TSplashItem : public TCollectionItem {
     std::unique_ptr<TAdvGDIPPicture> picture_;
     int posX_ = 80, posY_ = 130;
     TFont font_;
+    int updateCount_ = 0;
 };
 
 class TSplashListItem : public TCollectionItem {
   public:
     explicit TSplashListItem(TCollection* collection = nullptr) : TCollectionItem(collection) {}
+    ~TSplashListItem() override;
     const std::string& HTMLText() const { return html_; }
     void SetHTMLText(const std::string& v) { html_ = v; }
     int Tag() const { return tag_; }
@@ -366,7 +389,9 @@ class TSplashListItem : public TCollectionItem {
     TRect DisplayRect() const { return displayRect_; }
     void SetDisplayRect(const TRect& r) { displayRect_ = r; }
     // Tells the list it changed, so a showing splash redraws.
-    void Refresh() { Changed(false); }
+    void Refresh();
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
     void Assign(const TPersistent& source) override;
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -374,7 +399,9 @@ class TSplashListItem : public TCollectionItem {
   private:
     std::string html_;
     int tag_ = 0;
+    int imageIndex_ = -1;
     TRect displayRect_{-1, -1, -1, -1};
+    int updateCount_ = 0;
 };
 
 class TListItemsRect : public TPersistent {
@@ -504,6 +531,9 @@ class TAdvSplashTopLayerItem : public TCollectionItem {
 enum TDisplayStyle { dsNormal, dsFadeInOut };
 enum TDisplayLocation { dlFixedPos, dlCenter };
 enum TAdvSmoothSplashScreenTextRenderingHint { tAntiAlias, tAntiAliasGridFit, tClearType };
+// Which thread shows the window. The toolkit's windows live on the GUI thread only, so both
+// show it there; the component keeps the choice for code that asks.
+enum TThreadType { ttMainThread, ttSeparateThread };
 
 // The splash's window: everything is drawn into a 32-bit buffer with its own alpha and pushed to
 // a frameless, topmost, never-activated window at a constant opacity that the fades change.
@@ -597,13 +627,18 @@ class TAdvSmoothSplashScreen : public TComponent {
     int TimeOut() const { return timeOut_; }
     void SetTimeOut(int v) { timeOut_ = v; }
     TGDIPSplashProgress* ProgressBar() const { return progress_.get(); }
-    TCollection* Items() const { return items_.get(); }
+    TSplashCollection* Items() const { return items_.get(); }
     int PictureGap() const { return pictureGap_; }
     void SetPictureGap(int v) { pictureGap_ = v; }
-    TCollection* ListItems() const { return listItems_.get(); }
+    TSplashCollection* ListItems() const { return listItems_.get(); }
     TSplashListItemsSettings* ListItemsSettings() const { return listSettings_.get(); }
     TGDIPPictureContainer* PictureContainer() const { return pictureContainer_; }
     void SetPictureContainer(TGDIPPictureContainer* c);
+    // Images for the items' ImageIndex and the HTML texts' "IDX:" pictures.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* images);
+    TThreadType ThreadType() const { return threadType_; }
+    void SetThreadType(TThreadType v) { threadType_ = v; }
     TDisplayStyle DisplayStyle() const { return displayStyle_; }
     void SetDisplayStyle(TDisplayStyle v) { displayStyle_ = v; }
     TDisplayLocation DisplayLocation() const { return displayLocation_; }
@@ -654,11 +689,13 @@ class TAdvSmoothSplashScreen : public TComponent {
     std::unique_ptr<TGDIPFill> fill_;
     int timeOut_ = 1000;
     std::unique_ptr<TGDIPSplashProgress> progress_;
-    std::unique_ptr<TCollection> items_;
+    std::unique_ptr<TSplashCollection> items_;
     int pictureGap_ = 5;
-    std::unique_ptr<TCollection> listItems_;
+    std::unique_ptr<TSplashCollection> listItems_;
     std::unique_ptr<TSplashListItemsSettings> listSettings_;
     TGDIPPictureContainer* pictureContainer_ = nullptr;
+    TCustomImageList* images_ = nullptr;
+    TThreadType threadType_ = ttMainThread;
     TDisplayStyle displayStyle_ = dsFadeInOut;
     TDisplayLocation displayLocation_ = dlCenter;
     int displayPosX_ = 0, displayPosY_ = 0;

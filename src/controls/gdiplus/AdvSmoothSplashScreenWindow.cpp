@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/LayeredWindow.h"
 #include "platform/ui/TypInfo.h"
 
@@ -36,10 +37,13 @@ const TEnumNames& SplashLocationNames() {
     return n;
 }
 
-// Pictures of a container as the HTML engine takes them, decoded once per drawing step.
+// Pictures of a container as the HTML engine takes them, decoded once per drawing step, and
+// the image list for its "IDX:" pictures.
 class PictureCache {
   public:
-    explicit PictureCache(TGDIPPictureContainer* container) : container_(container) {}
+    PictureCache(TGDIPPictureContainer* container, const TCustomImageList* images)
+        : container_(container), images_(images) {}
+    const TCustomImageList* Images() const { return images_; }
     THtmlPictureLookup Lookup() {
         if (!container_) return nullptr;
         return [this](const std::string& name) -> const TGraphic* {
@@ -61,13 +65,14 @@ class PictureCache {
 
   private:
     TGDIPPictureContainer* container_;
+    const TCustomImageList* images_;
     std::map<std::string, std::unique_ptr<TPicture>> cache_;
 };
 
 // The engine with the splash's fixed choices: line spacing 2, word wrap, no mouse or links.
 THtmlResult SplashHtml(TGPGraphics* g, const std::string& text, const TRect& bounds,
                        const TFont& font, TColor url, TColor shadow, int shadowOffset,
-                       const THtmlPictureLookup& pictures, bool measureOnly) {
+                       PictureCache& pictures, bool measureOnly) {
     TGPHtmlSurface surface(g);
     THtmlParams p;
     p.Font = &font;
@@ -78,7 +83,8 @@ THtmlResult SplashHtml(TGPGraphics* g, const std::string& text, const TRect& bou
     p.ShadowOffset = shadowOffset;
     p.LineSpacing = 2;
     p.MeasureOnly = measureOnly;
-    p.Pictures = pictures;
+    p.Pictures = pictures.Lookup();
+    p.Images = pictures.Images();
     THtmlResult r;
     DrawHtmlText(surface, p, r);
     return r;
@@ -88,9 +94,47 @@ THtmlResult SplashHtml(TGPGraphics* g, const std::string& text, const TRect& bou
 
 // ---- Items ----------------------------------------------------------------------------------
 
+namespace {
+
+// The item's index to its collection's OnDeleteItem, while it still holds its place.
+void ReportDelete(TCollectionItem& item) {
+    auto* c = dynamic_cast<TSplashCollection*>(item.Collection());
+    if (c && c->OnDeleteItem) c->OnDeleteItem(c, item.Index());
+}
+
+}  // namespace
+
+void TSplashCollection::Update(TCollectionItem* item) {
+    TCollection::Update(item);
+    if (!item && Count() == 0 && OnChange) OnChange(this);
+}
+
 TSplashItem::TSplashItem(TCollection* collection)
     : TCollectionItem(collection), picture_(std::make_unique<TAdvGDIPPicture>()) {}
-TSplashItem::~TSplashItem() = default;
+TSplashItem::~TSplashItem() { ReportDelete(*this); }
+
+void TSplashItem::EndUpdate() {
+    if (updateCount_ <= 0) return;
+    if (--updateCount_ == 0) Refresh();
+}
+
+void TSplashItem::Refresh() {
+    if (!Collection()) return;
+    if (auto* splash = dynamic_cast<TAdvSmoothSplashScreen*>(Collection()->Owner()))
+        splash->Refresh();
+}
+
+TSplashListItem::~TSplashListItem() { ReportDelete(*this); }
+
+void TSplashListItem::Refresh() {
+    auto* c = dynamic_cast<TSplashCollection*>(Collection());
+    if (c && c->OnChange) c->OnChange(c);
+}
+
+void TSplashListItem::EndUpdate() {
+    if (updateCount_ <= 0) return;
+    if (--updateCount_ == 0) Refresh();
+}
 
 void TSplashItem::Assign(const TPersistent& source) {
     const auto* o = dynamic_cast<const TSplashItem*>(&source);
@@ -126,6 +170,7 @@ void TSplashListItem::Assign(const TPersistent& source) {
     if (!o) return TCollectionItem::Assign(source);
     html_ = o->html_;
     tag_ = o->tag_;
+    imageIndex_ = o->imageIndex_;
 }
 
 const TClassInfo& TSplashListItem::StaticClassInfo() {
@@ -474,7 +519,7 @@ void TSplashScreenWindow::DrawListItems(TGPGraphics* g) {
     TCollection& lines = *splash_->ListItems();
     const int count = lines.Count();
     if (count == 0) return;
-    PictureCache pictures(splash_->PictureContainer());
+    PictureCache pictures(splash_->PictureContainer(), splash_->Images());
     const TRect R = s.Rect()->GetRect();
     TRect running{R.Left, R.Top, R.Right, R.Top};
     std::vector<TSplashListItem*> items;
@@ -485,7 +530,7 @@ void TSplashScreenWindow::DrawListItems(TGPGraphics* g) {
         if (!line->HTMLText().empty())
             h = SplashHtml(g, line->HTMLText(), {0, 0, s.Rect()->Width, s.Rect()->Height},
                            *s.HTMLFont(), s.HTMLURLColor(), s.HTMLShadowColor(),
-                           s.HTMLShadowOffset(), pictures.Lookup(), true)
+                           s.HTMLShadowOffset(), pictures, true)
                     .Height;
         running.Top = running.Bottom;
         running.Bottom = running.Top + h;
@@ -520,7 +565,7 @@ void TSplashScreenWindow::DrawListItems(TGPGraphics* g) {
         SplashHtml(g, items[i]->HTMLText(),
                    {d.Left, d.Top, d.Left + s.Rect()->Width, d.Top + s.Rect()->Height},
                    *s.HTMLFont(), s.HTMLURLColor(), s.HTMLShadowColor(), s.HTMLShadowOffset(),
-                   pictures.Lookup(), false);
+                   pictures, false);
     }
 }
 
@@ -528,7 +573,7 @@ void TSplashScreenWindow::DrawTopLayers(TGPGraphics* g) {
     const TRect la = LayerArea();
     const TGPRectF area{float(la.Left), float(la.Top), float(la.Right - la.Left),
                         float(la.Bottom - la.Top)};
-    PictureCache pictures(splash_->PictureContainer());
+    PictureCache pictures(splash_->PictureContainer(), splash_->Images());
     TCollection& panels = *splash_->TopLayerItems();
     for (int i = 0; i < panels.Count(); ++i) {
         auto* panel = static_cast<TAdvSplashTopLayerItem*>(panels.Items(i));
@@ -544,7 +589,7 @@ void TSplashScreenWindow::DrawTopLayers(TGPGraphics* g) {
         const int rw = int(std::lround(r.Width)), rh = int(std::lround(r.Height));
         const THtmlResult m =
             SplashHtml(g, html.Text(), {0, 0, rw, rh}, *html.Font(), html.URLColor(),
-                       html.ShadowColor(), html.ShadowOffset(), pictures.Lookup(), true);
+                       html.ShadowColor(), html.ShadowOffset(), pictures, true);
         const int w = m.Width, h = m.Height;
         int x = 0, y = 0;
         if (html.Location() == cpCustom) {
@@ -558,21 +603,52 @@ void TSplashScreenWindow::DrawTopLayers(TGPGraphics* g) {
             y += int(std::lround(r.Y));
         }
         SplashHtml(g, html.Text(), {x, y, x + w, y + h}, *html.Font(), html.URLColor(),
-                   html.ShadowColor(), html.ShadowOffset(), pictures.Lookup(), false);
+                   html.ShadowColor(), html.ShadowOffset(), pictures, false);
     }
 }
 
+namespace {
+
+// An item's picture at its own size: a PNG with its own alpha, any other image with the colour
+// of its bottom-left pixel transparent. Answers the width drawn (0 when nothing decodes).
+int DrawItemPicture(TGPGraphics* g, const TAdvGDIPPicture& picture, int x, int y) {
+    std::unique_ptr<TGPImage> img(picture.Decode());
+    if (!img) return 0;
+    const int w = int(img->GetWidth()), h = int(img->GetHeight());
+    if (img->GetFormat() == ifPNG) {
+        g->DrawImageRect(img.get(), x, y, w, h);
+        return w;
+    }
+    TGPBitmap bmp(picture.Data());
+    ARGB key = 0;
+    bmp.GetPixel(0, h - 1, key);
+    TGPImageAttributes attr;
+    attr.SetColorKey(key, key, ColorAdjustTypeDefault);
+    g->DrawImage(img.get(), TGPRectF{float(x), float(y), float(w), float(h)}, 0, 0, float(w),
+                 float(h), UnitPixel, &attr);
+    return w;
+}
+
+}  // namespace
+
 void TSplashScreenWindow::DrawItems(TGPGraphics* g) {
     TCollection& items = *splash_->Items();
+    const TCustomImageList* images = splash_->Images();
     for (int i = 0; i < items.Count(); ++i) {
         auto* item = static_cast<TSplashItem*>(items.Items(i));
         int x = item->PosX();
         if (!item->Picture()->Empty()) {
-            item->Picture()->GetImageSizes();
-            item->Picture()->GDIPDraw(
-                g, TRect{item->PosX(), item->PosY(), item->PosX() + item->Picture()->Width(),
-                         item->PosY() + item->Picture()->Height()});
-            x += item->Picture()->Width() + splash_->PictureGap();
+            x += DrawItemPicture(g, *item->Picture(), item->PosX(), item->PosY()) +
+                 splash_->PictureGap();
+        } else if (images && item->ImageIndex() >= 0) {
+            // The list's image goes into the window's own picture, so the window shows it.
+            TBitmap image;
+            if (images->GetBitmap(item->ImageIndex(), image)) {
+                TGPHtmlSurface(g).DrawPicture(
+                    image, TRect{item->PosX(), item->PosY(), item->PosX() + images->Width(),
+                                 item->PosY() + images->Height()});
+            }
+            x += images->Width() + splash_->PictureGap();
         }
         if (!item->Text().empty()) {
             TSplashTextStyle style;
@@ -649,15 +725,16 @@ TAdvSmoothSplashScreen::TAdvSmoothSplashScreen(TComponent* owner)
       programInfo_(std::make_unique<TBasicProgramInfo>()),
       fill_(std::make_unique<TGDIPFill>()),
       progress_(std::make_unique<TGDIPSplashProgress>()),
-      items_(std::make_unique<TCollection>(CollectionItemFactory<TSplashItem>(), this)),
-      listItems_(std::make_unique<TCollection>(CollectionItemFactory<TSplashListItem>(), this)),
+      items_(std::make_unique<TSplashCollection>(CollectionItemFactory<TSplashItem>(), this)),
+      listItems_(
+          std::make_unique<TSplashCollection>(CollectionItemFactory<TSplashListItem>(), this)),
       listSettings_(std::make_unique<TSplashListItemsSettings>()),
       topLayers_(
           std::make_unique<TCollection>(CollectionItemFactory<TAdvSplashTopLayerItem>(), this)),
       closeTimer_(std::make_unique<TTimer>()),
       focusTimer_(std::make_unique<TTimer>()) {
-    items_->OnUpdate = [this](TCollectionItem*) { Refresh(); };
-    listItems_->OnUpdate = [this](TCollectionItem*) { Refresh(); };
+    items_->OnChange = [this](TObject*) { Refresh(); };
+    listItems_->OnChange = [this](TObject*) { Refresh(); };
     topLayers_->OnUpdate = [this](TCollectionItem*) { Refresh(); };
     programInfo_->OnChange = [this](TObject*) {
         if (!IsLoading()) Refresh();
@@ -700,6 +777,7 @@ void TAdvSmoothSplashScreen::Notification(TComponent* component, TOperation oper
     TComponent::Notification(component, operation);
     if (operation != opRemove) return;
     if (component == pictureContainer_) pictureContainer_ = nullptr;
+    if (component == images_) images_ = nullptr;
     if (component == mainForm_) {
         mainForm_ = nullptr;
         hooked_ = false;
@@ -709,6 +787,11 @@ void TAdvSmoothSplashScreen::Notification(TComponent* component, TOperation oper
 void TAdvSmoothSplashScreen::SetPictureContainer(TGDIPPictureContainer* c) {
     pictureContainer_ = c;
     if (c) c->FreeNotification(this);
+}
+
+void TAdvSmoothSplashScreen::SetImages(TCustomImageList* images) {
+    images_ = images;
+    if (images) images->FreeNotification(this);
 }
 
 void TAdvSmoothSplashScreen::SetTextRendering(TAdvSmoothSplashScreenTextRenderingHint v) {

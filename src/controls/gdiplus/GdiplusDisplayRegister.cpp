@@ -2,6 +2,7 @@
 
 #include "controls/gdiplus/AdvOfficeImage.h"
 #include "controls/gdiplus/AdvSmoothSplashScreen.h"
+#include "controls/gdiplus/RichEdit.h"
 #include "controls/gdiplus/rtflabel.h"
 #include "platform/ui/TypInfo.h"
 
@@ -10,6 +11,7 @@ void RegisterGdiplusDisplayControls() {
     if (done) return;
     done = true;
     RegisterClass(TRTFLabel::StaticClassInfo());
+    RegisterClass(TRichEdit::StaticClassInfo());
     RegisterClass(TAdvOfficeImage::StaticClassInfo());
     RegisterClass(TAdvSplashProgressBar::StaticClassInfo());
     RegisterClass(TAdvSmoothSplashScreen::StaticClassInfo());

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/ShellIcons.h"
 
 // ---- Text helpers ---------------------------------------------------------------------------
 
@@ -709,13 +712,33 @@ void Engine::Picture(const std::string& tag, bool drawing, const TRect& line, Li
     const int w = AttrValue(tag, "WIDTH", v) ? LeadingInt(v) : 0;
     const int h = AttrValue(tag, "HEIGHT", v) ? LeadingInt(v) : 0;
     int pw = 0, ph = 0;
-    // Image-list ("IDX:") and shell-icon ("SSYS:", "LSYS:") sources name nothing on this
-    // platform and give an empty picture; pictures come from the lookup by name.
     const TGraphic* pic = nullptr;
-    if (src.find(':') == std::string::npos && p_.Pictures) pic = p_.Pictures(src);
-    if (pic && !pic->Empty()) {
-        pw = (w >= 1 && h >= 1) ? w : pic->Width();
-        ph = (w >= 1 && h >= 1) ? h : pic->Height();
+    TBitmap icon;          // an image-list image or a shell icon
+    double iconScale = 1;  // shell icons are stretched when printing
+    const std::string usrc = Upper(src);
+    if (usrc.rfind("IDX:", 0) == 0) {
+        const int index = LeadingInt(src.substr(4));
+        if (p_.Images && index >= 0 && index < p_.Images->Count()) {
+            pw = p_.Images->Width();
+            ph = p_.Images->Height();
+            // A printed page leaves image-list images out but keeps their room.
+            if (drawing && !p_.Printing && p_.Images->GetBitmap(index, icon)) pic = &icon;
+        }
+    } else if (usrc.rfind("SSYS:", 0) == 0 || usrc.rfind("LSYS:", 0) == 0) {
+        const TShellIconSize size = usrc[0] == 'L' ? TShellIconSize::Large : TShellIconSize::Small;
+        if (drawing && p_.ShellIcon)
+            p_.ShellIcon(src.substr(5), size == TShellIconSize::Large, icon);
+        else if (drawing)
+            GetShellIcon(src.substr(5), size, icon);
+        pw = ph = ShellIconPixels(size);
+        pic = &icon;
+        if (p_.Printing) iconScale = p_.PrintScale;
+    } else if (src.find(':') == std::string::npos && p_.Pictures) {
+        pic = p_.Pictures(src);
+        if (pic && !pic->Empty()) {
+            pw = (w >= 1 && h >= 1) ? w : pic->Width();
+            ph = (w >= 1 && h >= 1) ? h : pic->Height();
+        }
     }
     const int mx = p_.MouseX - line.Left;
     if (mx > m.Width && mx < m.Width + pw && p_.MouseY > line.Top && p_.MouseY < line.Top + ph &&
@@ -729,7 +752,11 @@ void Engine::Picture(const std::string& tag, bool drawing, const TRect& line, Li
         --st_.PictureCount;
         return;
     }
-    if (drawing && pic && pw > 0) g_.DrawPicture(*pic, TRect{x, line.Top, x + pw, line.Top + ph});
+    if (drawing && pic && pw > 0 && !pic->Empty()) {
+        // Image-list images and icons keep their own size; named pictures take WIDTH/HEIGHT.
+        const int dw = int(std::lround(pw * iconScale)), dh = int(std::lround(ph * iconScale));
+        g_.DrawPicture(*pic, TRect{x, line.Top, x + dw, line.Top + dh});
+    }
     m.Width += pw;
     x += pw;
     m.Height = std::max(m.Height, ph);

@@ -15,6 +15,8 @@
 #include "platform/ui/Graphics.h"
 
 class TGraphic;
+class TCustomImageList;
+class TBitmap;
 
 // What the engine draws on and measures with. Fonts come with their colour; text is UTF-8.
 class IHtmlSurface {
@@ -59,6 +61,14 @@ struct THtmlParams {
     TColor ShadowColor = clGray;
     int LineSpacing = 0;  // pixels below every line that another follows
     THtmlPictureLookup Pictures;
+    // Images of "IDX:n" sources; none when null.
+    const TCustomImageList* Images = nullptr;
+    // Fills icon with the small or large icon of an "SSYS:"/"LSYS:" source; the desktop's
+    // icons when empty.
+    std::function<void(const std::string& source, bool large, TBitmap& icon)> ShellIcon;
+    // Printing leaves image-list images out and stretches shell icons by PrintScale.
+    bool Printing = false;
+    double PrintScale = 1.0;
 };
 
 struct THtmlResult {

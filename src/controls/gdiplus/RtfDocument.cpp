@@ -62,6 +62,7 @@ class Reader {
     void Byte(char c);
     void Unicode(int value);
     void FlushBytes();
+    void DropHighHalf();
     void EndParagraph();
     CharFormat& Format() { return stack_.back().Format; }
     Dest Destination() const { return stack_.back().Destination; }
@@ -80,8 +81,9 @@ class Reader {
     bool colorSet_ = false;
     int defaultFont_ = 0;
     bool chineseCodePage_ = false;
-    std::string pending_;  // 8-bit text not yet converted
-    int skipChars_ = 0;    // characters still to skip after a "\u"
+    std::string pending_;    // 8-bit text not yet converted
+    int skipChars_ = 0;      // characters still to skip after a "\u"
+    uint32_t highHalf_ = 0;  // the first half of a character beyond the first plane
     bool starNext_ = false;
     TRtfDocument doc_;
     TRtfParagraph para_;
@@ -131,6 +133,7 @@ void Reader::AddText(const std::string& utf8) {
 
 void Reader::FlushBytes() {
     if (pending_.empty()) return;
+    if (Destination() == Dest::Text) DropHighHalf();
     std::string bytes;
     bytes.swap(pending_);
     if (Destination() == Dest::Text) AddText(Chinese() ? AnsiToUtf8(bytes) : Latin1ToUtf8(bytes));
@@ -138,6 +141,7 @@ void Reader::FlushBytes() {
 
 void Reader::EndParagraph() {
     FlushBytes();
+    DropHighHalf();
     para_.Mark = CurrentRun();
     doc_.Paragraphs.push_back(para_);
     para_.Runs.clear();
@@ -174,12 +178,30 @@ void Reader::Byte(char c) {
 void Reader::Unicode(int value) {
     if (Destination() != Dest::Text) return;
     FlushBytes();
+    skipChars_ = Format().SkipAfterUnicode;
     uint32_t cp = static_cast<uint32_t>(value < 0 ? value + 65536 : value);
+    // Characters beyond the first plane come as a pair of halves.
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        DropHighHalf();
+        highHalf_ = cp;
+        return;
+    }
+    if (cp >= 0xDC00 && cp <= 0xDFFF && highHalf_) {
+        cp = 0x10000 + ((highHalf_ - 0xD800) << 10) + (cp - 0xDC00);
+        highHalf_ = 0;
+    } else {
+        DropHighHalf();
+    }
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     std::string u;
     AppendUtf8(u, cp);
     AddText(u);
-    skipChars_ = Format().SkipAfterUnicode;
+}
+
+void Reader::DropHighHalf() {
+    if (!highHalf_) return;
+    highHalf_ = 0;
+    AddText("\xEF\xBF\xBD");  // a half without its partner
 }
 
 void Reader::Word(const std::string& w, bool hasParam, int param) {
@@ -369,6 +391,7 @@ TRtfDocument Reader::Read() {
         }
     }
     FlushBytes();
+    DropHighHalf();
     if (!para_.Runs.empty()) {
         para_.Mark = CurrentRun();
         doc_.Paragraphs.push_back(para_);
@@ -379,3 +402,170 @@ TRtfDocument Reader::Read() {
 }  // namespace
 
 TRtfDocument ReadRtf(const std::string& rtf) { return Reader(rtf).Read(); }
+
+// ---- Writing --------------------------------------------------------------------------------
+
+namespace {
+
+// The code points of UTF-8 text; a byte that starts no character counts as U+FFFD.
+std::vector<uint32_t> CodePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    size_t i = 0;
+    uint32_t cp = 0;
+    while (i < s.size()) out.push_back(NextUtf8(s, i, cp) ? cp : 0xFFFD);
+    return out;
+}
+
+void PutHex(std::string& out, unsigned char b) {
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\'";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+}
+
+// A byte as the reader takes it back: escapes for the group and control characters.
+void PutByte(std::string& out, unsigned char b) {
+    if (b == '\\' || b == '{' || b == '}') {
+        out += '\\';
+        out += static_cast<char>(b);
+    } else if (b < 0x20 || b >= 0x7F) {
+        PutHex(out, b);
+    } else {
+        out += static_cast<char>(b);
+    }
+}
+
+// "\uN?" with N as a signed 16-bit number; characters beyond the first plane as a pair.
+void PutUnicode(std::string& out, uint32_t cp) {
+    auto one = [&out](uint32_t u) {
+        out += "\\u" + std::to_string(u >= 0x8000 ? int(u) - 65536 : int(u)) + "?";
+    };
+    if (cp < 0x10000) {
+        one(cp);
+    } else {
+        cp -= 0x10000;
+        one(0xD800 + (cp >> 10));
+        one(0xDC00 + (cp & 0x3FF));
+    }
+}
+
+void PutText(std::string& out, const std::string& utf8) {
+    for (uint32_t cp : CodePoints(utf8)) {
+        if (cp < 0x80)
+            PutByte(out, static_cast<unsigned char>(cp));
+        else
+            PutUnicode(out, cp);
+    }
+}
+
+class Writer {
+  public:
+    explicit Writer(const TRtfDocument& doc) : doc_(doc) {}
+    std::string Write();
+
+  private:
+    int FontIndex(const std::string& name);
+    int ColorIndex(TColor c);
+    void Collect(const TRtfRun& r);
+    void PutFormat(std::string& out, const TRtfRun& r);
+    void PutFontTable(std::string& out) const;
+
+    const TRtfDocument& doc_;
+    std::vector<std::string> fonts_;
+    std::vector<TColor> colors_;  // RGB, from table index 1
+};
+
+int Writer::FontIndex(const std::string& name) {
+    // A run without a face names a font the table does not hold, which reads back faceless.
+    if (name.empty()) return -1;
+    auto it = std::find(fonts_.begin(), fonts_.end(), name);
+    if (it != fonts_.end()) return int(it - fonts_.begin());
+    fonts_.push_back(name);
+    return int(fonts_.size()) - 1;
+}
+
+int Writer::ColorIndex(TColor c) {
+    if (c == clWindowText || c == clNone) return 0;  // the automatic colour
+    const TColor rgb = ColorToRGB(c) & 0xFFFFFF;
+    auto it = std::find(colors_.begin(), colors_.end(), rgb);
+    if (it != colors_.end()) return int(it - colors_.begin()) + 1;
+    colors_.push_back(rgb);
+    return int(colors_.size());
+}
+
+void Writer::Collect(const TRtfRun& r) {
+    FontIndex(r.FontName);
+    ColorIndex(r.Color);
+}
+
+void Writer::PutFormat(std::string& out, const TRtfRun& r) {
+    const int f = FontIndex(r.FontName);
+    out += "\\plain\\f" + std::to_string(f < 0 ? int(fonts_.size()) : f);
+    if (r.HalfPoints != 24) out += "\\fs" + std::to_string(r.HalfPoints);
+    if (r.Bold) out += "\\b";
+    if (r.Italic) out += "\\i";
+    if (r.Underline) out += "\\ul";
+    if (const int c = ColorIndex(r.Color); c > 0) out += "\\cf" + std::to_string(c);
+    out += ' ';
+}
+
+void Writer::PutFontTable(std::string& out) const {
+    out += "{\\fonttbl";
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+        const std::vector<uint32_t> cps = CodePoints(fonts_[i]);
+        const bool latin = std::all_of(cps.begin(), cps.end(), [](uint32_t c) { return c < 256; });
+        // Names beyond Latin-1 are written in the Chinese code page and marked so.
+        out += "{\\f" + std::to_string(i) + (latin ? "\\fcharset0 " : "\\fcharset134 ");
+        if (latin) {
+            for (uint32_t c : cps)
+                if (c != ';') PutByte(out, static_cast<unsigned char>(c));
+        } else {
+            for (char b : Utf8ToAnsi(fonts_[i]))
+                if (b != ';') PutByte(out, static_cast<unsigned char>(b));
+        }
+        out += ";}";
+    }
+    out += "}";
+}
+
+std::string Writer::Write() {
+    for (const TRtfParagraph& p : doc_.Paragraphs) {
+        Collect(p.Mark);
+        for (const TRtfRun& r : p.Runs) Collect(r);
+    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+    PutFontTable(out);
+    if (!colors_.empty()) {
+        out += "\n{\\colortbl ;";
+        for (TColor c : colors_) {
+            out += "\\red" + std::to_string(GetRValue(c)) + "\\green" +
+                   std::to_string(GetGValue(c)) + "\\blue" + std::to_string(GetBValue(c)) + ";";
+        }
+        out += "}";
+    }
+    out += "\n";
+    for (const TRtfParagraph& p : doc_.Paragraphs) {
+        out += "\\pard";
+        static const char* const kAlign[] = {"\\ql", "\\qr", "\\qc", "\\qj"};
+        out += kAlign[static_cast<int>(p.Align)];
+        if (p.LeftIndent) out += "\\li" + std::to_string(p.LeftIndent);
+        if (p.SpaceBefore) out += "\\sb" + std::to_string(p.SpaceBefore);
+        if (p.SpaceAfter) out += "\\sa" + std::to_string(p.SpaceAfter);
+        // The end format sits outside the runs' groups, so the paragraph mark takes it.
+        PutFormat(out, p.Mark);
+        for (const TRtfRun& r : p.Runs) {
+            if (r.Text.empty()) continue;
+            out += '{';
+            PutFormat(out, r);
+            PutText(out, r.Text);
+            out += '}';
+        }
+        out += "\\par\n";
+    }
+    out += "}";
+    return out;
+}
+
+}  // namespace
+
+std::string WriteRtf(const TRtfDocument& doc) { return Writer(doc).Write(); }

@@ -30,15 +30,23 @@ struct TRtfParagraph {
     int SpaceBefore = 0;  // twips
     int SpaceAfter = 0;   // twips
     TRtfRun Mark;         // the format at the paragraph's end: an empty line takes its height
+    bool operator==(const TRtfParagraph&) const = default;
 };
 
 struct TRtfDocument {
     std::vector<TRtfParagraph> Paragraphs;
     // The plain text, paragraphs joined by line feeds.
     std::string PlainText() const;
+    bool operator==(const TRtfDocument&) const = default;
 };
 
 // Reads rich text (one byte per character). Text in 8-bit form is taken in the code page the
 // document or its font names (GBK for the Chinese code pages and character sets, Windows-1252
 // otherwise); "\u" characters are taken as they are.
 TRtfDocument ReadRtf(const std::string& rtf);
+
+// Writes doc as rich text that ReadRtf reads back to the same document: every paragraph with
+// its alignment, indent and spacing, every run with its font, size, style and colour, and the
+// paragraph's end format. Characters beyond ASCII go out as Unicode escapes, so the bytes are
+// plain ASCII whatever the text.
+std::string WriteRtf(const TRtfDocument& doc);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/gdiplus/RichEdit.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontMetrics.h"
 
@@ -10,45 +12,6 @@ namespace {
 
 // One pixel between the label's edges and the text.
 constexpr int kMargin = 1;
-constexpr int kTwipsPerPixel = 1440 / kScreenPixelsPerInch;
-
-TFont RunFont(const TRtfRun& r) {
-    TFont f;
-    f.SetName(r.FontName.empty() ? std::string("Times New Roman") : r.FontName);
-    f.SetHeight(-int(std::lround(r.HalfPoints * double(kScreenPixelsPerInch) / 144.0)));
-    TFontStyles s = 0;
-    if (r.Bold) s |= fsBold;
-    if (r.Italic) s |= fsItalic;
-    if (r.Underline) s |= fsUnderline;
-    f.SetStyle(s);
-    f.SetColor(r.Color);
-    return f;
-}
-
-// A piece of a run that lies on one line.
-struct Piece {
-    const TRtfRun* Run;
-    std::string Text;
-    int Width;
-};
-
-struct Line {
-    std::vector<Piece> Pieces;
-    int Width = 0;
-};
-
-// Splits text after each space, so lines can break between words.
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t sp = text.find(' ', start);
-        size_t end = sp == std::string::npos ? text.size() : sp + 1;
-        words.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return words;
-}
 
 }  // namespace
 
@@ -56,23 +19,10 @@ std::string RichTextBytes(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
+    uint32_t cp = 0;
     while (i < text.size()) {
-        const unsigned char c = text[i];
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n > 0 && i + n <= text.size();
-        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; ok && k < n; ++k) {
-            const unsigned char cc = text[i + k];
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
+        NextUtf8(text, i, cp);  // a stray byte stands for itself
         out += static_cast<char>(cp & 0xFF);
-        i += n;
     }
     return out;
 }
@@ -90,15 +40,84 @@ const TClassInfo& TRTFLabel::StaticClassInfo() {
 }
 const TClassInfo& TRTFLabel::ClassInfo() const { return StaticClassInfo(); }
 
-TRTFLabel::TRTFLabel(TComponent* owner) : TLabel(owner) {
+TRTFLabel::TRTFLabel(TComponent* owner) : TLabel(owner), richEdit_(new TRichEdit(this)) {
     SetAutoSize(false);
     SetColor(clWindow);
     SetCaption("");
+    richEdit_->SetVisible(false);
+    richEdit_->FreeNotification(this);
+}
+
+TRTFLabel::~TRTFLabel() = default;
+
+void TRTFLabel::Notification(TComponent* component, TOperation operation) {
+    TLabel::Notification(component, operation);
+    if (operation == opRemove && component == richEdit_) richEdit_ = nullptr;
 }
 
 void TRTFLabel::Loaded() {
     TLabel::Loaded();
+    if (richEdit_) {
+        richEdit_->SetBounds(0, 0, 10, 10);
+        richEdit_->SetWordWrap(false);
+    }
     SetCaption("");
+}
+
+void TRTFLabel::Attach() {
+    if (richEdit_->Parent() != Parent()) richEdit_->SetParent(Parent());
+}
+
+void TRTFLabel::Detach() {
+    if (richEdit_) richEdit_->SetParent(nullptr);
+}
+
+TRichEdit* TRTFLabel::RTF() {
+    if (!Parent() || !richEdit_) return nullptr;
+    Attach();
+    richEdit_->Lines()->Clear();
+    richEdit_->SelAttributes()->Assign(*richEdit_->DefAttributes());
+    return richEdit_;
+}
+
+void TRTFLabel::ShowRTF() {
+    if (!Parent() || !richEdit_) return;
+    Attach();
+    TakeFrom(*richEdit_);
+    Detach();
+}
+
+void TRTFLabel::CopyFromRichEdit(TRichEdit* edit) {
+    if (edit) TakeFrom(*edit);
+}
+
+void TRTFLabel::TakeFrom(TRichEdit& edit) {
+    const bool plain = edit.PlainText();
+    edit.SetPlainText(false);
+    std::vector<uint8_t> bytes;
+    edit.Lines()->SaveToStream(bytes);
+    edit.SetPlainText(plain);
+    // The writer's bytes are all below 128, so they stand as characters of their own.
+    SetRichText(std::string(bytes.begin(), bytes.end()));
+    Repaint();
+}
+
+void TRTFLabel::CopyToRichEdit(TRichEdit* edit) {
+    if (!edit) return;
+    const std::string bytes = RichTextBytes(richText_);
+    edit->SetPlainText(false);
+    edit->Lines()->LoadFromStream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void TRTFLabel::Print(const std::string& caption) {
+    if (!Parent() || !richEdit_) return;
+    Attach();
+    struct Unparent {
+        TRTFLabel* label;
+        ~Unparent() { label->Detach(); }
+    } unparent{this};
+    CopyToRichEdit(richEdit_);
+    richEdit_->Print(caption);
 }
 
 void TRTFLabel::SetRichText(const std::string& text) {
@@ -111,6 +130,8 @@ void TRTFLabel::SetRichText(const std::string& text) {
 void TRTFLabel::SetRichWordWrap(bool v) {
     if (v == richWordWrap_) return;
     richWordWrap_ = v;
+    // Loading leaves the edit unwrapped: Loaded sets it so after the description is read.
+    if (Parent() && richEdit_ && !IsLoading()) richEdit_->SetWordWrap(v);
     Invalidate();
 }
 
@@ -137,57 +158,9 @@ void TRTFLabel::PaintTo(TCanvas* canvas) { Render(canvas, true); }
 int TRTFLabel::DocumentHeight(TCanvas* canvas) { return Render(canvas, false); }
 
 int TRTFLabel::Render(TCanvas* canvas, bool draw) {
-    const int left = kMargin;
-    const int right = Width() - kMargin;
-    int y = kMargin;
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->SetBkMode(TRANSPARENT);
-    for (const TRtfParagraph& para : document_.Paragraphs) {
-        y += para.SpaceBefore / kTwipsPerPixel;
-        const int indent = para.LeftIndent / kTwipsPerPixel;
-        const int avail = std::max(1, right - left - indent);
-        // Break the paragraph into lines of pieces.
-        std::vector<Line> lines(1);
-        for (const TRtfRun& run : para.Runs) {
-            canvas->SetFont(RunFont(run));
-            for (const std::string& w :
-                 richWordWrap_ ? Words(run.Text) : std::vector<std::string>{run.Text}) {
-                const int width = canvas->TextWidth(w);
-                if (richWordWrap_ && lines.back().Width > 0 && lines.back().Width + width > avail)
-                    lines.emplace_back();
-                Line& line = lines.back();
-                if (!line.Pieces.empty() && line.Pieces.back().Run == &run) {
-                    line.Pieces.back().Text += w;
-                    line.Pieces.back().Width += width;
-                } else {
-                    line.Pieces.push_back({&run, w, width});
-                }
-                line.Width += width;
-            }
-        }
-        for (const Line& line : lines) {
-            TTextMetric m{};
-            if (line.Pieces.empty()) m = GetTextMetrics(RunFont(para.Mark));
-            for (const Piece& p : line.Pieces) {
-                const TTextMetric pm = GetTextMetrics(RunFont(*p.Run));
-                m.Ascent = std::max(m.Ascent, pm.Ascent);
-                m.Descent = std::max(m.Descent, pm.Descent);
-            }
-            int x = left + indent;
-            if (para.Align == TRtfAlign::Right) x = std::max(x, right - line.Width);
-            if (para.Align == TRtfAlign::Center) x += std::max(0, (avail - line.Width) / 2);
-            if (draw) {
-                canvas->SetTextAlign(TA_LEFT | TA_BASELINE);
-                for (const Piece& p : line.Pieces) {
-                    canvas->SetFont(RunFont(*p.Run));
-                    canvas->TextOut(x, y + m.Ascent, p.Text);
-                    x += p.Width;
-                }
-                canvas->SetTextAlign(TA_LEFT | TA_TOP);
-            }
-            y += m.Ascent + m.Descent;
-        }
-        y += para.SpaceAfter / kTwipsPerPixel;
-    }
-    return y + kMargin;
+    const int ppi = kScreenPixelsPerInch;
+    const auto lines =
+        LayoutRtf(canvas, document_, std::max(1, Width() - 2 * kMargin), richWordWrap_, ppi);
+    if (draw) DrawRtfLines(canvas, lines, 0, lines.size(), kMargin, kMargin, ppi);
+    return kMargin + RtfLinesHeight(lines) + kMargin;
 }

@@ -9,10 +9,12 @@
 #include "platform/ui/StdCtrls.h"
 
 class TCanvas;
+class TRichEdit;
 
 class TRTFLabel : public TLabel {
   public:
     explicit TRTFLabel(TComponent* owner = nullptr);
+    ~TRTFLabel() override;
 
     // The document, one character per byte of rich text.
     const std::string& RichText() const { return richText_; }
@@ -28,6 +30,19 @@ class TRTFLabel : public TLabel {
     void EndUpdate();
     int UpdateCount() const { return updateCount_; }
 
+    // The hidden rich edit, emptied and in its default attributes, for the caller to fill;
+    // ShowRTF then takes what it holds. nullptr while the label has no parent.
+    TRichEdit* RTF();
+    // Takes the hidden rich edit's document as the label's rich text and repaints.
+    void ShowRTF();
+    // Takes edit's document as the label's rich text and repaints.
+    void CopyFromRichEdit(TRichEdit* edit);
+    // Loads the label's rich text into edit.
+    void CopyToRichEdit(TRichEdit* edit);
+    // Prints the document with caption as the job's title; nothing while the label has no
+    // parent. The printer's error goes to the caller.
+    void Print(const std::string& caption);
+
     // Draws the document on canvas over the label's client rectangle.
     void PaintTo(TCanvas* canvas);
     const TRtfDocument& Document() const { return document_; }
@@ -35,6 +50,7 @@ class TRTFLabel : public TLabel {
     int DocumentHeight(TCanvas* canvas);
 
     void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -44,9 +60,15 @@ class TRTFLabel : public TLabel {
 
   private:
     int Render(TCanvas* canvas, bool draw);
+    // The rich edit sits on the label's parent only while an operation needs it.
+    void Attach();
+    void Detach();
+    void TakeFrom(TRichEdit& edit);
 
     std::string richText_;
     TRtfDocument document_;
+    // Owned by the label; a parent that goes while the edit sits on it takes the edit along.
+    TRichEdit* richEdit_ = nullptr;
     bool richWordWrap_ = false;
     int updateCount_ = 0;
     bool painting_ = false;

@@ -23,3 +23,27 @@ inline void AppendUtf8(std::string& out, uint32_t codePoint) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+// Reads the character that starts at s[i] into codePoint and moves i past it. A byte that
+// starts no well-formed character (a stray continuation, a cut or over-long sequence, a
+// surrogate) is read alone into codePoint and the answer is false.
+inline bool NextUtf8(const std::string& s, size_t& i, uint32_t& codePoint) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool ok = n > 0 && i + n <= s.size();
+    uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; ok && k < n; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        ok = (cc & 0xC0) == 0x80;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) {
+        codePoint = c;
+        ++i;
+        return false;
+    }
+    codePoint = cp;
+    i += n;
+    return true;
+}

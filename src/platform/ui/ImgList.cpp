@@ -31,6 +31,13 @@ int TCustomImageList::Add(const TBitmap& image) {
 
 void TCustomImageList::Clear() { images_.clear(); }
 
+bool TCustomImageList::GetBitmap(int index, TBitmap& image) const {
+    if (index < 0 || index >= Count()) return false;
+    image.SetPixelFormat(pf32bit);
+    image.SetImage(images_[index]->ToImage().convertToFormat(QImage::Format_ARGB32));
+    return true;
+}
+
 void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) const {
     if (!canvas || index < 0 || index >= Count()) return;
     QImage img = images_[index]->ToImage().convertToFormat(QImage::Format_ARGB32);

@@ -26,6 +26,8 @@ class TCustomImageList : public TComponent {
     // Draws image index at (x, y); a disabled image is drawn greyed. An index outside the
     // list draws nothing.
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
+    // Copies image index (32 bits with alpha) into image; false for an index outside the list.
+    bool GetBitmap(int index, TBitmap& image) const;
 
   private:
     int width_ = 16;

@@ -5,6 +5,9 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/gdiplus/AdvSmoothSplashScreen.h"
 #include "controls/gdiplus/GdiplusDisplayRegister.h"
@@ -12,7 +15,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/LayeredWindow.h"
+#include "platform/ui/ShellIcons.h"
 
 namespace {
 
@@ -419,6 +424,229 @@ TEST_F(SplashScreen, RegisteredWithTheDescriptionLoader) {
     EXPECT_EQ(s->BasicProgramInfo()->ProgramVersion()->PosX(), 490);
     EXPECT_EQ(s->TimeOut(), 100);
     EXPECT_EQ(s->ListItemsSettings()->Rect()->Left, 180);
+}
+
+// A bitmap of w x h in one colour with a square of another in its middle.
+std::unique_ptr<TBitmap> Framed(int w, int h, TColor outer, TColor inner) {
+    auto bmp = std::make_unique<TBitmap>(w, h);
+    bmp->Canvas()->Brush()->SetColor(outer);
+    bmp->Canvas()->FillRect({0, 0, w, h});
+    bmp->Canvas()->Brush()->SetColor(inner);
+    bmp->Canvas()->FillRect({w / 4, h / 4, w - w / 4, h - h / 4});
+    bmp->Canvas()->ReleasePainter();
+    return bmp;
+}
+
+bool IsColor(QRgb c, TColor want, int tol = 40) {
+    return std::abs(qRed(c) - int(GetRValue(want))) <= tol &&
+           std::abs(qGreen(c) - int(GetGValue(want))) <= tol &&
+           std::abs(qBlue(c) - int(GetBValue(want))) <= tol;
+}
+
+// Pixels of the colour in [x0, x1) x [y0, y1) of the shown window.
+int Count(const QImage& img, int x0, int y0, int x1, int y1, TColor want) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += IsColor(img.pixel(x, y), want);
+    return n;
+}
+
+TEST_F(SplashScreen, ItemImagesComeFromTheImageListAndBitmapsLoseTheirCornerColour) {
+    TImageList list;
+    list.SetSize(24, 24);
+    list.Add(*Framed(24, 24, clBlue, clBlue));
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.ProgressBar()->SetVisible(false);
+    splash.ListItems()->Clear();
+    splash.SetImages(&list);
+    splash.SetPictureGap(6);
+    TSplashItem* listed = splash.AddItem();
+    listed->SetImageIndex(0);
+    listed->SetPosX(100);
+    listed->SetPosY(40);
+    listed->SetText("listed");
+    listed->Font()->SetColor(clWhite);
+    listed->Font()->SetHeight(-20);
+    TSplashItem* keyed = splash.AddItem();
+    keyed->Picture()->LoadFromBytes(Framed(40, 30, clLime, clRed)->SaveToBytes());
+    keyed->SetImageIndex(0);  // the picture wins
+    keyed->SetPosX(100);
+    keyed->SetPosY(100);
+    TSplashItem* outside = splash.AddItem();
+    outside->SetImageIndex(5);  // beyond the list: nothing drawn, the caption still moves
+    outside->SetPosX(100);
+    outside->SetPosY(160);
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    const QImage& img = splash.SplashWindow()->Window().Shown().Image();
+    EXPECT_EQ(Count(img, 100, 40, 124, 64, clBlue), 24 * 24) << "the list's image";
+    EXPECT_EQ(Count(img, 124, 40, 200, 64, clBlue), 0);
+    int whiteLeft = 999;
+    for (int y = 40; y < 64; ++y)
+        for (int x = 100; x < 300; ++x)
+            if (IsColor(img.pixel(x, y), clWhite, 60)) whiteLeft = std::min(whiteLeft, x);
+    EXPECT_GE(whiteLeft, 130) << "the caption starts after the image and the gap";
+    EXPECT_LT(whiteLeft, 136);
+    EXPECT_EQ(Count(img, 100, 100, 140, 130, clLime), 0) << "the corner colour is see-through";
+    EXPECT_EQ(Count(img, 110, 107, 130, 122, clRed), 20 * 15);
+    EXPECT_EQ(Count(img, 100, 160, 130, 190, clBlue), 0);
+    if (const char* dir = std::getenv("RV350_SHOT_DIR"))
+        img.save(QString::fromUtf8(dir) + "/splash_items.png");
+}
+
+TEST_F(SplashScreen, ListLinesShowImageListPictures) {
+    TImageList list;
+    list.SetSize(16, 16);
+    list.Add(*Framed(16, 16, clYellow, clYellow));
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.ProgressBar()->SetVisible(false);
+    splash.ListItems()->Clear();
+    splash.SetImages(&list);
+    splash.AddListItem()->SetHTMLText("<IMG src=\"IDX:0\">");
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    const QImage& img = splash.SplashWindow()->Window().Shown().Image();
+    // The list area starts at (180, 210); the engine starts one pixel in.
+    EXPECT_EQ(Count(img, 181, 210, 197, 226, clYellow), 16 * 16);
+}
+
+TEST_F(SplashScreen, ImageListGoingClearsTheReference) {
+    TAdvSmoothSplashScreen splash;
+    auto list = std::make_unique<TImageList>();
+    splash.SetImages(list.get());
+    list.reset();
+    EXPECT_EQ(splash.Images(), nullptr);
+}
+
+TEST_F(SplashScreen, ItemsReportDeletionsInOrderAndAChangeOnlyOnceEmptied) {
+    TAdvSmoothSplashScreen splash;
+    for (TSplashCollection* c : {splash.Items(), splash.ListItems()}) {
+        SCOPED_TRACE(c == splash.Items() ? "items" : "list lines");
+        c->Clear();
+        std::vector<std::string> log;
+        c->OnDeleteItem = [&](TObject* sender, int index) {
+            EXPECT_EQ(sender, c);
+            log.push_back("delete " + std::to_string(index) + " of " + std::to_string(c->Count()));
+        };
+        c->OnChange = [&](TObject* sender) {
+            EXPECT_EQ(sender, c);
+            log.push_back("change, " + std::to_string(c->Count()) + " left");
+        };
+        for (int i = 0; i < 4; ++i) c->Add();
+        c->Delete(1);
+        c->Clear();
+        c->Clear();  // already empty: nothing more
+        const std::vector<std::string> want = {"delete 1 of 4", "delete 2 of 3", "delete 1 of 2",
+                                               "delete 0 of 1", "change, 0 left"};
+        EXPECT_EQ(log, want);
+        c->OnDeleteItem = nullptr;
+        c->OnChange = nullptr;
+    }
+}
+
+TEST_F(SplashScreen, ItemChangesShowAfterRefreshOrTheLastEndUpdate) {
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.ProgressBar()->SetVisible(false);
+    splash.ListItems()->Clear();
+    TSplashItem* item = splash.AddItem();
+    item->Picture()->LoadFromBytes(Png(20, 20, clRed));
+    item->SetPosX(100);
+    item->SetPosY(40);
+    TSplashListItem* line = splash.AddListItem();
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    const QImage& img = splash.SplashWindow()->Window().Shown().Image();
+    ASSERT_EQ(Count(img, 100, 40, 120, 60, clRed), 400);
+    item->BeginUpdate();
+    item->BeginUpdate();
+    item->SetPosX(300);
+    item->EndUpdate();
+    EXPECT_EQ(Count(img, 100, 40, 120, 60, clRed), 400) << "not yet";
+    item->EndUpdate();
+    EXPECT_EQ(Count(img, 100, 40, 120, 60, clRed), 0);
+    EXPECT_EQ(Count(img, 300, 40, 320, 60, clRed), 400);
+    item->EndUpdate();  // unmatched: nothing
+    item->SetPosX(400);
+    item->Refresh();
+    EXPECT_EQ(Count(img, 400, 40, 420, 60, clRed), 400);
+
+    line->SetHTMLText("<FONT size=\"20\" color=\"clWhite\">Loading</FONT>");
+    EXPECT_EQ(Count(img, 180, 210, 400, 260, clWhite), 0) << "not yet";
+    line->Refresh();
+    EXPECT_GT(Count(img, 180, 210, 400, 260, clWhite), 100);
+}
+
+TEST_F(SplashScreen, SeparateThreadChoiceStillShowsOnTheGuiThread) {
+    TAdvSmoothSplashScreen splash;
+    EXPECT_EQ(splash.ThreadType(), ttMainThread);
+    splash.SetThreadType(ttSeparateThread);
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    ASSERT_TRUE(splash.Showing());
+    EXPECT_TRUE(splash.SplashWindow()->Visible());
+    splash.Hide();
+    EXPECT_EQ(splash.SplashWindow(), nullptr);
+}
+
+// The program's splash with a logo, an icon from the image list and a list line with pictures,
+// saved for a look.
+TEST_F(SplashScreen, RendersWithItemImagesForALook) {
+    TImageList list;
+    list.SetSize(32, 32);
+    TBitmap folder, file;
+    GetShellIcon("3", TShellIconSize::Large, folder);
+    GetShellIcon("readme.txt", TShellIconSize::Small, file);
+    list.Add(folder);
+    list.Add(file);
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    splash.SetImages(&list);
+    // A logo with the magenta of its corners see-through.
+    TBitmap logo(150, 56);
+    TCanvas& c = *logo.Canvas();
+    c.Brush()->SetColor(clFuchsia);
+    c.FillRect({0, 0, 150, 56});
+    c.Brush()->SetColor(0x1C7CF0);
+    c.Pen()->SetColor(0xA8D8FF);
+    c.RoundRect(0, 0, 150, 56, 22, 22);
+    TFont f;
+    f.SetName("Tahoma");
+    f.SetHeight(-30);
+    f.SetStyle(fsBold);
+    f.SetColor(clWhite);
+    c.SetFont(f);
+    c.SetBkMode(TRANSPARENT);
+    c.TextOut(22, 10, "RV350");
+    c.ReleasePainter();
+    TSplashItem* badge = splash.AddItem();
+    badge->Picture()->LoadFromBytes(logo.SaveToBytes());
+    badge->SetPosX(40);
+    badge->SetPosY(40);
+    TSplashItem* presets = splash.AddItem();
+    presets->SetImageIndex(0);
+    presets->SetPosX(420);
+    presets->SetPosY(52);
+    presets->SetText("Presets");
+    presets->Font()->SetName("Tahoma");
+    presets->Font()->SetHeight(-16);
+    presets->Font()->SetColor(clWhite);
+    splash.ListItems()->Clear();
+    splash.AddListItem()->SetHTMLText(
+        "<IMG src=\"IDX:1\" align=\"middle\"> <FONT size=\"12\" color=\"#A8D8FF\">Reading "
+        "presets</FONT>");
+    splash.AddListItem()->SetHTMLText(
+        "<IMG src=\"SSYS:/\" align=\"middle\"> <FONT size=\"12\" color=\"clWhite\">Loading "
+        "Program....</FONT>");
+    splash.SetDisplayStyle(dsNormal);
+    splash.Show();
+    const QImage& img = splash.SplashWindow()->Window().Shown().Image();
+    EXPECT_EQ(Count(img, 40, 40, 190, 96, clFuchsia), 0);
+    EXPECT_GT(Count(img, 40, 40, 190, 96, 0x1C7CF0), 2000);
+    if (const char* dir = std::getenv("RV350_SHOT_DIR"))
+        img.save(QString::fromUtf8(dir) + "/splash_images.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "controls/gdiplus/HtmlText.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 
 namespace {
 
@@ -310,6 +311,76 @@ TEST_F(HtmlText, WavyUnderlineRunsInRedUnderItsText) {
     for (TColor c : surface.lineColors) EXPECT_EQ(c, clRed);
     EXPECT_EQ(surface.lines.front().Left, 0);  // starts on the even pixel at or before x 1
     EXPECT_GE(surface.lines.back().Left, 1 + 16);
+}
+
+TEST_F(HtmlText, ImageListAndShellIconSourcesTakeTheirSizes) {
+    TImageList list;
+    list.SetSize(20, 10);
+    list.Add(TBitmap(20, 10));
+    list.Add(TBitmap(20, 10));
+    struct Case {
+        const char* Source;
+        bool Printing;
+        double Scale;
+        int Room;            // width the picture takes in the line
+        int DrawnW, DrawnH;  // 0 when nothing is drawn
+    } const kCases[] = {
+        {"IDX:1", false, 1, 20, 20, 10},
+        {"idx:0", false, 1, 20, 20, 10},
+        {"IDX:2", false, 1, 0, 0, 0},  // beyond the list
+        {"IDX:-1", false, 1, 0, 0, 0},
+        {"IDX:1", true, 2, 20, 0, 0},  // printing leaves list images out but keeps the room
+        {"SSYS:readme.txt", false, 1, 16, 16, 16},
+        {"LSYS:3", false, 1, 32, 32, 32},
+        {"ssys:", false, 1, 16, 16, 16},
+        {"LSYS:/", true, 1.5, 32, 48, 48},  // printed icons are stretched by the print scale
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Source);
+        surface = FakeSurface();
+        params.Images = &list;
+        params.Printing = c.Printing;
+        params.PrintScale = c.Scale;
+        Run(std::string("ab<IMG src=\"") + c.Source + "\">cd");
+        ASSERT_NE(surface.Find("cd"), nullptr);
+        EXPECT_EQ(surface.Find("cd")->X, 1 + 8 + c.Room);
+        if (c.DrawnW == 0) {
+            EXPECT_TRUE(surface.pictures.empty());
+            continue;
+        }
+        ASSERT_EQ(surface.pictures.size(), 1u);
+        const TRect r = surface.pictures[0];
+        EXPECT_EQ(r.Left, 1 + 8);
+        EXPECT_EQ(r.Top, 0);
+        EXPECT_EQ(r.Right - r.Left, c.DrawnW);
+        EXPECT_EQ(r.Bottom - r.Top, c.DrawnH);
+    }
+}
+
+TEST_F(HtmlText, ImageListSourceWithoutAListIsAnEmptyPicture) {
+    Run("ab<IMG src=\"IDX:0\">cd");
+    EXPECT_TRUE(surface.pictures.empty());
+    ASSERT_NE(surface.Find("cd"), nullptr);
+    EXPECT_EQ(surface.Find("cd")->X, 1 + 8);
+}
+
+TEST_F(HtmlText, IconRaisesTheLineToItsHeight) {
+    Run("<IMG src=\"LSYS:1\">");
+    EXPECT_EQ(result.Height, 32 + 2);
+    EXPECT_EQ(result.Width, 32 + 2);
+}
+
+TEST_F(HtmlText, ShellIconsComeFromTheGivenSourceWhenOneIsGiven) {
+    std::vector<std::string> asked;
+    params.ShellIcon = [&](const std::string& source, bool large, TBitmap& icon) {
+        asked.push_back(source + (large ? " large" : " small"));
+        icon.SetSize(3, 3);
+    };
+    Run("<IMG src=\"SSYS:a.txt\"><IMG src=\"lsys:C:\\dir\">");
+    // Asked once each, by the drawing pass only.
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.txt small", "C:\\dir large"}));
+    ASSERT_EQ(surface.pictures.size(), 2u);
+    EXPECT_EQ(surface.pictures[1].Left, 1 + 16);
 }
 
 }  // namespace

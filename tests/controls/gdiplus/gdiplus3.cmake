@@ -1,10 +1,10 @@
 # The progress bar, office image, rich-text label, mini-HTML engine and splash screen.
 rv350_add_test(controls_gdiplus_html_tests QT
-  SOURCES HtmlTextTest.cpp
-  DEPS controls_gdiplus platform_ui platform_core)
+  SOURCES HtmlTextTest.cpp HtmlGdipSurfaceTest.cpp
+  DEPS controls_gdiplus platform_ui platform_core Qt6::Gui)
 rv350_add_test(controls_gdiplus_rtf_tests QT
-  SOURCES RtfDocumentTest.cpp rtflabelTest.cpp
-  DEPS controls_gdiplus platform_ui platform_core)
+  SOURCES RtfDocumentTest.cpp rtflabelTest.cpp RichEditTest.cpp
+  DEPS controls_gdiplus platform_ui platform_core Qt6::Gui)
 rv350_add_test(controls_gdiplus_progress_tests QT
   SOURCES AdvProgressBarTest.cpp
   DEPS controls_gdiplus platform_ui platform_core)

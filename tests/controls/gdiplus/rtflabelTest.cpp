@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <memory>
 
+#include "controls/gdiplus/RichEdit.h"
 #include "controls/gdiplus/rtflabel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/Printers.h"
 
 namespace {
 
@@ -17,7 +23,8 @@ class RTFLabel : public ::testing::Test {
     static void TearDownTestSuite() { UnpinFont(); }
 
     // Renders the label onto a white bitmap of its size.
-    void Render() {
+    void Render(TRTFLabel* l = nullptr) {
+        TRTFLabel& label = l ? *l : this->label;
         bmp.SetSize(label.Width(), label.Height());
         bmp.Canvas()->Brush()->SetColor(clWhite);
         bmp.Canvas()->FillRect({0, 0, label.Width(), label.Height()});
@@ -110,6 +117,101 @@ TEST_F(RTFLabel, EmptyDocumentDrawsNothing) {
     int t, b, n;
     InkRows(0, 20, false, t, b, n);
     EXPECT_EQ(n, 0);
+}
+
+TEST_F(RTFLabel, WithoutAParentTheHiddenEditIsNotHandedOut) {
+    EXPECT_EQ(label.RTF(), nullptr);
+    label.SetRichText("{\\rtf1 kept\\par}");
+    label.ShowRTF();  // nothing to take
+    EXPECT_EQ(label.Document().PlainText(), "kept");
+}
+
+TEST_F(RTFLabel, DocumentBuiltInTheHiddenEditShowsInTheLabel) {
+    TForm form;
+    // The form takes its controls along when it goes.
+    TRTFLabel& label = *new TRTFLabel(&form);
+    label.SetParent(&form);
+    label.SetBounds(0, 0, 300, 80);
+    label.SetRichText("{\\rtf1 old text\\par}");
+    TRichEdit* edit = label.RTF();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Lines()->Count(), 0) << "handed out empty";
+    // A parented label's wrap reaches the edit.
+    label.SetRichWordWrap(true);
+    edit->SetWordWrap(false);
+    label.SetRichWordWrap(false);
+    label.SetRichWordWrap(true);
+    EXPECT_TRUE(edit->WordWrap());
+    label.SetRichWordWrap(false);
+    EXPECT_FALSE(edit->WordWrap());
+    edit->SelAttributes()->SetName("Arial");
+    edit->SelAttributes()->SetSize(20);
+    edit->SelAttributes()->SetColor(clRed);
+    edit->Lines()->Add("BIG RED");
+    // The next call starts again from the default attributes.
+    TRichEdit* again = label.RTF();
+    EXPECT_EQ(again->SelAttributes()->Color(), again->DefAttributes()->Color());
+    again->SelAttributes()->SetName("Arial");
+    again->SelAttributes()->SetSize(20);
+    again->SelAttributes()->SetColor(clRed);
+    again->Lines()->Add("BIG RED");
+    label.ShowRTF();
+    EXPECT_EQ(label.Document().PlainText(), "BIG RED");
+    ASSERT_EQ(label.Document().Paragraphs.size(), 1u);
+    EXPECT_EQ(label.Document().Paragraphs[0].Runs[0].Color, clRed);
+    EXPECT_EQ(label.RichText().rfind("{\\rtf1", 0), 0u);
+    Render(&label);
+    int t, b, n;
+    InkRows(0, 80, true, t, b, n);
+    EXPECT_GT(n, 50);
+}
+
+TEST_F(RTFLabel, CopiesToAndFromARichEditKeepTheDocument) {
+    label.SetRichText(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}{\\f1 Arial;}}{\\colortbl ;\\red255\\green0"
+        "\\blue0;}\\pard\\qc\\f0\\fs16 small \\b bold\\b0\\par\\f1\\fs40\\cf1 BIG RED\\par}");
+    TRichEdit edit;
+    edit.SetPlainText(true);
+    label.CopyToRichEdit(&edit);
+    EXPECT_FALSE(edit.PlainText());
+    EXPECT_TRUE(edit.Document() == label.Document());
+    TRTFLabel other;
+    other.CopyFromRichEdit(&edit);
+    EXPECT_TRUE(other.Document() == label.Document());
+    label.CopyToRichEdit(nullptr);
+    other.CopyFromRichEdit(nullptr);
+}
+
+TEST_F(RTFLabel, PrintsItsDocumentOnlyWithAParent) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("label.pdf").toStdString();
+    label.SetRichText("{\\rtf1 RS-232 command description\\par}");
+    Printer().SetOutputFileName(path);
+    label.Print("Commands");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    TForm form;
+    TRTFLabel& shown = *new TRTFLabel(&form);
+    shown.SetParent(&form);
+    shown.SetRichText(label.RichText());
+    shown.Print("Commands");
+    Printer().SetOutputFileName("");
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(RTFLabel, ParentGoingWhileTheEditSitsOnItLeavesTheLabelWithoutOne) {
+    auto form = std::make_unique<TForm>();
+    TForm other;
+    TRTFLabel& label = *new TRTFLabel(&other);
+    label.SetParent(form.get());
+    ASSERT_NE(label.RTF(), nullptr);  // the edit now sits on the form
+    label.SetParent(&other);
+    form.reset();  // and goes with it
+    EXPECT_EQ(label.RTF(), nullptr);
+    label.ShowRTF();
+    label.Print("gone");  // nothing to print with, nothing happens
+    EXPECT_FALSE(Printer().Printing());
 }
 
 }  // namespace
