@@ -38,7 +38,7 @@ void TfmMain::CalcPeqCurve(TObject* view) {
     auto* draw = dynamic_cast<LMyFFTDraw*>(view);
     if (!draw) return;
     const int tag = draw->Tag();
-    if (tag < 0 || tag > 8) return;
+    if (tag < 0 || tag > 8 || !Plots[tag]) return;
     auto* table = Partner<TMyPEQGain>("peqPeq" + ChannelSuffix(tag));
     if (!table) return;
     Plot& plot = *Plots[tag];

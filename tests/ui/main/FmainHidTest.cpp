@@ -471,10 +471,12 @@ TEST_F(FmainHid, UnpluggingTheUnitClosesTheWindowsUsbLinkThroughItsLinkBrokenTim
     EXPECT_EQ(unit.FramesWithCode(kCmdScan).size(), 1u);
     EXPECT_EQ(unit.FramesWithCode(kCmdIdentity).size(), 1u);
     EXPECT_EQ(unit.FramesWithCode(kCmdReadBlock).size(), 32u);
-    const size_t received = unit.FrameCount();
 
     tree.Remove(0);
     ASSERT_TRUE(Pump([&] { return form->ClaimedHid == nullptr; }));
+    // A frame written just before the loss may still be on its way; count from here.
+    Linger(100);
+    const size_t received = unit.FrameCount();
     EXPECT_EQ(form->lbStatus->Caption(), "OffLine");
     EXPECT_EQ(form->HidDevice(), nullptr);
     EXPECT_TRUE(time.Timers().IsRunning(&form->tmLinkBroken));
