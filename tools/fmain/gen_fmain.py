@@ -329,6 +329,7 @@ def curve_view(name, x, y, w, tag, xmin, xmax):
     c.set("XMax", xmax)
     c.set("YMin", -18)
     c.set("YMax", 18)
+    c.set("XAutoScale", False)
     c.set("YAutoScale", False)
     c.set("NumHorzGrid", 11)
     c.set("NumVertGrid", 10)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "controls/framed/RzBmpBtn.h"
@@ -31,6 +32,7 @@
 #include "ui/dialogs/Fpresetlists.h"
 #include "ui/main/Fmain.h"
 #include "ui/main/FmainLevelTexts.h"
+#include "widgets/LMyFFTDraw.h"
 #include "widgets/Plot.h"
 
 // FmainRefreshTrackAccess.cpp: the track bars apart from the framed buttons' header.
@@ -263,6 +265,15 @@ TEST_F(FmainRefresh, TheCurvesFollowTheBandsOfTheModel) {
         const double hz = FreqStepToValue(m.GetPeqBand(ch, 0).Freq);
         const int at = static_cast<int>(std::lround(PlotGridPosition(hz)));
         EXPECT_NEAR(main_->Plots[ch]->Section(kSectionTotal)->GetResponse()[at], 6.0, 0.5) << ch;
+    }
+    // Drawing keeps each view's frequency window, so grid, labels and markers agree.
+    const std::tuple<const char*, double, double> kWindows[] = {
+        {"fftDrawInA", 966, 3840}, {"fftDrawOut3", 936, 2658}, {"fftGainInC", 1020, 3840}};
+    for (const auto& [name, lo, hi] : kWindows) {
+        auto* view = main_->FindComponent<LMyFFTDraw>(name);
+        ASSERT_NE(view, nullptr) << name;
+        EXPECT_EQ(view->XMin(), lo) << name;
+        EXPECT_EQ(view->XMax(), hi) << name;
     }
 }
 
