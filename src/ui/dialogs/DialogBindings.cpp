@@ -63,6 +63,21 @@ void ShowExciter(int channel, const std::array<uint16_t, 5>& exciter) {
     ShowModal(d);
 }
 
+// The BBE dialog shows what the last refresh from the model put into it; its handlers stay
+// silent while it is filled, and a mode outside 0..2 leaves every mode button as it was.
+void RefreshBbe(const std::array<uint16_t, 5>& bbe) {
+    TfmBbe* d = fmBbe;
+    if (!d) return;
+    d->SetLoading(1);
+    d->isBbeLowGain->SetPosition(bbe[0]);
+    d->isBbeLowFreq->SetPosition(bbe[1]);
+    d->isBbeHighGain->SetPosition(bbe[2]);
+    d->isBbeHighFreq->SetPosition(bbe[3]);
+    TRzBmpButton* const modes[3] = {d->rzbMode0, d->rzbMode1, d->rzbMode2};
+    if (bbe[4] < 3) modes[bbe[4]]->SetDown(true);
+    d->SetLoading(0);
+}
+
 }  // namespace
 
 void BindDialogWindows() {
@@ -77,6 +92,7 @@ void BindDialogWindows() {
     };
     fmMain->ShowExciterDialog = ShowExciter;
     fmMain->ShowBbeDialog = [] { ShowModal(fmBbe); };
+    fmMain->RefreshBbeDialog = RefreshBbe;
     fmMain->ShowFactoryDialog = [] { ShowModal(fmFactory); };
     fmMain->ShowMicABSelect = [](int currentPanel, int selection) {
         if (!fmMicABSelect) return;

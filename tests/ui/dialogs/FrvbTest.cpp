@@ -15,6 +15,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/DialogBindings.h"
 #include "ui/dialogs/Fabout.h"
+#include "ui/dialogs/Fbbe.h"
 #include "ui/dialogs/Fdocument.h"
 #include "ui/dialogs/Fechofbeq.h"
 #include "ui/dialogs/Fexciter.h"
@@ -343,6 +344,7 @@ class DialogBindingsTest : public DialogsTest {
     TWindow<TfmIrCode> irCode{fmIrCode};
     TWindow<TfmIrCodeEnglish> irCodeEnglish{fmIrCodeEnglish};
     TWindow<TfmExciter> exciter{fmExciter};
+    TWindow<TfmBbe> bbe{fmBbe};
     std::vector<std::string> modal;
 };
 
@@ -399,6 +401,35 @@ TEST_F(DialogBindingsTest, TheExciterButtonFillsTheDialogFromTheModelSilently) {
     button->Click();
     EXPECT_EQ(modal, std::vector<std::string>{"fmExciter"});
     EXPECT_EQ(exciter->Channel, 0);
+}
+
+TEST_F(DialogBindingsTest, TheFullRefreshFillsTheBbeDialogSilently) {
+    struct Case {
+        uint16_t mode;
+        const char* down;  // the mode button down afterwards
+    };
+    const Case kCases[] = {{2, "rzbMode2"}, {0, "rzbMode0"}, {7, "rzbMode0"}};
+    main->UnitControl->StoreBbeXover(4, 40, false);
+    main->UnitControl->StoreBbeXover(2, 250, true);
+    for (const Case& c : kCases) {
+        main->UnitControl->SetBbeMode(c.mode);
+        host.Sent.clear();
+        host.Calls.clear();
+        main->UpdateAllFromUnit();
+        EXPECT_EQ(bbe->isBbeLowGain->Position(), 4);
+        EXPECT_EQ(bbe->isBbeLowFreq->Position(), 40);
+        EXPECT_EQ(bbe->isBbeHighGain->Position(), 2);
+        EXPECT_EQ(bbe->isBbeHighFreq->Position(), 250);
+        EXPECT_EQ(bbe->cvdBbeHighGain->Text(), "10");
+        for (TRzBmpButton* b : {bbe->rzbMode0, bbe->rzbMode1, bbe->rzbMode2})
+            EXPECT_EQ(b->Down(), b->Name() == c.down) << c.mode << " " << b->Name();
+        EXPECT_EQ(bbe->Loading, 0);
+        EXPECT_TRUE(host.Sent.empty()) << c.mode;
+        EXPECT_TRUE(host.Calls.empty()) << c.mode;
+    }
+    // The music panel's button shows it as the refresh left it.
+    main->rzsBBESetupClick(nullptr);
+    EXPECT_EQ(modal, std::vector<std::string>{"fmBbe"});
 }
 
 }  // namespace
