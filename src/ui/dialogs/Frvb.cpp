@@ -7,6 +7,7 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvTrackBar.h"
 #include "controls/gdiplus/CurvyControls.h"
+#include "controls/instrument/iPropText.h"
 #include "link/Lcmd.h"
 #include "platform/core/SafeFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -73,17 +74,11 @@ void SendWord(const TRvbSliderGroup& group, uint32_t address, int position, int 
             force, kPackFrame);
 }
 
-std::string Trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // A typed readout value: a whole decimal number, with an optional "%" after a gain. Returns false
 // for anything else; a number too long for any slider counts as out of range (value kept huge).
 bool ReadTypedValue(const std::string& typed, bool gain, long long& value) {
-    std::string s = Trimmed(typed);
-    if (gain && !s.empty() && s.back() == '%') s = Trimmed(s.substr(0, s.size() - 1));
+    std::string s = TrimText(typed);
+    if (gain && !s.empty() && s.back() == '%') s = TrimText(s.substr(0, s.size() - 1));
     if (s.empty()) return false;
     const char* first = s.data();
     const char* last = s.data() + s.size();
@@ -215,7 +210,7 @@ void TfmRvb::ValueTyped(TObject* sender) {
     const std::string shown = ReadoutText(sliderName, bar->Position());
     if (typed == shown) return;
     // An emptied readout just shows its slider again.
-    if (Trimmed(typed).empty()) {
+    if (TrimText(typed).empty()) {
         readout->SetText(shown);
         return;
     }
@@ -231,8 +226,8 @@ void TfmRvb::ValueTyped(TObject* sender) {
     // leaving the readout for the message does not ask twice. Nothing is sent.
     readout->SetText(shown);
     const std::string range = FormatSafe("a whole number from %d to %d", {bar->Min(), bar->Max()});
-    ShowMessage(number ? "'" + Trimmed(typed) + "' is out of range: type " + range + "."
-                       : "'" + Trimmed(typed) + "' is not a number: type " + range + ".");
+    ShowMessage(number ? "'" + TrimText(typed) + "' is out of range: type " + range + "."
+                       : "'" + TrimText(typed) + "' is not a number: type " + range + ".");
 }
 
 void TfmRvb::cvdRvbValueExit(TObject* Sender) { ValueTyped(Sender); }
