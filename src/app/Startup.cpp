@@ -5,6 +5,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/SingleInstance.h"
+#include "ui/dialogs/DialogBindings.h"
 #include "ui/dialogs/Fabout.h"
 #include "ui/dialogs/Fbbe.h"
 #include "ui/dialogs/Fbbeinformation.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs/Fpeqrst.h"
 #include "ui/dialogs/Fpresetlists.h"
 #include "ui/dialogs/Fprocess.h"
+#include "ui/dialogs/Frvb.h"
 #include "ui/dialogs/Fstorename.h"
 #include "ui/dialogs/Ftest.h"
 #include "ui/main/Fmain.h"
@@ -54,6 +56,7 @@ void CreateApplicationForms(TApplication& app) {
     app.CreateForm(fmExit);
     app.CreateForm(fmFactory);
     app.CreateForm(fmMemo);
+    app.CreateForm(fmRvb);
     app.CreateForm(fmTest);
     app.CreateForm(fmIrCode);
     app.CreateForm(fmIrCodeEnglish);
@@ -62,6 +65,7 @@ void CreateApplicationForms(TApplication& app) {
     app.CreateForm(fmRs232Code);
     app.CreateForm(fmRs232CodeEnglish);
     BindPresetDialogs();
+    BindDialogWindows();
     // The main window's close asks first, without waiting for the answer.
     fmMain->ShowExitDialog = [] {
         if (fmExit) fmExit->Show();

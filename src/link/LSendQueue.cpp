@@ -37,6 +37,10 @@ const TargetRule kTargetRules[] = {
     {CM_MCS_BBE_XOVER::kCode, {kChannel, 4}},  // channel, sub-band (after a word)
     {CM_MCS_ECHO_FB_EQ::kCode, {0}},           // band
     {kCmdEqBypass, {kChannel}},                // each channel's bypass button
+    // Direct DSP writes: the 24-bit DSP address is the target, so the words of a hall preset
+    // or of two sliders moved at once all arrive.
+    {CM_MCS_DSP_THOUSAND::kCode, {0, 1, 2}},
+    {CM_MCS_WRITE_DSP_DIR::kCode, {0, 1, 2}},
 };
 
 const TargetRule* RuleFor(uint8_t code) {

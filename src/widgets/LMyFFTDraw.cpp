@@ -732,7 +732,10 @@ void LMyFFTDraw::MouseDown1(TMouseButton button, TShiftState shift, int x, int y
             stretching_ = true;
         } else if (mods == (ssCtrl | ssLeft)) {
             rubberBanding_ = true;
-            if (mouseControl_) rubberBand_ = Rect(x, y, x + 2, y + 2);
+            if (mouseControl_) {
+                rubberBand_ = Rect(x, y, x + 2, y + 2);
+                InvalidateRubberBand();
+            }
             dragStartX_ = x;
             dragStartY_ = y;
         } else {
@@ -771,8 +774,10 @@ void LMyFFTDraw::MouseMove1(TShiftState shift, int x, int y) {
         }
     }
     if (rubberBanding_ && mouseControl_) {
+        InvalidateRubberBand();
         rubberBand_ = Rect(std::min(dragStartX_, x), std::min(dragStartY_, y),
                            std::max(dragStartX_, x), std::max(dragStartY_, y));
+        InvalidateRubberBand();
     }
     mouseX_ = PlotX(x);
     mouseY_ = PlotY(y);
@@ -785,10 +790,31 @@ void LMyFFTDraw::MouseUp1(TMouseButton button, TShiftState shift, int x, int y) 
     if (rubberBanding_) {
         rubberBanding_ = false;
         if (mouseControl_) {
+            InvalidateRubberBand();
             const TRect r = rubberBand_;
             SetXYMinMax(PlotX(r.Left), PlotX(r.Right), PlotY(r.Bottom), PlotY(r.Top));
         }
     }
+}
+
+void LMyFFTDraw::InvalidateRubberBand() {
+    TRect r = rubberBand_;
+    InflateRect(r, 1, 1);
+    InvalidateRect(r);
+}
+
+// A dotted outline that inverts what lies under it, so it shows on the dark plot, on the grid
+// and on every curve colour alike.
+void LMyFFTDraw::DrawRubberBand(TCanvas* canvas) const {
+    TPen* pen = canvas->Pen();
+    pen->SetColor(clBlack);
+    pen->SetWidth(1);
+    pen->SetStyle(psDot);
+    pen->SetMode(pmNot);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(rubberBand_);
+    pen->SetMode(pmCopy);
+    pen->SetStyle(psSolid);
 }
 
 void LMyFFTDraw::DblClick1() {

@@ -326,6 +326,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     int CurveDrawCount() const { return curveDraws_; }
     // Whether the last layout found room for the plot.
     bool HasRoom() const { return hasRoom_; }
+    // The zoom gesture's rectangle in control pixels, shown while the gesture is under way.
+    bool RubberBandShown() const { return rubberBanding_ && mouseControl_; }
+    const TRect& RubberBand() const { return rubberBand_; }
 
   protected:
     void Paint() override;
@@ -454,6 +457,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     int anchorX_ = 0, anchorY_ = 0, dragStartX_ = 0, dragStartY_ = 0;
     bool panning_ = false, stretching_ = false, rubberBanding_ = false;
     TRect rubberBand_{};
+    // Marks the band's outline for repainting: the pages under it show again there.
+    void InvalidateRubberBand();
+    void DrawRubberBand(TCanvas* canvas) const;
 
     std::array<MarkerSlot, kMarkerSlots> slots_{};
     SelectedBand selected_;

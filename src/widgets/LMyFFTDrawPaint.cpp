@@ -260,6 +260,7 @@ void LMyFFTDraw::Paint() {
     if (overlaysDirty_) ComposePlotPage();
     painting_ = false;
     PaintPagesTo(Canvas());
+    if (RubberBandShown()) DrawRubberBand(Canvas());
     for (TPaintPage& p : pages_) p.changed = false;
     TPaintBox::Paint();
 }

@@ -44,6 +44,12 @@ Bytes Echo(uint16_t delay) {
     r.Delay = delay;
     return CM_MCS_ECHO(1, r).Pack(kPackFrame);
 }
+Bytes Dsp(uint32_t dspAddress, uint32_t v) {
+    return CM_MCS_WRITE_DSP_DIR(1, dspAddress, v).Pack(kPackFrame);
+}
+Bytes DspThousand(uint32_t dspAddress, uint32_t v) {
+    return CM_MCS_DSP_THOUSAND(1, dspAddress, v).Pack(kPackFrame);
+}
 Bytes Cmd(uint8_t code) { return CM_MCS_CMD(1, code).Pack(kPackFrame); }
 Bytes Cmd(uint8_t code, uint32_t b1, uint32_t b2) {
     return CM_MCS_CMD(1, code, b1, b2).Pack(kPackFrame);
@@ -239,6 +245,20 @@ const QueueCase kQueueCases[] = {
      {Peq(0, 1, 110)},
      0,
      {Peq(0, 1, 100)}},
+    {"DSP writes to two addresses both reach the unit",
+     true,
+     {Unforced(Dsp(0xB2512, 1000)), Unforced(Dsp(0xB21D5, 1)), Unforced(DspThousand(0xB24EF, 400)),
+      Unforced(DspThousand(0xB25EF, 400))},
+     {Dsp(0xB2512, 1000), Dsp(0xB21D5, 1), DspThousand(0xB24EF, 400), DspThousand(0xB25EF, 400)},
+     3,
+     {}},
+    {"a dragged DSP slider leaves its last word",
+     true,
+     {Unforced(Dsp(0xB2512, 1000)), Unforced(Dsp(0xB2512, 1001)),
+      Unforced(DspThousand(0xB24EF, 400)), Unforced(DspThousand(0xB24EF, 410))},
+     {Dsp(0xB2512, 1001), DspThousand(0xB24EF, 410)},
+     1,
+     {}},
     {"SendNext on an empty queue makes it idle; the next frame goes out at once",
      true,
      {Next(), Unforced(Peq(0, 1, 100)), Unforced(Peq(0, 1, 110))},

@@ -500,4 +500,267 @@ TEST_F(CurveView, ADescriptionCreatesBothViews) {
     EXPECT_EQ(p->YLabel(), "deg");
 }
 
+// ---------------------------------------------------------------------------------------------
+// Log axes, pan, stretch and zoom
+
+struct AxisCase {
+    TMyAxisFormat xFormat, yFormat;
+    double xMin, xMax, yMin, yMax;
+};
+
+void SetAxes(LMyFFTDraw* v, const AxisCase& a) {
+    v->SetXAxisFormat(a.xFormat);
+    v->SetYAxisFormat(a.yFormat);
+    v->SetXYMinMax(a.xMin, a.xMax, a.yMin, a.yMax);
+}
+
+constexpr auto kLin = TMyAxisFormat::Linear;
+constexpr auto kLog = TMyAxisFormat::Log;
+
+TEST_F(CurveView, LogAndLinearAxesMapValuesToPageFractionsAndBack) {
+    struct Case {
+        AxisCase axes;
+        double x, fx;  // value and its fraction of the page width
+        double y, fy;  // value and its fraction of the page height from the top
+    };
+    const Case kCases[] = {
+        {{kLin, kLin, 966, 3840, -18, 18}, 2624.94, (2624.94 - 966) / 2874, 6, 1.0 / 3},
+        {{kLog, kLin, 10, 10000, -18, 18}, 100, 1.0 / 3, -18, 1},
+        {{kLog, kLin, 10, 10000, -18, 18}, 1000, 2.0 / 3, 0, 0.5},
+        {{kLin, kLog, 966, 3840, 0.01, 100}, 966, 0, 1, 0.5},
+        {{kLin, kLog, 966, 3840, 0.01, 100}, 3840, 1, 10, 0.25},
+        {{kLog, kLog, 20, 20000, 0.1, 1000}, 632.456, 0.5, 0.1, 1},
+    };
+    for (const Case& c : kCases) {
+        SetAxes(view, c.axes);
+        const double w = view->GetPlotWidth(), h = view->GetPlotHeight();
+        EXPECT_NEAR(view->ScreenX(c.x), c.fx * w, 1e-3) << c.x;
+        EXPECT_NEAR(view->ScreenY(c.y), c.fy * h, 1e-3) << c.y;
+        // Control pixels back to values: exact at the page's own pixel grid.
+        const TRect& d = view->Page(LMyFFTDraw::kPagePlot).Destination();
+        const int px = d.Left + static_cast<int>(std::lround(c.fx * w));
+        const int py = d.Top + static_cast<int>(std::lround(c.fy * h));
+        const double tolX = c.axes.xFormat == kLog ? c.x * 0.01 : (c.axes.xMax - c.axes.xMin) / w;
+        const double tolY = c.axes.yFormat == kLog ? c.y * 0.03 : (c.axes.yMax - c.axes.yMin) / h;
+        EXPECT_NEAR(view->PlotX(px), c.x, tolX) << c.x;
+        EXPECT_NEAR(view->PlotY(py), c.y, tolY) << c.y;
+    }
+}
+
+TEST_F(CurveView, LogAxesRepairBoundsTheyCannotShow) {
+    struct Case {
+        AxisCase axes;
+        double xMin, xMax, yMin, yMax;
+    };
+    const Case kCases[] = {
+        {{kLog, kLog, -5, 1000, -1, 50}, 100, 1000, 0.5, 50},
+        {{kLog, kLog, 0, 0, 3, -2}, 1, 10, 3, 10},
+        {{kLog, kLin, 20, 20, -18, 18}, 20, 200, -18, 18},
+    };
+    for (const Case& c : kCases) {
+        SetAxes(view, c.axes);
+        EXPECT_DOUBLE_EQ(view->XMin(), c.xMin);
+        EXPECT_DOUBLE_EQ(view->XMax(), c.xMax);
+        EXPECT_DOUBLE_EQ(view->YMin(), c.yMin);
+        EXPECT_DOUBLE_EQ(view->YMax(), c.yMax);
+    }
+    // Zero and below sit a decade under the lowest value of a log X axis.
+    SetAxes(view, {kLog, kLin, 10, 10000, -18, 18});
+    EXPECT_NEAR(view->ScreenX(0), -view->GetPlotWidth() / 3.0, 1e-9);
+}
+
+TEST_F(CurveView, PointsLandOnThePixelsOfLogAxes) {
+    struct Case {
+        AxisCase axes;
+        double x, y;
+    };
+    const Case kCases[] = {
+        {{kLog, kLin, 10, 10000, -18, 18}, 100, 6},
+        {{kLog, kLin, 10, 10000, -18, 18}, 3162.28, -9},
+        {{kLin, kLog, 966, 3840, 0.01, 100}, 2000, 1},
+        {{kLog, kLog, 20, 20000, 0.1, 1000}, 632.456, 10},
+    };
+    constexpr TColor kPointColour = 0x3060F0;
+    for (const Case& c : kCases) {
+        SetAxes(view, c.axes);
+        view->FFTDraw(&c.x, &c.y, 1, 99, kPointColour, 1);  // a filled square
+        const int px = static_cast<int>(view->ScreenX(c.x));
+        const int py = static_cast<int>(view->ScreenY(c.y));
+        Shot();
+        EXPECT_EQ(ScreenAt(px, py), kPointColour) << c.x << " " << c.y;
+        EXPECT_NE(ScreenAt(px + 12, py + 12), kPointColour) << c.x << " " << c.y;
+        view->RemovePlot(99);
+    }
+}
+
+// A gesture as the main window's handlers pass it on: down, one move, (up).
+void Gesture(LMyFFTDraw* v, TShiftState mods, int x0, int y0, int x1, int y1, bool up = true) {
+    v->MouseDown1(mbLeft, mods | ssLeft, x0, y0);
+    v->MouseMove1(mods | ssLeft, x1, y1);
+    if (up) v->MouseUp1(mbLeft, mods, x1, y1);
+}
+
+TEST_F(CurveView, PanAndStretchMoveTheRangesByTheDraggedPixels) {
+    struct Case {
+        const char* name;
+        AxisCase axes;
+        TShiftState mods;
+        int dx, dy;
+        double xMin, xMax, yMin, yMax;  // NaN: computed below from the page size
+    };
+    const double w = view->GetPlotWidth(), h = view->GetPlotHeight();
+    const double sx = 40 * 2874 / w, sy = 20 * 36 / h;  // linear shifts
+    const double lx = std::pow(10.0, 40 * 3.0 / w);     // log X factor (three decades)
+    const double ly = std::pow(10.0, 20 * 4.0 / h);     // log Y factor (four decades)
+    const Case kCases[] = {
+        {"linear pan",
+         {kLin, kLin, 966, 3840, -18, 18},
+         0,
+         40,
+         20,
+         966 - sx,
+         3840 - sx,
+         -18 + sy,
+         18 + sy},
+        {"linear stretch",
+         {kLin, kLin, 966, 3840, -18, 18},
+         ssAlt,
+         40,
+         20,
+         966 + sx,
+         3840 - sx,
+         -18 - sy,
+         18 + sy},
+        {"log pan",
+         {kLog, kLog, 10, 10000, 0.01, 100},
+         0,
+         40,
+         20,
+         10 / lx,
+         10000 / lx,
+         0.01 * ly,
+         100 * ly},
+        {"log stretch",
+         {kLog, kLog, 10, 10000, 0.01, 100},
+         ssAlt,
+         40,
+         20,
+         10 * lx,
+         10000 / lx,
+         0.01 / ly,
+         100 * ly},
+        {"shift pans too",
+         {kLin, kLin, 966, 3840, -18, 18},
+         ssShift,
+         -40,
+         -20,
+         966 + sx,
+         3840 + sx,
+         -18 - sy,
+         18 - sy},
+    };
+    for (const Case& c : kCases) {
+        SetAxes(view, c.axes);
+        Gesture(view, c.mods, 300, 100, 300 + c.dx, 100 + c.dy);
+        EXPECT_NEAR(view->XMin(), c.xMin, 1e-9 * std::abs(c.xMax)) << c.name;
+        EXPECT_NEAR(view->XMax(), c.xMax, 1e-9 * std::abs(c.xMax)) << c.name;
+        EXPECT_NEAR(view->YMin(), c.yMin, 1e-9 * std::abs(c.yMax)) << c.name;
+        EXPECT_NEAR(view->YMax(), c.yMax, 1e-9 * std::abs(c.yMax)) << c.name;
+    }
+    // Without mouse control nothing moves.
+    SetAxes(view, {kLin, kLin, 966, 3840, -18, 18});
+    view->SetMouseControl(false);
+    Gesture(view, 0, 300, 100, 340, 120);
+    EXPECT_EQ(view->XMin(), 966);
+    EXPECT_EQ(view->YMax(), 18);
+}
+
+TEST_F(CurveView, APanMovesTheDrawnCurveWithTheMouse) {
+    PeakTotal(6);
+    const int x = X(50), y = Y(0);
+    ASSERT_EQ(ScreenAt(x, y), 0xF0CAA6);
+    Gesture(view, 0, 400, 100, 430, 124);
+    EXPECT_EQ(X(50), x + 30);
+    EXPECT_EQ(Y(0), y + 24);
+    EXPECT_EQ(ScreenAt(x + 30, y + 24), 0xF0CAA6);
+    EXPECT_NE(ScreenAt(x + 30, y), 0xF0CAA6);
+    EXPECT_NE(ScreenAt(x, y), 0xF0CAA6);
+}
+
+// How many pixels of a screen row between x0 and x1 (control coordinates) show the plot page's
+// pixel inverted.
+int InvertedOnRow(LMyFFTDraw* v, const QImage& shot, int x0, int x1, int y) {
+    const TRect& d = v->Page(LMyFFTDraw::kPagePlot).Destination();
+    int n = 0;
+    for (int x = x0; x < x1; ++x) {
+        const TColor page =
+            ColorToRGB(
+                v->Page(LMyFFTDraw::kPagePlot).Bitmap()->Canvas()->Pixels(x - d.Left, y - d.Top)) &
+            0xFFFFFF;
+        if (PixelOf(shot, v->Left() + x, v->Top() + y) == (~page & 0xFFFFFF)) ++n;
+    }
+    return n;
+}
+
+TEST_F(CurveView, ZoomDrawsADottedInvertingBandAndTakesItsRangeOnRelease) {
+    PeakTotal(6);
+    // Dragged up and to the left: the band is normalised to its smaller corner.
+    const int x0 = 700, y0 = 160, x1 = 400, y1 = 60;
+    Gesture(view, ssCtrl, x0, y0, x1, y1, false);
+    ASSERT_TRUE(view->RubberBandShown());
+    EXPECT_EQ(view->RubberBand(), Rect(x1, y1, x0, y0));
+    QImage shot = Shot();
+    SaveShot("curveview_rubberband");
+    // The top and bottom edges, then the left one.
+    const int top = InvertedOnRow(view, shot, x1, x0, y1);
+    const int bottom = InvertedOnRow(view, shot, x1, x0, y0 - 1);
+    const int len = x0 - x1;
+    for (int n : {top, bottom}) {
+        EXPECT_GT(n, len / 3);  // dotted: about every other pixel
+        EXPECT_LT(n, 2 * len / 3);
+    }
+    int left = 0;
+    const TRect& d = view->Page(LMyFFTDraw::kPagePlot).Destination();
+    for (int y = y1; y < y0; ++y) {
+        const TColor page = ColorToRGB(view->Page(LMyFFTDraw::kPagePlot)
+                                           .Bitmap()
+                                           ->Canvas()
+                                           ->Pixels(x1 - d.Left, y - d.Top)) &
+                            0xFFFFFF;
+        left += PixelOf(shot, view->Left() + x1, view->Top() + y) == (~page & 0xFFFFFF);
+    }
+    EXPECT_GT(left, (y0 - y1) / 3);
+    // Inside and outside the outline the pages show as they are.
+    EXPECT_EQ(InvertedOnRow(view, shot, x1 + 2, x0 - 2, (y0 + y1) / 2), 0);
+    EXPECT_EQ(InvertedOnRow(view, shot, x1, x0, y1 - 3), 0);
+    // Release: the band goes and its corners become the ranges.
+    const double xMin = view->PlotX(x1), xMax = view->PlotX(x0);
+    const double yMin = view->PlotY(y0), yMax = view->PlotY(y1);
+    view->MouseUp1(mbLeft, ssCtrl, x1, y1);
+    EXPECT_FALSE(view->RubberBandShown());
+    EXPECT_DOUBLE_EQ(view->XMin(), xMin);
+    EXPECT_DOUBLE_EQ(view->XMax(), xMax);
+    EXPECT_DOUBLE_EQ(view->YMin(), yMin);
+    EXPECT_DOUBLE_EQ(view->YMax(), yMax);
+    shot = Shot();
+    EXPECT_EQ(InvertedOnRow(view, shot, x1, x0, y1), 0);
+    EXPECT_EQ(InvertedOnRow(view, shot, x1, x0, y0 - 1), 0);
+    // The zoomed view draws the 1 kHz peak where its new mapping puts it.
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy) found |= ScreenAt(X(1000), Y(6) + dy) == 0xF0CAA6;
+    EXPECT_TRUE(found);
+    SaveShot("curveview_zoomed");
+}
+
+TEST_F(CurveView, ZoomWithoutMouseControlDrawsNothingAndKeepsTheRanges) {
+    view->SetMouseControl(false);
+    Gesture(view, ssCtrl, 700, 160, 400, 60, false);
+    EXPECT_FALSE(view->RubberBandShown());
+    const QImage shot = Shot();
+    EXPECT_EQ(InvertedOnRow(view, shot, 400, 700, 60), 0);
+    view->MouseUp1(mbLeft, ssCtrl, 400, 60);
+    EXPECT_EQ(view->XMin(), 966);
+    EXPECT_EQ(view->XMax(), 3840);
+}
+
 }  // namespace

@@ -205,11 +205,99 @@ def message_boxes():
     f.write("Fabout.form")
 
 
+# ---- reverb DSP window ------------------------------------------------------------------------
+
+RVB_COLUMN = 56  # one slider with its label above and its readout below
+
+
+def rvb_column(form, x, top, suffix, label, lo, hi, pos, tag, change, percent):
+    """One slider of the reverb window: its label, the slider, and its readout, which takes a
+    typed value too (Enter or leaving it)."""
+    form.label(f"lb{suffix}", x, top, RVB_COLUMN - 4, label)
+    form.slider(f"is{suffix}", x + (RVB_COLUMN - 34) // 2, top + 18, 150, lo, hi, pos, tag,
+                change)
+    # The early reflection's readout is the bare number; the others are four wide.
+    text = f"{pos}%" if suffix == "RvbEarlyReflectGain" else f"{pos:4d}" + ("%" if percent else "")
+    form.obj(f"cvd{suffix}", "TCurvyEdit", [
+        ("Left", x + 1), ("Top", top + 172), ("Width", RVB_COLUMN - 6), ("Height", 20),
+        ("Color", "clBlack"), ("Alignment", "taCenter"), ("Text", f"'{text}'"),
+        ("ParentFont", "False"), ("Font.Color", VALUE), ("Font.Height", -11),
+        ("Font.Name", "'Tahoma'"), ("OnExit", "cvdRvbValueExit"),
+        ("OnKeyDown", "cvdRvbValueKeyDown")])
+
+
+def rvb_group(form, name, x, y, title, columns):
+    """A titled group of slider columns: (suffix, label, lo, hi, pos, tag, change, percent)."""
+    form.group(name, x, y, len(columns) * RVB_COLUMN + 8, 232)
+    form.label(f"lb{name[3:]}", 4, 6, len(columns) * RVB_COLUMN, title, colour=BUTTON_FONT,
+               bold=True)
+    for i, c in enumerate(columns):
+        rvb_column(form, 4 + i * RVB_COLUMN, 26, *c)
+    form.end()
+
+
+HALL_C = [1558, 1274, 1057, 879, 557, 387, 286]
+OUT_TAPS = {"Left": ([3861, 4796, 3085, 3219, 3209, 301, 1719],
+                     ["D3", "D3", "A4", "D4", "D1", "A2", "D2"]),
+            "Right": ([5085, 5269, 1980, 4311, 3404, 540, 195],
+                      ["D1", "D1", "A2", "D2", "D3", "A4", "D4"])}
+
+
+def rvb():
+    f = Form("fmRvb", "TfmRvb", "Reverb", 944, 728)
+    rvb_group(f, "rzgRvbEarly", 8, 8, "Early", [
+        ("RvbEarlyReflectGain", "Gain", 0, 100, 80, 0, "isRvbEarlyReflectGainChange", True)])
+    diffusion = []
+    for i in range(7):
+        change = "isDelay0Change" if i < 4 else "isDelay4Change"
+        diffusion.append((f"Delay{i}", f"ApDly{i}", 0, 2400, HALL_C[i], i, change, False))
+    for i in range(7):
+        change = "isGain0Change" if i < 4 else "isGain4Change"
+        diffusion.append((f"Gain{i}", f"Gain{i}", 0, 100, 85, i, change, True))
+    rvb_group(f, "rzgRvbDiffusion", 80, 8, "Diffusion", diffusion)
+    tank = [(f"ApDelay{i}", f"ApDly{i}", 0, 4283, d, i, "isApDelay0Change", False)
+            for i, d in enumerate([1083, 2903, 1464, 4283])]
+    tank += [(f"ApGain{i}", f"Gain{i}", 0, 100, g, i, "isApGain0Change", True)
+             for i, g in enumerate([70, 50, 70, 50])]
+    tank += [(f"TankDelay{i}", f"Delay{i}", 0, 7182, d, i, "isTankDelay0Change", False)
+             for i, d in enumerate([1083, 5999, 6801, 5101])]
+    rvb_group(f, "rzgRvbTank", 8, 248, "Tank", tank)
+    for side, x in (("Left", 8), ("Right", 416)):
+        taps, heads = OUT_TAPS[side]
+        rvb_group(f, f"rzgRvb{side}Out", x, 488, f"{side} Output Delay", [
+            (f"{side}OutDelay{i}", f"Dly{i}-{heads[i]}", 0, 4283 if i in (2, 5) else 7182,
+             taps[i], i, f"is{side}OutDelay0Change", False) for i in range(7)])
+
+    # Routing and polarity switches, each its own group; then the hall presets of the diffusion.
+    f.group("rzgRvbSwitches", 696, 248, 240, 232)
+    f.label("lbRvbSwitches", 4, 6, 232, "Routing", colour=BUTTON_FONT, bold=True)
+    switches = [("rzbEchoInv", "Echo polarity", "EchoPhase 0°", False),
+                ("rzbRvbInv", "Reverb polarity", "RvbPhase 0°", False),
+                ("rzbExciterInv", "Exciter polarity", "Exciter Inv", True),
+                ("rzbEchoAfterExciter", "Echo after exciter", "Echo After", True),
+                ("rzbReverbAfterExciter", "Reverb after exciter", "Rvb After", True),
+                ("rzbBbeInv", "BBE polarity", "BBE Inv", True)]
+    for i, (name, text, caption, down) in enumerate(switches):
+        y = 28 + i * 34
+        f.label(f"lb{name[3:]}", 8, y + 9, 140, text, centre=False)
+        f.button(name, 148, y, caption, f"{name}Click", size=(84, 32), group=10 + i,
+                 all_up=True, down=down)
+    f.end()
+    f.group("rzgRvbHall", 824, 488, 112, 232)
+    f.label("lbRvbHall", 4, 6, 104, "Diffusion", colour=BUTTON_FONT, bold=True)
+    for i, hall in enumerate("ABC"):
+        f.button(f"rzbHall{hall}", 14, 40 + i * 52, f"Hall {hall}", f"rzbHall{hall}Click",
+                 size=(84, 32), group=20, down=(hall == "C"))
+    f.end()
+    f.write("Frvb.form")
+
+
 if __name__ == "__main__":
     message_boxes()
     exciter()
     bbe()
     echo_fb_eq()
+    rvb()
 
 
 # ---- documentation windows -------------------------------------------------------------------

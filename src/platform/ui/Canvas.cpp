@@ -769,6 +769,15 @@ void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
+    // An opaque bitmap of this canvas's depth is read where it lies: copying it first would
+    // cost as much as the drawing (a view's page goes to the screen on every edit).
+    const auto* plain = dynamic_cast<const TBitmap*>(graphic);
+    if (plain && !plain->Transparent() && plain->Monochrome() == monochrome_ &&
+        plain->Canvas() != this) {
+        const QImage& img = plain->Image();
+        CopyImage(r, img, {0, 0, img.width(), img.height()}, img.hasAlphaChannel() ? 0 : copyMode_);
+        return;
+    }
     QImage img = graphic->ToImage();
     if (auto* bitmap = dynamic_cast<const TBitmap*>(graphic))
         ConvertDepth(img, bitmap->Monochrome(), bitmap->Canvas()->BkColor());
@@ -856,16 +865,23 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
     }
     TRect sn = Normalized(s);
     if (sn.IsEmpty()) return;
-    QImage part = (sn.Left == 0 && sn.Top == 0 && sn.Width() == image.width() &&
-                   sn.Height() == image.height())
-                      ? image
-                      : image.copy(ToQRect(sn));
+    const bool whole =
+        sn.Left == 0 && sn.Top == 0 && sn.Width() == image.width() && sn.Height() == image.height();
     bool mirrorX = (dest.Width() < 0) != (s.Width() < 0);
     bool mirrorY = (dest.Height() < 0) != (s.Height() < 0);
-    if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
-    if (part.size() != area.size())
-        part = part.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (mode != 0) part = part.convertToFormat(QImage::Format_RGB32);
+    const bool asItIs = whole && !mirrorX && !mirrorY && image.size() == area.size() &&
+                        (mode == 0 || image.format() == QImage::Format_RGB32) &&
+                        mode != cmMergeCopy && mode != cmPatPaint;
+    // Drawn as it is, the image is read in place: even a plain copy of an image that a painter
+    // is drawing on duplicates every pixel.
+    QImage part;
+    if (!asItIs) {
+        part = whole ? image : image.copy(ToQRect(sn));
+        if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
+        if (part.size() != area.size())
+            part = part.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (mode != 0) part = part.convertToFormat(QImage::Format_RGB32);
+    }
     if (mode == cmMergeCopy || mode == cmPatPaint) {
         // Operations with the brush are worked out here: the toolkit has no three-way op.
         QRgb pat = DeviceColor(brush_.Color()).rgb();
@@ -910,6 +926,6 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
             break;
     }
     p->setCompositionMode(m);
-    p->drawImage(area.topLeft(), part);
+    p->drawImage(area.topLeft(), asItIs ? image : part);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -195,9 +195,10 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
     const QFont& qf = CurrentQFont();
     QFontMetrics fm(qf);
     bool tabs = text.contains('\t');
-    int w = MeasureLine(fm, text, tabs);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (opaque) p.fillRect(QRect(x, y, w, fm.height()), DeviceColor(BkColor()));
+    // Measuring lays the text out once more: only an opaque background needs the width.
+    if (opaque)
+        p.fillRect(QRect(x, y, MeasureLine(fm, text, tabs), fm.height()), DeviceColor(BkColor()));
     QColor color = DeviceColor(font_.Color());
     if (IsHandDrawnSymbolFace(font_.Name())) {
         int cell = fm.height();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <optional>
@@ -161,7 +162,19 @@ void TBitmap::Mask(TColor transparentColor) {
 void TBitmap::Assign(const TBitmap& source) {
     if (this == &source) return;
     canvas_->ReleasePainter();
-    *image_ = source.image_->copy();
+    const QImage& from = *source.image_;
+    // Same size and a plain pixel format: the pixels go into the buffer already held. A new
+    // buffer of a page's size costs fresh memory pages on every assignment.
+    const bool plain =
+        from.format() == QImage::Format_RGB32 || from.format() == QImage::Format_ARGB32;
+    if (plain && !image_->isNull() && image_->size() == from.size() &&
+        image_->format() == from.format() && image_->bytesPerLine() == from.bytesPerLine()) {
+        std::memcpy(image_->bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
+        image_->setDotsPerMeterX(from.dotsPerMeterX());
+        image_->setDotsPerMeterY(from.dotsPerMeterY());
+    } else {
+        *image_ = from.copy();
+    }
     pixelFormat_ = source.pixelFormat_;
     canvas_->SetMonochrome(pixelFormat_ == pf1bit);
     transparentMode_ = source.transparentMode_;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/Fnetworksetup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -123,6 +124,11 @@ void TfmNetworkSetup::btnOKClick(TObject*) {
                 DialogProvider().ExceptionBox(Caption(), error);
                 return;
             }
+            // Reached without the edit's exit check, an octet out of range would wrap into
+            // another address: it stops at the end of the range, as the check would leave it.
+            const int kept = std::clamp(octets[i], 0, 255);
+            if (kept != octets[i]) edIp[i]->SetText(std::to_string(kept));
+            octets[i] = kept;
         }
         fmMain->ClientSocket.SetActive(false);
         fmMain->ClientSocket.SetAddress(DottedText(octets));

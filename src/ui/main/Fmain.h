@@ -453,6 +453,9 @@ class TfmMain : public TForm, public IUnitHost {
     std::function<void(int currentPanel, int selection)> ShowMicABSelect;
     std::function<void(int channel, const std::array<uint16_t, 5>& exciter)> ShowExciterDialog;
     std::function<void()> ShowBbeDialog;
+    // Fills the BBE dialog from the model's BBE words (low gain, low frequency, high gain, high
+    // frequency, mode) during the full refresh, sending nothing; bound by the dialog.
+    std::function<void(const std::array<uint16_t, 5>& bbe)> RefreshBbeDialog;
     std::function<void(int output, const CompParams& comp)> ShowCompDialog;
     // Refills both microphone panels from the model (bound by the refresh).
     std::function<void()> RefreshMicPanels;

@@ -151,6 +151,7 @@ void TfmMain::RefreshMusicPanel() {
         SetButtonDown("rzbIn" + std::to_string(source), true);
         SetButtonDown("rzbBackupIn" + std::to_string(source), true);
     }
+    if (RefreshBbeDialog) RefreshBbeDialog(UnitControl->GetBbeParams());
     RefreshGate(2, "InC");
     const int key = UnitControl->GetKeyShift();
     if (auto* u = Find<TUpDown>(*this, "udKeyShiftInC")) u->SetPosition(key);

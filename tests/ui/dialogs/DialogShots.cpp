@@ -15,6 +15,7 @@
 #include "ui/dialogs/Fechofbeq.h"
 #include "ui/dialogs/Fexciter.h"
 #include "ui/dialogs/Fexit.h"
+#include "ui/dialogs/Frvb.h"
 #include "ui/dialogs/Ftest.h"
 
 namespace {
@@ -41,6 +42,8 @@ TEST_F(DialogShots, DISABLED_Render) {
     Shoot(*eq, "echofbeq.png");
     TWindow<TfmExit> exitBox{fmExit};
     Shoot(*exitBox, "exit.png");
+    TWindow<TfmRvb> rvb{fmRvb};
+    Shoot(*rvb, "rvb.png");
     TWindow<TfmTest> test{fmTest};
     Shoot(*test, "test.png");
     TWindow<TfmRs232CodeEnglish> rs232{fmRs232CodeEnglish};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/framed/RzBmpBtn.h"
 #include "link/Lcmd.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/main/Fmain.h"
@@ -66,6 +67,13 @@ class TRecordingHost : public TMainDialogHost {
     std::vector<std::string> Calls;
     std::vector<std::string> Modal;
 };
+
+// What a mouse click does to a bitmap button: a toggle flips, a radio button goes down; then the
+// click event.
+inline void UserClick(TRzBmpButton* b) {
+    if (b->GroupIndex() != 0) b->SetDown(b->AllowAllUp() ? !b->Down() : true);
+    b->Click();
+}
 
 // Creates the window the global points to, and clears the global when the test ends.
 template <class T>

@@ -18,13 +18,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int kXover = 0x6F, kEchoFbEq = 0x49;
 
-// What a mouse click does to a bitmap button: a toggle flips, a radio button goes down; then the
-// click event.
-void UserClick(TRzBmpButton* b) {
-    if (b->GroupIndex() != 0) b->SetDown(b->AllowAllUp() ? !b->Down() : true);
-    b->Click();
-}
-
 TEST(CrossoverReadout, FollowsTheFrequencyStepScale) {
     struct Case {
         int step;

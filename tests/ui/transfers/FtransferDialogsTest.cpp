@@ -379,6 +379,32 @@ TEST_F(TransferTest, NetworkSetupStoresTheAddressTheNextTcpTryUses) {
     EXPECT_EQ(m.ClientSocket.Address(), "127.0.0.1");
 }
 
+TEST_F(TransferTest, NetworkSetupOkKeepsOctetsInRangeWithoutTheExitCheck) {
+    StartWindows();
+    TfmMain& m = *main;
+    m.SetIpAddress(0);
+    m.NetworkSetupClick(nullptr);
+    struct Case {
+        const char* typed[4];
+        uint32_t address;
+        const char* shown[4];
+    };
+    // Every address stays on loopback: OK points the socket at it.
+    const Case kCases[] = {
+        {{"127", "0", "0", "300"}, 0x7F0000FFu, {"127", "0", "0", "255"}},
+        {{"127", "-4", "256", "1"}, 0x7F00FF01u, {"127", "0", "255", "1"}},
+        {{"127", "0", "0", "1"}, 0x7F000001u, {"127", "0", "0", "1"}},
+    };
+    for (const Case& c : kCases) {
+        m.NetworkSetupClick(nullptr);
+        for (int i = 0; i < 4; ++i) fmNetworkSetup->edIp[i]->SetText(c.typed[i]);
+        fmNetworkSetup->btnOKClick(nullptr);
+        EXPECT_EQ(m.GetIpAddress(), c.address) << c.typed[0];
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(fmNetworkSetup->edIp[i]->Text(), c.shown[i]);
+    }
+    m.ClientSocket.SetActive(false);
+}
+
 TEST_F(TransferTest, NetworkSetupOffersTheAddressOnlyOfflineAndInManualMode) {
     StartWindows();
     TfmMain& m = *main;
