@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     setenv("QT_FONT_DPI", "96", 0);
     setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
     setenv("RV350_SERIAL_PORTS", "", 1);
+    setenv("RV350_LOOPBACK_ONLY", "1", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,10 +4,26 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/ui/Forms.h"
 
 namespace {
+
+// Development and test machines set RV350_LOOPBACK_ONLY: there a connection may go to this
+// machine only, whatever address a test or a typed setting names.
+bool LoopbackOnly() {
+    const char* v = std::getenv("RV350_LOOPBACK_ONLY");
+    return v && *v && std::string(v) != "0";
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    const QHostAddress a(QString::fromStdString(host));
+    if (!a.isNull()) return a.isLoopback();
+    return host == "localhost";
+}
 
 TClientSocket::TErrorBox& ErrorBox() {
     static TClientSocket::TErrorBox box = [](const std::string& text) {
@@ -75,6 +91,14 @@ void TClientSocket::SetActive(bool value) {
         QObject::connect(t, &QAbstractSocket::errorOccurred,
                          [this](QAbstractSocket::SocketError e) { HandleError(e); });
         QObject::connect(t, &QAbstractSocket::disconnected, [this] { HandleDisconnected(); });
+        if (LoopbackOnly() && !IsLoopbackHost(address_)) {
+            // Fails as an unreachable unit does, after the caller has returned.
+            std::fprintf(stderr, "socket: %s is not this machine; not connecting (loopback only)\n",
+                         address_.c_str());
+            QTimer::singleShot(0, t,
+                               [this] { HandleError(QAbstractSocket::ConnectionRefusedError); });
+            return;
+        }
         t->connectToHost(QString::fromStdString(address_), static_cast<quint16>(port_));
         return;
     }

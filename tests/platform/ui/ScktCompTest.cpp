@@ -3,6 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,37 @@ TEST(ClientSocket, SilencedErrorReachesNoBoxAndLeavesTheSocketInactive) {
     EXPECT_FALSE(socket.Active());
     // A write after the failed attempt is refused rather than kept for ever.
     EXPECT_EQ(socket.Socket()->SendBuf("x", 1), 0);
+}
+
+// The test runner sets loopback-only: any other address fails as an unreachable unit does,
+// and no connection is tried.
+TEST(ClientSocket, UnderLoopbackOnlyOtherAddressesAreRefused) {
+    ASSERT_STREQ(std::getenv("RV350_LOOPBACK_ONLY"), "1");
+    for (const char* address :
+         {"10.0.0.7", "192.168.2.1", "255.0.0.1", "::ffff:10.0.0.7", "unit.example"}) {
+        ErrorBoxRecorder box;
+        TClientSocket socket;
+        std::vector<std::pair<TErrorEvent, int>> errors;
+        socket.OnError = [&](void*, TCustomWinSocket*, TErrorEvent ev, int& code) {
+            errors.push_back({ev, code});
+            code = 0;
+        };
+        socket.SetAddress(address);
+        socket.SetPort(9761);
+        socket.SetActive(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 5000)) << address;
+        EXPECT_EQ(errors[0].first, eeConnect) << address;
+        EXPECT_EQ(errors[0].second, 10061) << address;
+        EXPECT_FALSE(socket.Active()) << address;
+    }
+    Server server;
+    TClientSocket socket;
+    Recorder rec;
+    rec.Attach(socket);
+    socket.SetAddress("localhost");
+    socket.SetPort(server.Port());
+    socket.SetActive(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
 }
 
 TEST(ClientSocket, ErrorNotSilencedReachesTheErrorBox) {
