@@ -683,28 +683,29 @@ def out_page(n):
             groups.append(g)
     else:
         kind = "panel"
-        eq = eq_group(sfx, tag, 0, 300, "PEQ", kind)
+        # Wide enough for a frequency of five figures and its unit in the band table.
+        eq = eq_group(sfx, tag, 0, 390, "PEQ", kind)
         groups += [eq, eq_param_group(sfx, tag, 0, "Param", framed=False)]
     # Delays.
     if n in (1, 4):
         for side, dtag in (("L", 0 if n == 1 else 2), ("R", 1 if n == 1 else 3)):
             word = "%sDelay%s" % (side, sfx)
             g = fader_group(word, 0, "%s Delay" % side, 4800, 0, 240, tag=dtag, change="isLDelayOut1Change",
-                            w=60, extra_events=(("OnKeyDown", "isLDelayOut1KeyDown"),
+                            w=74, extra_events=(("OnKeyDown", "isLDelayOut1KeyDown"),
                                                 ("OnKeyUp", "isLDelayOut1KeyUp"),
                                                 ("OnMouseDown", "isLDelayOut1MouseDown"),
                                                 ("OnMouseUp", "isLDelayOut1MouseUp")))
             g.set("Height", GH)
-            meter_edit = readout("cvd%sMeter%s" % (side, sfx), 3, GH - 50, 54, "", tag=dtag if n == 4 else None)
+            meter_edit = readout("cvd%sMeter%s" % (side, sfx), 3, GH - 50, 68, "", tag=dtag if n == 4 else None)
             g.add(meter_edit)
             groups.append(g)
     else:
         word = "Delay" + sfx
         g = fader_group(word, 0, "Delay", 4800, 0, 240, tag=4 if n == 2 else 5, change="isDelayOut2Change",
-                        w=60, extra_events=(("OnKeyDown", "isDelayOut2KeyDown"), ("OnKeyUp", "isDelayOut2KeyUp"),
+                        w=74, extra_events=(("OnKeyDown", "isDelayOut2KeyDown"), ("OnKeyUp", "isDelayOut2KeyUp"),
                                             ("OnMouseDown", "isDelayOut2MouseDown"),
                                             ("OnMouseUp", "isDelayOut2MouseUp")))
-        g.add(readout("cvdMeter" + sfx, 3, GH - 50, 54, ""))
+        g.add(readout("cvdMeter" + sfx, 3, GH - 50, 68, ""))
         groups.append(g)
     if n == 3:
         agc = param_group("AgcOut3", 0, 70, "AGC")
