@@ -1,6 +1,7 @@
 #include "controls/instrument/iRegister.h"
 
 #include "controls/instrument/iLedRectangle.h"
+#include "controls/instrument/iOPCManager.h"
 #include "controls/instrument/iPlotComponent.h"
 
 void RegisterInstrumentControls() {
@@ -9,4 +10,5 @@ void RegisterInstrumentControls() {
     done = true;
     RegisterClass(TiLedRectangle::StaticClassInfo());
     RegisterClass(TiXYPlot::StaticClassInfo());
+    RegisterClass(TiOPCManager::StaticClassInfo());
 }
