@@ -51,7 +51,6 @@ void FillImages(TImageList* list) {
 }  // namespace
 
 TiOPCExplorerForm::TiOPCExplorerForm(TComponent* owner) : TForm(owner) {
-    RegisterClass(TTreeView::StaticClassInfo());
     LoadDescription(":/forms/iOPCExplorer.form");
     TreeView = FindComponent<TTreeView>("TreeView");
     ImageList = new TImageList(this);
