@@ -5,16 +5,84 @@
 #include <limits>
 
 #include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "platform/ui/Canvas.h"
 
-TiXYPlotChannel::~TiXYPlotChannel() { AnnounceRemove(); }
+TiXYPlotChannel::TiXYPlotChannel(TiPlotComponent* owner, TNotifyEvent onChange,
+                                 TNotifyEvent onInsert, TNotifyEvent onRemove,
+                                 TNotifyEvent onRename)
+    : TiPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove),
+                          std::move(onRename)) {
+    TiPlotChannelOPC::THooks hooks;
+    hooks.Designing = [this] { return Owner() && Owner()->GetDesigning(); };
+    hooks.GroupUpdated = [this] { OPCGroupUpdated(); };
+    opc_ = std::make_unique<TiPlotChannelOPC>(std::move(hooks));
+}
+
+TiXYPlotChannel::~TiXYPlotChannel() {
+    AnnounceRemove();
+    opc_.reset();
+}
+
+void TiXYPlotChannel::DoInsert() {
+    TiPlotChannelCustom::DoInsert();
+    if (opc_->AutoConnect()) OPCActivate();
+}
+
+void TiXYPlotChannel::OPCActivateSuspend() {
+    OPCActivate();
+    OPCUpdateSuspend();
+}
+
+// The items have applied their own factors and terms already.
+void TiXYPlotChannel::OPCGroupUpdated() {
+    AddXY(opc_->Item(0)->Data().AsDouble(), opc_->Item(1)->Data().AsDouble());
+}
 
 const TClassInfo& TiXYPlotChannel::StaticClassInfo() {
     static const TClassInfo info =
         TClassBuilder<TiXYPlotChannel>("TiXYPlotChannel")
             .Inherit<TiPlotChannelCustom>(TiPlotChannelCustom::StaticClassInfo())
+            .Str(
+                "OPCComputerName", [](const TiXYPlotChannel& c) { return c.OPC().ComputerName(); },
+                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetComputerName(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().ComputerName() != "Local"; })
+            .Str(
+                "OPCServerName", [](const TiXYPlotChannel& c) { return c.OPC().ServerName(); },
+                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetServerName(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return !c.OPC().ServerName().empty(); })
+            .Str(
+                "OPCItemName", [](const TiXYPlotChannel& c) { return c.OPC().ItemName(); },
+                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetItemName(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return !c.OPC().ItemName().empty(); })
+            .Int(
+                "OPCUpdateRate", [](const TiXYPlotChannel& c) { return c.OPC().UpdateRate(); },
+                [](TiXYPlotChannel& c, int64_t v) { c.OPC().SetUpdateRate(int(v)); }, 500)
+            .Float(
+                "OPCScalar", [](const TiXYPlotChannel& c) { return c.OPC().Scalar(); },
+                [](TiXYPlotChannel& c, double v) { c.OPC().SetScalar(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Scalar() != 0; })
+            .Float(
+                "OPCOffset", [](const TiXYPlotChannel& c) { return c.OPC().Offset(); },
+                [](TiXYPlotChannel& c, double v) { c.OPC().SetOffset(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Offset() != 0; })
+            .Float(
+                "OPCScalar2", [](const TiXYPlotChannel& c) { return c.OPC().Scalar2(); },
+                [](TiXYPlotChannel& c, double v) { c.OPC().SetScalar2(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Scalar2() != 0; })
+            .Float(
+                "OPCOffset2", [](const TiXYPlotChannel& c) { return c.OPC().Offset2(); },
+                [](TiXYPlotChannel& c, double v) { c.OPC().SetOffset2(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Offset2() != 0; })
+            .Bool(
+                "OPCAutoConnect", [](const TiXYPlotChannel& c) { return c.OPC().AutoConnect(); },
+                [](TiXYPlotChannel& c, bool v) { c.OPC().SetAutoConnect(v); }, true)
+            .Str(
+                "OPCItem2Name", [](const TiXYPlotChannel& c) { return c.OPC().Item2Name(); },
+                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetItem2Name(v); })
+            .StoredIf([](const TiXYPlotChannel& c) { return !c.OPC().Item2Name().empty(); })
             .Build();
     return info;
 }
