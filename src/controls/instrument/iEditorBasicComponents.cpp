@@ -443,6 +443,56 @@ void TiComponentEditorComboBox::Enable() {
     SetColor(clWindow);
 }
 
+// ---- list box ----
+
+const TClassInfo& TiComponentEditorListBox::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TiComponentEditorListBox>("TiComponentEditorListBox")
+            .Inherit<TListBox>(TListBox::StaticClassInfo())
+            .Creatable()
+            .Event("OnItemMove", &TiComponentEditorListBox::OnItemMove)
+            .Build();
+    return info;
+}
+const TClassInfo& TiComponentEditorListBox::ClassInfo() const { return StaticClassInfo(); }
+
+TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TListBox(owner) {}
+
+void TiComponentEditorListBox::SelectLast() { SetItemIndex(Count() - 1); }
+
+void TiComponentEditorListBox::DeleteSelectedObject() {
+    if (Count() == 0) return;
+    const int index = ItemIndex();
+    if (index < 0) return;
+    TObject* object = Items()->GetObject(index);
+    Items()->Delete(index);
+    delete object;
+    SetItemIndex(std::min(index, Count() - 1));
+}
+
+void TiComponentEditorListBox::DeleteObjectIndex(TObject* object) {
+    for (int i = 0; i < Count(); ++i) {
+        if (Items()->GetObject(i) != object) continue;
+        const int selected = ItemIndex();
+        Items()->Delete(i);
+        if (Count() > 0) SetItemIndex(std::min(selected, Count() - 1));
+        return;
+    }
+}
+
+void TiComponentEditorListBox::DropSelectedAt(int y) {
+    const int from = ItemIndex();
+    if (from < 0 || Count() == 0) return;
+    const int target = std::min(y / itemHeight_ + TopIndex(), Count() - 1);
+    if (target == from) return;
+    const std::string text = Items()->Get(from);
+    TObject* object = Items()->GetObject(from);
+    Items()->Delete(from);
+    Items()->InsertObject(target, text, object);
+    SetItemIndex(target);
+    if (OnItemMove) OnItemMove(this);
+}
+
 // ---- colour picker ----
 
 const TClassInfo& TiComponentEditorColorPicker::StaticClassInfo() {
@@ -669,6 +719,7 @@ void RegisterEditorControls() {
           &TiComponentEditorCheckBox::StaticClassInfo(),
           &TiComponentEditorRadioGroup::StaticClassInfo(),
           &TiComponentEditorComboBox::StaticClassInfo(),
+          &TiComponentEditorListBox::StaticClassInfo(),
           &TiComponentEditorColorPicker::StaticClassInfo(),
           &TiComponentEditorGroupBox::StaticClassInfo(), &TiPaintBox::StaticClassInfo()})
         RegisterClass(*c);

@@ -5,6 +5,7 @@
 // the owning editor window's UserChange, then the widget's event; and they are ordinary
 // controls of the platform otherwise.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -205,6 +206,35 @@ class TiComponentEditorComboBox : public TComboBox {
 
   private:
     bool blocking_ = false;
+};
+
+// A list of the editor's objects (each line carries its object). Lines can be moved by dragging
+// one onto another place of the same list.
+class TiComponentEditorListBox : public TListBox {
+  public:
+    explicit TiComponentEditorListBox(TComponent* owner = nullptr);
+    // Height of one line, for the drop position.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int v) { itemHeight_ = std::max(1, v); }
+    void SelectLast();
+    // Removes the selected line and frees its object; the same place stays selected (or the new
+    // last line).
+    void DeleteSelectedObject();
+    // Removes the line that carries object (which is not freed); nothing when none does.
+    void DeleteObjectIndex(TObject* object);
+    // A dragged line dropped at vertical position y: it moves there and becomes selected.
+    void DropSelectedAt(int y);
+
+    std::function<void(TObject* Sender, int Index, bool& DrawColorBox, std::string& AText,
+                       TColor& AColor)>
+        OnGetData;
+    TNotifyEvent OnItemMove;
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  private:
+    int itemHeight_ = 16;
 };
 
 // A colour box with a "..." button at its right edge that opens the colour dialog.

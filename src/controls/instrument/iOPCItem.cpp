@@ -199,3 +199,15 @@ bool TiOPCItemManager::IsDesigning() const {
     if (OnGetDesigning) OnGetDesigning(nullptr, designing);
     return designing;
 }
+
+std::unique_ptr<TPersistent> TiOPCItemManager::NewItem() {
+    return std::make_unique<TiOPCItem>(this);
+}
+
+void TiOPCItemManager::AddItem(std::unique_ptr<TPersistent> item) {
+    auto* raw = dynamic_cast<TiOPCItem*>(item.get());
+    if (!raw) return;
+    item.release();
+    items_.emplace_back(raw);
+    raw->Loaded();
+}

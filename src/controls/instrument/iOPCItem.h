@@ -11,6 +11,7 @@
 #include "controls/instrument/iOPCLibrary.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/Classes.h"
+#include "platform/ui/TypInfo.h"
 #include "platform/ui/Variants.h"
 
 class TiOPCItemManager;
@@ -100,10 +101,12 @@ class TiOPCItem : public TPersistent, public IOPCItemCallback {
     uintptr_t callbackId_ = 0;
 };
 
-class TiOPCItemManager {
+// Written to a control's description as the list "OPCItems" (only when it holds items); each
+// item read back is appended and then Loaded.
+class TiOPCItemManager : public TItemListAccess {
   public:
     TiOPCItemManager() = default;
-    ~TiOPCItemManager() { Clear(); }
+    ~TiOPCItemManager() override { Clear(); }
     TiOPCItemManager(const TiOPCItemManager&) = delete;
     TiOPCItemManager& operator=(const TiOPCItemManager&) = delete;
 
@@ -122,6 +125,12 @@ class TiOPCItemManager {
     int FindIndex(const TiOPCItem* item) const;
     bool IsDesigning() const;
     bool DoWriteToStream() const { return !items_.empty(); }
+
+    void BeginItems() override { Clear(); }
+    std::unique_ptr<TPersistent> NewItem() override;
+    void AddItem(std::unique_ptr<TPersistent> item) override;
+    int ItemCount() const override { return Count(); }
+    TPersistent* ItemAt(int index) const override { return GetItem(index); }
 
   private:
     void Check(int index) const;

@@ -425,22 +425,6 @@ std::string GetLastCallErrorString() {
 // ---- scaling ----
 
 namespace {
-bool IsScaledInteger(uint16_t type) {
-    switch (type) {
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-        case varUInt64:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The exact value as a double; 64-bit values beyond 2^53 lose only their lowest bits.
 double IntegerAsDouble(const TVariant& v) {
     return v.VarType() == varUInt64 ? static_cast<double>(v.AsUInt64())
@@ -456,7 +440,7 @@ TVariant RoundedResult(double x) {
 }
 
 TVariant Apply(const TVariant& v, double k, bool multiply) {
-    if (IsScaledInteger(v.VarType())) {
+    if (v.IsInteger()) {
         const double x = IntegerAsDouble(v);
         return RoundedResult(multiply ? x * k : x + k);
     }

@@ -10,6 +10,23 @@ TiOPCGroupObject::TiOPCGroupObject(const std::string& name, const std::string& c
                                    const std::string& serverName, int updateRate)
     : name_(name), computerName_(computerName), serverName_(serverName), updateRate_(updateRate) {}
 
+const TClassInfo& TiOPCGroupObject::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TiOPCGroupObject>("TiOPCGroupStream")
+            .Inherit<TPersistent>(TPersistent::StaticClassInfo())
+            .Str("Name", &TiOPCGroupObject::Name,
+                 [](TiOPCGroupObject& g, const std::string& v) { g.name_ = v; })
+            .Str("ComputerName", &TiOPCGroupObject::ComputerName,
+                 [](TiOPCGroupObject& g, const std::string& v) { g.computerName_ = v; })
+            .Str("OPCServerName", &TiOPCGroupObject::OPCServerName,
+                 [](TiOPCGroupObject& g, const std::string& v) { g.serverName_ = v; })
+            .Int("UpdateRate", &TiOPCGroupObject::UpdateRate,
+                 [](TiOPCGroupObject& g, int64_t v) { g.updateRate_ = int(v); })
+            .Build();
+    return info;
+}
+const TClassInfo& TiOPCGroupObject::ClassInfo() const { return StaticClassInfo(); }
+
 void TiOPCGroupObject::SetUpdateRate(int v) {
     if (v == updateRate_) return;
     updateRate_ = v;
@@ -28,6 +45,7 @@ const TClassInfo& TiOPCManager::StaticClassInfo() {
             .Creatable()
             .Event("OnBeforeGroupUpdate", &TiOPCManager::OnBeforeGroupUpdate)
             .Event("OnAfterGroupUpdate", &TiOPCManager::OnAfterGroupUpdate)
+            .ItemList("Groups", [](TiOPCManager& m) { return &m; })
             .Build();
     return info;
 }
@@ -99,6 +117,15 @@ int TiOPCManager::GetGroupIndex(const std::string& name) const {
     for (int i = 0; i < GroupCount(); ++i)
         if (SameText(groups_[i]->Name(), name)) return i;
     return -1;
+}
+
+std::unique_ptr<TPersistent> TiOPCManager::NewItem() {
+    return std::make_unique<TiOPCGroupObject>("", "", "", 0);
+}
+
+void TiOPCManager::AddItem(std::unique_ptr<TPersistent> item) {
+    if (auto* g = dynamic_cast<TiOPCGroupObject*>(item.get()))
+        GroupAdd(g->Name(), g->ComputerName(), g->OPCServerName(), g->UpdateRate());
 }
 
 void TiOPCManager::CloseAllServerConnections() { iOPCLibrary::CloseAllServerConnections(); }

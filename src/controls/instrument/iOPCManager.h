@@ -18,6 +18,9 @@ class TiOPCGroupObject : public TPersistent {
   public:
     TiOPCGroupObject(const std::string& name, const std::string& computerName,
                      const std::string& serverName, int updateRate);
+    const TClassInfo& ClassInfo() const override;
+    // The four values as the manager's "Groups" list writes and reads them.
+    static const TClassInfo& StaticClassInfo();
 
     const std::string& Name() const { return name_; }
     const std::string& ComputerName() const { return computerName_; }
@@ -32,12 +35,15 @@ class TiOPCGroupObject : public TPersistent {
     void Suspend();
 
   private:
+    friend class TiOPCManager;
     std::string name_, computerName_, serverName_;
     int updateRate_;
     int32_t handle_ = 0;
 };
 
-class TiOPCManager : public TCustomControl, public IOPCGroupCallback {
+// Its groups go into its description as the list "Groups" (only when there is one); each group
+// read back is added through GroupAdd.
+class TiOPCManager : public TCustomControl, public IOPCGroupCallback, public TItemListAccess {
   public:
     explicit TiOPCManager(TComponent* owner = nullptr);
     ~TiOPCManager() override;
@@ -59,6 +65,12 @@ class TiOPCManager : public TCustomControl, public IOPCGroupCallback {
     void CloseAllServerConnections();
     // Shows the one explorer window of the process, refreshed.
     void ExplorerShow();
+
+    void BeginItems() override { GroupClear(); }
+    std::unique_ptr<TPersistent> NewItem() override;
+    void AddItem(std::unique_ptr<TPersistent> item) override;
+    int ItemCount() const override { return GroupCount(); }
+    TPersistent* ItemAt(int index) const override { return GetGroup(index); }
 
     void BeforeGroupUpdate(int32_t groupHandle) override;
     void AfterGroupUpdate(int32_t groupHandle) override;

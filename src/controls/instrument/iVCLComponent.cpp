@@ -12,6 +12,7 @@ const TClassInfo& TiVCLComponent::StaticClassInfo() {
             .Inherit<TiComponent>(TiComponent::StaticClassInfo())
             .Event("OnNewOPCData", &TiVCLComponent::OnNewOPCData)
             .Event("OnBeforeNewOPCData", &TiVCLComponent::OnBeforeNewOPCData)
+            .ItemList("OPCItems", [](TiVCLComponent& c) { return &c.OPCItems(); })
             .Build();
     return info;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "controls/instrument/iOPCLibrary.h"
@@ -93,6 +95,16 @@ struct FakeOPC {
     uint16_t SentType(int i) const { return Fn<uint16_t (*)(int)>("FakeOPC_SentType")(i); }
     std::string SentText(int i) const { return Fn<const char* (*)(int)>("FakeOPC_SentText")(i); }
 };
+
+// The message of what f raises.
+inline std::string Message(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(nothing raised)";
+}
 
 // Lets work queued for the GUI thread run.
 inline void RunQueuedWork() {

@@ -240,3 +240,49 @@ TEST_F(EditorWidgets, ASavePickerOffersAFolderWithTheNameUntitled) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Tracked : TObject {
+    explicit Tracked(int& alive) : Alive(alive) { ++Alive; }
+    ~Tracked() override { --Alive; }
+    int& Alive;
+};
+
+TEST_F(EditorWidgets, AListOfObjectsDeletesMovesAndReselects) {
+    auto* l = Add<TiComponentEditorListBox>(10, 10);
+    int alive = 0;
+    std::vector<Tracked*> objects;
+    for (const char* name : {"Channel 1", "Channel 2", "Channel 3", "Channel 4"}) {
+        objects.push_back(new Tracked(alive));
+        l->Items()->AddObject(name, objects.back());
+    }
+    l->SelectLast();
+    EXPECT_EQ(l->ItemIndex(), 3);
+    // Removing the last line selects the new last one, and frees its object.
+    l->DeleteSelectedObject();
+    EXPECT_EQ(alive, 3);
+    EXPECT_EQ(l->ItemIndex(), 2);
+    // Dropped below the last line, a line moves to the end.
+    l->SetItemIndex(0);
+    int moves = 0;
+    l->OnItemMove = [&](TObject*) { ++moves; };
+    l->DropSelectedAt(l->ItemHeight() * 10);
+    EXPECT_EQ(l->Items()->Get(2), "Channel 1");
+    EXPECT_EQ(l->ItemIndex(), 2);
+    EXPECT_EQ(moves, 1);
+    l->DropSelectedAt(l->ItemHeight() * 2 + 3);  // onto itself
+    EXPECT_EQ(moves, 1);
+    // Taking a line by its object leaves the object alone.
+    l->DeleteObjectIndex(objects[1]);
+    EXPECT_EQ(alive, 3);
+    EXPECT_EQ(l->Count(), 2);
+    EXPECT_EQ(l->ItemIndex(), 1);
+    l->DeleteObjectIndex(objects[1]);  // no longer there: nothing happens
+    EXPECT_EQ(l->Count(), 2);
+    delete objects[1];
+    while (l->Count() > 0) l->DeleteSelectedObject();
+    EXPECT_EQ(alive, 0);
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "FakeOPC.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iOPCItem.h"
+#include "controls/instrument/iOPCManager.h"
+#include "controls/instrument/iRegister.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -311,6 +313,65 @@ TEST_F(OPCControl, AutoConnectOnALoadedControlSubscribes) {
     EXPECT_EQ(item->SignalHandle(), 0);
     item->SetAutoConnect(true);
     EXPECT_NE(item->SignalHandle(), 0);
+}
+
+}  // namespace
+
+#include "platform/ui/FormLoader.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+TEST(OPCItemDescription, AControlsItemsAndAManagersGroupsGoIntoItsDescriptionAndBack) {
+    RegisterInstrumentControls();
+    OPCLibraryLoadFrom("/nonexistent/libiOPC2.so");
+    TForm source;
+    source.SetName("fmSource");
+    auto* led = new TiLedRectangle(&source);
+    led->SetName("ledPump");
+    led->SetParent(&source);
+    auto* quiet = new TiLedRectangle(&source);
+    quiet->SetName("ledQuiet");
+    quiet->SetParent(&source);
+    TiOPCItem* item = led->OPCItems().GetItem(led->OPCAddItem());
+    item->SetPropertyName("Active");
+    item->SetServerName("Demo.Server");
+    item->SetItemName("Pump.Running");
+    item->SetUpdateRate(250);
+    item->SetScalar(0.5);
+    item->SetAutoError(true);
+    auto* manager = new TiOPCManager(&source);
+    manager->SetName("opcManager");
+    manager->SetParent(&source);
+    manager->GroupAdd("Pair", "Local", "Demo.Server", 100);
+    const std::string text = WriteDescription(source);
+    EXPECT_NE(text.find("OPCItems = <"), std::string::npos);
+    EXPECT_NE(text.find("Groups = <"), std::string::npos);
+    // Only the control that has items writes the list.
+    EXPECT_EQ(text.find("OPCItems"), text.rfind("OPCItems"));
+
+    TForm copy;
+    ReadDescription(copy, text, "copy.form", nullptr);
+    auto* led2 = copy.FindComponent<TiLedRectangle>("ledPump");
+    ASSERT_NE(led2, nullptr);
+    ASSERT_EQ(led2->OPCItemCount(), 1);
+    TiOPCItem* read = led2->OPCItems().GetItem(0);
+    EXPECT_EQ(read->PropertyName(), "Active");
+    EXPECT_EQ(read->ServerName(), "Demo.Server");
+    EXPECT_EQ(read->ItemName(), "Pump.Running");
+    EXPECT_EQ(read->ComputerName(), "Local");
+    EXPECT_EQ(read->UpdateRate(), 250);
+    EXPECT_EQ(read->Scalar(), 0.5);
+    EXPECT_TRUE(read->AutoError());
+    EXPECT_EQ(read->Owner(), &led2->OPCItems());
+    EXPECT_EQ(copy.FindComponent<TiLedRectangle>("ledQuiet")->OPCItemCount(), 0);
+    auto* manager2 = copy.FindComponent<TiOPCManager>("opcManager");
+    ASSERT_NE(manager2, nullptr);
+    ASSERT_EQ(manager2->GroupCount(), 1);
+    EXPECT_EQ(manager2->GetGroup(0)->Name(), "Pair");
+    EXPECT_EQ(manager2->GetGroup(0)->OPCServerName(), "Demo.Server");
+    EXPECT_EQ(manager2->GetGroup(0)->UpdateRate(), 100);
+    OPCLibraryUnload();
 }
 
 }  // namespace

@@ -15,15 +15,6 @@
 
 namespace {
 
-std::string Message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
-
 class OPCManager : public ::testing::Test {
   protected:
     void SetUp() override { fake.Load(); }
