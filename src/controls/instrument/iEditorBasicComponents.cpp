@@ -344,7 +344,10 @@ const TClassInfo& TiComponentEditorCheckBox::StaticClassInfo() {
 }
 const TClassInfo& TiComponentEditorCheckBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorCheckBox::TiComponentEditorCheckBox(TComponent* owner) : TiCheckBox(owner) {}
+TiComponentEditorCheckBox::TiComponentEditorCheckBox(TComponent* owner) : TiCheckBox(owner) {
+    // OnClick follows every change of Checked, so the plain mouse click must not fire it too.
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+}
 
 void TiComponentEditorCheckBox::SetAsBoolean(bool v) {
     SetBlocked(
@@ -382,9 +385,14 @@ void TiComponentEditorRadioGroup::SetAsInteger(int v) {
         blocking_, [&] { SetItemIndex(v); }, OnClick, OnChange);
 }
 
+TiComponentEditorRadioGroup::TiComponentEditorRadioGroup(TComponent* owner) : TiRadioGroup(owner) {
+    // The click is the pick of an item by the mouse, reported once the item is selected.
+    SetControlStyle(ControlStyle() & ~csClickEvents);
+}
+
 void TiComponentEditorRadioGroup::DoChange() {
     TiRadioGroup::DoChange();
-    if (blocking_) return;
+    if (blocking_ || !UserGenerated()) return;
     if (OnClick) OnClick(this);
     EditorUserChange(this);
 }

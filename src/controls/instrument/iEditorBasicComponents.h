@@ -175,7 +175,7 @@ class TiComponentEditorCheckBox : public TiCheckBox {
 
 class TiComponentEditorRadioGroup : public TiRadioGroup {
   public:
-    using TiRadioGroup::TiRadioGroup;
+    explicit TiComponentEditorRadioGroup(TComponent* owner = nullptr);
     bool BlockingEvents() const { return blocking_; }
     int AsInteger() const { return ItemIndex(); }
     void SetAsInteger(int v);
@@ -185,6 +185,7 @@ class TiComponentEditorRadioGroup : public TiRadioGroup {
     static const TClassInfo& StaticClassInfo();
 
   protected:
+    // A pick by the mouse: OnClick, then the window's UserChange.
     void DoChange() override;
 
   private:

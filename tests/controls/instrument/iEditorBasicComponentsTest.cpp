@@ -286,3 +286,36 @@ TEST_F(EditorWidgets, AListOfObjectsDeletesMovesAndReselects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWidgets, AClickOnAnEditorCheckBoxFiresItsClickOnce) {
+    auto* c = Add<TiComponentEditorCheckBox>(10, 10);
+    int clicks = 0;
+    c->OnClick = [&](TObject*) { ++clicks; };
+    QTest::mouseClick(TestWidget(c), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(c->AsBoolean());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form->UserChanges, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWidgets, AClickOnAnEditorRadioGroupReachesTheWindowAfterItsClick) {
+    auto* r = Add<TiComponentEditorRadioGroup>(10, 10);
+    r->SetBounds(10, 10, 120, 80);
+    r->Items()->Add("a");
+    r->Items()->Add("b");
+    TestWidget(r)->grab();  // lays the items out
+    std::vector<std::string> order;
+    r->OnClick = [&](TObject*) { order.push_back("click " + std::to_string(r->ItemIndex())); };
+    const TPoint p = r->ItemCenter(1);
+    QTest::mouseClick(TestWidget(r), Qt::LeftButton, {}, QPoint(p.x + 1, p.y));
+    EXPECT_EQ(r->AsInteger(), 1);
+    EXPECT_EQ(order, std::vector<std::string>{"click 1"});
+    EXPECT_EQ(form->UserChanges, 1);
+}
+
+}  // namespace
