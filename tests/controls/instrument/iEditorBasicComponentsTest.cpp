@@ -319,3 +319,21 @@ TEST_F(EditorWidgets, AClickOnAnEditorRadioGroupReachesTheWindowAfterItsClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorWidgets, TabLeavesAnEditForTheNextFieldAndCommitsIt) {
+    auto* a = Add<TiComponentEditorEdit>(10, 10);
+    auto* b = Add<TiComponentEditorEdit>(10, 40);
+    int updates = 0;
+    a->OnUpdate = [&](TObject*) { ++updates; };
+    form->FocusControl(a);
+    a->SetText("5");
+    QTest::keyClick(TestWidget(a), Qt::Key_Tab);
+    EXPECT_EQ(form->ActiveControl(), b);
+    EXPECT_EQ(updates, 1);
+    QTest::keyClick(TestWidget(b), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(form->ActiveControl(), a);
+}
+
+}  // namespace
