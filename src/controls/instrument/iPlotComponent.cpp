@@ -12,6 +12,7 @@
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
 
@@ -47,6 +48,11 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
+            .Object(
+                "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
+            .Color("BackGroundColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack)
+            .Enum("BorderStyle", &P::BorderStyle, &P::SetBorderStyle, BevelStyleNames(), ibsLowered)
             .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })
             .StoredIf([](P& p) { return p.ToolBarCount() > 0; })
             .ItemList("LegendManager", [](P& p) { return &p.Master().LegendManager(); })

@@ -95,6 +95,8 @@ class TiPlotComponent : public TiCustomComponent {
     // channel's selection away.
     bool IsLegendOrCursorOf(const TiPlotObject* object, const TiPlotObject* channel) const;
     TFont* HintsFont() { return &hintsFont_; }
+    bool HintsShow() const { return hintsShow_; }
+    void SetHintsShow(bool v) { hintsShow_ = v; }
     // A canvas to measure texts on outside a paint.
     TCanvas* MeasureCanvas();
 
@@ -193,6 +195,7 @@ class TiPlotComponent : public TiCustomComponent {
     bool paintingActive_ = false;
     std::vector<TRect> axisRects_;
     TFont hintsFont_;
+    bool hintsShow_ = true;
     std::unique_ptr<TBitmap> measure_;
 };
 
