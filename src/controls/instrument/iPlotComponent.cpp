@@ -177,6 +177,8 @@ void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
 }
 
 void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
+    if (object == mouseDownObject_) mouseDownObject_ = nullptr;
+    if (object == lastMouseOver_) lastMouseOver_ = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -560,6 +562,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         canvas->RestoreDC();
     }
 
+    view->DrawZoomBox(canvas);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(BackGroundColor());
     iDrawBorder(canvas);

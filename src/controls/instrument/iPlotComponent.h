@@ -181,8 +181,24 @@ class TiPlotComponent : public TiCustomComponent {
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
+    // ---- input: the press, movement and release of the control go to its objects ----
+    // The object under (x, y): a selected one first, then any, then data views and legends.
+    TiPlotObject* FindMouseObject(int x, int y);
+    TiPlotObject* MouseDownObject() const { return mouseDownObject_; }
+    bool DblClickActive() const { return dblClickActive_; }
+    using TiPlotBeforeZoomBoxEvent =
+        std::function<void(TObject* Sender, int Index, TRect& ZoomRect, bool& Cancel)>;
+    TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
+    // Switches off the tracking of every axis (a zoom box fixes the scales).
+    void DisableAllTracking();
+
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
+    void iDoMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void iDoMouseMove(TShiftState shift, int x, int y) override;
+    void iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void iDoDblClick() override;
+    void iDoKeyDown(uint16_t& key, TShiftState shift) override;
 
   private:
     void SetOuterMargin(int side, int v);
@@ -196,6 +212,10 @@ class TiPlotComponent : public TiCustomComponent {
     std::vector<TRect> axisRects_;
     TFont hintsFont_;
     bool hintsShow_ = true;
+    // Weak: cleared when the object goes.
+    TiPlotObject* mouseDownObject_ = nullptr;
+    TiPlotObject* lastMouseOver_ = nullptr;
+    bool mouseDown_ = false, selectingActive_ = false, dblClickActive_ = false;
     std::unique_ptr<TBitmap> measure_;
 };
 
