@@ -258,9 +258,9 @@ def comp_plot(form, x, y, w, h):
 
 
 def comp():
-    f = Form("fmComp", "TfmComp", "Compressor", 596, 330, extra=("OnCreate = FormCreate",))
+    f = Form("fmComp", "TfmComp", "Compressor", 624, 330, extra=("OnCreate = FormCreate",))
     comp_plot(f, 8, 8, 300, 314)
-    f.group("rzgComp", 316, 8, 272, 314)
+    f.group("rzgComp", 316, 8, 300, 314)
     f.label("lbCompLed", 8, 10, 100, "Compress", centre=False)
     f.obj("ilrCompLed", "TiLedRectangle", [("Left", 112), ("Top", 11), ("Width", 30),
                                            ("Height", 12), ("ActiveColor", "clYellow"),
@@ -270,10 +270,11 @@ def comp():
                ("Release", 0, 998, 499, "isReleaseChange", "500ms"),
                ("Ratio", 0, 15, 7, "isRatioChange", "1:3.0")]
     for i, (name, lo, hi, pos, change, text) in enumerate(columns):
-        x = 4 + i * 66
-        f.label(f"lb{name}", x, 38, 66, name)
-        f.slider(f"is{name}", x + 18, 58, 212, lo, hi, pos, i, change, 10)
-        f.readout(f"cvd{name}", x + 2, 280, 62, text)
+        # Wide enough readouts for " +20.0dB" whole: a narrower edit scrolls its sign away.
+        x = 4 + i * 73
+        f.label(f"lb{name}", x, 38, 72, name)
+        f.slider(f"is{name}", x + 21, 58, 212, lo, hi, pos, i, change, 10)
+        f.readout(f"cvd{name}", x + 1, 280, 70, text)
     f.end()
     f.write("Fcomp.form")
 
