@@ -200,6 +200,9 @@ class TiPlotComponent : public TiCustomComponent {
     void iDoDblClick() override;
     void iDoKeyDown(uint16_t& key, TShiftState shift) override;
 
+    // The standard set of objects of a new plot, its channels made by channelClass.
+    void AddStandardObjects(TiPlotChannelFactory channelClass);
+
   private:
     void SetOuterMargin(int side, int v);
     std::vector<TiPlotAxis*> Axes(bool x) const;
@@ -217,6 +220,18 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotObject* lastMouseOver_ = nullptr;
     bool mouseDown_ = false, selectingActive_ = false, dblClickActive_ = false;
     std::unique_ptr<TBitmap> measure_;
+};
+
+class TiPlotChannel;
+
+// The strip chart: the standard objects with strip-chart channels.
+class TiPlot : public TiPlotComponent {
+  public:
+    explicit TiPlot(TComponent* owner = nullptr);
+    // Raises EiError when the channel at index is not a strip-chart channel.
+    TiPlotChannel* GetChannel(int index) const;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
 };
 
 class TiXYPlot : public TiPlotComponent {

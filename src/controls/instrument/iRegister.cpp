@@ -9,4 +9,5 @@ void RegisterInstrumentControls() {
     done = true;
     RegisterClass(TiLedRectangle::StaticClassInfo());
     RegisterClass(TiXYPlot::StaticClassInfo());
+    RegisterClass(TiPlot::StaticClassInfo());
 }
