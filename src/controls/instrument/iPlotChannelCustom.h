@@ -215,6 +215,11 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // Adds straight to the store: no statistics, tracking or log.
     int AddToStore(double x, double y, bool isNull, bool empty);
     int IndexInManager() const;
+    // Before a paint: the draw indexes, and whether there is anything to draw (both axes,
+    // visible, points).
+    void PrepareDrawIndexes();
+    // The channel's paint: the trace and the markers, clipped to the axes with ClipToAxes.
+    void DrawClipped(TCanvas* canvas, TColor backGroundColor);
     void SetDrawIndexes(int start, int stop) {
         startIndex_ = start;
         stopIndex_ = stop;

@@ -271,3 +271,29 @@ void TiPlotChannelCustom::DrawMarker(TCanvas* canvas, int index, TColor backGrou
         }
     }
 }
+
+void TiPlotChannelCustom::PrepareDrawIndexes() {
+    canDraw_ = false;
+    if (!XAxis() || !YAxis() || !Visible() || Count() == 0) return;
+    CalcStartIndex();
+    CalcStopIndex();
+    canDraw_ = startIndex_ != -1 && stopIndex_ != -1;
+}
+
+void TiPlotChannelCustom::DrawClipped(TCanvas* canvas, TColor backGroundColor) {
+    TiPlotAxis* xa = XAxis();
+    TiPlotAxis* ya = YAxis();
+    if (!xa || !ya) return;
+    if (clipToAxes_) {
+        int x1 = xa->MinPixels(), x2 = xa->MaxPixels();
+        int y1 = ya->MinPixels(), y2 = ya->MaxPixels();
+        if (XYAxesReversed()) {
+            std::swap(x1, y1);
+            std::swap(x2, y2);
+        }
+        canvas->IntersectClipRect(
+            Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    }
+    DrawTrace(canvas, XYAxesReversed(), backGroundColor);
+    DrawMarkers(canvas, XYAxesReversed(), backGroundColor);
+}

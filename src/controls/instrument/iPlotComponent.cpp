@@ -5,6 +5,7 @@
 
 #include "controls/instrument/iDraw.h"
 #include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
@@ -12,6 +13,7 @@
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
 
@@ -47,6 +49,11 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
+            .Object(
+                "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
+            .Color("BackGroundColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack)
+            .Enum("BorderStyle", &P::BorderStyle, &P::SetBorderStyle, BevelStyleNames(), ibsLowered)
             .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })
             .StoredIf([](P& p) { return p.ToolBarCount() > 0; })
             .ItemList("LegendManager", [](P& p) { return &p.Master().LegendManager(); })
@@ -171,6 +178,8 @@ void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
 }
 
 void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
+    if (object == mouseDownObject_) mouseDownObject_ = nullptr;
+    if (object == lastMouseOver_) lastMouseOver_ = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -554,6 +563,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         canvas->RestoreDC();
     }
 
+    view->DrawZoomBox(canvas);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(BackGroundColor());
     iDrawBorder(canvas);
@@ -567,11 +577,8 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
 
 // ---- the XY plot ----
 
-TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
-    Master().ChannelClass = [](TiPlotComponent* plot, TNotifyEvent change, TNotifyEvent insert,
-                               TNotifyEvent remove, TNotifyEvent rename) {
-        return std::make_unique<TiXYPlotChannel>(plot, change, insert, remove, rename);
-    };
+void TiPlotComponent::AddStandardObjects(TiPlotChannelFactory channelClass) {
+    Master().ChannelClass = std::move(channelClass);
     auto& layout = Master().LayoutManager();
     layout.SetEnabled(false);
     struct Enable {
@@ -593,6 +600,48 @@ TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
     label->SetMarginBottom(0);
 }
 
+namespace {
+template <class C>
+TiPlotChannelFactory ChannelFactory() {
+    return [](TiPlotComponent* plot, TNotifyEvent change, TNotifyEvent insert, TNotifyEvent remove,
+              TNotifyEvent rename) -> std::unique_ptr<TiPlotObject> {
+        return std::make_unique<C>(plot, change, insert, remove, rename);
+    };
+}
+template <class C>
+C* ChannelAs(const TiPlotComponent& plot, int index) {
+    auto* channel = dynamic_cast<C*>(plot.GetChannelObject(index));
+    if (!channel) throw EiError("Invalid class typecast");
+    return channel;
+}
+}  // namespace
+
+TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
+    AddStandardObjects(ChannelFactory<TiXYPlotChannel>());
+}
+
+TiPlot::TiPlot(TComponent* owner) : TiPlotComponent(owner) {
+    BeginUpdate();
+    struct End {
+        TiPlot& p;
+        ~End() { p.EndUpdate(); }
+    } end{*this};
+    AddStandardObjects(ChannelFactory<TiPlotChannel>());
+}
+
+TiPlotChannel* TiPlot::GetChannel(int index) const {
+    return ChannelAs<TiPlotChannel>(*this, index);
+}
+
+const TClassInfo& TiPlot::StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TiPlot>("TiPlot")
+                                       .Inherit<TiPlotComponent>(TiPlotComponent::StaticClassInfo())
+                                       .Creatable()
+                                       .Build();
+    return info;
+}
+const TClassInfo& TiPlot::ClassInfo() const { return StaticClassInfo(); }
+
 const TClassInfo& TiXYPlot::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TiXYPlot>("TiXYPlot")
                                        .Inherit<TiPlotComponent>(TiPlotComponent::StaticClassInfo())
@@ -603,7 +652,5 @@ const TClassInfo& TiXYPlot::StaticClassInfo() {
 const TClassInfo& TiXYPlot::ClassInfo() const { return StaticClassInfo(); }
 
 TiXYPlotChannel* TiXYPlot::GetChannel(int index) const {
-    auto* channel = dynamic_cast<TiXYPlotChannel*>(GetChannelObject(index));
-    if (!channel) throw EiError("Invalid class typecast");
-    return channel;
+    return ChannelAs<TiXYPlotChannel>(*this, index);
 }

@@ -95,6 +95,8 @@ class TiPlotComponent : public TiCustomComponent {
     // channel's selection away.
     bool IsLegendOrCursorOf(const TiPlotObject* object, const TiPlotObject* channel) const;
     TFont* HintsFont() { return &hintsFont_; }
+    bool HintsShow() const { return hintsShow_; }
+    void SetHintsShow(bool v) { hintsShow_ = v; }
     // A canvas to measure texts on outside a paint.
     TCanvas* MeasureCanvas();
 
@@ -179,8 +181,27 @@ class TiPlotComponent : public TiCustomComponent {
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
+    // ---- input: the press, movement and release of the control go to its objects ----
+    // The object under (x, y): a selected one first, then any, then data views and legends.
+    TiPlotObject* FindMouseObject(int x, int y);
+    TiPlotObject* MouseDownObject() const { return mouseDownObject_; }
+    bool DblClickActive() const { return dblClickActive_; }
+    using TiPlotBeforeZoomBoxEvent =
+        std::function<void(TObject* Sender, int Index, TRect& ZoomRect, bool& Cancel)>;
+    TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
+    // Switches off the tracking of every axis (a zoom box fixes the scales).
+    void DisableAllTracking();
+
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
+    void iDoMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void iDoMouseMove(TShiftState shift, int x, int y) override;
+    void iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void iDoDblClick() override;
+    void iDoKeyDown(uint16_t& key, TShiftState shift) override;
+
+    // The standard set of objects of a new plot, its channels made by channelClass.
+    void AddStandardObjects(TiPlotChannelFactory channelClass);
 
   private:
     void SetOuterMargin(int side, int v);
@@ -193,7 +214,24 @@ class TiPlotComponent : public TiCustomComponent {
     bool paintingActive_ = false;
     std::vector<TRect> axisRects_;
     TFont hintsFont_;
+    bool hintsShow_ = true;
+    // Weak: cleared when the object goes.
+    TiPlotObject* mouseDownObject_ = nullptr;
+    TiPlotObject* lastMouseOver_ = nullptr;
+    bool mouseDown_ = false, selectingActive_ = false, dblClickActive_ = false;
     std::unique_ptr<TBitmap> measure_;
+};
+
+class TiPlotChannel;
+
+// The strip chart: the standard objects with strip-chart channels.
+class TiPlot : public TiPlotComponent {
+  public:
+    explicit TiPlot(TComponent* owner = nullptr);
+    // Raises EiError when the channel at index is not a strip-chart channel.
+    TiPlotChannel* GetChannel(int index) const;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
 };
 
 class TiXYPlot : public TiPlotComponent {

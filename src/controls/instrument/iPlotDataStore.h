@@ -175,10 +175,10 @@ class TiPlotDataArrayList : public TiPlotDataCustomList {
     // 0, so the mapping never reaches outside the array.
     void Grow(int newCapacity) override {
         Unwrap();
-        std::vector<R> next(list_.begin(),
-                            list_.begin() + std::min<size_t>(list_.size(), size_t(newCapacity)));
-        next.resize(static_cast<size_t>(newCapacity));
-        list_.swap(next);
+        // Resized in place: the array keeps its leading records, and growing reallocates only
+        // now and then, as the vector itself doubles.
+        list_.resize(static_cast<size_t>(newCapacity));
+        if (newCapacity == 0) list_.shrink_to_fit();
         capacity_ = newCapacity;
         if (count_ > newCapacity) count_ = newCapacity;
     }
@@ -197,8 +197,8 @@ class TiPlotDataArrayList : public TiPlotDataCustomList {
 
 // X, Y and a flag word (Null, Empty, marker visible, marker style): 24 bytes a point.
 struct TiPlotNullRecord {
-    double X = 0, Y = 0;
-    uint16_t Flags = 0;
+    double X, Y;
+    uint16_t Flags;
 };
 class TiPlotDataNullList : public TiPlotDataArrayList<TiPlotNullRecord> {
   public:
@@ -219,7 +219,7 @@ class TiPlotDataNullList : public TiPlotDataArrayList<TiPlotNullRecord> {
 
 // X and Y in single precision: 8 bytes a point, no Null or Empty.
 struct TiPlotCompactRecord {
-    float X = 0, Y = 0;
+    float X, Y;
 };
 class TiPlotDataCompactList : public TiPlotDataArrayList<TiPlotCompactRecord> {
   public:

@@ -398,6 +398,8 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
     auto* object = dynamic_cast<TiPlotObject*>(sender);
     if (!object) return;
     auto* manager = ManagerOf(object);
+    if (std::find(allObjects_.begin(), allObjects_.end(), object) == allObjects_.end())
+        allObjects_.push_back(object);
     if (auto* lo = dynamic_cast<TiPlotLayoutObject*>(object)) layout_->NotificationInsert(lo);
     object->OnSetFocus = [this](TObject* s) { DoObjectSetFocus(s); };
     object->OnInvalidateNow = [this](TObject*) {
@@ -436,6 +438,8 @@ void TiPlotMasterManager::DoObjectRemove(TObject* sender) {
     // The object may be partly destroyed already: only its address is used here, except for
     // the layout list, which holds it by its layout type.
     auto* object = static_cast<TiPlotObject*>(sender);
+    allObjects_.erase(std::remove(allObjects_.begin(), allObjects_.end(), object),
+                      allObjects_.end());
     if (owner_) owner_->ObjectRemoved(object);
     for (auto* lo : std::vector<TiPlotLayoutObject*>(layout_->Objects()))
         if (static_cast<TiPlotObject*>(lo) == object) layout_->NotificationRemove(lo);
@@ -459,6 +463,10 @@ void TiPlotMasterManager::DoObjectSetFocus(TObject* sender) {
     auto* object = dynamic_cast<TiPlotObject*>(sender);
     if (!object) return;
     for (auto* m : AllManagers()) m->NotificationSetFocus(object);
+}
+
+void TiPlotMasterManager::ClearAllUserSelections() {
+    for (auto* o : std::vector<TiPlotObject*>(allObjects_)) o->SetUserSelected(false);
 }
 
 void TiPlotMasterManager::SetUserCanEditObjects(bool v) {

@@ -187,6 +187,9 @@ class TiPlotMasterManager {
     TiPlotTranslationManager& TranslationManager() { return translation_; }
     bool UserCanEditObjects() const { return userCanEditObjects_; }
     void SetUserCanEditObjects(bool v);
+    // Every listed object of every kind, in the order they were inserted.
+    const std::vector<TiPlotObject*>& AllObjects() const { return allObjects_; }
+    void ClearAllUserSelections();
 
     // Fired by objects.
     void DoObjectInsert(TObject* sender);
@@ -217,4 +220,5 @@ class TiPlotMasterManager {
     TiPlotTranslationManager translation_;
     bool userCanEditObjects_ = true;
     bool destroying_ = false;
+    std::vector<TiPlotObject*> allObjects_;
 };

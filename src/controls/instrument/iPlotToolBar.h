@@ -23,7 +23,9 @@ class TiPlotToolBar : public TiPlotLayoutObject {
     bool SelectActive() const { return selectActive_; }
     void SetSelectActive(bool v) { SetBool(v, selectActive_); }
     bool ZoomBoxActive() const { return zoomBoxActive_; }
+    void SetZoomBoxActive(bool v) { SetBool(v, zoomBoxActive_); }
     bool CursorActive() const { return cursorActive_; }
+    void SetCursorActive(bool v) { SetBool(v, cursorActive_); }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

@@ -12,6 +12,7 @@ void RegisterInstrumentControls() {
     done = true;
     RegisterClass(TiLedRectangle::StaticClassInfo());
     RegisterClass(TiXYPlot::StaticClassInfo());
+    RegisterClass(TiPlot::StaticClassInfo());
     RegisterClass(TiOPCManager::StaticClassInfo());
     RegisterClass(TiCheckBox::StaticClassInfo());
     RegisterClass(TiRadioGroup::StaticClassInfo());

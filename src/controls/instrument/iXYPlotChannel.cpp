@@ -103,30 +103,10 @@ int TiXYPlotChannel::AddEmpty() {
 void TiXYPlotChannel::CalcStartIndex() { SetDrawIndexes(Count() > 0 ? 0 : -1, DrawStopIndex()); }
 void TiXYPlotChannel::CalcStopIndex() { SetDrawIndexes(DrawStartIndex(), Count() - 1); }
 
-void TiXYPlotChannel::PrepareDraw(TCanvas*) {
-    canDraw_ = false;
-    if (!XAxis() || !YAxis() || !Visible() || Count() == 0) return;
-    CalcStartIndex();
-    CalcStopIndex();
-    canDraw_ = DrawStartIndex() != -1 && DrawStopIndex() != -1;
-}
+void TiXYPlotChannel::PrepareDraw(TCanvas*) { PrepareDrawIndexes(); }
 
 void TiXYPlotChannel::Draw(TCanvas* canvas, TColor backGroundColor) {
-    TiPlotAxis* xa = XAxis();
-    TiPlotAxis* ya = YAxis();
-    if (!xa || !ya) return;
-    if (ClipToAxes()) {
-        int x1 = xa->MinPixels(), x2 = xa->MaxPixels();
-        int y1 = ya->MinPixels(), y2 = ya->MaxPixels();
-        if (XYAxesReversed()) {
-            std::swap(x1, y1);
-            std::swap(x2, y2);
-        }
-        canvas->IntersectClipRect(
-            Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1));
-    }
-    DrawTrace(canvas, XYAxesReversed(), backGroundColor);
-    DrawMarkers(canvas, XYAxesReversed(), backGroundColor);
+    DrawClipped(canvas, backGroundColor);
 }
 
 template <class F>

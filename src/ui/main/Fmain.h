@@ -455,6 +455,9 @@ class TfmMain : public TForm, public IUnitHost {
     std::function<void(int channel, const std::array<uint16_t, 5>& exciter)> ShowExciterDialog;
     std::function<void()> ShowBbeDialog;
     std::function<void(int output, const CompParams& comp)> ShowCompDialog;
+    // Refills the compressor dialog from the model (bound by the dialog; the full refresh
+    // calls it inside its send-suppression bracket).
+    std::function<void()> RefreshCompDialog;
     // Refills both microphone panels from the model (bound by the refresh).
     std::function<void()> RefreshMicPanels;
 

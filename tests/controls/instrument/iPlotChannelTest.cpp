@@ -102,6 +102,37 @@ TEST(PlotChannel, RunningStatisticsSkipGapsAndPlaceholders) {
     EXPECT_EQ(c.Count(), 4);
 }
 
+// A channel whose adds may carry the Null and Empty marks, as the strip chart's and the
+// transfer's adds do.
+class TMarkedChannel : public TiXYPlotChannel {
+  public:
+    using TiXYPlotChannel::TiXYPlotChannel;
+    int Add(double x, double y, bool isNull, bool empty) { return AddPoint(x, y, isNull, empty); }
+};
+
+TEST(PlotChannel, TheCommonAddKeepsMarkedPointsOutOfTheStatistics) {
+    TiXYPlot plot;
+    plot.RemoveAllChannels();
+    plot.Master().ChannelClass = [](TiPlotComponent* o, TNotifyEvent a, TNotifyEvent b,
+                                    TNotifyEvent c, TNotifyEvent d) {
+        return std::make_unique<TMarkedChannel>(o, a, b, c, d);
+    };
+    auto* c = dynamic_cast<TMarkedChannel*>(plot.GetChannelObject(plot.AddChannel()));
+    ASSERT_NE(c, nullptr);
+    c->Add(2, 4, false, false);
+    c->Add(100, -100, true, false);
+    c->Add(-100, 100, false, true);
+    c->Add(4, 8, false, false);
+    EXPECT_EQ(c->Count(), 4);
+    EXPECT_EQ(c->RunningCount(), 2);
+    EXPECT_EQ(c->RunningXMax(), 4);
+    EXPECT_EQ(c->RunningXMin(), 2);
+    EXPECT_EQ(c->RunningYMean(), 6);
+    c->ReCalcRunningMinMaxMean();
+    EXPECT_EQ(c->RunningXMean(), 3);
+    EXPECT_EQ(c->RunningYMax(), 8);
+}
+
 TEST(PlotChannel, DeletingTheWholeCountClears) {
     CurvePlot p;
     TiXYPlotChannel& c = p.Channel();
