@@ -3,22 +3,86 @@
 #include <algorithm>
 
 #include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iTypes.h"
+#include "platform/core/LocalTime.h"
 #include "platform/ui/Canvas.h"
 
-TiPlotChannel::~TiPlotChannel() { AnnounceRemove(); }
+const TEnumNames& OPCXValueSourceStyleNames() {
+    static const TEnumNames n = {{"iopcxvsOPCServerTimeStamp", iopcxvsOPCServerTimeStamp},
+                                 {"iopcxvsSystemTimeStamp", iopcxvsSystemTimeStamp},
+                                 {"iopcxvsElapsedTime", iopcxvsElapsedTime},
+                                 {"iopcxvsElapsedSeconds", iopcxvsElapsedSeconds},
+                                 {"iopcxvsOPCItem", iopcxvsOPCItem}};
+    return n;
+}
+
+TiPlotChannel::TiPlotChannel(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                             TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TiPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove),
+                          std::move(onRename)) {
+    TiPlotChannelOPC::THooks hooks;
+    hooks.Designing = [this] { return Owner() && Owner()->GetDesigning(); };
+    hooks.GroupUpdated = [this] { OPCGroupUpdated(); };
+    hooks.NewData = [this](TiOPCItem* item) { OPCNewData(item); };
+    opc_ = std::make_unique<TiPlotChannelOPC>(std::move(hooks));
+}
+
+TiPlotChannel::~TiPlotChannel() {
+    AnnounceRemove();
+    opc_.reset();
+}
+
+void TiPlotChannel::DoInsert() {
+    TiPlotChannelCustom::DoInsert();
+    if (opc_->AutoConnect()) OPCActivate();
+}
+
+void TiPlotChannel::OPCActivate() {
+    if (opcXValueSource_ == iopcxvsOPCItem)
+        opc_->ActivatePairIfServer(this);
+    else
+        opc_->ActivateSingle();
+}
+
+// Time-stamped values skip the X-order check: the stamps are the server's or the clock's.
+void TiPlotChannel::OPCNewData(TiOPCItem* item) {
+    switch (opcXValueSource_) {
+        case iopcxvsOPCServerTimeStamp:
+            AddPoint(item->TimeStamp(), item->Data().AsDouble(), false, false);
+            break;
+        case iopcxvsSystemTimeStamp:
+            AddPoint(LocalNowDateTime(), item->Data().AsDouble(), false, false);
+            break;
+        case iopcxvsElapsedTime:
+        case iopcxvsElapsedSeconds:
+            // The channel has no elapsed-time origin yet; such values wait for it.
+            break;
+        case iopcxvsOPCItem:
+            break;
+    }
+}
+
+void TiPlotChannel::OPCGroupUpdated() {
+    if (opcXValueSource_ != iopcxvsOPCItem) return;
+    AddXY(opc_->Item(0)->Data().AsDouble(), opc_->Item(1)->Data().AsDouble());
+}
 
 const TClassInfo& TiPlotChannel::StaticClassInfo() {
     using C = TiPlotChannel;
-    static const TClassInfo info =
-        TClassBuilder<C>("TiPlotChannel")
-            .Inherit<TiPlotChannelCustom>(TiPlotChannelCustom::StaticClassInfo())
+    static const TClassInfo info = [] {
+        TClassBuilder<C> b("TiPlotChannel");
+        b.Inherit<TiPlotChannelCustom>(TiPlotChannelCustom::StaticClassInfo())
             .Bool("FastDrawEnabled", &C::FastDrawEnabled, &C::SetFastDrawEnabled, true)
             .Bool("AllowOutOfOrderXValues", &C::AllowOutOfOrderXValues,
                   &C::SetAllowOutOfOrderXValues, true)
             .Bool("DrawOutOfOrderXValues", &C::DrawOutOfOrderXValues, &C::SetDrawOutOfOrderXValues,
-                  false)
-            .Build();
+                  false);
+        AddChannelOPCProperties(b, true).Enum("OPCXValueSource", &C::OPCXValueSource,
+                                              &C::SetOPCXValueSource, OPCXValueSourceStyleNames(),
+                                              iopcxvsOPCServerTimeStamp);
+        return b.Build();
+    }();
     return info;
 }
 const TClassInfo& TiPlotChannel::ClassInfo() const { return StaticClassInfo(); }

@@ -10,6 +10,7 @@
 
 #include "controls/instrument/iOPCItem.h"
 #include "controls/instrument/iOPCManager.h"
+#include "platform/ui/TypInfo.h"
 
 class TiPlotChannelOPC {
   public:
@@ -78,3 +79,44 @@ class TiPlotChannelOPC {
 
 // A channel's unique group name: its address as text.
 std::string ChannelGroupName(const void* channelKey);
+
+// The published OPC views of a channel class C (which offers OPC()), in their stream order;
+// each is written to a description only when it differs from the item's default. The group
+// name is published by channels that let the user name the group.
+template <class C>
+TClassBuilder<C>& AddChannelOPCProperties(TClassBuilder<C>& b, bool withGroupName) {
+    using S = const std::string&;
+    auto str = [&](const char* name, const std::string& (TiPlotChannelOPC::*get)() const,
+                   void (TiPlotChannelOPC::*set)(S), const char* byDefault) {
+        b.Str(
+            name, [get](const C& c) { return (c.OPC().*get)(); },
+            [set](C& c, S v) { (c.OPC().*set)(v); });
+        const std::string def = byDefault;
+        b.StoredIf([get, def](const C& c) { return (c.OPC().*get)() != def; });
+    };
+    auto num = [&](const char* name, double (TiPlotChannelOPC::*get)() const,
+                   void (TiPlotChannelOPC::*set)(double)) {
+        b.Float(
+            name, [get](const C& c) { return (c.OPC().*get)(); },
+            [set](C& c, double v) { (c.OPC().*set)(v); });
+        b.StoredIf([get](const C& c) { return (c.OPC().*get)() != 0; });
+    };
+    if (withGroupName)
+        str("OPCGroupName", &TiPlotChannelOPC::GroupName, &TiPlotChannelOPC::SetGroupName, "");
+    str("OPCComputerName", &TiPlotChannelOPC::ComputerName, &TiPlotChannelOPC::SetComputerName,
+        "Local");
+    str("OPCServerName", &TiPlotChannelOPC::ServerName, &TiPlotChannelOPC::SetServerName, "");
+    str("OPCItemName", &TiPlotChannelOPC::ItemName, &TiPlotChannelOPC::SetItemName, "");
+    b.Int(
+        "OPCUpdateRate", [](const C& c) { return c.OPC().UpdateRate(); },
+        [](C& c, int64_t v) { c.OPC().SetUpdateRate(int(v)); }, 500);
+    num("OPCScalar", &TiPlotChannelOPC::Scalar, &TiPlotChannelOPC::SetScalar);
+    num("OPCOffset", &TiPlotChannelOPC::Offset, &TiPlotChannelOPC::SetOffset);
+    num("OPCScalar2", &TiPlotChannelOPC::Scalar2, &TiPlotChannelOPC::SetScalar2);
+    num("OPCOffset2", &TiPlotChannelOPC::Offset2, &TiPlotChannelOPC::SetOffset2);
+    b.Bool(
+        "OPCAutoConnect", [](const C& c) { return c.OPC().AutoConnect(); },
+        [](C& c, bool v) { c.OPC().SetAutoConnect(v); }, true);
+    str("OPCItem2Name", &TiPlotChannelOPC::Item2Name, &TiPlotChannelOPC::SetItem2Name, "");
+    return b;
+}

@@ -42,48 +42,11 @@ void TiXYPlotChannel::OPCGroupUpdated() {
 }
 
 const TClassInfo& TiXYPlotChannel::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiXYPlotChannel>("TiXYPlotChannel")
-            .Inherit<TiPlotChannelCustom>(TiPlotChannelCustom::StaticClassInfo())
-            .Str(
-                "OPCComputerName", [](const TiXYPlotChannel& c) { return c.OPC().ComputerName(); },
-                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetComputerName(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().ComputerName() != "Local"; })
-            .Str(
-                "OPCServerName", [](const TiXYPlotChannel& c) { return c.OPC().ServerName(); },
-                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetServerName(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return !c.OPC().ServerName().empty(); })
-            .Str(
-                "OPCItemName", [](const TiXYPlotChannel& c) { return c.OPC().ItemName(); },
-                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetItemName(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return !c.OPC().ItemName().empty(); })
-            .Int(
-                "OPCUpdateRate", [](const TiXYPlotChannel& c) { return c.OPC().UpdateRate(); },
-                [](TiXYPlotChannel& c, int64_t v) { c.OPC().SetUpdateRate(int(v)); }, 500)
-            .Float(
-                "OPCScalar", [](const TiXYPlotChannel& c) { return c.OPC().Scalar(); },
-                [](TiXYPlotChannel& c, double v) { c.OPC().SetScalar(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Scalar() != 0; })
-            .Float(
-                "OPCOffset", [](const TiXYPlotChannel& c) { return c.OPC().Offset(); },
-                [](TiXYPlotChannel& c, double v) { c.OPC().SetOffset(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Offset() != 0; })
-            .Float(
-                "OPCScalar2", [](const TiXYPlotChannel& c) { return c.OPC().Scalar2(); },
-                [](TiXYPlotChannel& c, double v) { c.OPC().SetScalar2(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Scalar2() != 0; })
-            .Float(
-                "OPCOffset2", [](const TiXYPlotChannel& c) { return c.OPC().Offset2(); },
-                [](TiXYPlotChannel& c, double v) { c.OPC().SetOffset2(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return c.OPC().Offset2() != 0; })
-            .Bool(
-                "OPCAutoConnect", [](const TiXYPlotChannel& c) { return c.OPC().AutoConnect(); },
-                [](TiXYPlotChannel& c, bool v) { c.OPC().SetAutoConnect(v); }, true)
-            .Str(
-                "OPCItem2Name", [](const TiXYPlotChannel& c) { return c.OPC().Item2Name(); },
-                [](TiXYPlotChannel& c, const std::string& v) { c.OPC().SetItem2Name(v); })
-            .StoredIf([](const TiXYPlotChannel& c) { return !c.OPC().Item2Name().empty(); })
-            .Build();
+    static const TClassInfo info = [] {
+        TClassBuilder<TiXYPlotChannel> b("TiXYPlotChannel");
+        b.Inherit<TiPlotChannelCustom>(TiPlotChannelCustom::StaticClassInfo());
+        return AddChannelOPCProperties(b, false).Build();
+    }();
     return info;
 }
 const TClassInfo& TiXYPlotChannel::ClassInfo() const { return StaticClassInfo(); }

@@ -163,3 +163,90 @@ TEST_F(XYChannelOPC, WhileThePlotIsDesignedNothingConnects) {
 }
 
 }  // namespace
+
+#include "controls/instrument/iPlotChannel.h"
+
+namespace {
+
+class StripChannelOPC : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fake.Load();
+        plot = std::make_unique<TiPlot>();
+        channel = plot->GetChannel(0);
+        channel->OPC().SetServerName("Demo.Server");
+        channel->OPC().SetItemName("Tank.Level");
+    }
+    void TearDown() override {
+        plot.reset();
+        fake.Unload();
+    }
+    FakeOPC fake;
+    std::unique_ptr<TiPlot> plot;
+    TiPlotChannel* channel = nullptr;
+};
+
+TEST_F(StripChannelOPC, ServerTimeStampedValuesAddPointsEvenAgainstTheXOrder) {
+    channel->SetAllowOutOfOrderXValues(false);
+    channel->OPC().SetScalar(10);
+    channel->OPCActivate();
+    const int32_t h = fake.FindSignal("Tank.Level");
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(fake.SignalGroup(h), "");
+    ASSERT_TRUE(fake.Feed(h, FakeOPC::Int(3, 4), 45000.5));
+    ASSERT_TRUE(fake.Feed(h, FakeOPC::Real(5, 0.25), 45000.75));
+    ASSERT_TRUE(fake.Feed(h, FakeOPC::Int(3, 1), 45000.25));  // an earlier stamp still adds
+    ASSERT_EQ(channel->Count(), 3);
+    EXPECT_EQ(channel->GetX(0), 45000.5);
+    EXPECT_EQ(channel->GetY(0), 40);
+    EXPECT_EQ(channel->GetY(1), 2.5);
+    EXPECT_EQ(channel->GetX(2), 45000.25);
+    channel->OPCUpdateSuspend();
+    EXPECT_TRUE(fake.Suspended(h));
+    channel->OPCDeactivate();
+    EXPECT_TRUE(fake.Removed(h));
+}
+
+TEST_F(StripChannelOPC, TheSystemClockCanStampTheValues) {
+    channel->SetOPCXValueSource(iopcxvsSystemTimeStamp);
+    channel->OPCActivate();
+    ASSERT_TRUE(fake.Feed(fake.FindSignal("Tank.Level"), FakeOPC::Int(3, 9), 1.0));
+    ASSERT_EQ(channel->Count(), 1);
+    EXPECT_GT(channel->GetX(0), 43831);  // today, not the server's stamp
+    EXPECT_EQ(channel->GetY(0), 9);
+}
+
+TEST_F(StripChannelOPC, WithTwoItemsEachGroupUpdateAddsOnePointInOrder) {
+    channel->SetOPCXValueSource(iopcxvsOPCItem);
+    channel->SetAllowOutOfOrderXValues(false);
+    channel->OPC().SetItem2Name("Tank.Temp");
+    channel->OPCActivate();
+    const int32_t hx = fake.FindSignal("Tank.Level"), hy = fake.FindSignal("Tank.Temp");
+    const int32_t g = fake.FindGroup(ChannelGroupName(channel));
+    ASSERT_NE(g, 0);
+    EXPECT_EQ(channel->OPC().GroupName(), ChannelGroupName(channel));
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    const double xs[] = {1, 2, 3, 2.5};
+    for (double x : xs) {
+        fake.SetValue(hx, FakeOPC::Real(5, x));
+        fake.SetValue(hy, FakeOPC::Int(3, 7));
+        // An X out of order fails in the channel, and the failure stays on this side.
+        EXPECT_TRUE(fake.GroupUpdate(g));
+    }
+    EXPECT_EQ(channel->Count(), 3);
+    ASSERT_EQ(dialogs.Calls.size(), 1u);
+    EXPECT_EQ(dialogs.Calls[0].Text, "New Data-Point X-Value is out of order");
+}
+
+TEST_F(StripChannelOPC, TheChannelPublishesItsGroupNameAndSource) {
+    channel->SetOPCXValueSource(iopcxvsElapsedSeconds);
+    const std::string text =
+        WriteObjectPropertiesText(TiPlotChannel::StaticClassInfo(), channel, "");
+    EXPECT_NE(text.find("OPCXValueSource = iopcxvsElapsedSeconds"), std::string::npos);
+    EXPECT_NE(text.find("OPCServerName = 'Demo.Server'"), std::string::npos);
+    EXPECT_NE(TiPlotChannel::StaticClassInfo().Find("OPCGroupName"), nullptr);
+    EXPECT_EQ(TiXYPlotChannel::StaticClassInfo().Find("OPCGroupName"), nullptr);
+}
+
+}  // namespace
