@@ -9,6 +9,7 @@
 #include "ui/dialogs/Fabout.h"
 #include "ui/dialogs/Fbbe.h"
 #include "ui/dialogs/Fbbeinformation.h"
+#include "ui/dialogs/Fcomp.h"
 #include "ui/dialogs/Fdocument.h"
 #include "ui/dialogs/Fechofbeq.h"
 #include "ui/dialogs/Fexciter.h"
@@ -50,6 +51,7 @@ void CreateApplicationForms(TApplication& app) {
     app.CreateForm(fmBbe);
     app.CreateForm(fmBbeInformation);
     app.CreateForm(fmEchoFbEq);
+    app.CreateForm(fmComp);
     app.CreateForm(fmAbout);
     app.CreateForm(fmPeqRst);
     app.CreateForm(fmMicABSelect);
@@ -66,6 +68,7 @@ void CreateApplicationForms(TApplication& app) {
     app.CreateForm(fmRs232CodeEnglish);
     BindPresetDialogs();
     BindDialogWindows();
+    BindCompDialog();
     // The main window's close asks first, without waiting for the answer.
     fmMain->ShowExitDialog = [] {
         if (fmExit) fmExit->Show();

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "controls/instrument/iOPCExplorer.h"
+#include "controls/instrument/iValueConverterEdit.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
 
@@ -62,6 +64,9 @@ TEST(WindowDescriptions, EveryCompiledInDescriptionLoadsIntoItsWindow) {
     } catch (const std::exception& e) {
         FAIL() << "creating the windows: " << e.what();
     }
+    // Windows the program makes only when they are asked for.
+    new TiOPCExplorerForm(&app);
+    new TiValueConverterEditForm(&app);
 
     std::map<std::string, TForm*> windows;  // by lower-case name
     for (int i = 0; i < app.ComponentCount(); ++i)

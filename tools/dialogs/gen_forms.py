@@ -292,12 +292,87 @@ def rvb():
     f.write("Frvb.form")
 
 
+def plot_items(pad, name, items):
+    """One of the plot's object lists: each item the object's properties by name."""
+    lines = [f"{pad}{name} = <"]
+    for props in items:
+        lines.append(f"{pad}  item")
+        lines += [f"{pad}    {k} = {v}" for k, v in props]
+        lines.append(f"{pad}  end" + (">" if props is items[-1] else ""))
+    return lines
+
+
+def comp_plot(form, x, y, w, h):
+    """The transfer curve: input level across, output level up, both -40..+20 dB."""
+    pad = "  " * form.depth
+    axis = [("Min", -40), ("Span", 60), ("DesiredStart", 10), ("DesiredIncrement", 1),
+            ("TrackingEnabled", "False"), ("LabelsPrecision", 2), ("Enabled", "False"),
+            ("LabelsFont.Color", LABEL), ("LabelsFont.Name", "'Tahoma'"),
+            ("LabelsFont.Height", -11), ("ScaleLinesColor", LABEL)]
+    lines = [f"{pad}object ipComp: TiXYPlot",
+             f"{pad}  Left = {x}", f"{pad}  Top = {y}", f"{pad}  Width = {w}",
+             f"{pad}  Height = {h}", f"{pad}  BackGroundColor = clBlack",
+             f"{pad}  UserCanEditObjects = False", f"{pad}  TitleVisible = False"]
+    lines += plot_items(pad + "  ", "ToolBarManager", [
+        [("Name", "'Toolbar 1'"), ("Visible", "False"), ("Horizontal", "True"),
+         ("ZOrder", 3)]])
+    lines += plot_items(pad + "  ", "LegendManager", [
+        [("Name", "'Legend 1'"), ("Visible", "False"), ("ZOrder", 2)]])
+    lines += plot_items(pad + "  ", "XAxisManager", [
+        [("Name", "'X-Axis 1'"), ("Title", "'X-Axis 1'")] + axis])
+    lines += plot_items(pad + "  ", "YAxisManager", [
+        [("Name", "'Y-Axis 1'"), ("Title", "'Y-Axis 1'")] + axis])
+    common = [("XAxisName", "'X-Axis 1'"), ("YAxisName", "'Y-Axis 1'"),
+              ("XAxisTrackingEnabled", "False"), ("YAxisTrackingEnabled", "False"),
+              ("Enabled", "False")]
+    lines += plot_items(pad + "  ", "ChannelManager", [
+        [("Name", "'Channel 1'"), ("TitleText", "'Channel 1'"), ("Color", "clWhite"),
+         ("TraceLineWidth", 2)] + common,
+        [("Name", "'Channel 2'"), ("TitleText", "'Channel 2'"), ("Color", 8421631),
+         ("TraceLineStyle", "iplsDot"), ("TraceLineWidth", 5), ("MarkersVisible", "True"),
+         ("MarkersSize", 5), ("MarkersPenWidth", 3)] + common])
+    lines += plot_items(pad + "  ", "DataViewManager", [
+        [("Name", "'Data View 1'"), ("GridXAxisName", "'X-Axis 1'"),
+         ("GridYAxisName", "'Y-Axis 1'"), ("GridShow", "True"), ("GridLineColor", "$00804000"),
+         ("AxesControlEnabled", "False"), ("Enabled", "False")]])
+    lines += plot_items(pad + "  ", "DataCursorManager", [
+        [("Name", "'Cursor 1'"), ("ChannelName", "'Channel 1'"), ("Visible", "False")]])
+    lines += plot_items(pad + "  ", "LabelManager", [
+        [("Name", "'Title'"), ("Caption", "'Untitled'"), ("Visible", "False"),
+         ("Horizontal", "True"), ("ZOrder", 2), ("MarginBottom", 0)]])
+    lines.append(f"{pad}end")
+    form.lines += lines
+
+
+def comp():
+    f = Form("fmComp", "TfmComp", "Compressor", 624, 330, extra=("OnCreate = FormCreate",))
+    comp_plot(f, 8, 8, 300, 314)
+    f.group("rzgComp", 316, 8, 300, 314)
+    f.label("lbCompLed", 8, 10, 100, "Compress", centre=False)
+    f.obj("ilrCompLed", "TiLedRectangle", [("Left", 112), ("Top", 11), ("Width", 30),
+                                           ("Height", 12), ("ActiveColor", "clYellow"),
+                                           ("InactiveColor", "$00008080")])
+    columns = [("Threshold", -80, 40, 40, "isThresholdChange", " +20.0dB"),
+               ("Attack", 0, 199, 49, "isAttackChange", " 50ms"),
+               ("Release", 0, 998, 499, "isReleaseChange", "500ms"),
+               ("Ratio", 0, 15, 7, "isRatioChange", "1:3.0")]
+    for i, (name, lo, hi, pos, change, text) in enumerate(columns):
+        # Wide enough readouts for " +20.0dB" whole: a narrower edit scrolls its sign away.
+        x = 4 + i * 73
+        f.label(f"lb{name}", x, 38, 72, name)
+        f.slider(f"is{name}", x + 21, 58, 212, lo, hi, pos, i, change, 10)
+        f.readout(f"cvd{name}", x + 1, 280, 70, text)
+    f.end()
+    f.write("Fcomp.form")
+
+
 if __name__ == "__main__":
     message_boxes()
     exciter()
     bbe()
     echo_fb_eq()
     rvb()
+    comp()
 
 
 # ---- documentation windows -------------------------------------------------------------------

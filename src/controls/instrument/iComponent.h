@@ -145,6 +145,8 @@ class TiComponent : public TCustomControl, public IiUpdateTarget {
 
     void Paint() override;
     void DoBufferedPaint();
+    // Inside an input hook: whether what the hook changes counts as the user's change.
+    void SetUserGenerated(bool v) { userGenerated_ = v; }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;

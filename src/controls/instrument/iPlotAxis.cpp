@@ -91,6 +91,7 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
                   PlotTextFormatNames(), iptfValue)
             .Str("CursorDateTimeFormat", &A::CursorDateTimeFormat, &A::SetCursorDateTimeFormat)
             .Int("CursorPrecision", &A::CursorPrecision, &A::SetCursorPrecision)
+            .Float("CursorScaler", &A::CursorScaler, &A::SetCursorScaler)
             .Bool("LegendUseDefaultFormat", &A::LegendUseDefaultFormat,
                   &A::SetLegendUseDefaultFormat, true)
             .Enum("LegendFormatStyle", &A::LegendFormatStyle, &A::SetLegendFormatStyle,

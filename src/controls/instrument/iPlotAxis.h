@@ -95,6 +95,9 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void SetScaleLinesColor(TColor v) { SetColor(v, scaleLinesColor_); }
     double StackingEndsMargin() const { return stackingEndsMargin_; }
     void SetStackingEndsMargin(double v) { SetDouble(v, stackingEndsMargin_); }
+    // Told of every value a channel adds along this axis. The scale does not follow new data
+    // yet: the tracking styles that would move it are not part of this axis.
+    virtual void NewTrackingData(double) {}
     bool TrackingEnabled() const { return trackingEnabled_; }
     void SetTrackingEnabled(bool v) { SetBool(v, trackingEnabled_); }
     // A cartesian axis runs through the data view instead of beside it.
@@ -148,6 +151,9 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void SetCursorUseDefaultFormat(bool v) { SetBool(v, cursorUseDefault_); }
     TiPlotTextFormat CursorFormatStyle() const { return cursor_.Format; }
     void SetCursorFormatStyle(TiPlotTextFormat v);
+    // Factor of the data cursor's delta texts.
+    double CursorScaler() const { return cursorScaler_; }
+    void SetCursorScaler(double v) { SetDouble(v, cursorScaler_); }
     int CursorPrecision() const { return cursor_.Precision; }
     void SetCursorPrecision(int v) { SetInt(ClampPrecision(v), cursor_.Precision); }
     const std::string& CursorDateTimeFormat() const { return cursor_.DateTimeFormat; }
@@ -239,6 +245,7 @@ class TiPlotAxis : public TiPlotLayoutObject {
     bool monthMode_ = false, yearMode_ = false;
     double majorIncrement_ = 0, minorIncrement_ = 0;
     bool cursorUseDefault_ = true, legendUseDefault_ = true;
+    double cursorScaler_ = 1;
     double cursorMinLength_ = 5, legendMinLength_ = 5;
     TiPlotTextSetting cursor_, legend_;
     std::string customizeText_;

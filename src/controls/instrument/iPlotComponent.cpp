@@ -5,9 +5,15 @@
 
 #include "controls/instrument/iDraw.h"
 #include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotChannel.h"
+#include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
+#include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotToolBar.h"
+#include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
 
@@ -43,6 +49,27 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
+            .Object(
+                "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
+            .Color("BackGroundColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack)
+            .Enum("BorderStyle", &P::BorderStyle, &P::SetBorderStyle, BevelStyleNames(), ibsLowered)
+            .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })
+            .StoredIf([](P& p) { return p.ToolBarCount() > 0; })
+            .ItemList("LegendManager", [](P& p) { return &p.Master().LegendManager(); })
+            .StoredIf([](P& p) { return p.LegendCount() > 0; })
+            .ItemList("XAxisManager", [](P& p) { return &p.Master().XAxisManager(); })
+            .StoredIf([](P& p) { return p.XAxisCount() > 0; })
+            .ItemList("YAxisManager", [](P& p) { return &p.Master().YAxisManager(); })
+            .StoredIf([](P& p) { return p.YAxisCount() > 0; })
+            .ItemList("ChannelManager", [](P& p) { return &p.Master().ChannelManager(); })
+            .StoredIf([](P& p) { return p.ChannelCount() > 0; })
+            .ItemList("DataViewManager", [](P& p) { return &p.Master().DataViewManager(); })
+            .StoredIf([](P& p) { return p.DataViewCount() > 0; })
+            .ItemList("DataCursorManager", [](P& p) { return &p.Master().DataCursorManager(); })
+            .StoredIf([](P& p) { return p.DataCursorCount() > 0; })
+            .ItemList("LabelManager", [](P& p) { return &p.Master().LabelManager(); })
+            .StoredIf([](P& p) { return p.LabelCount() > 0; })
             .Build();
     return info;
 }
@@ -71,6 +98,48 @@ TiPlotLabel* TiPlotComponent::GetLabel(int i) const {
 }
 TiPlotObject* TiPlotComponent::GetChannelObject(int i) const {
     return master_->ChannelManager().Items(i);
+}
+TiPlotLegend* TiPlotComponent::GetLegend(int i) const {
+    return ItemAs<TiPlotLegend>(master_->LegendManager(), i);
+}
+TiPlotToolBar* TiPlotComponent::GetToolBar(int i) const {
+    return ItemAs<TiPlotToolBar>(master_->ToolBarManager(), i);
+}
+TiPlotDataCursor* TiPlotComponent::GetDataCursor(int i) const {
+    return ItemAs<TiPlotDataCursor>(master_->DataCursorManager(), i);
+}
+TiPlotChannelCustom* TiPlotComponent::GetChannelCustom(int i) const {
+    return ItemAs<TiPlotChannelCustom>(master_->ChannelManager(), i);
+}
+int TiPlotComponent::GetChannelIndexByName(const std::string& n) const {
+    return master_->ChannelManager().IndexOfName(n);
+}
+TiPlotChannelCustom* TiPlotComponent::GetChannelByName(const std::string& n) const {
+    const int i = GetChannelIndexByName(n);
+    return i < 0 ? nullptr : GetChannelCustom(i);
+}
+
+bool TiPlotComponent::GetSelectMode() const {
+    return ToolBarCount() > 0 && GetToolBar(0)->SelectActive();
+}
+
+void TiPlotComponent::SetSelectMode(bool v) {
+    if (ToolBarCount() > 0 && GetToolBar(0)->SelectActive() != v) GetToolBar(0)->SetSelectActive(v);
+}
+
+bool TiPlotComponent::IsLegendOrCursorOf(const TiPlotObject* object,
+                                         const TiPlotObject* channel) const {
+    if (dynamic_cast<const TiPlotLegend*>(object)) return true;
+    const auto* cursor = dynamic_cast<const TiPlotDataCursor*>(object);
+    return cursor && channel && SameText(cursor->ChannelName(), channel->Name());
+}
+
+TCanvas* TiPlotComponent::MeasureCanvas() {
+    if (!measure_) {
+        measure_ = std::make_unique<TBitmap>();
+        measure_->SetSize(1, 1);
+    }
+    return measure_->Canvas();
 }
 int TiPlotComponent::GetXAxisIndexByName(const std::string& n) const {
     return master_->XAxisManager().IndexOfName(n);
@@ -109,6 +178,8 @@ void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
 }
 
 void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
+    if (object == mouseDownObject_) mouseDownObject_ = nullptr;
+    if (object == lastMouseOver_) lastMouseOver_ = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -143,6 +214,15 @@ void TiPlotComponent::DoObjectLostFocus(TiPlotObject* object) {
 
 void TiPlotComponent::Loaded() {
     TiCustomComponent::Loaded();
+    // A toolbar and the title read onto the same row of the same side would overlap: the
+    // toolbar moves one row out.
+    if (ToolBarCount() > 0 && LabelCount() > 0) {
+        TiPlotToolBar* bar = GetToolBar(0);
+        TiPlotLabel* title = GetLabel(0);
+        if (bar->Horizontal() == title->Horizontal() && bar->ZOrder() == title->ZOrder() &&
+            bar->ZOrder() < kMaxZOrder)
+            bar->SetZOrder(bar->ZOrder() + 1);
+    }
     master_->LayoutManager().SetEnabled(true);
 }
 
@@ -169,8 +249,10 @@ bool TiPlotComponent::XYAxesReverse() const { return master_->LayoutManager().XY
 void TiPlotComponent::SetXYAxesReverse(bool v) {
     if (v == XYAxesReverse()) return;
     master_->LayoutManager().SetXYAxesReverse(v);
-    for (auto* m : {&master_->ChannelManager(), &master_->XAxisManager(), &master_->YAxisManager(),
-                    &master_->DataViewManager(), &master_->LabelManager()})
+    for (auto* m :
+         {&master_->ChannelManager(), &master_->XAxisManager(), &master_->YAxisManager(),
+          &master_->DataViewManager(), &master_->ToolBarManager(), &master_->LegendManager(),
+          &master_->DataCursorManager(), &master_->LabelManager()})
         for (int i = 0; i < m->Count(); ++i) m->Items(i)->SetXYAxesReversed(v);
     InvalidateChange();
 }
@@ -437,6 +519,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     for (auto* a : ys) a->UpdateTicks(canvas);
     auto& channels = master_->ChannelManager();
     for (int i = 0; i < channels.Count(); ++i) channels.Items(i)->PrepareDraw(canvas);
+    for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->SetDataView(view);
     for (auto* a : xs) a->PrepareDraw(canvas);
     for (auto* a : ys) a->PrepareDraw(canvas);
 
@@ -480,6 +563,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         canvas->RestoreDC();
     }
 
+    view->DrawZoomBox(canvas);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(BackGroundColor());
     iDrawBorder(canvas);
@@ -493,16 +577,21 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
 
 // ---- the XY plot ----
 
-TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
+void TiPlotComponent::AddStandardObjects(TiPlotChannelFactory channelClass) {
+    Master().ChannelClass = std::move(channelClass);
     auto& layout = Master().LayoutManager();
     layout.SetEnabled(false);
     struct Enable {
         TiPlotLayoutManager& m;
         ~Enable() { m.SetEnabled(true); }
     } enable{layout};
+    GetToolBar(AddToolBar())->SetZOrder(3);
+    GetLegend(AddLegend())->SetZOrder(2);
     AddXAxis();
     AddYAxis();
+    AddChannel();
     AddDataView();
+    AddDataCursor();
     const int title = AddLabel();
     TiPlotLabel* label = GetLabel(title);
     label->SetZOrder(2);
@@ -510,6 +599,48 @@ TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
     label->SetCaption("Untitled");
     label->SetMarginBottom(0);
 }
+
+namespace {
+template <class C>
+TiPlotChannelFactory ChannelFactory() {
+    return [](TiPlotComponent* plot, TNotifyEvent change, TNotifyEvent insert, TNotifyEvent remove,
+              TNotifyEvent rename) -> std::unique_ptr<TiPlotObject> {
+        return std::make_unique<C>(plot, change, insert, remove, rename);
+    };
+}
+template <class C>
+C* ChannelAs(const TiPlotComponent& plot, int index) {
+    auto* channel = dynamic_cast<C*>(plot.GetChannelObject(index));
+    if (!channel) throw EiError("Invalid class typecast");
+    return channel;
+}
+}  // namespace
+
+TiXYPlot::TiXYPlot(TComponent* owner) : TiPlotComponent(owner) {
+    AddStandardObjects(ChannelFactory<TiXYPlotChannel>());
+}
+
+TiPlot::TiPlot(TComponent* owner) : TiPlotComponent(owner) {
+    BeginUpdate();
+    struct End {
+        TiPlot& p;
+        ~End() { p.EndUpdate(); }
+    } end{*this};
+    AddStandardObjects(ChannelFactory<TiPlotChannel>());
+}
+
+TiPlotChannel* TiPlot::GetChannel(int index) const {
+    return ChannelAs<TiPlotChannel>(*this, index);
+}
+
+const TClassInfo& TiPlot::StaticClassInfo() {
+    static const TClassInfo info = TClassBuilder<TiPlot>("TiPlot")
+                                       .Inherit<TiPlotComponent>(TiPlotComponent::StaticClassInfo())
+                                       .Creatable()
+                                       .Build();
+    return info;
+}
+const TClassInfo& TiPlot::ClassInfo() const { return StaticClassInfo(); }
 
 const TClassInfo& TiXYPlot::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TiXYPlot>("TiXYPlot")
@@ -519,3 +650,7 @@ const TClassInfo& TiXYPlot::StaticClassInfo() {
     return info;
 }
 const TClassInfo& TiXYPlot::ClassInfo() const { return StaticClassInfo(); }
+
+TiXYPlotChannel* TiXYPlot::GetChannel(int index) const {
+    return ChannelAs<TiXYPlotChannel>(*this, index);
+}

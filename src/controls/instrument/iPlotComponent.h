@@ -11,8 +11,14 @@
 #include "controls/instrument/iVCLComponent.h"
 
 class TiPlotAxis;
+class TiPlotChannelCustom;
+class TiPlotDataCursor;
 class TiPlotDataView;
 class TiPlotLabel;
+class TiPlotLegend;
+class TiPlotToolBar;
+class TiXYPlotChannel;
+class TBitmap;
 
 using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
 using TiPlotObjectDoubleValueChangeEvent =
@@ -21,6 +27,17 @@ using TiPlotAxesMinSpanChangeEvent = std::function<void(
     TObject* Sender, int Index, double OldMin, double OldSpan, double NewMin, double NewSpan)>;
 using TiPlotAxesCustomizeLabelEvent =
     std::function<void(TObject* Sender, int Index, double Value, std::string& ALabel)>;
+using TiPlotDataPointMouseEvent =
+    std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, TMouseButton Button,
+                       TShiftState Shift, int X, int Y)>;
+using TiPlotDataPointMoveEvent = std::function<void(
+    TObject* Sender, int ChannelIndex, int DataIndex, TShiftState Shift, int X, int Y)>;
+using TiPlotDataPointHintEvent =
+    std::function<void(TObject* Sender, int ChannelIndex, int DataPointIndex, std::string& AText)>;
+using TiPlotDataPointEvent = std::function<void(TObject* Sender, int ChannelIndex, int DataIndex)>;
+using TiPlotDataPointMovedEvent =
+    std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, double OldX, double OldY,
+                       double NewX, double NewY)>;
 
 class TiPlotComponent : public TiCustomComponent {
   public:
@@ -35,6 +52,18 @@ class TiPlotComponent : public TiCustomComponent {
     int AddDataView() { return master_->AddDataView(); }
     int AddLabel() { return master_->AddLabel(); }
     int AddChannel() { return master_->AddChannel(); }
+    int AddLegend() { return master_->AddLegend(); }
+    int AddToolBar() { return master_->AddToolBar(); }
+    int AddDataCursor() { return master_->AddDataCursor(); }
+    int LegendCount() const { return master_->LegendManager().Count(); }
+    int ToolBarCount() const { return master_->ToolBarManager().Count(); }
+    int DataCursorCount() const { return master_->DataCursorManager().Count(); }
+    TiPlotLegend* GetLegend(int index) const;
+    TiPlotToolBar* GetToolBar(int index) const;
+    TiPlotDataCursor* GetDataCursor(int index) const;
+    TiPlotChannelCustom* GetChannelCustom(int index) const;
+    TiPlotChannelCustom* GetChannelByName(const std::string& name) const;
+    int GetChannelIndexByName(const std::string& name) const;
     int XAxisCount() const { return master_->XAxisManager().Count(); }
     int YAxisCount() const { return master_->YAxisManager().Count(); }
     int DataViewCount() const { return master_->DataViewManager().Count(); }
@@ -54,7 +83,22 @@ class TiPlotComponent : public TiCustomComponent {
     void DeleteDataView(int index) { master_->DataViewManager().Delete(index); }
     void DeleteLabel(int index) { master_->LabelManager().Delete(index); }
     void DeleteChannel(int index) { master_->ChannelManager().Delete(index); }
+    void DeleteLegend(int index) { master_->LegendManager().Delete(index); }
+    void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
+    void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
     void RemoveAllChannels();
+    // Whether toolbar 0's select mode is on (off without a toolbar); setting it toggles that
+    // toolbar's select state when it differs.
+    bool GetSelectMode() const;
+    void SetSelectMode(bool v);
+    // A legend, or a data cursor reading channel: objects whose focus does not take a
+    // channel's selection away.
+    bool IsLegendOrCursorOf(const TiPlotObject* object, const TiPlotObject* channel) const;
+    TFont* HintsFont() { return &hintsFont_; }
+    bool HintsShow() const { return hintsShow_; }
+    void SetHintsShow(bool v) { hintsShow_ = v; }
+    // A canvas to measure texts on outside a paint.
+    TCanvas* MeasureCanvas();
 
     std::string TranslateString(const std::string& text) const;
 
@@ -127,12 +171,37 @@ class TiPlotComponent : public TiCustomComponent {
         OnYAxisSpanChange;
     TiPlotAxesMinSpanChangeEvent OnXAxisMinSpanChange, OnYAxisMinSpanChange;
     TiPlotAxesCustomizeLabelEvent OnXAxisCustomizeLabel, OnYAxisCustomizeLabel;
+    TiPlotDataPointMouseEvent OnMouseDownDataPoint, OnMouseUpDataPoint;
+    TiPlotDataPointMoveEvent OnMouseMoveDataPoint;
+    TiPlotDataPointHintEvent OnDataPointCustomizeHint;
+    TiPlotDataPointEvent OnClickDataPoint, OnDblClickDataPoint;
+    TiPlotDataPointMovedEvent OnDataPointMoved;
+    TiPlotObjectEvent OnClickChannel, OnDblClickChannel;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
+    // ---- input: the press, movement and release of the control go to its objects ----
+    // The object under (x, y): a selected one first, then any, then data views and legends.
+    TiPlotObject* FindMouseObject(int x, int y);
+    TiPlotObject* MouseDownObject() const { return mouseDownObject_; }
+    bool DblClickActive() const { return dblClickActive_; }
+    using TiPlotBeforeZoomBoxEvent =
+        std::function<void(TObject* Sender, int Index, TRect& ZoomRect, bool& Cancel)>;
+    TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
+    // Switches off the tracking of every axis (a zoom box fixes the scales).
+    void DisableAllTracking();
+
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
+    void iDoMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void iDoMouseMove(TShiftState shift, int x, int y) override;
+    void iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void iDoDblClick() override;
+    void iDoKeyDown(uint16_t& key, TShiftState shift) override;
+
+    // The standard set of objects of a new plot, its channels made by channelClass.
+    void AddStandardObjects(TiPlotChannelFactory channelClass);
 
   private:
     void SetOuterMargin(int side, int v);
@@ -144,11 +213,32 @@ class TiPlotComponent : public TiCustomComponent {
     TColor gradientStart_ = 0xFF0000, gradientStop_ = 0;
     bool paintingActive_ = false;
     std::vector<TRect> axisRects_;
+    TFont hintsFont_;
+    bool hintsShow_ = true;
+    // Weak: cleared when the object goes.
+    TiPlotObject* mouseDownObject_ = nullptr;
+    TiPlotObject* lastMouseOver_ = nullptr;
+    bool mouseDown_ = false, selectingActive_ = false, dblClickActive_ = false;
+    std::unique_ptr<TBitmap> measure_;
+};
+
+class TiPlotChannel;
+
+// The strip chart: the standard objects with strip-chart channels.
+class TiPlot : public TiPlotComponent {
+  public:
+    explicit TiPlot(TComponent* owner = nullptr);
+    // Raises EiError when the channel at index is not a strip-chart channel.
+    TiPlotChannel* GetChannel(int index) const;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
 };
 
 class TiXYPlot : public TiPlotComponent {
   public:
     explicit TiXYPlot(TComponent* owner = nullptr);
+    // Raises EiError when the channel at index is not an XY channel.
+    TiXYPlotChannel* GetChannel(int index) const;
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "controls/instrument/iDraw.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotToolBar.h"
 #include "platform/ui/Canvas.h"
 
 TiPlotDataView::TiPlotDataView(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
@@ -12,6 +14,13 @@ TiPlotDataView::TiPlotDataView(TiPlotComponent* owner, TNotifyEvent onChange, TN
     : TiPlotLayoutObject(owner, onChange, onInsert, onRemove, onRename) {}
 
 namespace {
+const TEnumNames& AxesControlStyleNames() {
+    static const TEnumNames names{{"ipacsXAxis", ipacsXAxis},
+                                  {"ipacsYAxis", ipacsYAxis},
+                                  {"ipacsBoth", ipacsBoth},
+                                  {"ipacsNone", ipacsNone}};
+    return names;
+}
 const TEnumNames& GridLineStyleNames() {
     static const TEnumNames names{
         {"ipglsSolid", ipglsSolid}, {"ipglsDash", ipglsDash}, {"ipglsDot", ipglsDot}};
@@ -45,6 +54,12 @@ const TClassInfo& TiPlotDataView::StaticClassInfo() {
             .Enum("GridLineMinorStyle", &D::GridLineMinorStyle, &D::SetGridLineMinorStyle,
                   GridLineStyleNames(), ipglsSolid)
             .Bool("AxesControlEnabled", &D::AxesControlEnabled, &D::SetAxesControlEnabled)
+            .Enum("AxesControlMouseStyle", &D::AxesControlMouseStyle, &D::SetAxesControlMouseStyle,
+                  AxesControlStyleNames())
+            .Enum("AxesControlWheelStyle", &D::AxesControlWheelStyle, &D::SetAxesControlWheelStyle,
+                  AxesControlStyleNames())
+            .Bool("AxesControlAllowInSelectMode", &D::AxesControlAllowInSelectMode,
+                  &D::SetAxesControlAllowInSelectMode, false)
             .Build();
     return info;
 }
@@ -172,4 +187,149 @@ void TiPlotDataView::NotificationRemove(TiPlotObject* sender) {
 void TiPlotDataView::NotificationRename(TiPlotObject* sender) {
     if (xAxis_ && static_cast<TiPlotObject*>(xAxis_) == sender) gridXAxisName_ = sender->Name();
     if (yAxis_ && static_cast<TiPlotObject*>(yAxis_) == sender) gridYAxisName_ = sender->Name();
+}
+
+// ---- mouse ----
+
+TiPlotDataView::TMouseMode TiPlotDataView::MouseMode() const {
+    TiPlotComponent* plot = Owner();
+    TiPlotToolBar* bar = plot && plot->ToolBarCount() > 0 ? plot->GetToolBar(0) : nullptr;
+    if (bar && bar->SelectActive() && !allowInSelectMode_) return mmSelect;
+    if (bar && bar->ZoomBoxActive()) return mmZoomBox;
+    if (axesControlEnabled_) return mmAxesControl;
+    return mmNone;
+}
+
+void TiPlotDataView::ForAxes(bool x, bool y, const std::function<void(TiPlotAxis*)>& f) {
+    TiPlotComponent* plot = Owner();
+    if (!plot) return;
+    if (x)
+        for (int i = 0; i < plot->XAxisCount(); ++i) f(plot->GetXAxis(i));
+    if (y)
+        for (int i = 0; i < plot->YAxisCount(); ++i) f(plot->GetYAxis(i));
+}
+
+TRect TiPlotDataView::ZoomBoxRect() const {
+    return Rect(std::min(mouseDownX_, mouseMoveX_), std::min(mouseDownY_, mouseMoveY_),
+                std::max(mouseDownX_, mouseMoveX_), std::max(mouseDownY_, mouseMoveY_));
+}
+
+void TiPlotDataView::DoMouseLeft(const TiPlotMouseData& d) {
+    directionLock_ = false;
+    mouseDownLeft_ = true;
+    mouseDownX_ = mouseMoveX_ = d.X;
+    mouseDownY_ = mouseMoveY_ = d.Y;
+    switch (MouseMode()) {
+        case mmZoomBox:
+            if (Owner()) Owner()->DisableAllTracking();
+            zoomBoxActive_ = true;
+            if (OnInvalidateNow) OnInvalidateNow(this);
+            break;
+        case mmAxesControl:
+            ForAxes(true, true, [&](TiPlotAxis* a) { a->DoMouseLeft(d); });
+            break;
+        default:
+            break;
+    }
+}
+
+void TiPlotDataView::DoMouseRight(const TiPlotMouseData& d) {
+    if (MouseMode() != mmAxesControl) return;
+    mouseDownRight_ = true;
+    mouseDownX_ = mouseMoveX_ = d.X;
+    mouseDownY_ = mouseMoveY_ = d.Y;
+}
+
+void TiPlotDataView::DoMouseMove(const TiPlotMouseData& d) {
+    if (!mouseDownLeft_ && !mouseDownRight_) return;
+    if (zoomBoxActive_) {
+        if (d.DblClickActive) return;
+        mouseMoveX_ = d.X;
+        mouseMoveY_ = d.Y;
+        if (OnInvalidateNow) OnInvalidateNow(this);
+        return;
+    }
+    if (mouseDownLeft_ && MouseMode() == mmAxesControl) {
+        const bool shift = d.Shift & ssShift;
+        bool x = false, y = false;
+        switch (mouseStyle_) {
+            case ipacsXAxis:
+                (shift ? y : x) = true;
+                break;
+            case ipacsYAxis:
+                (shift ? x : y) = true;
+                break;
+            case ipacsBoth:
+                x = y = true;
+                if (shift && !directionLock_) {
+                    const bool horz = std::abs(d.X - mouseDownX_) > 3;
+                    const bool vert = std::abs(d.Y - mouseDownY_) > 3;
+                    if (horz || vert) {
+                        directionLock_ = true;
+                        lockX_ = !vert;
+                    }
+                }
+                if (directionLock_) {
+                    x = lockX_;
+                    y = !lockX_;
+                }
+                break;
+            case ipacsNone:
+                break;
+        }
+        ForAxes(x, false, [&](TiPlotAxis* a) { a->DoMouseMove(d); });
+        ForAxes(false, y, [&](TiPlotAxis* a) { a->DoMouseMove(d); });
+        return;
+    }
+    if (mouseDownRight_ && (std::abs(d.X - mouseDownX_) > 5 || std::abs(d.Y - mouseDownY_) > 5)) {
+        // A right drag that leaves the press point becomes a zoom box, not a menu.
+        mouseMoveX_ = d.X;
+        mouseMoveY_ = d.Y;
+        zoomBoxActive_ = true;
+        CancelMouseDownPopup();
+        if (Owner()) Owner()->DisableAllTracking();
+        if (OnInvalidateNow) OnInvalidateNow(this);
+    }
+}
+
+void TiPlotDataView::DoMouseUp(const TiPlotMouseData& d) {
+    if (!mouseDownLeft_ && !mouseDownRight_) return;
+    if (zoomBoxActive_) {
+        // Only a box dragged right and down zooms.
+        if (!d.DblClickActive && mouseDownX_ < mouseMoveX_ && mouseDownY_ < mouseMoveY_)
+            ZoomToRect(ZoomBoxRect());
+    } else if (MouseMode() == mmAxesControl) {
+        ForAxes(true, true, [&](TiPlotAxis* a) { a->DoMouseUp(d); });
+    }
+    mouseDownLeft_ = mouseDownRight_ = zoomBoxActive_ = false;
+    if (OnInvalidateNow) OnInvalidateNow(this);
+}
+
+void TiPlotDataView::CancelZoomBox() {
+    if (!zoomBoxActive_) return;
+    zoomBoxActive_ = false;
+    mouseDownLeft_ = mouseDownRight_ = false;
+    if (OnInvalidateNow) OnInvalidateNow(this);
+}
+
+void TiPlotDataView::ZoomToRect(TRect rect) {
+    TiPlotComponent* plot = Owner();
+    if (!plot) return;
+    bool cancel = false;
+    if (plot->OnBeforeZoomBox)
+        plot->OnBeforeZoomBox(plot, plot->Master().DataViewManager().IndexOf(this), rect, cancel);
+    if (cancel || rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
+    ForAxes(true, true, [&](TiPlotAxis* a) {
+        int first = a->IsHorz() ? rect.Left : rect.Bottom;
+        int second = a->IsHorz() ? rect.Right : rect.Top;
+        if (a->ReverseScale()) std::swap(first, second);
+        const double lo = a->PixelsToPosition(first);
+        a->SetMinSpan(lo, a->PixelsToPosition(second) - lo);
+    });
+}
+
+void TiPlotDataView::DrawZoomBox(TCanvas* canvas) {
+    if (!zoomBoxActive_) return;
+    canvas->Font()->SetColor(clWhite);
+    DrawFocusRectangle(canvas, ZoomBoxRect());
 }

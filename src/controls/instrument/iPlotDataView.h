@@ -3,6 +3,7 @@
 // paints its background, the grid of the axes it is bound to and a border, and converts
 // between pixels and percentages of its rectangle.
 
+#include <functional>
 #include <string>
 
 #include "controls/instrument/iPlotAxis.h"
@@ -60,6 +61,27 @@ class TiPlotDataView : public TiPlotLayoutObject {
     TiPlotGridLineSetting& GridSetting(int which) { return grid_[which & 3]; }
     bool AxesControlEnabled() const { return axesControlEnabled_; }
     void SetAxesControlEnabled(bool v) { axesControlEnabled_ = v; }
+    TiPlotAxesControlStyle AxesControlMouseStyle() const { return mouseStyle_; }
+    void SetAxesControlMouseStyle(TiPlotAxesControlStyle v) { mouseStyle_ = v; }
+    TiPlotAxesControlStyle AxesControlWheelStyle() const { return wheelStyle_; }
+    void SetAxesControlWheelStyle(TiPlotAxesControlStyle v) { wheelStyle_ = v; }
+    bool AxesControlAllowInSelectMode() const { return allowInSelectMode_; }
+    void SetAxesControlAllowInSelectMode(bool v) { SetBool(v, allowInSelectMode_); }
+
+    // ---- mouse: a zoom box, or dragging the axes ----
+    enum TMouseMode { mmNone, mmSelect, mmZoomBox, mmAxesControl };
+    TMouseMode MouseMode() const;
+    bool ZoomBoxActive() const { return zoomBoxActive_; }
+    TRect ZoomBoxRect() const;
+    // Zooms every axis to a pixel rectangle (the plot's OnBeforeZoomBox may change or cancel).
+    void ZoomToRect(TRect rect);
+    // Ends a zoom box being dragged without zooming.
+    void CancelZoomBox();
+    void DrawZoomBox(TCanvas* canvas);
+    void DoMouseLeft(const TiPlotMouseData& data) override;
+    void DoMouseRight(const TiPlotMouseData& data) override;
+    void DoMouseMove(const TiPlotMouseData& data) override;
+    void DoMouseUp(const TiPlotMouseData& data) override;
 
     // A rectangle of no width or height converts every pixel to 0 percent.
     double PixelsXToPositionPercent(int value) const;
@@ -91,6 +113,12 @@ class TiPlotDataView : public TiPlotLayoutObject {
     TiPlotGridLineStyle majorStyle_ = ipglsSolid, minorStyle_ = ipglsSolid;
     TiPlotGridLineSetting grid_[4];
     bool axesControlEnabled_ = false;
+    TiPlotAxesControlStyle mouseStyle_ = ipacsBoth, wheelStyle_ = ipacsXAxis;
+    bool allowInSelectMode_ = false;
+    bool mouseDownLeft_ = false, mouseDownRight_ = false, zoomBoxActive_ = false;
+    bool directionLock_ = false, lockX_ = false;
+    int mouseDownX_ = 0, mouseDownY_ = 0, mouseMoveX_ = 0, mouseMoveY_ = 0;
+    void ForAxes(bool x, bool y, const std::function<void(TiPlotAxis*)>& f);
     // Looked up by name when first needed; cleared when the axis goes or the name changes.
     TiPlotAxis* xAxis_ = nullptr;
     TiPlotAxis* yAxis_ = nullptr;

@@ -7,8 +7,11 @@
 
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
+#include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iTypes.h"
 
 const std::array<TColor, 30>& PlotChannelPalette() {
@@ -129,6 +132,24 @@ void TiPlotObjectOwnedManager::Delete(int index) {
 
 void TiPlotObjectOwnedManager::Clear() {
     while (Count() > 0) Delete(Count() - 1);
+}
+
+void TiPlotObjectOwnedManager::BeginItems() {
+    if (OnBeginItems) OnBeginItems();
+    Clear();
+}
+
+std::unique_ptr<TPersistent> TiPlotObjectOwnedManager::NewItem() {
+    if (!Factory) throw EiError("Object Manager does not support creation of objects");
+    return Factory();
+}
+
+void TiPlotObjectOwnedManager::AddItem(std::unique_ptr<TPersistent> item) {
+    auto* object = dynamic_cast<TiPlotObject*>(item.get());
+    if (!object) throw EiError("Not a plot object");
+    item.release();
+    Adopt(std::unique_ptr<TiPlotObject>(object));
+    object->DoInsert();
 }
 
 void TiPlotObjectOwnedManager::Forget(TiPlotObject* object) {
@@ -303,6 +324,13 @@ TiPlotMasterManager::TiPlotMasterManager(TiPlotComponent* owner) : owner_(owner)
     onRemove_ = [this](TObject* s) { DoObjectRemove(s); };
     onRename_ = [this](TObject* s) { DoObjectRename(s); };
     layout_ = std::make_unique<TiPlotLayoutManager>(owner, onChange_);
+    for (auto* m : AllManagers()) {
+        m->Factory = [this, m] { return CreateObject(*m); };
+        // A description being read lays the plot out once, when the whole plot is loaded.
+        m->OnBeginItems = [this] {
+            if (owner_ && owner_->IsLoading()) layout_->SetEnabled(false);
+        };
+    }
 }
 
 TiPlotMasterManager::~TiPlotMasterManager() {
@@ -311,29 +339,52 @@ TiPlotMasterManager::~TiPlotMasterManager() {
 }
 
 std::vector<TiPlotObjectOwnedManager*> TiPlotMasterManager::AllManagers() {
-    return {&channels_, &xAxes_, &yAxes_, &dataViews_, &labels_};
+    return {&dataCursors_, &channels_, &toolBars_,  &legends_,
+            &xAxes_,       &yAxes_,    &dataViews_, &labels_};
 }
 
 template <class T>
 int TiPlotMasterManager::Add(TiPlotObjectOwnedManager& manager) {
-    auto object = std::make_unique<T>(owner_, onChange_, onInsert_, onRemove_, onRename_);
-    T* raw = object.get();
+    InsertObject(manager, std::make_unique<T>(owner_, onChange_, onInsert_, onRemove_, onRename_));
+    return manager.Count() - 1;
+}
+
+void TiPlotMasterManager::InsertObject(TiPlotObjectOwnedManager& manager,
+                                       std::unique_ptr<TiPlotObject> object) {
+    TiPlotObject* raw = object.get();
     manager.Adopt(std::move(object));
     raw->DoInsert();
-    return manager.Count() - 1;
+}
+
+std::unique_ptr<TiPlotObject> TiPlotMasterManager::CreateObject(
+    const TiPlotObjectOwnedManager& manager) {
+    auto make = [this]<class T>() -> std::unique_ptr<TiPlotObject> {
+        return std::make_unique<T>(owner_, onChange_, onInsert_, onRemove_, onRename_);
+    };
+    if (&manager == &xAxes_) return make.operator()<TiPlotXAxis>();
+    if (&manager == &yAxes_) return make.operator()<TiPlotYAxis>();
+    if (&manager == &dataViews_) return make.operator()<TiPlotDataView>();
+    if (&manager == &labels_) return make.operator()<TiPlotLabel>();
+    if (&manager == &legends_) return make.operator()<TiPlotLegend>();
+    if (&manager == &toolBars_) return make.operator()<TiPlotToolBar>();
+    if (&manager == &dataCursors_) return make.operator()<TiPlotDataCursor>();
+    if (&manager == &channels_) {
+        if (!ChannelClass) throw EiError("No channel class set");
+        return ChannelClass(owner_, onChange_, onInsert_, onRemove_, onRename_);
+    }
+    return nullptr;
 }
 
 int TiPlotMasterManager::AddXAxis() { return Add<TiPlotXAxis>(xAxes_); }
 int TiPlotMasterManager::AddYAxis() { return Add<TiPlotYAxis>(yAxes_); }
 int TiPlotMasterManager::AddDataView() { return Add<TiPlotDataView>(dataViews_); }
 int TiPlotMasterManager::AddLabel() { return Add<TiPlotLabel>(labels_); }
+int TiPlotMasterManager::AddLegend() { return Add<TiPlotLegend>(legends_); }
+int TiPlotMasterManager::AddToolBar() { return Add<TiPlotToolBar>(toolBars_); }
+int TiPlotMasterManager::AddDataCursor() { return Add<TiPlotDataCursor>(dataCursors_); }
 
 int TiPlotMasterManager::AddChannel() {
-    if (!ChannelClass) throw EiError("No channel class set");
-    auto object = ChannelClass(owner_, onChange_, onInsert_, onRemove_, onRename_);
-    TiPlotObject* raw = object.get();
-    channels_.Adopt(std::move(object));
-    raw->DoInsert();
+    InsertObject(channels_, CreateObject(channels_));
     return channels_.Count() - 1;
 }
 
@@ -347,6 +398,8 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
     auto* object = dynamic_cast<TiPlotObject*>(sender);
     if (!object) return;
     auto* manager = ManagerOf(object);
+    if (std::find(allObjects_.begin(), allObjects_.end(), object) == allObjects_.end())
+        allObjects_.push_back(object);
     if (auto* lo = dynamic_cast<TiPlotLayoutObject*>(object)) layout_->NotificationInsert(lo);
     object->OnSetFocus = [this](TObject* s) { DoObjectSetFocus(s); };
     object->OnInvalidateNow = [this](TObject*) {
@@ -373,6 +426,11 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
         if (xAxes_.Count() > 0) view->SetGridXAxisName(xAxes_.Items(0)->Name());
         if (yAxes_.Count() > 0) view->SetGridYAxisName(yAxes_.Items(0)->Name());
     }
+    if (auto* cursor = dynamic_cast<TiPlotDataCursor*>(object)) {
+        if (dataViews_.Count() > 0)
+            cursor->SetDataView(dynamic_cast<TiPlotDataView*>(dataViews_.Items(0)));
+        if (channels_.Count() > 0) cursor->SetChannelName(channels_.Items(0)->Name());
+    }
     if (owner_) owner_->ObjectInserted(object);
 }
 
@@ -380,6 +438,8 @@ void TiPlotMasterManager::DoObjectRemove(TObject* sender) {
     // The object may be partly destroyed already: only its address is used here, except for
     // the layout list, which holds it by its layout type.
     auto* object = static_cast<TiPlotObject*>(sender);
+    allObjects_.erase(std::remove(allObjects_.begin(), allObjects_.end(), object),
+                      allObjects_.end());
     if (owner_) owner_->ObjectRemoved(object);
     for (auto* lo : std::vector<TiPlotLayoutObject*>(layout_->Objects()))
         if (static_cast<TiPlotObject*>(lo) == object) layout_->NotificationRemove(lo);
@@ -403,6 +463,10 @@ void TiPlotMasterManager::DoObjectSetFocus(TObject* sender) {
     auto* object = dynamic_cast<TiPlotObject*>(sender);
     if (!object) return;
     for (auto* m : AllManagers()) m->NotificationSetFocus(object);
+}
+
+void TiPlotMasterManager::ClearAllUserSelections() {
+    for (auto* o : std::vector<TiPlotObject*>(allObjects_)) o->SetUserSelected(false);
 }
 
 void TiPlotMasterManager::SetUserCanEditObjects(bool v) {

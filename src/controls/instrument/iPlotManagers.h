@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/instrument/iPlotObjects.h"
+#include "platform/ui/TypInfo.h"
 
 class TiPlotAxis;
 class TiPlotXAxis;
@@ -53,11 +54,23 @@ class TiPlotObjectManagerCustom {
     std::string defaultName_;
 };
 
-// Owns its objects: deleting one takes it off the list first, then destroys it.
-class TiPlotObjectOwnedManager : public TiPlotObjectManagerCustom {
+// Owns its objects: deleting one takes it off the list first, then destroys it. A window
+// description lists a manager's objects as items; reading them replaces every object the
+// manager held.
+class TiPlotObjectOwnedManager : public TiPlotObjectManagerCustom, public TItemListAccess {
   public:
     using TiPlotObjectManagerCustom::TiPlotObjectManagerCustom;
     ~TiPlotObjectOwnedManager() override;
+
+    // Set by the master: makes an unlisted object of the kind, and runs before a read.
+    std::function<std::unique_ptr<TiPlotObject>()> Factory;
+    std::function<void()> OnBeginItems;
+    void BeginItems() override;
+    std::unique_ptr<TPersistent> NewItem() override;
+    void AddItem(std::unique_ptr<TPersistent> item) override;
+    int ItemCount() const override { return Count(); }
+    TPersistent* ItemAt(int index) const override { return Items(index); }
+
     void Adopt(std::unique_ptr<TiPlotObject> object);
     void Delete(int index);
     void Clear();
@@ -149,6 +162,9 @@ class TiPlotMasterManager {
     int AddYAxis();
     int AddDataView();
     int AddLabel();
+    int AddLegend();
+    int AddToolBar();
+    int AddDataCursor();
     // Raises when no channel class is set.
     int AddChannel();
     TiPlotChannelFactory ChannelClass;
@@ -158,10 +174,22 @@ class TiPlotMasterManager {
     TiPlotObjectOwnedManager& DataViewManager() { return dataViews_; }
     TiPlotObjectOwnedManager& LabelManager() { return labels_; }
     TiPlotObjectOwnedManager& ChannelManager() { return channels_; }
+    TiPlotObjectOwnedManager& LegendManager() { return legends_; }
+    TiPlotObjectOwnedManager& ToolBarManager() { return toolBars_; }
+    TiPlotObjectOwnedManager& DataCursorManager() { return dataCursors_; }
+    // A new object of the manager's kind, made with the master's four handlers but not yet
+    // listed or announced (a description reads its properties first); nullptr for a manager
+    // that is not one of the master's.
+    std::unique_ptr<TiPlotObject> CreateObject(const TiPlotObjectOwnedManager& manager);
+    // Lists and announces an object CreateObject made.
+    void InsertObject(TiPlotObjectOwnedManager& manager, std::unique_ptr<TiPlotObject> object);
     TiPlotLayoutManager& LayoutManager() { return *layout_; }
     TiPlotTranslationManager& TranslationManager() { return translation_; }
     bool UserCanEditObjects() const { return userCanEditObjects_; }
     void SetUserCanEditObjects(bool v);
+    // Every listed object of every kind, in the order they were inserted.
+    const std::vector<TiPlotObject*>& AllObjects() const { return allObjects_; }
+    void ClearAllUserSelections();
 
     // Fired by objects.
     void DoObjectInsert(TObject* sender);
@@ -178,8 +206,12 @@ class TiPlotMasterManager {
 
     TiPlotComponent* owner_;
     TNotifyEvent onChange_, onInsert_, onRemove_, onRename_;
-    // Channels go first: they refer to axes by name and must be gone before the axes.
+    // Cursors and channels go first: they refer to channels and axes by name and must be gone
+    // before them.
+    TiPlotObjectOwnedManager dataCursors_{"Cursor"};
     TiPlotObjectOwnedManager channels_{"Channel"};
+    TiPlotObjectOwnedManager toolBars_{"Toolbar"};
+    TiPlotObjectOwnedManager legends_{"Legend"};
     TiPlotObjectOwnedManager dataViews_{"Data View"};
     TiPlotObjectOwnedManager xAxes_{"X-Axis"};
     TiPlotObjectOwnedManager yAxes_{"Y-Axis"};
@@ -188,4 +220,5 @@ class TiPlotMasterManager {
     TiPlotTranslationManager translation_;
     bool userCanEditObjects_ = true;
     bool destroying_ = false;
+    std::vector<TiPlotObject*> allObjects_;
 };

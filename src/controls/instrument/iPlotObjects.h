@@ -183,3 +183,19 @@ class TiPlotLayoutObject : public TiPlotObject {
     TRect drawRect_{};
     int64_t insertSerial_ = 0;
 };
+
+// Property-table accessors for a plain published field of a plot object: the setter stores a
+// changed value and notifies, as every setter of the plot objects does.
+template <class T, class V>
+auto PlotFieldGet(V T::*field) {
+    return [field](T& o) { return o.*field; };
+}
+template <class T, class V>
+auto PlotFieldSet(V T::*field) {
+    return [field](T& o, auto v) {
+        const V value = static_cast<V>(v);
+        if (o.*field == value) return;
+        o.*field = value;
+        o.DoChange();
+    };
+}

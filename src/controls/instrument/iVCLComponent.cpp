@@ -12,6 +12,7 @@ const TClassInfo& TiVCLComponent::StaticClassInfo() {
             .Inherit<TiComponent>(TiComponent::StaticClassInfo())
             .Event("OnNewOPCData", &TiVCLComponent::OnNewOPCData)
             .Event("OnBeforeNewOPCData", &TiVCLComponent::OnBeforeNewOPCData)
+            .ItemList("OPCItems", [](TiVCLComponent& c) { return &c.OPCItems(); })
             .Build();
     return info;
 }
@@ -200,14 +201,14 @@ void TiVCLComponent::SaveImageToPNG(const std::string& fileName, int compression
 // ---- OPC ----
 
 void TiVCLComponent::OPCNewData(TiOPCItem* item) {
-    if (!item || item->PropertyName.empty()) return;
+    if (!item || item->PropertyName().empty()) return;
     const int index = opcItems_.FindIndex(item);
-    std::string value = item->Data;
+    std::string value = item->Data().AsString();
     if (OnBeforeNewOPCData) OnBeforeNewOPCData(this, index, value);
     opcIncomingActive_ = true;
     try {
-        if (item->QualityGood() && !OPCSetPropertySpecial(item->PropertyName, value))
-            OPCSetPropertyValue(PropObjectOf(this), "", value, item->PropertyName);
+        if (item->QualityGood() && !OPCSetPropertySpecial(item->PropertyName(), value))
+            OPCSetPropertyValue(PropObjectOf(this), "", value, item->PropertyName());
     } catch (...) {
         opcIncomingActive_ = false;
         throw;
@@ -224,8 +225,8 @@ bool TiVCLComponent::OPCOutputData(const std::string& propertyName, const std::s
     bool sent = false;
     for (int i = 0; i < opcItems_.Count(); ++i) {
         TiOPCItem* item = opcItems_.GetItem(i);
-        if (item->Active() && SameText(item->PropertyName, propertyName)) {
-            item->Data = value;
+        if (item->Active() && SameText(item->PropertyName(), propertyName)) {
+            item->SetData(TVariant::Text(value));
             sent = true;
         }
     }

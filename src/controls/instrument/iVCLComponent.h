@@ -50,7 +50,7 @@ class TiVCLComponent : public TiComponent {
     std::vector<uint8_t> GetBytesPNG(int compression);
     std::unique_ptr<TJPEGImage> CreateJPEGImage(int compression, bool progressive);
 
-    // ---- OPC items (kept, never connected in this build) ----
+    // ---- OPC items (quiet while the OPC library is not loaded) ----
     TiOPCItemManager& OPCItems() { return opcItems_; }
     int OPCAddItem() { return opcItems_.Add(); }
     int OPCItemCount() const { return opcItems_.Count(); }

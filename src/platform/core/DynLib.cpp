@@ -15,6 +15,11 @@ TLibHandle LoadDynLibrary(const std::string& name) {
     return ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+TLibHandle LoadDynLibraryFile(const std::string& path) {
+    if (path.empty() || path.front() != '/' || !FileExists(path)) return nullptr;
+    return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 void* GetDynSymbol(TLibHandle lib, const std::string& name) {
     if (!lib) return nullptr;
     return ::dlsym(lib, name.c_str());

@@ -1,7 +1,9 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <filesystem>
@@ -50,6 +52,38 @@ class TQtDialogs : public IDialogProvider {
         a.Accepted = true;
         for (const QString& f : dlg.selectedFiles()) a.Files.push_back(f.toStdString());
         a.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+        return a;
+    }
+
+    TColorDialogAnswer ColorDialog(const TColorDialogRequest& r) override {
+        for (int i = 0; i < QColorDialog::customCount() && i < int(r.CustomColors.size()); ++i)
+            QColorDialog::setCustomColor(i, ToQColor(r.CustomColors[i]));
+        QColorDialog dlg(ToQColor(r.Color), QApplication::activeWindow());
+        TColorDialogAnswer a;
+        if (dlg.exec() != QDialog::Accepted) return a;
+        const QColor c = dlg.selectedColor();
+        a.Accepted = true;
+        a.Color = RGB(c.red(), c.green(), c.blue());
+        return a;
+    }
+
+    TFontDialogAnswer FontDialog(const TFontDialogRequest& r) override {
+        QFont f(QString::fromStdString(r.Name));
+        f.setPixelSize(std::max(1, r.Height < 0 ? -r.Height : r.Height));
+        f.setBold(r.Style & fsBold);
+        f.setItalic(r.Style & fsItalic);
+        f.setUnderline(r.Style & fsUnderline);
+        f.setStrikeOut(r.Style & fsStrikeOut);
+        QFontDialog dlg(f, QApplication::activeWindow());
+        TFontDialogAnswer a;
+        if (dlg.exec() != QDialog::Accepted) return a;
+        const QFont c = dlg.selectedFont();
+        a.Accepted = true;
+        a.Name = c.family().toStdString();
+        a.Height = c.pixelSize() > 0 ? -c.pixelSize() : -qRound(c.pointSizeF() * 96 / 72);
+        a.Color = r.Color;  // the toolkit's font dialog has no colour of its own
+        a.Style = (c.bold() ? fsBold : 0) | (c.italic() ? fsItalic : 0) |
+                  (c.underline() ? fsUnderline : 0) | (c.strikeOut() ? fsStrikeOut : 0);
         return a;
     }
 
@@ -189,6 +223,28 @@ int TScriptedDialogs::MessageBox(const std::string& text, const std::string& cap
 
 void TScriptedDialogs::ExceptionBox(const std::string& title, const std::string& text) {
     Calls.push_back({"exception", text, title, 0, {}});
+}
+
+TColorDialogAnswer TScriptedDialogs::ColorDialog(const TColorDialogRequest& request) {
+    TCall c;
+    c.Kind = "color";
+    c.Color = request;
+    Calls.push_back(c);
+    if (ColorAnswers.empty()) return {};
+    TColorDialogAnswer a = ColorAnswers.front();
+    ColorAnswers.pop_front();
+    return a;
+}
+
+TFontDialogAnswer TScriptedDialogs::FontDialog(const TFontDialogRequest& request) {
+    TCall c;
+    c.Kind = "font";
+    c.Font = request;
+    Calls.push_back(c);
+    if (FontAnswers.empty()) return {};
+    TFontDialogAnswer a = FontAnswers.front();
+    FontAnswers.pop_front();
+    return a;
 }
 
 void TScriptedDialogs::Beep() { Calls.push_back({"beep", "", "", 0, {}}); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Classes.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/TypInfo.h"
 
 // Message box buttons and icons, and the answers.
@@ -62,10 +63,40 @@ struct TFileDialogAnswer {
     int FilterIndex = 1;
 };
 
+// The colour dialog: preset with a plain red-green-blue colour and sixteen custom colours.
+struct TColorDialogRequest {
+    TColor Color = 0;
+    std::vector<TColor> CustomColors = std::vector<TColor>(16, 0xFFFFFF);
+};
+struct TColorDialogAnswer {
+    bool Accepted = false;
+    TColor Color = 0;
+};
+
+// The font dialog over the screen fonts, with the effects (colour, underline, strike-out).
+struct TFontDialogRequest {
+    std::string Name;
+    int Height = 0;  // negative: character height in pixels, as TFont keeps it
+    TColor Color = 0;
+    TFontStyles Style = 0;
+    uint8_t Charset = 1;
+};
+struct TFontDialogAnswer {
+    bool Accepted = false;
+    std::string Name;
+    int Height = 0;
+    TColor Color = 0;
+    TFontStyles Style = 0;
+    uint8_t Charset = 1;  // what the dialog offers for the face (1: the default set)
+};
+
 class IDialogProvider {
   public:
     virtual ~IDialogProvider() = default;
     virtual TFileDialogAnswer FileDialog(const TFileDialogRequest& request) = 0;
+    // A provider that does not show these dialogs answers as if they were cancelled.
+    virtual TColorDialogAnswer ColorDialog(const TColorDialogRequest&) { return {}; }
+    virtual TFontDialogAnswer FontDialog(const TFontDialogRequest&) { return {}; }
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     virtual void ExceptionBox(const std::string& title, const std::string& text) = 0;
     virtual void Beep() = 0;
@@ -88,17 +119,24 @@ std::string WithDefaultExt(const std::string& path, const std::string& defaultEx
 class TScriptedDialogs : public IDialogProvider {
   public:
     struct TCall {
-        std::string Kind;  // "open", "save", "message", "exception", "beep"
+        std::string Kind;  // "open", "save", "message", "exception", "beep", "color", "font"
         std::string Text;
         std::string Caption;
         unsigned Flags = 0;
         TFileDialogRequest File;
+        TColorDialogRequest Color;
+        TFontDialogRequest Font;
     };
     std::vector<TCall> Calls;
     std::deque<TFileDialogAnswer> FileAnswers;
     std::deque<int> BoxAnswers;
+    // Unscripted colour and font dialogs are cancelled.
+    std::deque<TColorDialogAnswer> ColorAnswers;
+    std::deque<TFontDialogAnswer> FontAnswers;
 
     TFileDialogAnswer FileDialog(const TFileDialogRequest& request) override;
+    TColorDialogAnswer ColorDialog(const TColorDialogRequest& request) override;
+    TFontDialogAnswer FontDialog(const TFontDialogRequest& request) override;
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void ExceptionBox(const std::string& title, const std::string& text) override;
     void Beep() override;

@@ -20,7 +20,7 @@ static const TEnumNames& ShapeTypeNames() {
                                  {"stEllipse", stEllipse},     {"stCircle", stCircle}};
     return n;
 }
-static const TEnumNames& PenStyleNames() {
+const TEnumNames& PenStyleNames() {
     static const TEnumNames n = {{"psSolid", psSolid},
                                  {"psDash", psDash},
                                  {"psDot", psDot},
@@ -30,7 +30,7 @@ static const TEnumNames& PenStyleNames() {
                                  {"psInsideFrame", psInsideFrame}};
     return n;
 }
-static const TEnumNames& BrushStyleNames() {
+const TEnumNames& BrushStyleNames() {
     static const TEnumNames n = {{"bsSolid", bsSolid},           {"bsClear", bsClear},
                                  {"bsHorizontal", bsHorizontal}, {"bsVertical", bsVertical},
                                  {"bsFDiagonal", bsFDiagonal},   {"bsBDiagonal", bsBDiagonal},

@@ -16,6 +16,9 @@ enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 const TEnumNames& BevelCutNames();
+// Value names of pen and brush styles, for the properties of any class that has one.
+const TEnumNames& PenStyleNames();
+const TEnumNames& BrushStyleNames();
 const TClassInfo& PenClassInfo();
 const TClassInfo& BrushClassInfo();
 

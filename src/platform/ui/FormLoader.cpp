@@ -488,6 +488,10 @@ class TReader {
                     if (v.K != TValue::Items) wrongValue("items in angle brackets");
                     ReadItems(p, inst, v);
                     break;
+                case TPropKind::ItemList:
+                    if (v.K != TValue::Items) wrongValue("items in angle brackets");
+                    ReadItemList(p, inst, v);
+                    break;
                 case TPropKind::Class:
                     wrongValue("its values through dotted names");
                     break;
@@ -517,6 +521,17 @@ class TReader {
                 SetProperty(item->ClassInfo(), item, prop.Name, *prop.Value, prop.Line);
         }
         coll->EndUpdate();
+    }
+
+    void ReadItemList(const TPropInfo& p, void* inst, const TValue& v) {
+        auto* list = static_cast<TItemListAccess*>(p.GetObj(inst));
+        list->BeginItems();
+        for (size_t i = 0; i < v.ItemProps.size(); ++i) {
+            std::unique_ptr<TPersistent> item = list->NewItem();
+            for (const auto& prop : v.ItemProps[i])
+                SetProperty(item->ClassInfo(), item.get(), prop.Name, *prop.Value, prop.Line);
+            list->AddItem(std::move(item));
+        }
     }
 
     std::vector<uint8_t> PictureBytes(const std::string& path, int line) {
@@ -632,6 +647,20 @@ void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
                 out << indent << name << " = <";
                 for (int i = 0; i < coll->Count(); ++i) {
                     TCollectionItem* item = coll->Items(i);
+                    out << "\n" << indent << "  item\n";
+                    WriteProps(out, item->ClassInfo(), InstanceOf(item->ClassInfo(), item), "",
+                               indent + "    ");
+                    out << indent << "  end";
+                }
+                out << ">\n";
+                break;
+            }
+            case TPropKind::ItemList: {
+                auto* list = static_cast<TItemListAccess*>(p.GetObj(inst));
+                if (!list || list->ItemCount() == 0) break;
+                out << indent << name << " = <";
+                for (int i = 0; i < list->ItemCount(); ++i) {
+                    TPersistent* item = list->ItemAt(i);
                     out << "\n" << indent << "  item\n";
                     WriteProps(out, item->ClassInfo(), InstanceOf(item->ClassInfo(), item), "",
                                indent + "    ");

@@ -23,6 +23,10 @@ class TCustomImageList : public TComponent {
     // Returns the index of the new image; transparent pixels stay transparent.
     int Add(const TBitmap& image);
     void Clear();
+    // The image at index; nullptr outside the list.
+    const TBitmap* Image(int index) const {
+        return index >= 0 && index < Count() ? images_[index].get() : nullptr;
+    }
     // Draws image index at (x, y); a disabled image is drawn greyed. An index outside the
     // list draws nothing.
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;

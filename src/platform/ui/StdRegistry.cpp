@@ -2,11 +2,14 @@
 // explicitly (the loader calls it); nothing registers itself at static initialisation.
 
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/TypInfo.h"
 
 void RegisterStandardClasses() {
@@ -39,6 +42,10 @@ void RegisterStandardClasses() {
         &TOpenDialog::StaticClassInfo(),
         &TSaveDialog::StaticClassInfo(),
         &TValueListEditor::StaticClassInfo(),
+        &TPageControl::StaticClassInfo(),
+        &TTabSheet::StaticClassInfo(),
+        &TTreeView::StaticClassInfo(),
+        &TDateTimePicker::StaticClassInfo(),
     };
     for (const TClassInfo* c : classes) RegisterClass(*c);
 }

@@ -46,6 +46,7 @@ enum class TPropKind {
     Strings,     // an item list (Items, Lines)
     Picture,     // image bytes, or a resource path
     Collection,  // owned items
+    ItemList,    // items whose holder makes, lists and announces them (TItemListAccess)
     Reference,   // another component of the same window, by name
     Event,
 };
@@ -54,6 +55,22 @@ enum class TPropKind {
 using TEnumNames = std::vector<std::pair<std::string, int>>;
 
 class TComponent;
+class TClassInfo;
+
+// A list of objects that descriptions write as items in angle brackets, as they write a
+// collection, for a holder that makes, lists and announces its objects itself (the plot keeps
+// its axes, channels and the like in lists of this kind). Each item is made, given the
+// properties its text names, and only then handed back whole.
+class TItemListAccess {
+  public:
+    virtual ~TItemListAccess() = default;
+    // Before the items are read: the objects the list holds now go.
+    virtual void BeginItems() = 0;
+    virtual std::unique_ptr<TPersistent> NewItem() = 0;
+    virtual void AddItem(std::unique_ptr<TPersistent> item) = 0;
+    virtual int ItemCount() const = 0;
+    virtual TPersistent* ItemAt(int index) const = 0;
+};
 
 // One property. Accessors take the instance as a pointer to the table's own class.
 struct TPropInfo {
@@ -227,6 +244,16 @@ class TClassBuilder {
         TPropInfo p = Named(name, TPropKind::Collection);
         p.GetObj = [get](void* o) -> void* {
             return static_cast<TCollection*>(std::invoke(get, *static_cast<T*>(o)));
+        };
+        info_.Props.push_back(std::move(p));
+        return *this;
+    }
+    // A list of objects the instance makes itself; the getter returns its TItemListAccess.
+    template <class G>
+    TClassBuilder& ItemList(const char* name, G get) {
+        TPropInfo p = Named(name, TPropKind::ItemList);
+        p.GetObj = [get](void* o) -> void* {
+            return static_cast<TItemListAccess*>(std::invoke(get, *static_cast<T*>(o)));
         };
         info_.Props.push_back(std::move(p));
         return *this;

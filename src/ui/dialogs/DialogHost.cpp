@@ -2,6 +2,7 @@
 
 #include "controls/framed/RzRegister.h"
 #include "controls/gdiplus/AdvProgressBar.h"
+#include "controls/instrument/iRegister.h"
 #include "model/Lunitcontrol.h"
 #include "ui/main/Fmain.h"
 
@@ -14,6 +15,7 @@ IDialogHost* testHost = nullptr;
 void RegisterDialogControls() {
     RegisterFramedControls();
     RegisterGdiplusControls();
+    RegisterInstrumentControls();
 }
 
 IDialogHost& DialogHost() {
@@ -81,4 +83,8 @@ void TMainDialogHost::ShowModal(TForm* form) {
         fmMain->ShowModalForm(form);
     else
         form->ShowModal();
+}
+
+void TMainDialogHost::SetCompParam(int output, int field, int value) {
+    if (fmMain && fmMain->UnitControl) fmMain->SetCompParam(output, field, value);
 }

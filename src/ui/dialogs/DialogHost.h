@@ -33,6 +33,9 @@ class IDialogHost : public IUnitHost {
     virtual void StartFactoryDefault() = 0;
     // Shows a window modally and returns when it has closed.
     virtual void ShowModal(TForm* form) = 0;
+    // One compressor value of an output (3..6; field 0 threshold, 1 attack, 2 release, 3
+    // ratio, as the slider position): stored with the output's other three and sent.
+    virtual void SetCompParam(int output, int field, int value) = 0;
 
   protected:
     ~IDialogHost() = default;
@@ -62,6 +65,7 @@ class TMainDialogHost : public IDialogHost {
     void CloseMainWindow() override;
     void StartFactoryDefault() override;
     void ShowModal(TForm* form) override;
+    void SetCompParam(int output, int field, int value) override;
 
     // Main-window routines that the editors' pages bring; until they are set the dialogs' calls
     // of them do nothing.

@@ -457,6 +457,9 @@ class TfmMain : public TForm, public IUnitHost {
     // frequency, mode) during the full refresh, sending nothing; bound by the dialog.
     std::function<void(const std::array<uint16_t, 5>& bbe)> RefreshBbeDialog;
     std::function<void(int output, const CompParams& comp)> ShowCompDialog;
+    // Refills the compressor dialog from the model (bound by the dialog; the full refresh
+    // calls it inside its send-suppression bracket).
+    std::function<void()> RefreshCompDialog;
     // Refills both microphone panels from the model (bound by the refresh).
     std::function<void()> RefreshMicPanels;
 

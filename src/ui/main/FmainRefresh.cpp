@@ -332,6 +332,7 @@ void TfmMain::UpdateAllFromUnit() {
         RefreshMusicPanel();
         RefreshOutputs();
         RefreshUnitWide();
+        if (RefreshCompDialog) RefreshCompDialog();
     }
     for (const char* g : {"rzgFftInA", "rzgFftInB", "rzgFftInC", "rzgFftOut1", "rzgFftOut2",
                           "rzgFftOut3", "rzgFftOut4", "rzgFftOut5"})

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "TestWidget.h"
 #include "InstrumentFixture.h"
 #include "TestWidget.h"
 #include "controls/instrument/iComponent.h"
@@ -17,7 +16,6 @@
 #include "platform/core/Timer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageCodecs.h"
-#include "TestWidget.h"
 
 namespace {
 
@@ -344,9 +342,8 @@ TEST_F(Instrument, OpcItemsAreKeptButNeverConnect) {
     EXPECT_EQ(led->OPCAddItem(), 1);
     EXPECT_EQ(led->OPCItemCount(), 2);
     TiOPCItem* item = led->OPCItems().GetItem(1);
-    item->PropertyName = "Active";
-    item->Data = "True";
-    item->Quality = 0xC0;
+    item->SetPropertyName("Active");
+    item->StoreReceived(TVariant::Text("True"), 0xC0);
     int before = -1, after = -1;
     led->OnBeforeNewOPCData = [&](TObject*, int index, std::string&) { before = index; };
     led->OnNewOPCData = [&](TObject*, int index) { after = index; };
@@ -356,8 +353,7 @@ TEST_F(Instrument, OpcItemsAreKeptButNeverConnect) {
     EXPECT_EQ(after, 1);
     // Nothing is active without the OPC library, so nothing is sent.
     EXPECT_FALSE(led->OPCOutputData("Active", "0"));
-    item->Quality = 0x40;  // not good: the value is not applied
-    item->Data = "0";
+    item->StoreReceived(TVariant::Text("0"), 0x40);  // not good: the value is not applied
     led->OPCNewData(item);
     EXPECT_TRUE(led->Active());
     led->OPCDeleteItem(0);

@@ -6,7 +6,9 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
+#include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
+#include "controls/instrument/iPlotToolBar.h"
 #include "platform/ui/Imaging.h"
 
 TEST(PlotPalette, HoldsThirtyColoursInOrder) {
@@ -77,7 +79,10 @@ TEST(PlotManagers, NewXYPlotHasItsDefaultObjects) {
     auto& lm = plot.Master().LayoutManager();
     EXPECT_EQ(lm.BottomList(), (std::vector<TiPlotLayoutObject*>{plot.GetXAxis(0)}));
     EXPECT_EQ(lm.LeftList(), (std::vector<TiPlotLayoutObject*>{plot.GetYAxis(0)}));
-    EXPECT_EQ(lm.TopList(), (std::vector<TiPlotLayoutObject*>{plot.GetLabel(0)}));
+    // The title's row, then the toolbar's row outside it; the legend on the right.
+    EXPECT_EQ(lm.TopList(),
+              (std::vector<TiPlotLayoutObject*>{plot.GetLabel(0), plot.GetToolBar(0)}));
+    EXPECT_EQ(lm.RightList(), (std::vector<TiPlotLayoutObject*>{plot.GetLegend(0)}));
     EXPECT_TRUE(plot.GetLabel(0)->ReverseSide());
     EXPECT_FALSE(plot.GetXAxis(0)->ReverseSide());
     EXPECT_EQ(plot.GetXAxisByName("x-axis 1"), plot.GetXAxis(0));
@@ -107,6 +112,7 @@ TEST(PlotLayout, PercentSettersKeepAtLeastOnePercent) {
 
 TEST(PlotLayout, RowsAreSortedAndCountedAsNumbers) {
     TiXYPlot plot;
+    plot.DeleteToolBar(0);  // the rows of the labels alone
     TiPlotLabel* title = plot.GetLabel(0);
     plot.AddLabel();
     TiPlotLabel* far = plot.GetLabel(1);
@@ -173,8 +179,10 @@ void UseFakeChannels(TiXYPlot& plot) {
 }  // namespace
 
 TEST(PlotManagers, ChannelsGetNamesColoursAndAxes) {
+    TiPlotComponent bare;
+    EXPECT_THROW(bare.AddChannel(), EiError);
     TiXYPlot plot;
-    EXPECT_THROW(plot.AddChannel(), EiError);
+    plot.RemoveAllChannels();
     UseFakeChannels(plot);
     std::vector<int> added;
     plot.OnAddChannel = [&](TObject*, int i) { added.push_back(i); };
@@ -197,6 +205,7 @@ TEST(PlotManagers, ChannelsGetNamesColoursAndAxes) {
 
 TEST(PlotManagers, FirstChannelIsDrawnLastAmongEqualLayers) {
     TiXYPlot plot;
+    plot.RemoveAllChannels();
     UseFakeChannels(plot);
     plot.AddChannel();
     plot.AddChannel();

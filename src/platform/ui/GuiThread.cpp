@@ -1,0 +1,43 @@
+#include "platform/ui/GuiThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <exception>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+bool IsGuiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+namespace {
+void RunGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ShowExceptionText(e.what());
+    } catch (...) {
+        ShowExceptionText("Unknown exception");
+    }
+}
+}  // namespace
+
+void RunOnGuiThread(std::function<void()> work) {
+    if (!work) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || IsGuiThread()) {
+        RunGuarded(work);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [w = std::move(work)] { RunGuarded(w); }, Qt::QueuedConnection);
+}
+
+void ShowExceptionText(const std::string& text) {
+    if (Application)
+        Application->ShowException(text);
+    else
+        DialogProvider().ExceptionBox("", text);
+}

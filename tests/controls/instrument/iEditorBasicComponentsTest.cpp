@@ -1,0 +1,339 @@
+// The editor widgets: values set from code fire nothing, the user's changes reach the editor
+// window first, and the up-down steps its edit.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "TestWidget.h"
+#include "controls/instrument/iEditorBasicComponents.h"
+#include "platform/core/Timer.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+class CountingEditor : public TiCustomEditorForm {
+  public:
+    using TiCustomEditorForm::TiCustomEditorForm;
+    void UserChange() override { ++UserChanges; }
+    int UserChanges = 0;
+};
+
+class EditorWidgets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = std::make_unique<CountingEditor>();
+        form->SetBounds(40, 40, 300, 200);
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    }
+    template <class T>
+    T* Add(int left, int top) {
+        auto* c = new T(form.get());
+        c->SetParent(form.get());
+        c->SetBounds(left, top, c->Width(), c->Height());
+        return c;
+    }
+    // The user types text into an edit and leaves it.
+    static void TypeAndLeave(TiComponentEditorEdit* e, const std::string& text) {
+        e->SetText(text);
+        e->Commit();
+    }
+    std::unique_ptr<CountingEditor> form;
+};
+
+TEST_F(EditorWidgets, AnEditFiresOnlyWhenTheCommittedTextChanges) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    int updates = 0;
+    e->OnUpdate = [&](TObject*) { ++updates; };
+    e->SetAsInteger(12);
+    EXPECT_EQ(e->OriginalText(), "12");
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(form->UserChanges, 0);
+    TypeAndLeave(e, "12");
+    EXPECT_EQ(updates, 0);
+    TypeAndLeave(e, "13");
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(form->UserChanges, 1);
+    EXPECT_EQ(e->Height(), 21);
+}
+
+TEST_F(EditorWidgets, EscapeRestoresTheCommittedTextAndEnterCommits) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    int updates = 0;
+    e->OnUpdate = [&](TObject*) { ++updates; };
+    e->SetAsString("7");
+    form->FocusControl(e);
+    e->SetText("99");
+    QTest::keyClick(TestWidget(e), Qt::Key_Escape);
+    EXPECT_EQ(e->Text(), "7");
+    EXPECT_EQ(updates, 0);
+    e->SetText("8");
+    QTest::keyClick(TestWidget(e), Qt::Key_Return);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(e->OriginalText(), "8");
+}
+
+TEST_F(EditorWidgets, TextThatIsNoNumberReadsAsZero) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    struct Case {
+        const char* Text;
+        int Int;
+        double Float;
+    } cases[] = {{"abc", 0, 0}, {"", 0, 0}, {" 42 ", 42, 42}, {"2.5", 0, 2.5}, {"-3", -3, -3}};
+    for (const auto& c : cases) {
+        e->SetAsString(c.Text);
+        EXPECT_EQ(e->AsInteger(), c.Int) << c.Text;
+        EXPECT_EQ(e->AsFloat(), c.Float) << c.Text;
+    }
+    e->SetAsFloat(1.0 / 3);
+    EXPECT_EQ(e->Text(), "0.333333333333333");
+}
+
+TEST_F(EditorWidgets, DisablingClearsAndGreysWithoutEvents) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    int updates = 0;
+    e->OnUpdate = [&](TObject*) { ++updates; };
+    e->SetAsString("5");
+    e->Disable();
+    EXPECT_FALSE(e->Enabled());
+    EXPECT_EQ(e->Text(), "");
+    EXPECT_EQ(e->Color(), clBtnFace);
+    e->Enable();
+    EXPECT_EQ(e->Color(), clWindow);
+    e->SetAsString("6");
+    e->DisableNoClear();
+    EXPECT_EQ(e->Text(), "6");
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(e->OnUpdate != nullptr);
+}
+
+TEST_F(EditorWidgets, AnUpDownWithoutLimitsGoesBelowZeroAndOneWithLimitsClamps) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    auto* u = Add<TiUpDown>(0, 0);
+    u->SetAssociate(e);
+    EXPECT_EQ(u->Left(), e->Left() + e->Width());
+    EXPECT_EQ(u->Height(), e->Height());
+    u->SetMax(0);
+    e->SetAsInteger(0);
+    QTest::mousePress(form->ClientWidget(), Qt::LeftButton, {},
+                      QPoint(u->Left() + 7, u->Top() + u->Height() - 3));
+    QTest::mouseRelease(form->ClientWidget(), Qt::LeftButton, {},
+                        QPoint(u->Left() + 7, u->Top() + u->Height() - 3));
+    EXPECT_EQ(e->AsInteger(), -1);
+    // A step is typed in as the user would (one call) and committed (another).
+    EXPECT_EQ(form->UserChanges, 2);
+    u->SetMax(23);
+    u->SetAsInteger(40);
+    EXPECT_EQ(e->AsInteger(), 23);
+    EXPECT_EQ(form->UserChanges, 2);  // from code
+    delete e;
+    EXPECT_EQ(u->Associate(), nullptr);
+    EXPECT_EQ(u->AsInteger(), 0);
+}
+
+TEST_F(EditorWidgets, HoldingAnUpDownStepsAtOnceAfterHalfASecondThenEvery50Ms) {
+    TManualTimerService timers;
+    SetTimerService(&timers);
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    auto* u = Add<TiUpDown>(0, 0);
+    u->SetAssociate(e);
+    e->SetAsInteger(0);
+    const QPoint up(u->Left() + 7, u->Top() + 3);
+    QTest::mousePress(form->ClientWidget(), Qt::LeftButton, {}, up);
+    EXPECT_EQ(e->AsInteger(), 1);
+    timers.Advance(499);
+    EXPECT_EQ(e->AsInteger(), 1);
+    timers.Advance(1);
+    EXPECT_EQ(e->AsInteger(), 2);
+    timers.Advance(100);
+    EXPECT_EQ(e->AsInteger(), 4);
+    QTest::mouseRelease(form->ClientWidget(), Qt::LeftButton, {}, up);
+    timers.Advance(500);
+    EXPECT_EQ(e->AsInteger(), 4);
+    SetTimerService(nullptr);
+}
+
+TEST_F(EditorWidgets, ChoicesSetFromCodeFireNothingAndUserChoicesReachTheWindow) {
+    auto* c = Add<TiComponentEditorCheckBox>(10, 10);
+    int clicks = 0;
+    c->OnClick = [&](TObject*) { ++clicks; };
+    c->SetAsBoolean(true);
+    EXPECT_TRUE(c->AsBoolean());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(form->UserChanges, 0);
+    c->Disable();
+    EXPECT_FALSE(c->AsBoolean());
+    EXPECT_EQ(clicks, 0);
+    c->Enable();
+    c->SetChecked(true);  // as the control's own input does
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form->UserChanges, 1);
+
+    auto* r = Add<TiComponentEditorRadioGroup>(10, 40);
+    r->Items()->Add("a");
+    r->Items()->Add("b");
+    int changes = 0;
+    r->OnChange = [&](TObject*) { ++changes; };
+    r->SetAsInteger(1);
+    EXPECT_EQ(r->AsInteger(), 1);
+    EXPECT_EQ(changes, 0);
+    r->Disable();
+    EXPECT_EQ(r->AsInteger(), -1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(form->UserChanges, 1);
+
+    auto* b = Add<TiComponentEditorComboBox>(10, 70);
+    b->Items()->Add("x");
+    b->Items()->Add("y");
+    int combo = 0;
+    b->OnChange = [&](TObject*) { ++combo; };
+    b->SetAsInteger(1);
+    EXPECT_EQ(b->AsString(), "y");
+    EXPECT_EQ(combo, 0);
+    b->Disable();
+    EXPECT_EQ(b->AsInteger(), -1);
+    EXPECT_EQ(b->AsString(), "");
+    EXPECT_EQ(combo, 0);
+}
+
+TEST_F(EditorWidgets, TheColourPickerTakesAConfirmedColourAsAUserChange) {
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    auto* p = Add<TiComponentEditorColorPicker>(10, 10);
+    EXPECT_EQ(p->Width(), 47);
+    EXPECT_EQ(p->Button()->Left(), 26);
+    EXPECT_EQ(p->PickedColor(), 255);
+    int changes = 0;
+    p->OnChange = [&](TObject*) { ++changes; };
+    p->Pick();  // cancelled
+    EXPECT_EQ(changes, 0);
+    dialogs.ColorAnswers.push_back({true, RGB(0, 128, 255)});
+    p->Button()->Click();
+    EXPECT_EQ(p->PickedColor(), RGB(0, 128, 255));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(form->UserChanges, 1);
+    EXPECT_EQ(dialogs.Calls[1].Color.Color, 255);
+}
+
+TEST_F(EditorWidgets, ASavePickerOffersAFolderWithTheNameUntitled) {
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    auto* p = Add<TiComponentEditorSavePicker>(10, 10);
+    EXPECT_EQ(p->Caption(), "Save");
+    p->FileName = "/tmp/plots/";
+    p->DefaultDir = "/tmp/start";
+    p->Filter = "Plot files|*.ipf";
+    TFileDialogAnswer a;
+    a.Accepted = true;
+    a.Files = {"/tmp/plots/curve"};
+    dialogs.FileAnswers.push_back(a);
+    ASSERT_TRUE(p->Execute());
+    EXPECT_EQ(dialogs.Calls[0].File.FileName, "/tmp/plots/Untitled");
+    EXPECT_EQ(dialogs.Calls[0].File.InitialDir, "/tmp/start");
+    EXPECT_EQ(p->FileName, "/tmp/plots/curve.ipf");
+    EXPECT_EQ(form->UserChanges, 1);
+    // The default folder only on first use.
+    EXPECT_FALSE(p->Execute());
+    EXPECT_EQ(dialogs.Calls[1].File.InitialDir, ".");
+}
+
+}  // namespace
+
+namespace {
+
+struct Tracked : TObject {
+    explicit Tracked(int& alive) : Alive(alive) { ++Alive; }
+    ~Tracked() override { --Alive; }
+    int& Alive;
+};
+
+TEST_F(EditorWidgets, AListOfObjectsDeletesMovesAndReselects) {
+    auto* l = Add<TiComponentEditorListBox>(10, 10);
+    int alive = 0;
+    std::vector<Tracked*> objects;
+    for (const char* name : {"Channel 1", "Channel 2", "Channel 3", "Channel 4"}) {
+        objects.push_back(new Tracked(alive));
+        l->Items()->AddObject(name, objects.back());
+    }
+    l->SelectLast();
+    EXPECT_EQ(l->ItemIndex(), 3);
+    // Removing the last line selects the new last one, and frees its object.
+    l->DeleteSelectedObject();
+    EXPECT_EQ(alive, 3);
+    EXPECT_EQ(l->ItemIndex(), 2);
+    // Dropped below the last line, a line moves to the end.
+    l->SetItemIndex(0);
+    int moves = 0;
+    l->OnItemMove = [&](TObject*) { ++moves; };
+    l->DropSelectedAt(l->ItemHeight() * 10);
+    EXPECT_EQ(l->Items()->Get(2), "Channel 1");
+    EXPECT_EQ(l->ItemIndex(), 2);
+    EXPECT_EQ(moves, 1);
+    l->DropSelectedAt(l->ItemHeight() * 2 + 3);  // onto itself
+    EXPECT_EQ(moves, 1);
+    // Taking a line by its object leaves the object alone.
+    l->DeleteObjectIndex(objects[1]);
+    EXPECT_EQ(alive, 3);
+    EXPECT_EQ(l->Count(), 2);
+    EXPECT_EQ(l->ItemIndex(), 1);
+    l->DeleteObjectIndex(objects[1]);  // no longer there: nothing happens
+    EXPECT_EQ(l->Count(), 2);
+    delete objects[1];
+    while (l->Count() > 0) l->DeleteSelectedObject();
+    EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWidgets, AClickOnAnEditorCheckBoxFiresItsClickOnce) {
+    auto* c = Add<TiComponentEditorCheckBox>(10, 10);
+    int clicks = 0;
+    c->OnClick = [&](TObject*) { ++clicks; };
+    QTest::mouseClick(TestWidget(c), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(c->AsBoolean());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form->UserChanges, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWidgets, AClickOnAnEditorRadioGroupReachesTheWindowAfterItsClick) {
+    auto* r = Add<TiComponentEditorRadioGroup>(10, 10);
+    r->SetBounds(10, 10, 120, 80);
+    r->Items()->Add("a");
+    r->Items()->Add("b");
+    TestWidget(r)->grab();  // lays the items out
+    std::vector<std::string> order;
+    r->OnClick = [&](TObject*) { order.push_back("click " + std::to_string(r->ItemIndex())); };
+    const TPoint p = r->ItemCenter(1);
+    QTest::mouseClick(TestWidget(r), Qt::LeftButton, {}, QPoint(p.x + 1, p.y));
+    EXPECT_EQ(r->AsInteger(), 1);
+    EXPECT_EQ(order, std::vector<std::string>{"click 1"});
+    EXPECT_EQ(form->UserChanges, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWidgets, TabLeavesAnEditForTheNextFieldAndCommitsIt) {
+    auto* a = Add<TiComponentEditorEdit>(10, 10);
+    auto* b = Add<TiComponentEditorEdit>(10, 40);
+    int updates = 0;
+    a->OnUpdate = [&](TObject*) { ++updates; };
+    form->FocusControl(a);
+    a->SetText("5");
+    QTest::keyClick(TestWidget(a), Qt::Key_Tab);
+    EXPECT_EQ(form->ActiveControl(), b);
+    EXPECT_EQ(updates, 1);
+    QTest::keyClick(TestWidget(b), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(form->ActiveControl(), a);
+}
+
+}  // namespace
