@@ -76,15 +76,17 @@ int TfmMain::MarkerAt(TObject* view, int x, int y, int pixels, double db) {
     const int xp = PointerPixel(g, PointerIndex(g, x));
     const double level = PointerLevel(g, y);
     // Real markers only: the bands of this page, the low-cut handle where the page has a low
-    // cut, the high-cut handle on the subwoofer page. The lowest band index wins.
+    // cut, the high-cut handle on the subwoofer page. A cut handle wins over every band (the
+    // handles sit on the 0 dB line, where flat bands would otherwise bury them), the high cut
+    // over the low cut, and among bands the lowest index.
     auto hits = [&](int m, double gain) {
         return std::abs(xp - draw->GetBlockPos(m).x) <= pixels && std::abs(level + gain) < db;
     };
+    const bool hasLowCut = tag <= 2 || tag == kSubwooferTag;
+    if (tag == kSubwooferTag && hits(kSectionHighCut, 0)) return kSectionHighCut;
+    if (hasLowCut && hits(kSectionLowCut, 0)) return kSectionLowCut;
     for (int m = 0; m < table->ChannelNumber(); ++m)
         if (hits(m, table->GetGainValue(m))) return m;
-    const bool hasLowCut = tag <= 2 || tag == kSubwooferTag;
-    if (hasLowCut && hits(kSectionLowCut, 0)) return kSectionLowCut;
-    if (tag == kSubwooferTag && hits(kSectionHighCut, 0)) return kSectionHighCut;
     return -1;
 }
 
@@ -107,12 +109,15 @@ void TfmMain::fftDrawInAMouseDown(TObject* Sender, TMouseButton Button, TShiftSt
                 box->VertScrollBar()->SetPosition(m * kRowHeight);
         }
     }
+    FollowEffectEqView(tag);
+}
+
+void TfmMain::FollowEffectEqView(int tag) {
     const char* select = tag == 7 ? "rzbEqSelEcho" : tag == 8 ? "rzbEqSelRvb" : nullptr;
-    if (select) {
-        if (auto* b = Partner<TRzBmpButton>(select); b && !b->Down()) {
-            b->SetDown(true);
-            b->Click();
-        }
+    if (!select) return;
+    if (auto* b = Partner<TRzBmpButton>(select); b && !b->Down()) {
+        b->SetDown(true);
+        b->Click();
     }
 }
 
@@ -139,7 +144,10 @@ void TfmMain::fftDrawInAMouseMove(TObject* Sender, TShiftState, int X, int Y) {
     double hz = std::pow(10.0, std::log10(48000.0) * PointerIndex(g, X) / 4096);
     hz = FreqStepToValue(FreqToStep(hz));
     hz = std::min(kHighestHz, std::max(hz < 19.6 ? kLowestHz : hz, kLowestHz));
-    if (PickedBand >= kSectionLowCut) return;  // the cut handles move with their filters
+    if (PickedBand >= kSectionLowCut) {
+        DragCutHandle(tag, PickedBand, hz);
+        return;
+    }
 
     const int band = PickedBand;
     auto* button = Partner<TRzBmpButton>("rzbEq" + std::to_string(band + 1) + sfx);
@@ -168,7 +176,10 @@ void TfmMain::fftDrawInAMouseMove(TObject* Sender, TShiftState, int X, int Y) {
     UnitControl->SetPeqBand(tag, band, rec, bypass);
 }
 
-void TfmMain::fftDrawInAMouseUp(TObject*, TMouseButton, TShiftState, int, int) { PickedBand = -1; }
+void TfmMain::fftDrawInAMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    EndCutHandleDrag();
+    PickedBand = -1;
+}
 
 void TfmMain::tmMouseEqCurveTimer(TObject*) {
     if (auto* own = FindComponent<TTimerComponent>("tmMouseEqCurve")) own->SetEnabled(false);
