@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <cmath>
 #include <string>
 
@@ -243,6 +246,8 @@ TEST_F(FmainCutHandles, DraggingTheHpfHandleMovesTheLowCut) {
     EXPECT_EQ(view->GetBlockPos(kSectionLowCut).x,
               static_cast<int>(std::lround(view->ScreenX(PlotGridPosition(1000.0)))));
     EXPECT_TRUE(CurveDrawnAt(view, 0, 500.0));
+    Shot("rzgFftInA", "eq_hpf_drag.png");
+    Shot("rzgParamInA", "eq_hpf_drag_param.png");
 }
 
 TEST_F(FmainCutHandles, SubwooferHandlesStopAt500Hz) {
@@ -267,6 +272,8 @@ TEST_F(FmainCutHandles, SubwooferHandlesStopAt500Hz) {
     EXPECT_EQ(main_->UnitControl->GetHighPass(5).Freq, 140);
     EXPECT_EQ(main_->UnitControl->GetLowPass(5).Freq, 140);
     EXPECT_EQ(Shown("cvdLowCutFreqOut3"), " 500.0Hz");
+    Shot("rzgFftOut3", "eq_sub_handles.png");
+    Shot("rzgParamOut3", "eq_sub_param.png");
 }
 
 // A band lying on a cut handle does not hide it: the handle is the one picked.
@@ -286,6 +293,29 @@ TEST_F(FmainCutHandles, AHandleWinsOverABandOnIt) {
     Press(music, {42 + music->GetBlockPos(kSectionHighCut).x, ViewPoint(music, 1000, 0).y});
     EXPECT_NE(main_->PickedBand, kSectionHighCut);
     Release(music);
+}
+
+}  // namespace
+
+namespace {
+
+// A press and a drag through the toolkit's own mouse events on the page's group box, as a
+// user's would arrive, reach the view's handlers.
+TEST_F(FmainCutHandles, AToolkitDragOnTheViewMovesTheHandle) {
+    auto* view = C<LMyFFTDraw>("fftDrawOut3");
+    main_->ShowPage(5);
+    QWidget* box = TestWidget(C("rzgFftOut3"));
+    box->window()->show();
+    QApplication::processEvents();
+    const BandRecord lp = main_->UnitControl->GetLowPass(5);
+    const TPoint at = ViewPoint(view, FreqStepToValue(lp.Freq), 0.0);
+    const QPoint p(view->Left() + at.x, view->Top() + at.y);
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_EQ(main_->PickedBand, kSectionHighCut);
+    QTest::mouseMove(box, p + QPoint(40, 0));
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, p + QPoint(40, 0));
+    EXPECT_EQ(main_->PickedBand, -1);
+    EXPECT_GT(main_->UnitControl->GetLowPass(5).Freq, lp.Freq);
 }
 
 }  // namespace

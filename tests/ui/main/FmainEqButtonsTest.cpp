@@ -55,6 +55,7 @@ TEST_F(FmainEqButtons, EqBypassShowsAndSendsAndSecondPressUndoes) {
         // "BYPASS" in big letters across the middle of the view; the curve stays.
         EXPECT_GT(Differing(before, PlotPixels(view)), 500) << sfx;
         EXPECT_EQ(TotalAt(tag, 1000.0), total);
+        if (tag == 5) Shot("rzgFftOut3", "eq_bypass.png");
         Push("vrbEqBypass" + sfx);
         ASSERT_EQ(link_.frames.size(), 2u) << sfx;
         EXPECT_EQ(link_.frames[1], Frame(CM_MCS_CMD(A(), kCmdEqBypass, tag, 0))) << sfx;
@@ -86,6 +87,7 @@ TEST_F(FmainEqButtons, ShowAllCaptionsTheOtherMarkers) {
     Quiet();
     Toggle("vrbEqShowAllInC");
     EXPECT_GT(Differing(before, PlotPixels(view)), 50);
+    Shot("rzgFftInC", "eq_show_all.png");
     Toggle("vrbEqShowAllInC");
     EXPECT_EQ(Differing(before, PlotPixels(view)), 0);
     EXPECT_TRUE(link_.frames.empty());

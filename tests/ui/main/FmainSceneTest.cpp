@@ -75,6 +75,7 @@ TEST_F(FmainScene, SwitchingScenesSendsTheModeAndShowsTheOtherSet) {
     EXPECT_FALSE(Lit("vrbHiModeVoice"));
     EXPECT_TRUE(Lit("vrbHiModeManual"));
     ExpectVoiceSet(false);
+    Shot("rzgFftOut1", "eq_scene_dance.png");
     // The scene in force again: nothing.
     Quiet();
     Toggle("vrbHiModeDance");

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPixmap>
+#include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -139,6 +142,14 @@ class MainEqFixture : public ::testing::Test {
         int n = 0;
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
         return n;
+    }
+
+    // A picture of a control, on request (RV350_EQ_SHOT_DIR names the folder), to look at.
+    void Shot(const std::string& control, const std::string& file) {
+        const char* dir = std::getenv("RV350_EQ_SHOT_DIR");
+        if (!dir) return;
+        QApplication::processEvents();
+        TestWidget(C(control))->grab().save(QString::fromStdString(std::string(dir) + "/" + file));
     }
 
     RecordingLink link_;
