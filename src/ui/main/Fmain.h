@@ -226,6 +226,8 @@ class TfmMain : public TForm, public IUnitHost {
 
   private:
     void ShowCutFilter(int tag, bool lowCut, int slope, double hz);
+    void LowCutEdited(TObject* sender, bool forced);
+    void ChooseGainView(TObject* sender, const char* first, const char* second, bool& showsSecond);
     // A drag step of the low-cut (32) or high-cut (33) handle of the view of tag.
     void DragCutHandle(int tag, int pick, double hz);
     void EndCutHandleDrag();

@@ -52,7 +52,7 @@ void TfmMain::CalcHpLpCurve(bool lowCut, int slope, double hz, int base, int tag
 void TfmMain::CalcLowCutCurve(TObject* view) {
     auto* draw = dynamic_cast<LMyFFTDraw*>(view);
     const int tag = draw ? draw->Tag() : -1;
-    if (!HasLowCut(tag)) return;
+    if (!HasLowCut(tag) || !Plots[tag]) return;
     const BandRecord r = UnitControl->GetHighPass(tag);
     BuildCutCurve(*Plots[tag], true, r.Type, r.Freq, tag);
 }
@@ -60,7 +60,7 @@ void TfmMain::CalcLowCutCurve(TObject* view) {
 void TfmMain::CalcHighCutCurve(TObject* view) {
     auto* draw = dynamic_cast<LMyFFTDraw*>(view);
     const int tag = draw ? draw->Tag() : -1;
-    if (tag != kSubwooferTag) return;
+    if (tag != kSubwooferTag || !Plots[tag]) return;
     const BandRecord r = UnitControl->GetLowPass(tag);
     BuildCutCurve(*Plots[tag], false, r.Type, r.Freq, tag);
 }
@@ -68,6 +68,7 @@ void TfmMain::CalcHighCutCurve(TObject* view) {
 // Rebuilds a cut filter, makes it the view's highlighted curve with its frequency caption and
 // redraws the total.
 void TfmMain::ShowCutFilter(int tag, bool lowCut, int slope, double hz) {
+    if (!Plots[tag]) return;
     CalcHpLpCurve(lowCut, slope, hz, kSectionLowCut, tag);
     Plot& plot = *Plots[tag];
     plot.ShowSelectedBand(lowCut ? kSelectedLowCut : kSelectedHighCut,
@@ -78,32 +79,31 @@ void TfmMain::ShowCutFilter(int tag, bool lowCut, int slope, double hz) {
 
 // ---- slope lists and the bypass buttons ----
 
-void TfmMain::rzcLowCutSlopInAChange(TObject* Sender) {
-    auto* list = dynamic_cast<TRzComboBox*>(Sender);
-    const int tag = TagOf(Sender);
-    if (!list || !HasLowCut(tag)) return;
-    const std::string sfx = ChannelSuffix(tag);
-    const TTrack freq = FindTrack(*this, "isLowCutFreq" + sfx);
-    auto* bypass = freq ? Partner<TRzBmpButton>("rzbLowCutBypass" + sfx) : nullptr;
-    if (!bypass) return;
-    const int slope = LowCutSlope(*bypass, *list);
-    ShowCutFilter(tag, true, slope, FreqStepToValue(freq.Position()));
-    UnitControl->SetHighPass(tag, CutRecord(freq.Position(), slope));
-}
-
-void TfmMain::rzbLowCutBypassInAClick(TObject* Sender) {
-    auto* bypass = dynamic_cast<TRzBmpButton*>(Sender);
-    const int tag = TagOf(Sender);
-    if (!bypass || !HasLowCut(tag)) return;
+// A slope choice or a bypass click: the low cut rebuilt at once, stored and sent.
+void TfmMain::LowCutEdited(TObject* sender, bool forced) {
+    const int tag = TagOf(sender);
+    if (!HasLowCut(tag)) return;
     const std::string sfx = ChannelSuffix(tag);
     const TTrack freq = FindTrack(*this, "isLowCutFreq" + sfx);
     auto* list = freq ? Partner<TRzComboBox>("rzcLowCutSlop" + sfx) : nullptr;
-    if (!list) return;
+    auto* bypass = list ? Partner<TRzBmpButton>("rzbLowCutBypass" + sfx) : nullptr;
+    if (!bypass) return;
     // The list keeps its item while bypassed, so releasing the button brings the slope back.
     const int slope = LowCutSlope(*bypass, *list);
     ShowCutFilter(tag, true, slope, FreqStepToValue(freq.Position()));
-    // Forced: a bypass must reach the unit even behind a queued frame of the same command.
-    UnitControl->SetHighPassForced(tag, CutRecord(freq.Position(), slope));
+    if (forced)
+        UnitControl->SetHighPassForced(tag, CutRecord(freq.Position(), slope));
+    else
+        UnitControl->SetHighPass(tag, CutRecord(freq.Position(), slope));
+}
+
+void TfmMain::rzcLowCutSlopInAChange(TObject* Sender) {
+    if (dynamic_cast<TRzComboBox*>(Sender)) LowCutEdited(Sender, false);
+}
+
+// Forced: a bypass must reach the unit even behind a queued frame of the same command.
+void TfmMain::rzbLowCutBypassInAClick(TObject* Sender) {
+    if (dynamic_cast<TRzBmpButton*>(Sender)) LowCutEdited(Sender, true);
 }
 
 void TfmMain::rzcHighCutSlopOut3Change(TObject* Sender) {

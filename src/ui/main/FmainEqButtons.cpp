@@ -48,7 +48,7 @@ void TfmMain::vrbEqResetInAClick(TObject* Sender) {
 }
 
 void TfmMain::ResetPeqChannel(int tag) {
-    if (tag < 0 || tag > 8) return;
+    if (tag < 0 || tag > 8 || !Plots[tag]) return;
     const std::string sfx = ChannelSuffix(tag);
     auto* table = Partner<TMyPEQGain>("peqPeq" + sfx);
     if (!table) return;

@@ -142,26 +142,24 @@ void TfmMain::SelectFirstPeqBand() {
 
 // ---- the volume page's graphs ----
 
-void TfmMain::vrbFftGainMicAClick(TObject* Sender) {
-    auto* a = Partner<TVrPowerButton>("vrbFftGainMicA");
-    auto* b = a ? Partner<TVrPowerButton>("vrbFftGainMicB") : nullptr;
-    auto* own = dynamic_cast<TVrPowerButton*>(Sender);
+// One of a pair of graph buttons: it alone lit, its Tag (1: the second choice) recorded.
+void TfmMain::ChooseGainView(TObject* sender, const char* first, const char* second,
+                             bool& showsSecond) {
+    auto* a = Partner<TVrPowerButton>(first);
+    auto* b = a ? Partner<TVrPowerButton>(second) : nullptr;
+    auto* own = dynamic_cast<TVrPowerButton*>(sender);
     if (!b || !own) return;
     a->SetActive(false);
     b->SetActive(false);
-    GainViewShowsMicB = own->Tag() == 1;
+    showsSecond = own->Tag() == 1;
     own->SetActive(true);
     RefreshGainViews();
 }
 
+void TfmMain::vrbFftGainMicAClick(TObject* Sender) {
+    ChooseGainView(Sender, "vrbFftGainMicA", "vrbFftGainMicB", GainViewShowsMicB);
+}
+
 void TfmMain::vrbFftGainEchoClick(TObject* Sender) {
-    auto* echo = Partner<TVrPowerButton>("vrbFftGainEcho");
-    auto* reverb = echo ? Partner<TVrPowerButton>("vrbFftGainReverb") : nullptr;
-    auto* own = dynamic_cast<TVrPowerButton*>(Sender);
-    if (!reverb || !own) return;
-    echo->SetActive(false);
-    reverb->SetActive(false);
-    GainViewShowsReverb = own->Tag() == 1;
-    own->SetActive(true);
-    RefreshGainViews();
+    ChooseGainView(Sender, "vrbFftGainEcho", "vrbFftGainReverb", GainViewShowsReverb);
 }
