@@ -241,6 +241,8 @@ class TfmMain : public TForm, public IUnitHost {
     // The scene-dependent parts of the output pages from the model.
     void RefreshOutputBalances(int ch, const std::string& n);
     void RefreshOut3Cuts();
+    // The scene-dependent controls of the four output pages, sending and storing nothing.
+    void RefreshOutputScene();
     // A partner control of a handler by its built name, when it exists and is of class T.
     template <class T>
     T* Partner(const std::string& name) {
@@ -431,10 +433,7 @@ class TfmMain : public TForm, public IUnitHost {
     std::function<void(const std::string& name)> ShowDocumentWindow;
 
     // The texts the refresh writes beside its controls.
-    static std::string FormatFreqText(int step);
     static std::string FormatPresetNumber(int n);
-    static std::string FormatKeyShift(int position);
-    static std::string FormatDbText(int position);
 
   private:
     void SetCaptionOf(const std::string& name, const std::string& text);

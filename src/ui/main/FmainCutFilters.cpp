@@ -141,7 +141,7 @@ void TfmMain::isLowCutFreqInAChange(TObject* Sender) {
     auto* bypass = list ? Partner<TRzBmpButton>("rzbLowCutBypass" + sfx) : nullptr;
     if (!bypass) return;
     const float hz = FreqStepToValue(freq.Position());
-    show->SetText(::FormatFreqText(hz));
+    show->SetText(FormatFreqText(hz));
     const int slope = LowCutSlope(*bypass, *list);
     UnitControl->SetHighPass(tag, CutRecord(freq.Position(), slope));
     PendingCurveEdit.kind = 1;
@@ -161,7 +161,7 @@ void TfmMain::isHighCutFreqOut3Change(TObject* Sender) {
     auto* list = show ? Partner<TRzComboBox>("rzcHighCutSlop" + sfx) : nullptr;
     if (!list) return;
     const float hz = FreqStepToValue(freq.Position());
-    show->SetText(::FormatFreqText(hz));
+    show->SetText(FormatFreqText(hz));
     const int slope = list->ItemIndex() + 1;
     UnitControl->SetLowPass(tag, CutRecord(freq.Position(), slope));
     PendingCurveEdit.kind = 0;
@@ -193,7 +193,7 @@ void TfmMain::DragCutHandle(int tag, int pick, double hz) {
         auto* list = bypass ? Partner<TRzComboBox>("rzcLowCutSlop" + sfx) : nullptr;
         const TTrack freq = list ? FindTrack(*this, "isLowCutFreq" + sfx) : TTrack();
         if (!freq) return;
-        show->SetText(::FormatFreqText(hz));
+        show->SetText(FormatFreqText(hz));
         slope = LowCutSlope(*bypass, *list);
         // The slider's own handler stores and sends the filter with the new frequency step, so
         // each position that changes the step sends once and an unchanged step sends nothing.

@@ -60,7 +60,7 @@ void TfmMain::ShowPeqBand(int tag, int, double q, double gainDb, double hz) {
     // The sliders' own change handlers return at once while this fills them.
     LSuppressSend quiet(SendSuppression);
     freq->SetPosition(FreqToStep(hz));
-    SetDisplayText(shows[0], ::FormatFreqText(hz));
+    SetDisplayText(shows[0], FormatFreqText(hz));
     gain->SetPosition(GainToStep(gainDb));
     SetDisplayText(shows[2], FormatGainText(gain->Position()));
     bw->SetPosition(QToStep(q));
@@ -86,7 +86,7 @@ void TfmMain::isEqFreqInAChange(TObject* Sender) {
     int rowType = 0;
     if (!show || !PeqRowType(tag, rowType)) return;
     const float hz = FreqStepToValue(slider->Position());
-    SetDisplayText(show, ::FormatFreqText(hz));
+    SetDisplayText(show, FormatFreqText(hz));
     PendingCurveEdit.kind = 0;
     PendingCurveEdit.tag = tag;
     PendingCurveEdit.hz = hz;

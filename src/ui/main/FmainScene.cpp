@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kModeAuto = 0, kModeVoice = 1, kModeDance = 2;
-constexpr int kFirstOutputTag = 3;
 
 }  // namespace
 
@@ -76,21 +75,7 @@ void TfmMain::vrbHiModeManualClick(TObject*) {
 
 void TfmMain::ShowOutputScene() {
     ResetPeqPanels();
-    {
-        // The controls' own handlers run as they are filled and, with sending off, only store.
-        LSuppressSend quiet(SendSuppression);
-        for (int n = 1; n <= 4; ++n) {
-            const int tag = kFirstOutputTag + n - 1;
-            const std::string x = std::to_string(n);
-            // The subwoofer's balances come after its filters, the other outputs' first.
-            if (n != 3) RefreshOutputBalances(tag, x);
-            RefreshPeqRows(tag, "peqPeqOut" + x, false);
-            if (n == 3) {
-                RefreshOut3Cuts();
-                RefreshOutputBalances(tag, x);
-            }
-        }
-    }
+    RefreshOutputScene();
     for (int n = 1; n <= 4; ++n) {
         auto* view = Partner<LMyFFTDraw>("fftDrawOut" + std::to_string(n));
         CalcPeqCurve(view);
