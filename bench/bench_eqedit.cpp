@@ -37,14 +37,20 @@ class CountingLink : public LLink {
     long frames = 0;
 };
 
-void BM_BandGainDragStep(benchmark::State& state) {
+// The main window, created as at start-up, sending to link.
+std::unique_ptr<TfmMain> OpenMainWindow(CountingLink& link) {
     App();
-    CountingLink link;
     auto main = std::make_unique<TfmMain>(nullptr);
     fmMain = main.get();
     main->DoCreate();
     main->tmStartConnect.SetEnabled(false);
     main->ComLink = &link;
+    return main;
+}
+
+void BM_BandGainDragStep(benchmark::State& state) {
+    CountingLink link;
+    auto main = OpenMainWindow(link);
     main->rzbEq1InAClick(main->FindComponent("rzbEq8InA"));
     auto* gain = main->FindComponent<TAdvTrackBar>("isEqGainInA");
     int position = 0;
@@ -63,13 +69,8 @@ BENCHMARK(BM_BandGainDragStep)->Unit(benchmark::kMicrosecond);
 // handler storing the filter and queueing its frame, the cut filter's cascade rebuilt at the
 // curve timer, the total recomputed and the view repainted.
 void BM_LowCutHandleDragStep(benchmark::State& state) {
-    App();
     CountingLink link;
-    auto main = std::make_unique<TfmMain>(nullptr);
-    fmMain = main.get();
-    main->DoCreate();
-    main->tmStartConnect.SetEnabled(false);
-    main->ComLink = &link;
+    auto main = OpenMainWindow(link);
     auto* view = main->FindComponent<LMyFFTDraw>("fftDrawInA");
     const int y = 7 + view->GetPlotHeight() / 2;  // 0 dB, where the handle sits
     const int x = 42 + view->GetBlockPos(kSectionLowCut).x;

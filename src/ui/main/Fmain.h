@@ -227,6 +227,10 @@ class TfmMain : public TForm, public IUnitHost {
   private:
     void ShowCutFilter(int tag, bool lowCut, int slope, double hz);
     void LowCutEdited(TObject* sender, bool forced);
+    void RebuildCutAtTimer(int tag, bool lowCut, double hz, int slope);
+    // The four scene buttons; false when one is missing.
+    bool SceneButtons(TVrPowerButton*& autoB, TVrPowerButton*& manual, TVrPowerButton*& voice,
+                      TVrPowerButton*& dance);
     void ChooseGainView(TObject* sender, const char* first, const char* second, bool& showsSecond);
     // A drag step of the low-cut (32) or high-cut (33) handle of the view of tag.
     void DragCutHandle(int tag, int pick, double hz);

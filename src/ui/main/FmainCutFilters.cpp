@@ -144,11 +144,7 @@ void TfmMain::isLowCutFreqInAChange(TObject* Sender) {
     show->SetText(FormatFreqText(hz));
     const int slope = LowCutSlope(*bypass, *list);
     UnitControl->SetHighPass(tag, CutRecord(freq.Position(), slope));
-    PendingCurveEdit.kind = 1;
-    PendingCurveEdit.tag = tag;
-    PendingCurveEdit.hz = hz;
-    PendingCurveEdit.slope = slope;
-    EnableCurveTimer("tmHpLpCurve");
+    RebuildCutAtTimer(tag, true, hz, slope);
 }
 
 void TfmMain::isHighCutFreqOut3Change(TObject* Sender) {
@@ -164,9 +160,14 @@ void TfmMain::isHighCutFreqOut3Change(TObject* Sender) {
     show->SetText(FormatFreqText(hz));
     const int slope = list->ItemIndex() + 1;
     UnitControl->SetLowPass(tag, CutRecord(freq.Position(), slope));
-    PendingCurveEdit.kind = 0;
+    RebuildCutAtTimer(tag, false, hz, slope);
+}
+
+// Leaves the filter for the 1 ms timer, which rebuilds it once however many changes came.
+void TfmMain::RebuildCutAtTimer(int tag, bool lowCut, double hz, int slope) {
+    PendingCurveEdit.kind = lowCut ? 1 : 0;
     PendingCurveEdit.tag = tag;
-    PendingCurveEdit.hz = hz;
+    PendingCurveEdit.hz = static_cast<float>(hz);
     PendingCurveEdit.slope = slope;
     EnableCurveTimer("tmHpLpCurve");
 }
@@ -206,11 +207,7 @@ void TfmMain::DragCutHandle(int tag, int pick, double hz) {
         slope = list->ItemIndex() + 1;
         freq.SetPosition(FreqToStep(hz));
     }
-    PendingCurveEdit.tag = tag;
-    PendingCurveEdit.hz = static_cast<float>(hz);
-    PendingCurveEdit.slope = slope;
-    PendingCurveEdit.kind = lowCut ? 1 : 0;
-    EnableCurveTimer("tmHpLpCurve");
+    RebuildCutAtTimer(tag, lowCut, hz, slope);
     // The selected band's row loses its highlight; its button stays down.
     auto* table = Partner<TMyPEQGain>("peqPeq" + sfx);
     const int row = table ? table->GetNowIndex() : kNoBandRow;

@@ -21,12 +21,18 @@ constexpr int kModeAuto = 0, kModeVoice = 1, kModeDance = 2;
 
 // ---- scene buttons ----
 
+bool TfmMain::SceneButtons(TVrPowerButton*& autoB, TVrPowerButton*& manual, TVrPowerButton*& voice,
+                           TVrPowerButton*& dance) {
+    autoB = Partner<TVrPowerButton>("vrbHiModeAuto");
+    manual = autoB ? Partner<TVrPowerButton>("vrbHiModeManual") : nullptr;
+    voice = manual ? Partner<TVrPowerButton>("vrbHiModeVoice") : nullptr;
+    dance = voice ? Partner<TVrPowerButton>("vrbHiModeDance") : nullptr;
+    return dance != nullptr;
+}
+
 void TfmMain::vrbHiModeAutoClick(TObject* Sender) {
-    auto* autoB = Partner<TVrPowerButton>("vrbHiModeAuto");
-    auto* manual = autoB ? Partner<TVrPowerButton>("vrbHiModeManual") : nullptr;
-    auto* voice = manual ? Partner<TVrPowerButton>("vrbHiModeVoice") : nullptr;
-    auto* dance = voice ? Partner<TVrPowerButton>("vrbHiModeDance") : nullptr;
-    if (!dance) return;
+    TVrPowerButton *autoB, *manual, *voice, *dance;
+    if (!SceneButtons(autoB, manual, voice, dance)) return;
     const int current = UnitControl->GetHiMode();
     autoB->SetActive(false);
     voice->SetActive(false);
@@ -51,11 +57,8 @@ void TfmMain::vrbHiModeAutoClick(TObject* Sender) {
 }
 
 void TfmMain::vrbHiModeManualClick(TObject*) {
-    auto* autoB = Partner<TVrPowerButton>("vrbHiModeAuto");
-    auto* manual = autoB ? Partner<TVrPowerButton>("vrbHiModeManual") : nullptr;
-    auto* voice = manual ? Partner<TVrPowerButton>("vrbHiModeVoice") : nullptr;
-    auto* dance = voice ? Partner<TVrPowerButton>("vrbHiModeDance") : nullptr;
-    if (!dance) return;
+    TVrPowerButton *autoB, *manual, *voice, *dance;
+    if (!SceneButtons(autoB, manual, voice, dance)) return;
     const int current = UnitControl->GetHiMode();
     autoB->SetActive(false);
     // Exactly the scene in force is lit: Voice when leaving Auto (manual starts with it),
