@@ -72,8 +72,9 @@ void BM_LowCutHandleDragStep(benchmark::State& state) {
     CountingLink link;
     auto main = OpenMainWindow(link);
     auto* view = main->FindComponent<LMyFFTDraw>("fftDrawInA");
-    const int y = 7 + view->GetPlotHeight() / 2;  // 0 dB, where the handle sits
-    const int x = 42 + view->GetBlockPos(kSectionLowCut).x;
+    const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
+    const int y = plot.Top + view->GetPlotHeight() / 2;  // 0 dB, where the handle sits
+    const int x = plot.Left + view->GetBlockPos(kSectionLowCut).x;
     main->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, x, y);
     if (main->PickedBand != kSectionLowCut) state.SkipWithError("the handle was not picked");
     int step = 0;

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The plot area's offset inside the view.
-constexpr int kPlotLeft = 42;
-constexpr int kPlotTop = 7;
 // How close a press must come to a marker: pixels across, dB up and down.
 constexpr int kHitPixels = 4;
 constexpr double kHitDb = 2.0;
@@ -36,20 +33,26 @@ int lastMouseX = 0, lastMouseY = 0;
 struct TViewGeometry {
     double xMin, xMax, yMin, yMax;
     int w, h;
+    int left, top;  // the plot area's origin in the view
 };
 
+// The plot area's origin comes from the view's own layout (its label strips decide it), so the
+// pointer lands where the markers are drawn.
 TViewGeometry GeometryOf(const LMyFFTDraw& v) {
+    const TRect& plot = v.Page(LMyFFTDraw::kPagePlot).Destination();
     return {v.XMin(),
             v.XMax(),
             v.YMin(),
             v.YMax(),
             std::max(1, v.GetPlotWidth()),
-            std::max(1, v.GetPlotHeight())};
+            std::max(1, v.GetPlotHeight()),
+            plot.Left,
+            plot.Top};
 }
 
 // The grid index under the pointer and its pixel in the plot.
 double PointerIndex(const TViewGeometry& g, int x) {
-    return g.xMin + double(x - kPlotLeft) / g.w * (g.xMax - g.xMin);
+    return g.xMin + double(x - g.left) / g.w * (g.xMax - g.xMin);
 }
 int PointerPixel(const TViewGeometry& g, double xi) {
     return static_cast<int>(g.w * (xi - g.xMin) / (g.xMax - g.xMin));
@@ -58,7 +61,7 @@ int PointerPixel(const TViewGeometry& g, double xi) {
 // marker drawn at that height, so a marker's own pixel reads exactly its gain, on either side of
 // 0 dB.
 double PointerLevel(const TViewGeometry& g, int y) {
-    return g.yMin + double(y - kPlotTop) / g.h * (g.yMax - g.yMin);
+    return g.yMin + double(y - g.top) / g.h * (g.yMax - g.yMin);
 }
 
 }  // namespace

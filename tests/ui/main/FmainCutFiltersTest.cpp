@@ -290,7 +290,9 @@ TEST_F(FmainCutHandles, AHandleWinsOverABandOnIt) {
     Release(view);
     // The music page's view has no high cut: a press where its handle would be picks nothing.
     auto* music = C<LMyFFTDraw>("fftDrawInC");
-    Press(music, {42 + music->GetBlockPos(kSectionHighCut).x, ViewPoint(music, 1000, 0).y});
+    Press(music, {music->Page(LMyFFTDraw::kPagePlot).Destination().Left +
+                      music->GetBlockPos(kSectionHighCut).x,
+                  ViewPoint(music, 1000, 0).y});
     EXPECT_NE(main_->PickedBand, kSectionHighCut);
     Release(music);
 }

@@ -99,14 +99,17 @@ class MainEqFixture : public ::testing::Test {
     }
     double TotalAt(int tag, double hz) { return SectionAt(tag, kSectionTotal, hz); }
 
-    // View coordinates of a frequency and a gain on a curve view.
+    // View coordinates of a frequency and a gain on a curve view: the plot area's pixel, from
+    // where the view lays its plot area out.
     static TPoint ViewPoint(LMyFFTDraw* v, double hz, double gainDb) {
+        const TRect& plot = v->Page(LMyFFTDraw::kPagePlot).Destination();
         const double xi = PlotGridPosition(hz);
-        const int x = 42 + static_cast<int>(std::lround((xi - v->XMin()) / (v->XMax() - v->XMin()) *
-                                                        v->GetPlotWidth()));
+        const int x =
+            plot.Left + static_cast<int>(std::lround((xi - v->XMin()) / (v->XMax() - v->XMin()) *
+                                                     v->GetPlotWidth()));
         const int y =
-            7 + static_cast<int>(std::lround((-gainDb - v->YMin()) / (v->YMax() - v->YMin()) *
-                                             v->GetPlotHeight()));
+            plot.Top + static_cast<int>(std::lround((-gainDb - v->YMin()) /
+                                                    (v->YMax() - v->YMin()) * v->GetPlotHeight()));
         return {x, y};
     }
     // Whether the total curve is drawn on the view's plot page within 4 pixels (0.7 dB) of its
