@@ -59,7 +59,7 @@ void TMainDialogHost::SetBbeMode(int mode) {
 }
 
 void TMainDialogHost::ResetPeqChannel(int ch) {
-    if (ResetPeqChannelRoutine) ResetPeqChannelRoutine(ch);
+    if (fmMain) fmMain->ResetPeqChannel(ch);
 }
 
 void TMainDialogHost::SelectMicPanel(int selection, bool copy) {

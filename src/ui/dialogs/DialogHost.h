@@ -69,6 +69,5 @@ class TMainDialogHost : public IDialogHost {
 
     // Main-window routines that the editors' pages bring; until they are set the dialogs' calls
     // of them do nothing.
-    static inline void (*ResetPeqChannelRoutine)(int ch) = nullptr;
     static inline void (*SelectMicPanelRoutine)(int selection, bool copy) = nullptr;
 };

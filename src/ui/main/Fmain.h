@@ -210,8 +210,45 @@ class TfmMain : public TForm, public IUnitHost {
     void CalcPeqCurve(TObject* view);
     // The band curves of the EQ views whose tags run from firstTag to lastTag, from their tables.
     void RecomputeCurves(int firstTag, int lastTag);
+    // Cut filters (FmainCutFilters.cpp): one filter built into the view of tag for a slope
+    // index 0..10 at hz (base always 32); a channel's low or high cut from the model. None of
+    // them repaints.
+    void CalcHpLpCurve(bool lowCut, int slope, double hz, int base, int tag);
+    void CalcLowCutCurve(TObject* view);
+    void CalcHighCutCurve(TObject* view);
+    // Band 1 of every EQ page selected, shown in its sliders and drawn (FmainScene.cpp).
+    void SelectFirstPeqBand();
+    // The scene mode (FmainScene.cpp): the output pages refilled from the model's current
+    // scene, sending nothing; the output pages' controls enabled or disabled.
+    void ShowOutputScene();
+    void EnableOutputPanels(bool on);
+    // Every band of the page of tag back to the built-in defaults, sent band by band, last
+    // band first (FmainEqButtons.cpp). The EQ reset window calls it once the user confirms.
+    void ResetPeqChannel(int tag);
 
   private:
+    void ShowCutFilter(int tag, bool lowCut, int slope, double hz);
+    void LowCutEdited(TObject* sender, bool forced);
+    void RebuildCutAtTimer(int tag, bool lowCut, double hz, int slope);
+    // The four scene buttons; false when one is missing.
+    bool SceneButtons(TVrPowerButton*& autoB, TVrPowerButton*& manual, TVrPowerButton*& voice,
+                      TVrPowerButton*& dance);
+    void ChooseGainView(TObject* sender, const char* first, const char* second, bool& showsSecond);
+    // A drag step of the low-cut (32) or high-cut (33) handle of the view of tag.
+    void DragCutHandle(int tag, int pick, double hz);
+    void EndCutHandleDrag();
+    TControl* draggedDisplay_ = nullptr;  // the cut display a handle drag colours
+    TColor draggedDisplayColour_ = 0;
+    // The effect page brings the echo (tag 7) or reverb (tag 8) EQ forward, as its selection
+    // button would.
+    void FollowEffectEqView(int tag);
+    // The big "BYPASS" across the view of tag, or none.
+    void ShowEqBypassText(int tag, bool on);
+    // The scene-dependent parts of the output pages from the model.
+    void RefreshOutputBalances(int ch, const std::string& n);
+    void RefreshOut3Cuts();
+    // The scene-dependent controls of the four output pages, sending and storing nothing.
+    void RefreshOutputScene();
     // A partner control of a handler by its built name, when it exists and is of class T.
     template <class T>
     T* Partner(const std::string& name) {

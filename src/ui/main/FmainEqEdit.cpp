@@ -199,22 +199,9 @@ void TfmMain::ApplyPendingCurveEdit() {
     }
 }
 
-// ---- not built yet: cut filters, curve-view mouse editing, page buttons ----
+// ---- the band scroll boxes' wheel and activation: not built yet ----
 
-void TfmMain::isLowCutFreqInAChange(TObject*) {}
-void TfmMain::rzcLowCutSlopInAChange(TObject*) {}
-void TfmMain::rzcLowCutSlopOut3MouseWheel(TObject*, TShiftState, int, TPoint, bool&) {}
-void TfmMain::rzbLowCutBypassInAClick(TObject*) {}
-void TfmMain::isHighCutFreqOut3Change(TObject*) {}
-void TfmMain::rzcHighCutSlopOut3Change(TObject*) {}
-void TfmMain::rzcHighCutSlopOut3MouseWheel(TObject*, TShiftState, int, TPoint, bool&) {}
 void TfmMain::scbPeqInAMouseWheelDown(TObject*, TShiftState, TPoint, bool&) {}
 void TfmMain::scbPeqInAMouseWheelUp(TObject*, TShiftState, TPoint, bool&) {}
 void TfmMain::scbPeqInAMouseActivate(TObject*, TMouseButton, TShiftState, int, int, int,
                                      TMouseActivate&) {}
-void TfmMain::rzcLowCutSlopInAMouseWheel(TObject*, TShiftState, int, TPoint, bool&) {}
-void TfmMain::vrbMicEqBypassClick(TObject*) {}
-void TfmMain::vrbEqBypassOut1Click(TObject*) {}
-void TfmMain::vrbEqResetInAClick(TObject*) {}
-void TfmMain::vrbEqShowAllInAClick(TObject*) {}
-void TfmMain::tmHpLpCurveTimer(TObject*) {}

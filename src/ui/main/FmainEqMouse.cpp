@@ -17,9 +17,6 @@
 
 namespace {
 
-// The plot area's offset inside the view.
-constexpr int kPlotLeft = 42;
-constexpr int kPlotTop = 7;
 // How close a press must come to a marker: pixels across, dB up and down.
 constexpr int kHitPixels = 4;
 constexpr double kHitDb = 2.0;
@@ -36,20 +33,26 @@ int lastMouseX = 0, lastMouseY = 0;
 struct TViewGeometry {
     double xMin, xMax, yMin, yMax;
     int w, h;
+    int left, top;  // the plot area's origin in the view
 };
 
+// The plot area's origin comes from the view's own layout (its label strips decide it), so the
+// pointer lands where the markers are drawn.
 TViewGeometry GeometryOf(const LMyFFTDraw& v) {
+    const TRect& plot = v.Page(LMyFFTDraw::kPagePlot).Destination();
     return {v.XMin(),
             v.XMax(),
             v.YMin(),
             v.YMax(),
             std::max(1, v.GetPlotWidth()),
-            std::max(1, v.GetPlotHeight())};
+            std::max(1, v.GetPlotHeight()),
+            plot.Left,
+            plot.Top};
 }
 
 // The grid index under the pointer and its pixel in the plot.
 double PointerIndex(const TViewGeometry& g, int x) {
-    return g.xMin + double(x - kPlotLeft) / g.w * (g.xMax - g.xMin);
+    return g.xMin + double(x - g.left) / g.w * (g.xMax - g.xMin);
 }
 int PointerPixel(const TViewGeometry& g, double xi) {
     return static_cast<int>(g.w * (xi - g.xMin) / (g.xMax - g.xMin));
@@ -58,7 +61,7 @@ int PointerPixel(const TViewGeometry& g, double xi) {
 // marker drawn at that height, so a marker's own pixel reads exactly its gain, on either side of
 // 0 dB.
 double PointerLevel(const TViewGeometry& g, int y) {
-    return g.yMin + double(y - kPlotTop) / g.h * (g.yMax - g.yMin);
+    return g.yMin + double(y - g.top) / g.h * (g.yMax - g.yMin);
 }
 
 }  // namespace
@@ -76,15 +79,17 @@ int TfmMain::MarkerAt(TObject* view, int x, int y, int pixels, double db) {
     const int xp = PointerPixel(g, PointerIndex(g, x));
     const double level = PointerLevel(g, y);
     // Real markers only: the bands of this page, the low-cut handle where the page has a low
-    // cut, the high-cut handle on the subwoofer page. The lowest band index wins.
+    // cut, the high-cut handle on the subwoofer page. A cut handle wins over every band (the
+    // handles sit on the 0 dB line, where flat bands would otherwise bury them), the high cut
+    // over the low cut, and among bands the lowest index.
     auto hits = [&](int m, double gain) {
         return std::abs(xp - draw->GetBlockPos(m).x) <= pixels && std::abs(level + gain) < db;
     };
+    const bool hasLowCut = tag <= 2 || tag == kSubwooferTag;
+    if (tag == kSubwooferTag && hits(kSectionHighCut, 0)) return kSectionHighCut;
+    if (hasLowCut && hits(kSectionLowCut, 0)) return kSectionLowCut;
     for (int m = 0; m < table->ChannelNumber(); ++m)
         if (hits(m, table->GetGainValue(m))) return m;
-    const bool hasLowCut = tag <= 2 || tag == kSubwooferTag;
-    if (hasLowCut && hits(kSectionLowCut, 0)) return kSectionLowCut;
-    if (tag == kSubwooferTag && hits(kSectionHighCut, 0)) return kSectionHighCut;
     return -1;
 }
 
@@ -107,12 +112,15 @@ void TfmMain::fftDrawInAMouseDown(TObject* Sender, TMouseButton Button, TShiftSt
                 box->VertScrollBar()->SetPosition(m * kRowHeight);
         }
     }
+    FollowEffectEqView(tag);
+}
+
+void TfmMain::FollowEffectEqView(int tag) {
     const char* select = tag == 7 ? "rzbEqSelEcho" : tag == 8 ? "rzbEqSelRvb" : nullptr;
-    if (select) {
-        if (auto* b = Partner<TRzBmpButton>(select); b && !b->Down()) {
-            b->SetDown(true);
-            b->Click();
-        }
+    if (!select) return;
+    if (auto* b = Partner<TRzBmpButton>(select); b && !b->Down()) {
+        b->SetDown(true);
+        b->Click();
     }
 }
 
@@ -139,7 +147,10 @@ void TfmMain::fftDrawInAMouseMove(TObject* Sender, TShiftState, int X, int Y) {
     double hz = std::pow(10.0, std::log10(48000.0) * PointerIndex(g, X) / 4096);
     hz = FreqStepToValue(FreqToStep(hz));
     hz = std::min(kHighestHz, std::max(hz < 19.6 ? kLowestHz : hz, kLowestHz));
-    if (PickedBand >= kSectionLowCut) return;  // the cut handles move with their filters
+    if (PickedBand >= kSectionLowCut) {
+        DragCutHandle(tag, PickedBand, hz);
+        return;
+    }
 
     const int band = PickedBand;
     auto* button = Partner<TRzBmpButton>("rzbEq" + std::to_string(band + 1) + sfx);
@@ -168,7 +179,10 @@ void TfmMain::fftDrawInAMouseMove(TObject* Sender, TShiftState, int X, int Y) {
     UnitControl->SetPeqBand(tag, band, rec, bypass);
 }
 
-void TfmMain::fftDrawInAMouseUp(TObject*, TMouseButton, TShiftState, int, int) { PickedBand = -1; }
+void TfmMain::fftDrawInAMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    EndCutHandleDrag();
+    PickedBand = -1;
+}
 
 void TfmMain::tmMouseEqCurveTimer(TObject*) {
     if (auto* own = FindComponent<TTimerComponent>("tmMouseEqCurve")) own->SetEnabled(false);

@@ -158,9 +158,3 @@ void TfmMain::SetBbeXover(uint8_t gain, int freq, bool high) {
 }
 
 void TfmMain::SetBbeMode(int mode) { UnitControl->SetBbeMode(static_cast<uint16_t>(mode)); }
-
-// The output scene and gain-view buttons belong to the EQ side and come with it.
-void TfmMain::vrbHiModeAutoClick(TObject*) {}
-void TfmMain::vrbHiModeManualClick(TObject*) {}
-void TfmMain::vrbFftGainMicAClick(TObject*) {}
-void TfmMain::vrbFftGainEchoClick(TObject*) {}

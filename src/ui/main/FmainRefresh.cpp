@@ -158,6 +158,42 @@ void TfmMain::RefreshMusicPanel() {
     SetEditText("cvdKeyShiftInC", FormatKeyShiftText(key));
 }
 
+void TfmMain::RefreshOutputBalances(int ch, const std::string& n) {
+    static const char* const kBalances[4] = {"isMicBalOut", "isMusicBalOut", "isEchoBalOut",
+                                             "isRvbBalOut"};
+    static const char* const kBalanceMirrors[4] = {"isMicBalBackupOut", "isMusicBalBackupOut",
+                                                   "isEchoBalBackupOut", "isRvbBalBackupOut"};
+    for (int s = 0; s < 4; ++s) {
+        const int pos = SetTrack(kBalances[s] + n, UnitControl->GetBalance(ch, s));
+        SetTrack(kBalanceMirrors[s] + n, pos);
+    }
+}
+
+void TfmMain::RefreshOut3Cuts() {
+    RefreshLowCut(5, "Out3");
+    const BandRecord lp = UnitControl->GetLowPass(5);
+    const int pos = SetTrack("isHighCutFreqOut3", lp.Freq);
+    SetEditText("cvdHighCutFreqOut3", FormatFreqText(FreqStepToValue(pos)));
+    if (auto* c = Find<TRzComboBox>(*this, "rzcHighCutSlopOut3")) c->SetItemIndex(lp.Type - 1);
+}
+
+void TfmMain::RefreshOutputScene() {
+    TKeepModel keep(*UnitControl);
+    // The controls' own handlers run as they are filled and, with sending off, only store.
+    LSuppressSend quiet(SendSuppression);
+    for (int n = 1; n <= 4; ++n) {
+        const int tag = 2 + n;
+        const std::string x = std::to_string(n);
+        // The subwoofer's balances come after its filters, the other outputs' first.
+        if (n != 3) RefreshOutputBalances(tag, x);
+        RefreshPeqRows(tag, "peqPeqOut" + x, false);
+        if (n == 3) {
+            RefreshOut3Cuts();
+            RefreshOutputBalances(tag, x);
+        }
+    }
+}
+
 void TfmMain::RefreshOutputs() {
     struct TOutput {
         int Ch, N;
@@ -168,30 +204,15 @@ void TfmMain::RefreshOutputs() {
                                         {4, 2, {4, -1}, {4, -1}},
                                         {5, 3, {5, -1}, {5, -1}},
                                         {6, 4, {11, 12}, {6, 12}}};
-    static const char* const kBalances[4] = {"isMicBalOut", "isMusicBalOut", "isEchoBalOut",
-                                             "isRvbBalOut"};
-    static const char* const kBalanceMirrors[4] = {"isMicBalBackupOut", "isMusicBalBackupOut",
-                                                   "isEchoBalBackupOut", "isRvbBalBackupOut"};
     for (const TOutput& o : kOutputs) {
         const std::string n = std::to_string(o.N);
-        auto balances = [&] {
-            for (int s = 0; s < 4; ++s) {
-                const int pos = SetTrack(kBalances[s] + n, UnitControl->GetBalance(o.Ch, s));
-                SetTrack(kBalanceMirrors[s] + n, pos);
-            }
-        };
-        if (o.N != 3) balances();
+        if (o.N != 3) RefreshOutputBalances(o.Ch, n);
         RefreshPeqRows(o.Ch, "peqPeqOut" + n, false);
         if (o.N == 3) {
-            RefreshLowCut(5, "Out3");
-            const BandRecord lp = UnitControl->GetLowPass(5);
-            const int pos = SetTrack("isHighCutFreqOut3", lp.Freq);
-            SetEditText("cvdHighCutFreqOut3", FormatFreqText(FreqStepToValue(pos)));
-            if (auto* c = Find<TRzComboBox>(*this, "rzcHighCutSlopOut3"))
-                c->SetItemIndex(lp.Type - 1);
+            RefreshOut3Cuts();
             if (auto* u = Find<TUpDown>(*this, "udOut3Agc"))
                 u->SetPosition(-static_cast<int>(UnitControl->GetAgc()));
-            balances();
+            RefreshOutputBalances(o.Ch, n);
         }
         const char* const delayNames[2] = {o.Mutes[1] < 0 ? "isDelayOut" : "isLDelayOut",
                                            "isRDelayOut"};
@@ -216,15 +237,8 @@ void TfmMain::RefreshOutputs() {
 
 void TfmMain::RefreshUnitWide() {
     SetButtonDown("rzbAllMute", UnitControl->GetMute(13) != 0);
-    static const char* const kViews[7] = {"fftDrawInA",  "fftDrawInB",  "fftDrawInC", "fftDrawOut1",
-                                          "fftDrawOut2", "fftDrawOut3", "fftDrawOut4"};
     const int mask = UnitControl->GetEqBypass();
-    for (int i = 0; i < 7; ++i) {
-        auto* v = Find<LMyFFTDraw>(*this, kViews[i]);
-        if (!v) continue;
-        v->DrawTextA(v->Width() / 2 - 180, v->Height() / 2 - 60, 60, clBtnFace, "Times New Roman",
-                     (mask >> i) & 1 ? "BYPASS" : "");
-    }
+    for (int tag = 0; tag < 7; ++tag) ShowEqBypassText(tag, (mask >> tag) & 1);
     const int status = UnitControl->GetWorkingStatus();
     const char* const items[3] = {"Memorize", "Forget", "U01"};
     for (int i = 0; i < 3; ++i)
@@ -334,10 +348,20 @@ void TfmMain::UpdateAllFromUnit() {
         RefreshUnitWide();
         if (RefreshCompDialog) RefreshCompDialog();
     }
+    // The cut filters' curves, with their handles on the views that have them.
+    for (const char* v : {"fftDrawInA", "fftDrawInB", "fftDrawInC", "fftDrawOut3"})
+        CalcLowCutCurve(FindComponent<TControl>(v));
+    CalcHighCutCurve(FindComponent<TControl>("fftDrawOut3"));
     for (const char* g : {"rzgFftInA", "rzgFftInB", "rzgFftInC", "rzgFftOut1", "rzgFftOut2",
                           "rzgFftOut3", "rzgFftOut4", "rzgFftOut5"})
         if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
     RecomputeCurves(0, 8);
+    {
+        // Band 1 of every page shows in its sliders; filling them must not echo or store.
+        TKeepModel keep(*UnitControl);
+        LSuppressSend quiet(SendSuppression);
+        SelectFirstPeqBand();
+    }
     RefreshGainViews();
 }
 
