@@ -125,6 +125,7 @@ void TfmMain::peqPeqInAChange(TObject* Sender) {
 }
 
 void TfmMain::SelectPeqBand(int tag, int band, bool focus) {
+    if (tag < 0 || tag > 8 || !Plots[tag]) return;
     const std::string sfx = ChannelSuffix(tag);
     auto* table = Partner<TMyPEQGain>("peqPeq" + sfx);
     auto* hint = table ? Partner<TLabel>("lbFftParam" + sfx) : nullptr;

@@ -70,6 +70,11 @@ class FmainEqEdit : public ::testing::Test {
         const int i = static_cast<int>(std::lround(PlotGridPosition(hz)));
         return main_->Plots[tag]->Section(kSectionTotal)->GetResponse()[i];
     }
+    // One section's curve of a channel at a frequency, in dB.
+    double SectionAt(int tag, int section, double hz) {
+        const int i = static_cast<int>(std::lround(PlotGridPosition(hz)));
+        return main_->Plots[tag]->Section(section)->GetResponse()[i];
+    }
     std::string Shown(const std::string& name) {
         if (auto* l = main_->FindComponent<TLabel>(name)) return l->Caption();
         if (auto* e = main_->FindComponent<TCurvyEdit>(name)) return e->Text();
@@ -113,7 +118,8 @@ TEST_F(FmainEqEdit, BandGainFromTheTableIsSentStoredShownAndDrawn) {
     EXPECT_EQ(Shown("cvdEqGainInA"), "+6.0dB");
     EXPECT_EQ(SliderPosition(C<TControl>("isEqGainInA")), 180);
     EXPECT_EQ(Shown("cvdEqFreqInA"), FormatFreqText(hz));
-    EXPECT_NEAR(TotalAt(0, hz), 6.0, 0.5);
+    // The band's own section: mic A's low cut also shapes the total down there.
+    EXPECT_NEAR(SectionAt(0, 2, hz), 6.0, 0.5);
 }
 
 // The three band sliders: the display at once, the table, model and unit at the timer.
@@ -263,12 +269,20 @@ TEST_F(FmainEqEdit, KeysOnTheFrequencyDisplayMoveTheirOwnPagesSliders) {
 
 // View coordinates of a frequency and gain on a curve view.
 TPoint ViewPoint(LMyFFTDraw* v, double hz, double gainDb) {
+    const TRect& plot = v->Page(LMyFFTDraw::kPagePlot).Destination();
     const double xi = PlotGridPosition(hz);
-    const int x = 42 + static_cast<int>(std::lround((xi - v->XMin()) / (v->XMax() - v->XMin()) *
-                                                    v->GetPlotWidth()));
-    const int y = 7 + static_cast<int>(std::lround((-gainDb - v->YMin()) / (v->YMax() - v->YMin()) *
-                                                   v->GetPlotHeight()));
+    const int x = plot.Left + static_cast<int>(std::lround(
+                                  (xi - v->XMin()) / (v->XMax() - v->XMin()) * v->GetPlotWidth()));
+    const int y =
+        plot.Top + static_cast<int>(std::lround((-gainDb - v->YMin()) / (v->YMax() - v->YMin()) *
+                                                v->GetPlotHeight()));
     return {x, y};
+}
+
+// Where the plot area starts inside a view.
+TPoint PlotOrigin(LMyFFTDraw* v) {
+    const TRect& plot = v->Page(LMyFFTDraw::kPagePlot).Destination();
+    return {plot.Left, plot.Top};
 }
 
 TEST_F(FmainEqEdit, DraggingABandMarkerSendsEveryStepAndRedrawsAtTheTimer) {
@@ -354,13 +368,15 @@ TEST_F(FmainEqEdit, OnlyRealMarkersArePicked) {
         {C<LMyFFTDraw>("fftGainInA"), mbLeft, 0, -1},
     };
     for (const Case& c : cases) {
-        main_->fftDrawInAMouseDown(c.view, c.button, TShiftState{}, 42 + markerPx.x + c.dx, at.y);
+        main_->fftDrawInAMouseDown(c.view, c.button, TShiftState{},
+                                   PlotOrigin(view).x + markerPx.x + c.dx, at.y);
         EXPECT_EQ(main_->PickedBand, c.expected) << c.dx;
         main_->fftDrawInAMouseUp(c.view, c.button, TShiftState{}, 0, 0);
     }
     // The idle sections 20..31, the total curve and the scratch sections are no markers: a
     // press where an unplaced marker would sit picks nothing.
-    main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, 42, 7 + view->GetPlotHeight() / 2);
+    main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, PlotOrigin(view).x,
+                               PlotOrigin(view).y + view->GetPlotHeight() / 2);
     EXPECT_EQ(main_->PickedBand, -1);
 }
 
@@ -368,10 +384,11 @@ TEST_F(FmainEqEdit, ADragStopsAtTwelveDecibelsAndTheSubwooferTop) {
     auto* view = C<LMyFFTDraw>("fftDrawOut3");
     auto* table = C<TMyPEQGain>("peqPeqOut3");
     table->SetNowIndex(0);
-    table->SetFreqValue(0, 100.0);
+    // Clear of the low-pass handle near 100 Hz, which a press there picks first.
+    table->SetFreqValue(0, 60.0);
     table->SetGainValue(0, 0.0);
     main_->CalcPeqCurve(view);
-    const TPoint at = ViewPoint(view, 100.0, 0.0);
+    const TPoint at = ViewPoint(view, 60.0, 0.0);
     main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, at.x, at.y);
     ASSERT_EQ(main_->PickedBand, 0);
     main_->fftDrawInAMouseMove(view, TShiftState{}, at.x + 2000, -50);

@@ -264,7 +264,8 @@ TEST_F(FmainRefresh, TheCurvesFollowTheBandsOfTheModel) {
     for (int ch : {kChMicA, kChMusic, kChOut4, kChReverb}) {
         const double hz = FreqStepToValue(m.GetPeqBand(ch, 0).Freq);
         const int at = static_cast<int>(std::lround(PlotGridPosition(hz)));
-        EXPECT_NEAR(main_->Plots[ch]->Section(kSectionTotal)->GetResponse()[at], 6.0, 0.5) << ch;
+        // The band's own section: a low cut also shapes the total down there.
+        EXPECT_NEAR(main_->Plots[ch]->Section(0)->GetResponse()[at], 6.0, 0.5) << ch;
     }
     // Drawing keeps each view's frequency window, so grid, labels and markers agree.
     const std::tuple<const char*, double, double> kWindows[] = {
