@@ -18,6 +18,7 @@
 #include "platform/ui/Imaging.h"
 
 TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
+    OnInternalTimer = [this](TObject*) { HintTimer(); };
     master_ = std::make_unique<TiPlotMasterManager>(this);
     SetBackGroundColor(clBlack);
     SetBorderStyle(ibsLowered);
@@ -49,6 +50,8 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Int("HintsPause", &P::HintsPause, &P::SetHintsPause, 500)
+            .Int("HintsHidePause", &P::HintsHidePause, &P::SetHintsHidePause, 2500)
             .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
             .Object(
                 "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
@@ -180,6 +183,7 @@ void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
 void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
     if (object == mouseDownObject_) mouseDownObject_ = nullptr;
     if (object == lastMouseOver_) lastMouseOver_ = nullptr;
+    if (object == lastHintObject_) lastHintObject_ = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -572,6 +576,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
+    DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);
 }
 

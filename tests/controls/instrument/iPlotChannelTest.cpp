@@ -370,6 +370,32 @@ TEST(PlotChannel, ClearCancelsADrag) {
     EXPECT_TRUE(p.moved.empty());
 }
 
+TEST(PlotChannel, DeletingOrOverwritingPointsCancelsADrag) {
+    for (int way = 0; way < 2; ++way) {
+        DragPlot p;
+        TiXYPlotChannel& c = p.Channel();
+        if (way == 1) c.SetRingBufferSize(2);
+        c.AddXY(0, 0);
+        c.AddXY(10, 10);
+        const TPoint at = p.At(0, 0);
+        ASSERT_TRUE(c.HitTest(at.x, at.y));
+        c.iMouseDown(mbLeft, 0, at.x, at.y, 0, 0);
+        ASSERT_TRUE(c.SelectMouseDown());
+        if (way == 0)
+            c.DeletePoints(1);
+        else
+            c.AddXY(-20, -20);  // the full ring drops the pressed point
+        EXPECT_FALSE(c.SelectMouseDown()) << way;
+        TiHintData hint;
+        const TPoint to = p.At(-30, 5);
+        c.iMouseMove(hint, 0, to.x, to.y, 0, 0, false);
+        c.iMouseUp(mbLeft, 0, to.x, to.y, 0, 0, false);
+        // The points that stayed did not move.
+        EXPECT_EQ(c.GetX(0), 10) << way;
+        EXPECT_TRUE(p.moved.empty());
+    }
+}
+
 TEST(PlotChannel, LowerIndexWinsTheHitTest) {
     DragPlot p;
     TiXYPlotChannel& c = p.Channel();
