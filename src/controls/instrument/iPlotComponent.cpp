@@ -122,6 +122,26 @@ TiPlotChannelCustom* TiPlotComponent::GetChannelByName(const std::string& n) con
     return i < 0 ? nullptr : GetChannelCustom(i);
 }
 
+void TiPlotComponent::TransferChannelData(int sourceChannelIndex, int destinationChannelIndex,
+                                          int startIndex, int stopIndex) {
+    TiPlotChannelCustom* source = GetChannelCustom(sourceChannelIndex);
+    TiPlotChannelCustom* destination = GetChannelCustom(destinationChannelIndex);
+    if (startIndex < 0) throw EiError("Start Index Must be 0 or Greater");
+    if (stopIndex > source->Count() - 1) throw EiError("StopIndex Must Out Of Range");
+    for (int i = startIndex; i <= stopIndex; ++i) {
+        double x = 0, y = 0;
+        bool empty = false, isNull = false;
+        source->GetXYEmptyNull(i, x, y, empty, isNull);
+        const int added = destination->AddXY(x, y);
+        destination->SetNull(added, isNull);
+        destination->SetEmpty(added, empty);
+    }
+}
+
+void TiPlotComponent::ClearAllData() {
+    for (int i = 0; i < ChannelCount(); ++i) GetChannelCustom(i)->Clear();
+}
+
 bool TiPlotComponent::GetSelectMode() const {
     return ToolBarCount() > 0 && GetToolBar(0)->SelectActive();
 }

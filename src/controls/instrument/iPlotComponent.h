@@ -87,6 +87,11 @@ class TiPlotComponent : public TiCustomComponent {
     void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
     void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
     void RemoveAllChannels();
+    // Adds source points start..stop to the destination channel, marks included.
+    void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
+                             int stopIndex);
+    // Clears every channel.
+    void ClearAllData();
     // Whether toolbar 0's select mode is on (off without a toolbar); setting it toggles that
     // toolbar's select state when it differs.
     bool GetSelectMode() const;

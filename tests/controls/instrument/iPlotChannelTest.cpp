@@ -133,6 +133,28 @@ TEST(PlotChannel, TheCommonAddKeepsMarkedPointsOutOfTheStatistics) {
     EXPECT_EQ(c->RunningYMax(), 8);
 }
 
+TEST(PlotChannel, TransferCopiesPointsWithTheirMarks) {
+    CurvePlot p;
+    p.plot.AddChannel();
+    TiXYPlotChannel& a = p.Channel(0);
+    TiXYPlotChannel& b = p.Channel(1);
+    a.AddXY(1, 10);
+    a.AddNull();
+    a.AddXY(3, 30);
+    p.plot.TransferChannelData(0, 1, 2, 1);  // stop below start: nothing
+    EXPECT_EQ(b.Count(), 0);
+    EXPECT_THROW(p.plot.TransferChannelData(0, 1, 0, a.Count()), EiError);
+    EXPECT_THROW(p.plot.TransferChannelData(0, 1, -1, 1), EiError);
+    p.plot.TransferChannelData(0, 1, 0, 2);
+    ASSERT_EQ(b.Count(), 3);
+    EXPECT_EQ(b.GetY(0), 10);
+    EXPECT_TRUE(b.GetNull(1));
+    EXPECT_EQ(b.GetX(2), 3);
+    p.plot.ClearAllData();
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(b.Count(), 0);
+}
+
 TEST(PlotChannel, DeletingTheWholeCountClears) {
     CurvePlot p;
     TiXYPlotChannel& c = p.Channel();
