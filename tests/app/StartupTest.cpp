@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvSmoothSplashScreen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "ui/dialogs/Fexit.h"
 #include "ui/main/Fmain.h"
 
 TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
@@ -39,6 +41,7 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
     std::vector<QWidget*> shown;
     std::string caption;
     QRect frame;
+    bool exitAsked = false;
     QTimer::singleShot(0, [&] {
         // The splash, frameless, is fading out by now; the windows that count have frames.
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -46,11 +49,15 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
         caption = fmMain->Caption();
         frame = fmMain->Window()->frameGeometry();
         fmMain->Close();
+        // The close asks first; its OK ends the program.
+        exitAsked = fmExit && fmExit->Visible();
+        if (exitAsked) fmExit->btnOK->Click();
     });
     // Run returns only because closing the main form ends the loop.
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(app.Run(), 0);
 
+    EXPECT_TRUE(exitAsked);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->windowTitle().toStdString(), "RV350 Zovozor Uzuvara Redaza V1.1");
     EXPECT_EQ(caption, "RV350 Zovozor Uzuvara Redaza V1.1");

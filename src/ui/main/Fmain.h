@@ -400,10 +400,7 @@ class TfmMain : public TForm, public IUnitHost {
     std::function<void(const std::string& name)> ShowDocumentWindow;
 
     // The texts the refresh writes beside its controls.
-    static std::string FormatFreqText(int step);
     static std::string FormatPresetNumber(int n);
-    static std::string FormatKeyShift(int position);
-    static std::string FormatDbText(int position);
 
   private:
     void SetCaptionOf(const std::string& name, const std::string& text);

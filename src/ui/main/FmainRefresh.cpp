@@ -14,20 +14,45 @@
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/Lcmd.h"
 #include "link/Ldefine.h"
+#include "link/Lscales.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/main/Fmain.h"
+#include "ui/main/FmainLevelTexts.h"
 #include "widgets/LMyFFTDraw.h"
 #include "widgets/MyPEQGain.h"
 
 namespace {
 
-std::string Format(const char* format, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+// A refresh only reads the model. Filling a control fires its change handler, and a control that
+// cannot show the model's value (a byte out of its range, say) would store its clamped position:
+// the model would then no longer equal the unit it came from. Whatever the handlers store while
+// the controls are filled is put back when the refresh ends.
+class TKeepModel {
+  public:
+    explicit TKeepModel(LUnitControl& model)
+        : model_(model),
+          image_(model.ParameterImage),
+          bypass_(model.BandBypass),
+          effectBypass_(model.EffectBandBypass),
+          danceBypass_(model.DanceBandBypass) {}
+    ~TKeepModel() {
+        model_.ParameterImage = image_;
+        model_.BandBypass = bypass_;
+        model_.EffectBandBypass = effectBypass_;
+        model_.DanceBandBypass = danceBypass_;
+    }
+    TKeepModel(const TKeepModel&) = delete;
+    TKeepModel& operator=(const TKeepModel&) = delete;
+
+  private:
+    LUnitControl& model_;
+    const ParameterImageBytes image_;
+    const decltype(LUnitControl::BandBypass) bypass_;
+    const decltype(LUnitControl::EffectBandBypass) effectBypass_;
+    const decltype(LUnitControl::DanceBandBypass) danceBypass_;
+};
 
 std::string FormatInt(const char* format, int value) {
     char text[32];
@@ -37,23 +62,9 @@ std::string FormatInt(const char* format, int value) {
 
 }  // namespace
 
-std::string TfmMain::FormatFreqText(int step) {
-    const float hz = static_cast<float>(1000.0 * std::pow(2.0, (step - 170) / 30.0));
-    if (hz >= 1000.0f) return Format("%4.2f", hz * 0.001) + "KHz";
-    return Format(" %4.1f", hz) + "Hz";
-}
-
 std::string TfmMain::FormatPresetNumber(int n) {
     return n > 0 ? FormatInt("U%02d", n) : FormatInt("F%02d", n + 1);
 }
-
-std::string TfmMain::FormatKeyShift(int p) {
-    if (p < 5) return FormatInt("b%d", 5 - p);
-    if (p == 5) return "Normal";
-    return FormatInt("#%d", p - 5);
-}
-
-std::string TfmMain::FormatDbText(int position) { return Format(" %+5.1fdB", position * 0.5); }
 
 namespace {
 
@@ -82,7 +93,7 @@ void TfmMain::SetUpDownText(const std::string& ud, const std::string& edit, int 
 void TfmMain::RefreshLowCut(int ch, const std::string& x) {
     const BandRecord hp = UnitControl->GetHighPass(ch);
     const int pos = SetTrack("isLowCutFreq" + x, hp.Freq);
-    SetEditText("cvdLowCutFreq" + x, FormatFreqText(pos));
+    SetEditText("cvdLowCutFreq" + x, FormatFreqText(FreqStepToValue(pos)));
     if (hp.Type == 0) {
         SetButtonDown("rzbLowCutBypass" + x, true);
     } else {
@@ -143,7 +154,7 @@ void TfmMain::RefreshMusicPanel() {
     RefreshGate(2, "InC");
     const int key = UnitControl->GetKeyShift();
     if (auto* u = Find<TUpDown>(*this, "udKeyShiftInC")) u->SetPosition(key);
-    SetEditText("cvdKeyShiftInC", FormatKeyShift(key));
+    SetEditText("cvdKeyShiftInC", FormatKeyShiftText(key));
 }
 
 void TfmMain::RefreshOutputs() {
@@ -174,7 +185,7 @@ void TfmMain::RefreshOutputs() {
             RefreshLowCut(5, "Out3");
             const BandRecord lp = UnitControl->GetLowPass(5);
             const int pos = SetTrack("isHighCutFreqOut3", lp.Freq);
-            SetEditText("cvdHighCutFreqOut3", FormatFreqText(pos));
+            SetEditText("cvdHighCutFreqOut3", FormatFreqText(FreqStepToValue(pos)));
             if (auto* c = Find<TRzComboBox>(*this, "rzcHighCutSlopOut3"))
                 c->SetItemIndex(lp.Type - 1);
             if (auto* u = Find<TUpDown>(*this, "udOut3Agc"))
@@ -191,7 +202,7 @@ void TfmMain::RefreshOutputs() {
                      GetLanguageText("SID_OUT" + n + (inv ? "_INV_ON" : "_INV_OFF")));
         const int threshold =
             SetTrack("isCompThresholdOut" + n, UnitControl->GetCompParams(o.Ch).Threshold, true);
-        SetEditText("cvdCompThresholdOut" + n, FormatDbText(threshold));
+        SetEditText("cvdCompThresholdOut" + n, FormatDbText(threshold * 0.5));
         for (int m = 0; m < 2; ++m) {
             if (o.Mutes[m] < 0) continue;
             const bool muted = UnitControl->GetMute(o.Mutes[m]) != 0;
@@ -292,6 +303,7 @@ void TfmMain::ResetPeqPanels() {
 void TfmMain::UpdateAllFromUnit() {
     ResetPeqPanels();
     {
+        TKeepModel keep(*UnitControl);
         LSuppressSend quiet(SendSuppression);
         if (lbPstNum) lbPstNum->SetCaption(FormatPresetNumber(CurrentPreset));
         if (lbPstName) {
@@ -329,6 +341,7 @@ void TfmMain::UpdateAllFromUnit() {
 
 void TfmMain::UpdateMicInPanels() {
     {
+        TKeepModel keep(*UnitControl);
         LSuppressSend quiet(SendSuppression);
         RefreshMicPanel(0, true);
         RefreshMicPanel(1, true);
@@ -376,6 +389,7 @@ void TfmMain::RefreshEffectControls() {
 void TfmMain::UpdateEffectPanel() {
     ResetPeqPanels();
     {
+        TKeepModel keep(*UnitControl);
         LSuppressSend quiet(SendSuppression);
         RefreshEffectControls();
     }

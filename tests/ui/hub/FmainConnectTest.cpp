@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "HubFixture.h"
 #include "SimTransports.h"
@@ -48,6 +49,19 @@ ParameterImageBytes DistinctImage() {
     ParameterImageBytes img = DefaultUnitImage;
     for (size_t i = 8; i < 1560; i += 7) img[i] = static_cast<uint8_t>(i * 13);
     return img;
+}
+
+// The first few offsets (after the header byte) where the model's image departs from the unit's.
+std::string FirstDifferences(const ParameterImageBytes& unit, const ParameterImageBytes& model) {
+    std::string out;
+    int shown = 0;
+    for (size_t i = 1; i < 1566 && shown < 8; ++i)
+        if (unit[i] != model[i]) {
+            out += std::to_string(i) + ": " + std::to_string(unit[i]) + " vs " +
+                   std::to_string(model[i]) + "; ";
+            ++shown;
+        }
+    return out;
 }
 
 class FmainConnect : public ::testing::Test {
@@ -97,8 +111,7 @@ TEST_F(FmainConnect, OverTcpScansIdentifiesAsksStatusAndUploadsTheParameters) {
     EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder())
         << ::testing::PrintToString(RequestCodes(unit));
     const ParameterImageBytes sim = unit.Image();
-    EXPECT_TRUE(
-        std::equal(sim.begin() + 1, sim.begin() + 1566, m.UnitControl->ParameterImage.begin() + 1));
+    EXPECT_EQ(FirstDifferences(sim, m.UnitControl->ParameterImage), "");
     EXPECT_TRUE(m.Connected);
     EXPECT_TRUE(m.Linked);
     EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1    Connected Port => IP : 127.0.0.1");
@@ -122,8 +135,7 @@ TEST_F(FmainConnect, OverAPseudoTerminalTheCaptionNamesThePort) {
     EXPECT_EQ(ConnectCodes(unit), ExpectedConnectOrder())
         << ::testing::PrintToString(RequestCodes(unit));
     const ParameterImageBytes sim = unit.Image();
-    EXPECT_TRUE(
-        std::equal(sim.begin() + 1, sim.begin() + 1566, m.UnitControl->ParameterImage.begin() + 1));
+    EXPECT_EQ(FirstDifferences(sim, m.UnitControl->ParameterImage), "");
     EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1    Connected Port => COM3");
     EXPECT_NE(m.ComLink.load(), nullptr);
 }

@@ -15,11 +15,18 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Fexit.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/dialogs/Fprocess.h"
 #include "ui/main/Fmain.h"
 
 namespace {
+
+// Closes the main window and confirms the exit it asks for, which ends the program.
+void CloseProgram() {
+    fmMain->Close();
+    if (fmExit && fmExit->Visible()) fmExit->btnOK->Click();
+}
 
 // Runs the application's loop (and every modal loop inside it) until step returns true or
 // twenty seconds passed; then closes the main window.
@@ -32,7 +39,7 @@ bool RunUntil(TApplication& app, const std::function<bool()>& step) {
         done = true;
         poll.stop();
         // Leave any modal loop first; the main window's close then ends the program.
-        QTimer::singleShot(0, [] { fmMain->Close(); });
+        QTimer::singleShot(0, [] { CloseProgram(); });
     });
     poll.start();
     // Should the step never come, every modal loop is ended and the program closed.
@@ -42,7 +49,7 @@ bool RunUntil(TApplication& app, const std::function<bool()>& step) {
         poll.stop();
         for (TForm* f : {static_cast<TForm*>(fmProcess), static_cast<TForm*>(fmNetwork)})
             if (f && f->Modal()) f->SetModalResult(mrCancel);
-        QTimer::singleShot(0, [] { fmMain->Close(); });
+        QTimer::singleShot(0, [] { CloseProgram(); });
     });
     giveUp.start(20000);
     app.Run();

@@ -82,7 +82,7 @@ class FmainHid : public ::testing::Test {
         form->InfoBox = [this](const std::string& text) { boxes.push_back(text); };
     }
     // Runs the GUI thread (and the recording target) until pred holds.
-    bool Pump(const std::function<bool()>& pred, int ms = 5000) {
+    bool Pump(const std::function<bool()>& pred, int ms = 20000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

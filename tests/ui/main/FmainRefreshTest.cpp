@@ -22,12 +22,14 @@
 #include "link/Lcmd.h"
 #include "link/Lcomm.h"
 #include "link/Llink.h"
+#include "link/Lscales.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Fpresetlists.h"
 #include "ui/main/Fmain.h"
+#include "ui/main/FmainLevelTexts.h"
 
 // FmainRefreshTrackAccess.cpp: the track bars apart from the framed buttons' header.
 std::array<int, 3> TrackState(TComponent* c);
@@ -225,13 +227,13 @@ TEST_F(FmainRefresh, WithoutALinkTheRefreshSendsNothing) {
 }
 
 TEST_F(FmainRefresh, TheThreeFormatsOfTheReadouts) {
-    EXPECT_EQ(TfmMain::FormatFreqText(170), "1.00KHz");
-    EXPECT_EQ(TfmMain::FormatFreqText(140), " 500.0Hz");
-    EXPECT_EQ(TfmMain::FormatDbText(0), "  +0.0dB");
-    EXPECT_EQ(TfmMain::FormatDbText(40), " +20.0dB");
-    EXPECT_EQ(TfmMain::FormatDbText(-80), " -40.0dB");
-    EXPECT_EQ(TfmMain::FormatKeyShift(4), "b1");
-    EXPECT_EQ(TfmMain::FormatKeyShift(10), "#5");
+    EXPECT_EQ(FormatFreqText(FreqStepToValue(170)), "1.00KHz");
+    EXPECT_EQ(FormatFreqText(FreqStepToValue(140)), " 500.0Hz");
+    EXPECT_EQ(FormatDbText(0 * 0.5), "  +0.0dB");
+    EXPECT_EQ(FormatDbText(40 * 0.5), " +20.0dB");
+    EXPECT_EQ(FormatDbText(-80 * 0.5), " -40.0dB");
+    EXPECT_EQ(FormatKeyShiftText(4), "b1");
+    EXPECT_EQ(FormatKeyShiftText(10), "#5");
 }
 
 TEST_F(FmainRefresh, ALanguageRoundTripRestoresEveryCaption) {

@@ -401,9 +401,15 @@ TEST_F(TransferTest, OpeningAPresetFileSendsItsCommandsInOrderAndWaitsForTheLeve
     EXPECT_EQ(m.PresetLoadWait, 12);
     EXPECT_EQ(modal, (std::vector<std::string>{"fmProcess"}));
     ASSERT_TRUE(Pump([&] { return m.PresetLoadWait == 0 && !fmProcess->Visible(); }));
+    // The link's queue may fold a frame into an identical one still waiting (the file's
+    // all-mute follows the model's own), so repeats count once on both sides.
+    auto once = [](std::vector<Bytes> v) {
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    };
     const std::vector<Bytes> frames = TransferFrames(unit);
     EXPECT_GE(host.frames.size(), 220u);
-    EXPECT_EQ(frames, host.frames);
+    EXPECT_EQ(once(frames), once(host.frames));
     EXPECT_TRUE(std::equal(other.ParameterImage.begin() + 1, other.ParameterImage.begin() + 1548,
                            m.UnitControl->ParameterImage.begin() + 1));
     ASSERT_FALSE(dialogs.Calls.empty());
