@@ -13,6 +13,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/main/Fmain.h"
+#include "ui/main/FmainLevelTexts.h"
 
 TfmComp* fmComp = nullptr;
 
@@ -99,7 +100,7 @@ void TfmComp::DrawCurve(int thresholdPosition, int ratioPosition) {
 
 void TfmComp::ShowThreshold() {
     if (cvdThreshold && isThreshold)
-        cvdThreshold->SetText(TfmMain::FormatDbText(isThreshold->Position()));
+        cvdThreshold->SetText(FormatDbText(isThreshold->Position() * 0.5));
 }
 
 void TfmComp::ShowRatio() {
