@@ -440,8 +440,7 @@ void TiPlotChannelCustom::DoMouseHint(const TiPlotMouseData& d, TiHintData& hint
         xa->GetLabelText(GetX(selectDataIndex_)) + ", " + ya->GetLabelText(GetY(selectDataIndex_));
     if (plot->OnDataPointCustomizeHint)
         plot->OnDataPointCustomizeHint(plot, channel, selectDataIndex_, text);
-    TCanvas* canvas = plot->Canvas();
-    if (!canvas) return;
+    TCanvas* canvas = plot->MeasureCanvas();
     canvas->Font()->Assign(*plot->HintsFont());
     const int w = GetMaxLineWidth(canvas, text) + 4;
     const int h = GetTextBlockHeight(canvas, text) + 4;

@@ -18,6 +18,7 @@
 #include "platform/ui/Imaging.h"
 
 TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
+    OnInternalTimer = [this](TObject*) { HintTimer(); };
     master_ = std::make_unique<TiPlotMasterManager>(this);
     SetBackGroundColor(clBlack);
     SetBorderStyle(ibsLowered);
@@ -49,6 +50,8 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Int("HintsPause", &P::HintsPause, &P::SetHintsPause, 500)
+            .Int("HintsHidePause", &P::HintsHidePause, &P::SetHintsHidePause, 2500)
             .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
             .Object(
                 "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
@@ -119,6 +122,26 @@ TiPlotChannelCustom* TiPlotComponent::GetChannelByName(const std::string& n) con
     return i < 0 ? nullptr : GetChannelCustom(i);
 }
 
+void TiPlotComponent::TransferChannelData(int sourceChannelIndex, int destinationChannelIndex,
+                                          int startIndex, int stopIndex) {
+    TiPlotChannelCustom* source = GetChannelCustom(sourceChannelIndex);
+    TiPlotChannelCustom* destination = GetChannelCustom(destinationChannelIndex);
+    if (startIndex < 0) throw EiError("Start Index Must be 0 or Greater");
+    if (stopIndex > source->Count() - 1) throw EiError("StopIndex Must Out Of Range");
+    for (int i = startIndex; i <= stopIndex; ++i) {
+        double x = 0, y = 0;
+        bool empty = false, isNull = false;
+        source->GetXYEmptyNull(i, x, y, empty, isNull);
+        const int added = destination->AddXY(x, y);
+        destination->SetNull(added, isNull);
+        destination->SetEmpty(added, empty);
+    }
+}
+
+void TiPlotComponent::ClearAllData() {
+    for (int i = 0; i < ChannelCount(); ++i) GetChannelCustom(i)->Clear();
+}
+
 bool TiPlotComponent::GetSelectMode() const {
     return ToolBarCount() > 0 && GetToolBar(0)->SelectActive();
 }
@@ -180,6 +203,7 @@ void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
 void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
     if (object == mouseDownObject_) mouseDownObject_ = nullptr;
     if (object == lastMouseOver_) lastMouseOver_ = nullptr;
+    if (object == lastHintObject_) lastHintObject_ = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -572,6 +596,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
+    DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);
 }
 

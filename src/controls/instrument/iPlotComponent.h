@@ -87,6 +87,11 @@ class TiPlotComponent : public TiCustomComponent {
     void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
     void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
     void RemoveAllChannels();
+    // Adds source points start..stop to the destination channel, marks included.
+    void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
+                             int stopIndex);
+    // Clears every channel.
+    void ClearAllData();
     // Whether toolbar 0's select mode is on (off without a toolbar); setting it toggles that
     // toolbar's select state when it differs.
     bool GetSelectMode() const;
@@ -97,6 +102,15 @@ class TiPlotComponent : public TiCustomComponent {
     TFont* HintsFont() { return &hintsFont_; }
     bool HintsShow() const { return hintsShow_; }
     void SetHintsShow(bool v) { hintsShow_ = v; }
+    int HintsPause() const { return hintsPause_; }
+    void SetHintsPause(int v) { hintsPause_ = v; }
+    int HintsHidePause() const { return hintsHidePause_; }
+    void SetHintsHidePause(int v) { hintsHidePause_ = v; }
+    // The hint box an object asked for, and whether it is up.
+    const TiHintData& HintData() const { return hintData_; }
+    // The hint timer's tick: a pending hint appears, a shown one goes.
+    void HintTimer();
+    void HideHint();
     // A canvas to measure texts on outside a paint.
     TCanvas* MeasureCanvas();
 
@@ -219,6 +233,14 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotObject* mouseDownObject_ = nullptr;
     TiPlotObject* lastMouseOver_ = nullptr;
     bool mouseDown_ = false, selectingActive_ = false, dblClickActive_ = false;
+    int hintsPause_ = 500, hintsHidePause_ = 2500;
+    TiHintData hintData_;
+    TiPlotObject* lastHintObject_ = nullptr;  // weak, as the others
+    int lastHintX_ = 0, lastHintY_ = 0;
+    TRect lastHintShowRect_{};
+    bool hintShowing_ = false;
+    void UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y);
+    void DrawHint(TCanvas* canvas);
     std::unique_ptr<TBitmap> measure_;
 };
 

@@ -4,11 +4,14 @@
 
 #include <vector>
 
+#include "controls/instrument/iDraw.h"
 #include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ void TiPlotComponent::DisableAllTracking() {
 
 void TiPlotComponent::iDoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     mouseDown_ = true;
+    HideHint();
     if (button == mbRight) master_->ClearAllUserSelections();
     mouseDownObject_ = FindMouseObject(x, y);
     TiPlotObject* o = mouseDownObject_;
@@ -94,11 +98,73 @@ void TiPlotComponent::iDoMouseMove(TShiftState shift, int x, int y) {
     }
     TiPlotObject* o = FindMouseObject(x, y);
     lastMouseOver_ = o;
-    if (o) o->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
+    if (!o) return;
+    o->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
+    if (HintsShow()) UpdateHint(o, hint, x, y);
+}
+
+// A hint appears after HintsPause over the same object and goes HintsHidePause later; moving
+// within a few pixels of where it appeared does not start it again.
+void TiPlotComponent::UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y) {
+    const bool shown = hintData_.Visible;
+    hintData_.Text = hint.Text;
+    hintData_.Left = hint.Left;
+    hintData_.Top = hint.Top;
+    hintData_.Width = hint.Width;
+    hintData_.Height = hint.Height;
+    auto restart = [this](int pause) {
+        iTimerStop();
+        iTimerStart(0, pause);
+    };
+    if (mouseDown_) {
+        HideHint();
+    } else if (hint.Text.empty()) {
+        HideHint();
+        lastHintObject_ = nullptr;
+        lastHintShowRect_ = {};
+    } else if (lastHintObject_ && lastHintObject_ != object) {
+        HideHint();
+        lastHintObject_ = nullptr;
+    } else if (iTimerRunning() && !shown) {
+        restart(hintsPause_);
+    } else if (iTimerRunning() && dynamic_cast<TiPlotChannelCustom*>(lastHintObject_)) {
+        restart(hintsHidePause_);
+    } else if (iTimerRunning()) {
+        HideHint();
+    } else {
+        const TRect& r = lastHintShowRect_;
+        const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+        if (!inside && lastHintObject_ != object) {
+            lastHintX_ = x;
+            lastHintY_ = y;
+            lastHintObject_ = object;
+            restart(hintsPause_);
+        }
+    }
+    if (hintData_.Visible) InvalidateNow();
+}
+
+void TiPlotComponent::HintTimer() {
+    iTimerStop();
+    if (hintData_.Visible) {
+        HideHint();
+        return;
+    }
+    hintData_.Visible = true;
+    lastHintShowRect_ = Rect(lastHintX_ - 3, lastHintY_ - 3, lastHintX_ + 3, lastHintY_ + 3);
+    iTimerStart(0, hintsHidePause_);
+    InvalidateNow();
+}
+
+void TiPlotComponent::HideHint() {
+    iTimerStop();
+    hintData_.Visible = false;
+    if (hintShowing_) InvalidateNow();
 }
 
 void TiPlotComponent::iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     mouseDown_ = false;
+    HideHint();
     selectingActive_ = false;
     const TPoint screen = ClientToScreen({x, y});
     TiPlotObject* pressed = mouseDownObject_;
@@ -116,4 +182,19 @@ void TiPlotComponent::iDoKeyDown(uint16_t& key, TShiftState) {
     // Escape ends a zoom box being dragged without zooming.
     if (key != 27) return;
     for (int i = 0; i < DataViewCount(); ++i) GetDataView(i)->CancelZoomBox();
+}
+
+void TiPlotComponent::DrawHint(TCanvas* canvas) {
+    hintShowing_ = false;
+    if (!hintData_.Visible || hintData_.Text.empty()) return;
+    canvas->Font()->Assign(hintsFont_);
+    canvas->Font()->SetColor(clInfoText);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clInfoBk);
+    canvas->Pen()->SetStyle(psClear);
+    const TRect r = Rect(hintData_.Left, hintData_.Top, hintData_.Left + hintData_.Width,
+                         hintData_.Top + hintData_.Height);
+    canvas->FillRect(r);
+    DrawRotatedText(canvas, hintData_.Text, r, ira000, iahCenter, true, clInfoBk);
+    hintShowing_ = true;
 }

@@ -590,6 +590,24 @@ std::string FloatText(double d) {
 }
 
 void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
+                const std::string& prefix, const std::string& indent);
+
+// Items in angle brackets, each its stored properties; nothing for an empty list.
+template <class Item>
+void WriteItems(std::ostringstream& out, const std::string& name, const std::string& indent,
+                int count, Item item) {
+    if (count == 0) return;
+    out << indent << name << " = <";
+    for (int i = 0; i < count; ++i) {
+        TPersistent* it = item(i);
+        out << "\n" << indent << "  item\n";
+        WriteProps(out, it->ClassInfo(), InstanceOf(it->ClassInfo(), it), "", indent + "    ");
+        out << indent << "  end";
+    }
+    out << ">\n";
+}
+
+void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
                 const std::string& prefix, const std::string& indent) {
     for (const TPropInfo& p : info.Props) {
         if (!p.IsStored(inst)) continue;
@@ -643,30 +661,16 @@ void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
             }
             case TPropKind::Collection: {
                 auto* coll = static_cast<TCollection*>(p.GetObj(inst));
-                if (!coll || coll->Count() == 0) break;
-                out << indent << name << " = <";
-                for (int i = 0; i < coll->Count(); ++i) {
-                    TCollectionItem* item = coll->Items(i);
-                    out << "\n" << indent << "  item\n";
-                    WriteProps(out, item->ClassInfo(), InstanceOf(item->ClassInfo(), item), "",
-                               indent + "    ");
-                    out << indent << "  end";
-                }
-                out << ">\n";
+                if (coll)
+                    WriteItems(out, name, indent, coll->Count(),
+                               [coll](int i) -> TPersistent* { return coll->Items(i); });
                 break;
             }
             case TPropKind::ItemList: {
                 auto* list = static_cast<TItemListAccess*>(p.GetObj(inst));
-                if (!list || list->ItemCount() == 0) break;
-                out << indent << name << " = <";
-                for (int i = 0; i < list->ItemCount(); ++i) {
-                    TPersistent* item = list->ItemAt(i);
-                    out << "\n" << indent << "  item\n";
-                    WriteProps(out, item->ClassInfo(), InstanceOf(item->ClassInfo(), item), "",
-                               indent + "    ");
-                    out << indent << "  end";
-                }
-                out << ">\n";
+                if (list)
+                    WriteItems(out, name, indent, list->ItemCount(),
+                               [list](int i) { return list->ItemAt(i); });
                 break;
             }
             case TPropKind::Reference:

@@ -133,6 +133,28 @@ TEST(PlotChannel, TheCommonAddKeepsMarkedPointsOutOfTheStatistics) {
     EXPECT_EQ(c->RunningYMax(), 8);
 }
 
+TEST(PlotChannel, TransferCopiesPointsWithTheirMarks) {
+    CurvePlot p;
+    p.plot.AddChannel();
+    TiXYPlotChannel& a = p.Channel(0);
+    TiXYPlotChannel& b = p.Channel(1);
+    a.AddXY(1, 10);
+    a.AddNull();
+    a.AddXY(3, 30);
+    p.plot.TransferChannelData(0, 1, 2, 1);  // stop below start: nothing
+    EXPECT_EQ(b.Count(), 0);
+    EXPECT_THROW(p.plot.TransferChannelData(0, 1, 0, a.Count()), EiError);
+    EXPECT_THROW(p.plot.TransferChannelData(0, 1, -1, 1), EiError);
+    p.plot.TransferChannelData(0, 1, 0, 2);
+    ASSERT_EQ(b.Count(), 3);
+    EXPECT_EQ(b.GetY(0), 10);
+    EXPECT_TRUE(b.GetNull(1));
+    EXPECT_EQ(b.GetX(2), 3);
+    p.plot.ClearAllData();
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(b.Count(), 0);
+}
+
 TEST(PlotChannel, DeletingTheWholeCountClears) {
     CurvePlot p;
     TiXYPlotChannel& c = p.Channel();
@@ -368,6 +390,32 @@ TEST(PlotChannel, ClearCancelsADrag) {
     c.iMouseUp(mbLeft, 0, to.x, to.y, 0, 0, false);
     EXPECT_EQ(c.Count(), 0);
     EXPECT_TRUE(p.moved.empty());
+}
+
+TEST(PlotChannel, DeletingOrOverwritingPointsCancelsADrag) {
+    for (int way = 0; way < 2; ++way) {
+        DragPlot p;
+        TiXYPlotChannel& c = p.Channel();
+        if (way == 1) c.SetRingBufferSize(2);
+        c.AddXY(0, 0);
+        c.AddXY(10, 10);
+        const TPoint at = p.At(0, 0);
+        ASSERT_TRUE(c.HitTest(at.x, at.y));
+        c.iMouseDown(mbLeft, 0, at.x, at.y, 0, 0);
+        ASSERT_TRUE(c.SelectMouseDown());
+        if (way == 0)
+            c.DeletePoints(1);
+        else
+            c.AddXY(-20, -20);  // the full ring drops the pressed point
+        EXPECT_FALSE(c.SelectMouseDown()) << way;
+        TiHintData hint;
+        const TPoint to = p.At(-30, 5);
+        c.iMouseMove(hint, 0, to.x, to.y, 0, 0, false);
+        c.iMouseUp(mbLeft, 0, to.x, to.y, 0, 0, false);
+        // The points that stayed did not move.
+        EXPECT_EQ(c.GetX(0), 10) << way;
+        EXPECT_TRUE(p.moved.empty());
+    }
 }
 
 TEST(PlotChannel, LowerIndexWinsTheHitTest) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "controls/instrument/iPlotAxis.h"
@@ -136,6 +137,42 @@ TEST(PlotInput, TheZoomBoxIsDrawnWhileDragged) {
     int frame = 0;
     for (int x = a.x + 2; x < b.x - 2; ++x) frame += bmp->Canvas()->Pixels(x, a.y) != clBlack;
     EXPECT_GT(frame, (b.x - a.x) / 3);
+}
+
+TEST(PlotInput, AHintAppearsAfterThePauseAndGoesAgain) {
+    InputPlot p;
+    p.plot.SetSelectMode(true);
+    TiXYPlotChannel* c = p.plot.GetChannel(0);
+    c->SetMarkersVisible(true);
+    c->SetShowDataPointHints(true);
+    c->AddXY(-10, 5);
+    std::vector<std::string> asked;
+    p.plot.OnDataPointCustomizeHint = [&](TObject*, int channel, int index, std::string& text) {
+        asked.push_back(text);
+        text = "knee " + std::to_string(channel) + "/" + std::to_string(index);
+    };
+    const TPoint at = p.At(-10, 5);
+    p.plot.MouseMove(0, at.x, at.y);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(", "), std::string::npos);
+    EXPECT_FALSE(p.plot.HintData().Visible);
+    p.plot.HintTimer();  // the pause ran out
+    const TiHintData& h = p.plot.HintData();
+    EXPECT_TRUE(h.Visible);
+    EXPECT_EQ(h.Text, "knee 0/0");
+    EXPECT_GT(h.Width, 20);
+    auto bmp = p.plot.PaintToBitmap();
+    const TColor face = bmp->Canvas()->Pixels(h.Left + 2, h.Top + 2);
+    EXPECT_NE(face, clBlack);
+    p.plot.HintTimer();  // the hide pause ran out
+    EXPECT_FALSE(p.plot.HintData().Visible);
+    bmp = p.plot.PaintToBitmap();
+    EXPECT_NE(bmp->Canvas()->Pixels(h.Left + 2, h.Top + 2), face);
+    // A press hides a shown hint at once.
+    p.plot.HintTimer();
+    p.plot.MouseDown(mbLeft, 0, at.x, at.y);
+    EXPECT_FALSE(p.plot.HintData().Visible);
+    p.plot.MouseUp(mbLeft, 0, at.x, at.y);
 }
 
 TEST(PlotInput, ARightPressOnEmptySpaceDeselectsEverything) {
