@@ -243,8 +243,8 @@ TEST_F(FmainCutHandles, DraggingTheHpfHandleMovesTheLowCut) {
     EXPECT_EQ(main_->PickedBand, -1);
     EXPECT_EQ(C<TCurvyEdit>("cvdLowCutFreqInA")->Font()->Color(), idle);
     EXPECT_NEAR(SectionAt(0, kSectionLowCut, 1000.0), -3.0, 0.3);
-    EXPECT_EQ(view->GetBlockPos(kSectionLowCut).x,
-              static_cast<int>(std::lround(view->ScreenX(PlotGridPosition(1000.0)))));
+    // The handle sits at the frequency of the slider's step, within a pixel of 1000 Hz.
+    EXPECT_NEAR(view->GetBlockPos(kSectionLowCut).x, view->ScreenX(PlotGridPosition(1000.0)), 1.0);
     EXPECT_TRUE(CurveDrawnAt(view, 0, 500.0));
     Shot("rzgFftInA", "eq_hpf_drag.png");
     Shot("rzgParamInA", "eq_hpf_drag_param.png");
