@@ -132,7 +132,7 @@ TEST(ClientSocket, SilencedErrorReachesNoBoxAndLeavesTheSocketInactive) {
 TEST(ClientSocket, UnderLoopbackOnlyOtherAddressesAreRefused) {
     ASSERT_STREQ(std::getenv("RV350_LOOPBACK_ONLY"), "1");
     for (const char* address :
-         {"10.0.0.7", "192.168.2.1", "255.0.0.1", "::ffff:10.0.0.7", "unit.example"}) {
+         {"203.0.113.7", "198.51.100.1", "255.0.0.1", "::ffff:203.0.113.7", "unit.example"}) {
         ErrorBoxRecorder box;
         TClientSocket socket;
         std::vector<std::pair<TErrorEvent, int>> errors;
