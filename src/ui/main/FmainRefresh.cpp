@@ -357,9 +357,9 @@ void TfmMain::UpdateAllFromUnit() {
         if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
     RecomputeCurves(0, 8);
     {
-        // Band 1 of every page shows in its sliders; filling them must not echo or store.
+        // Band 1 of every page shows in its sliders, which fill themselves without sending;
+        // whatever their handlers store is put back.
         TKeepModel keep(*UnitControl);
-        LSuppressSend quiet(SendSuppression);
         SelectFirstPeqBand();
     }
     RefreshGainViews();

@@ -267,6 +267,10 @@ TEST_F(FmainRefresh, TheCurvesFollowTheBandsOfTheModel) {
         // The band's own section: a low cut also shapes the total down there.
         EXPECT_NEAR(main_->Plots[ch]->Section(0)->GetResponse()[at], 6.0, 0.5) << ch;
     }
+    // Band 1 of each page shows in its sliders' readouts.
+    EXPECT_EQ(EditText("cvdEqFreqOut4"),
+              FormatFreqText(FreqStepToValue(m.GetPeqBand(kChOut4, 0).Freq)));
+    EXPECT_EQ(EditText("cvdEqGainOut4"), "+6.0dB");
     // Drawing keeps each view's frequency window, so grid, labels and markers agree.
     const std::tuple<const char*, double, double> kWindows[] = {
         {"fftDrawInA", 966, 3840}, {"fftDrawOut3", 936, 2658}, {"fftGainInC", 1020, 3840}};
