@@ -311,8 +311,22 @@ void TfmMain::RefreshMicMode() {
 }
 
 void TfmMain::ResetPeqPanels() {
-    for (const char* name : kPeqTables)
-        if (auto* peq = FindComponent<TMyPEQGain>(name)) peq->SetNowIndex(-1);
+    constexpr int kNoRow = 15;
+    for (int tag = 0; tag <= 8; ++tag) {
+        const std::string sfx = ChannelSuffix(tag);
+        auto* table = FindComponent<TMyPEQGain>("peqPeq" + sfx);
+        if (!table) return;
+        const int row = table->GetNowIndex() == kNoRow ? 0 : table->GetNowIndex();
+        // The band button keeps its state: the selection moves when band 1 is put down.
+        if (!FindComponent<TControl>("rzbEq" + std::to_string(row + 1) + sfx)) return;
+        ShowPeqBand(tag, 0, 0.4, 0.0, 19.7);
+        table->SetNowIndex(kNoRow);
+        table->SetNowIndex(-1);  // no row highlighted, none selected
+        if (!Plots[tag]) continue;
+        Plots[tag]->ShowSelectedBand(1, 0, 0.0f, 0.4f, false);
+        Plots[tag]->DrawSumCurve(tag);
+        if (auto* view = dynamic_cast<LMyFFTDraw*>(Plots[tag]->View())) view->UpdateCurvePage();
+    }
 }
 
 void TfmMain::UpdateAllFromUnit() {

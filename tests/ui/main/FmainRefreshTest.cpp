@@ -33,6 +33,7 @@
 #include "ui/main/Fmain.h"
 #include "ui/main/FmainLevelTexts.h"
 #include "widgets/LMyFFTDraw.h"
+#include "widgets/MyPEQGain.h"
 #include "widgets/Plot.h"
 
 // FmainRefreshTrackAccess.cpp: the track bars apart from the framed buttons' header.
@@ -280,6 +281,20 @@ TEST_F(FmainRefresh, TheCurvesFollowTheBandsOfTheModel) {
         EXPECT_EQ(view->XMin(), lo) << name;
         EXPECT_EQ(view->XMax(), hi) << name;
     }
+}
+
+// Clearing the band panels leaves no band selected and the displays at their idle values.
+TEST_F(FmainRefresh, ClearedBandPanelsShowNoBand) {
+    main_->UpdateAllFromUnit();
+    main_->ResetPeqPanels();
+    for (const char* sfx : {"InA", "InC", "Out1", "Out4"}) {
+        auto* table = main_->FindComponent<TMyPEQGain>(std::string("peqPeq") + sfx);
+        ASSERT_NE(table, nullptr) << sfx;
+        EXPECT_EQ(table->GetNowIndex(), 15) << sfx;
+        EXPECT_EQ(EditText(std::string("cvdEqFreq") + sfx), " 19.7Hz") << sfx;
+        EXPECT_EQ(EditText(std::string("cvdEqGain") + sfx), "+0.0dB") << sfx;
+    }
+    EXPECT_TRUE(link_.enqueued.empty());
 }
 
 TEST_F(FmainRefresh, WithoutALinkTheRefreshSendsNothing) {
