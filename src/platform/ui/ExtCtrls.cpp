@@ -385,7 +385,9 @@ TScrollBox::TScrollBox(TComponent* owner)
       area_(static_cast<QScrollArea*>(Widget())),
       client_(new TWinWidget(this)) {
     area_->setWidgetResizable(true);
-    area_->setFrameShape(QFrame::StyledPanel);
+    // No frame: the whole box shows its content, so a 480-pixel client in a 240-pixel box
+    // scrolls exactly 240 pixels.
+    area_->setFrameShape(QFrame::NoFrame);
     area_->setFocusPolicy(Qt::NoFocus);  // a click into a scroll box does not focus it
     area_->setWidget(client_);
     RouteWidget(client_);

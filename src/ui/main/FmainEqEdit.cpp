@@ -10,6 +10,7 @@
 #include "link/Ldefine.h"
 #include "link/Lscales.h"
 #include "link/Ltables.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
@@ -200,9 +201,34 @@ void TfmMain::ApplyPendingCurveEdit() {
     }
 }
 
-// ---- the band scroll boxes' wheel and activation: not built yet ----
+// ---- the band scroll boxes: the wheel moves a table one row at a time ----
 
-void TfmMain::scbPeqInAMouseWheelDown(TObject*, TShiftState, TPoint, bool&) {}
-void TfmMain::scbPeqInAMouseWheelUp(TObject*, TShiftState, TPoint, bool&) {}
-void TfmMain::scbPeqInAMouseActivate(TObject*, TMouseButton, TShiftState, int, int, int,
-                                     TMouseActivate&) {}
+namespace {
+
+constexpr int kRowPixels = 24;
+constexpr int kLowestWheelTop = 530;
+
+}  // namespace
+
+void TfmMain::scbPeqInAMouseWheelDown(TObject* Sender, TShiftState, TPoint, bool& Handled) {
+    Handled = true;
+    auto* box = dynamic_cast<TScrollBox*>(Sender);
+    if (!box) return;
+    // The box keeps the position inside its range, so the table stops at its last row.
+    TControlScrollBar* bar = box->VertScrollBar();
+    if (bar->Position() < kLowestWheelTop) bar->SetPosition(bar->Position() + kRowPixels);
+}
+
+void TfmMain::scbPeqInAMouseWheelUp(TObject* Sender, TShiftState, TPoint, bool& Handled) {
+    Handled = true;
+    auto* box = dynamic_cast<TScrollBox*>(Sender);
+    if (!box) return;
+    TControlScrollBar* bar = box->VertScrollBar();
+    bar->SetPosition(bar->Position() - kRowPixels);
+}
+
+// The wheel reaches a box only while it has the focus.
+void TfmMain::scbPeqInAMouseActivate(TObject* Sender, TMouseButton, TShiftState, int, int, int,
+                                     TMouseActivate&) {
+    if (auto* box = dynamic_cast<TScrollBox*>(Sender)) box->SetFocus();
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/Lcmd.h"
 #include "link/Lscales.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
@@ -406,3 +409,31 @@ TEST_F(FmainEqEdit, TheWheelNeverChangesABandType) {
 }
 
 }  // namespace
+
+// The wheel over a band table's box moves it a row at a time and stops at its last row; the
+// music table, whose rows all show, never moves.
+TEST_F(FmainEqEdit, TheWheelScrollsATableRowByRowToItsEnd) {
+    auto* mic = C<TScrollBox>("scbPeqInA");
+    auto* music = C<TScrollBox>("scbPeqInC");
+    ASSERT_TRUE(mic && music);
+    // The boxes know how far they scroll once they are laid out on the screen.
+    main_->Show();
+    main_->ShowPage(2);
+    mic->SetVisible(true);
+    music->SetVisible(true);
+    QCoreApplication::processEvents();
+    std::vector<int> seen;
+    for (int i = 0; i < 12; ++i) {
+        bool handled = false;
+        main_->scbPeqInAMouseWheelDown(mic, TShiftState{}, TPoint{0, 0}, handled);
+        EXPECT_TRUE(handled);
+        seen.push_back(mic->VertScrollBar()->Position());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{24, 48, 72, 96, 120, 144, 168, 192, 216, 240, 240, 240}));
+    bool handled = false;
+    main_->scbPeqInAMouseWheelUp(mic, TShiftState{}, TPoint{0, 0}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(mic->VertScrollBar()->Position(), 216);
+    main_->scbPeqInAMouseWheelDown(music, TShiftState{}, TPoint{0, 0}, handled);
+    EXPECT_EQ(music->VertScrollBar()->Position(), 0);
+}
