@@ -19,13 +19,7 @@ constexpr int kSubBand[2] = {4, 1};
 constexpr TCrossoverPreset kExpert{10, 57, 242, 14};
 constexpr TCrossoverPreset kKaraoke{10, 66, 214, 16};
 
-struct TBandNames {
-    const char* Freq;
-    const char* Gain;
-    const char* FreqText;
-    const char* GainText;
-};
-constexpr TBandNames kBands[2] = {
+constexpr TCrossoverBandNames kBands[2] = {
     {"isBbeLowFreq", "isBbeLowGain", "cvdBbeLowFreq", "cvdBbeLowGain"},
     {"isBbeHighFreq", "isBbeHighGain", "cvdBbeHighFreq", "cvdBbeHighGain"},
 };
@@ -84,14 +78,7 @@ void TfmBbe::isBbeLowFreqChange(TObject* Sender) { BandChange(Sender, 0); }
 void TfmBbe::isBbeHighFreqChange(TObject* Sender) { BandChange(Sender, 1); }
 
 void TfmBbe::BandChange(TObject* sender, int high) {
-    auto* bar = dynamic_cast<TAdvTrackBar*>(sender);
-    if (!bar) return;
-    const TBandNames& n = kBands[high];
-    const bool freq = bar->Tag() == 0;
-    auto* readout = FindComponent<TCurvyEdit>(freq ? n.FreqText : n.GainText);
-    if (!readout) return;
-    readout->SetText(freq ? CrossoverFreqText(bar->Position(), high == 0)
-                          : CrossoverGainText(bar->Position()));
+    if (!ShowCrossoverReadout(*this, sender, kBands[high], high == 0)) return;
     if (Loading == 1) return;
     SendBand(high, 0);
 }

@@ -18,13 +18,7 @@ constexpr int kSubBand[2] = {2, 3};
 constexpr TCrossoverPreset kExpert{3, 87, 258, 1};
 constexpr TCrossoverPreset kKaraoke{1, 90, 214, 12};
 
-struct TBandNames {
-    const char* Freq;
-    const char* Gain;
-    const char* FreqText;
-    const char* GainText;
-};
-constexpr TBandNames kBands[2] = {
+constexpr TCrossoverBandNames kBands[2] = {
     {"isExciterLowFreq", "isExciterLowGain", "cvdExciterLowFreq", "cvdExciterLowGain"},
     {"isExciterHighFreq", "isExciterHighGain", "cvdExciterHighFreq", "cvdExciterHighGain"},
 };
@@ -39,6 +33,18 @@ std::string CrossoverFreqText(int step, bool lowBand) {
 }
 
 std::string CrossoverGainText(int position) { return FormatSafe("%d", {position * 5}); }
+
+bool ShowCrossoverReadout(TForm& form, TObject* sender, const TCrossoverBandNames& band,
+                          bool lowBand) {
+    auto* bar = dynamic_cast<TAdvTrackBar*>(sender);
+    if (!bar) return false;
+    const bool freq = bar->Tag() == 0;
+    auto* readout = form.FindComponent<TCurvyEdit>(freq ? band.FreqText : band.GainText);
+    if (!readout) return false;
+    readout->SetText(freq ? CrossoverFreqText(bar->Position(), lowBand)
+                          : CrossoverGainText(bar->Position()));
+    return true;
+}
 
 TfmExciter::TfmExciter(TComponent* owner) : TForm(owner) {
     RegisterHandler("FormShow", &TfmExciter::FormShow);
@@ -87,14 +93,7 @@ void TfmExciter::isExciterLowFreqChange(TObject* Sender) { BandChange(Sender, 0)
 void TfmExciter::isExciterHighFreqChange(TObject* Sender) { BandChange(Sender, 1); }
 
 void TfmExciter::BandChange(TObject* sender, int high) {
-    auto* bar = dynamic_cast<TAdvTrackBar*>(sender);
-    if (!bar) return;
-    const TBandNames& n = kBands[high];
-    const bool freq = bar->Tag() == 0;
-    auto* readout = FindComponent<TCurvyEdit>(freq ? n.FreqText : n.GainText);
-    if (!readout) return;
-    readout->SetText(freq ? CrossoverFreqText(bar->Position(), high == 0)
-                          : CrossoverGainText(bar->Position()));
+    if (!ShowCrossoverReadout(*this, sender, kBands[high], high == 0)) return;
     if (Loading == 1) return;
     SendBand(high, 0);
 }

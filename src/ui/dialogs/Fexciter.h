@@ -23,6 +23,19 @@ struct TCrossoverPreset {
     int LowGain, LowFreq, HighFreq, HighGain;
 };
 
+// The controls of one crossover band: its two sliders and their readouts.
+struct TCrossoverBandNames {
+    const char* Freq;
+    const char* Gain;
+    const char* FreqText;
+    const char* GainText;
+};
+
+// Writes the readout of the band slider sender (Tag 0 frequency, else gain) on form; false when
+// sender is no slider or the readout is missing.
+bool ShowCrossoverReadout(TForm& form, TObject* sender, const TCrossoverBandNames& band,
+                          bool lowBand);
+
 class TfmExciter : public TForm {
   public:
     explicit TfmExciter(TComponent* owner = nullptr);
