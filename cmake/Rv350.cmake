@@ -61,8 +61,9 @@ function(rv350_add_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "RV350_UNIT_ADDRESS=127.0.0.1;RV350_SERIAL_PORTS=;QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;QT_FONT_DPI=96")
+  # The variables reach every discovered test through `env` run in front of it: a list given as
+  # the ENVIRONMENT property would keep only its first entry once discovery writes it out.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;RV350_UNIT_ADDRESS=127.0.0.1;RV350_SERIAL_PORTS=;RV350_LOOPBACK_ONLY=1;QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;QT_FONT_DPI=96")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
