@@ -262,7 +262,8 @@ class TfmMain : public TForm, public IUnitHost {
     void ApplyPendingCurveEdit();
     // The marker of a curve view within the given pixels across and dB up and down of a view
     // point, -1 for none; only markers the page really has count.
-    int MarkerAt(TObject* view, int x, int y, int pixels, double db);
+    int MarkerAt(TObject* view, int x, int y, int pixels, double db, double scale = 1.0);
+    void PickMarker(TObject* view, int tag, int x, int y);
     static int TagOf(TObject* sender);
 
   public:

@@ -10,6 +10,7 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "link/Lscales.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
@@ -20,7 +21,10 @@ namespace {
 // How close a press must come to a marker: pixels across, dB up and down.
 constexpr int kHitPixels = 4;
 constexpr double kHitDb = 2.0;
-constexpr int kHoverPixels = 5;
+constexpr int kHoverPixels = 4;
+// The hover test counts pixels half as large again at the screen's 96 pixels per inch, so the
+// cross shows only within 3 pixels of a marker while a press still picks within 4.
+constexpr double kHoverScale = kScreenPixelsPerInch == 96 ? 1.5 : 1.0;
 constexpr double kGainLimitDb = 12.0;
 constexpr double kLowestHz = 19.7, kHighestHz = 20160.0;
 constexpr double kSubwooferTopHz = 300.8;
@@ -54,8 +58,8 @@ TViewGeometry GeometryOf(const LMyFFTDraw& v) {
 double PointerIndex(const TViewGeometry& g, int x) {
     return g.xMin + double(x - g.left) / g.w * (g.xMax - g.xMin);
 }
-int PointerPixel(const TViewGeometry& g, double xi) {
-    return static_cast<int>(g.w * (xi - g.xMin) / (g.xMax - g.xMin));
+double PointerPixel(const TViewGeometry& g, double xi) {
+    return g.w * (xi - g.xMin) / (g.xMax - g.xMin);
 }
 // The level under the pointer on the view's downward-counting scale: the negated gain of the
 // marker drawn at that height, so a marker's own pixel reads exactly its gain, on either side of
@@ -66,7 +70,7 @@ double PointerLevel(const TViewGeometry& g, int y) {
 
 }  // namespace
 
-int TfmMain::MarkerAt(TObject* view, int x, int y, int pixels, double db) {
+int TfmMain::MarkerAt(TObject* view, int x, int y, int pixels, double db, double scale) {
     auto* draw = dynamic_cast<LMyFFTDraw*>(view);
     if (!draw) return -1;
     const int tag = draw->Tag();
@@ -76,14 +80,15 @@ int TfmMain::MarkerAt(TObject* view, int x, int y, int pixels, double db) {
     auto* table = Partner<TMyPEQGain>("peqPeq" + ChannelSuffix(tag));
     if (!table) return -1;
     const TViewGeometry g = GeometryOf(*draw);
-    const int xp = PointerPixel(g, PointerIndex(g, x));
+    const int xp = static_cast<int>(PointerPixel(g, PointerIndex(g, x)) * scale);
     const double level = PointerLevel(g, y);
     // Real markers only: the bands of this page, the low-cut handle where the page has a low
     // cut, the high-cut handle on the subwoofer page. A cut handle wins over every band (the
     // handles sit on the 0 dB line, where flat bands would otherwise bury them), the high cut
     // over the low cut, and among bands the lowest index.
     auto hits = [&](int m, double gain) {
-        return std::abs(xp - draw->GetBlockPos(m).x) <= pixels && std::abs(level + gain) < db;
+        const int marker = static_cast<int>(draw->GetBlockPos(m).x * scale);
+        return std::abs(xp - marker) <= pixels && std::abs(level + gain) < db;
     };
     const bool hasLowCut = tag <= 2 || tag == kSubwooferTag;
     if (tag == kSubwooferTag && hits(kSectionHighCut, 0)) return kSectionHighCut;
@@ -95,10 +100,16 @@ int TfmMain::MarkerAt(TObject* view, int x, int y, int pixels, double db) {
 
 void TfmMain::fftDrawInAMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y) {
     PickedBand = -1;
-    if (Button != mbLeft) return;
+    const int tag = TagOf(Sender);
+    if (tag < 0 || tag > 8 || !Partner<TMyPEQGain>("peqPeq" + ChannelSuffix(tag))) return;
+    if (Button == mbLeft) PickMarker(Sender, tag, X, Y);
+    // Any press on an effect EQ view, on a marker or not, makes it the effect page's selection.
+    FollowEffectEqView(tag);
+}
+
+void TfmMain::PickMarker(TObject* Sender, int tag, int X, int Y) {
     const int m = MarkerAt(Sender, X, Y, kHitPixels, kHitDb);
     if (m < 0) return;
-    const int tag = TagOf(Sender);
     const std::string sfx = ChannelSuffix(tag);
     PickedBand = m;
     auto* button = Partner<TRzBmpButton>("rzbEq" + std::to_string(m + 1) + sfx);
@@ -112,7 +123,6 @@ void TfmMain::fftDrawInAMouseDown(TObject* Sender, TMouseButton Button, TShiftSt
                 box->VertScrollBar()->SetPosition(m * kRowHeight);
         }
     }
-    FollowEffectEqView(tag);
 }
 
 void TfmMain::FollowEffectEqView(int tag) {
@@ -136,8 +146,8 @@ void TfmMain::fftDrawInAMouseMove(TObject* Sender, TShiftState, int X, int Y) {
     auto* table = Partner<TMyPEQGain>("peqPeq" + sfx);
     if (!table) return;
     if (PickedBand == -1) {
-        view->SetCursor(MarkerAt(Sender, X, Y, kHoverPixels - 1, kHitDb) >= 0 ? crCross
-                                                                              : crDefault);
+        view->SetCursor(MarkerAt(Sender, X, Y, kHoverPixels, kHitDb, kHoverScale) >= 0 ? crCross
+                                                                                       : crDefault);
         return;
     }
     const TViewGeometry g = GeometryOf(*view);

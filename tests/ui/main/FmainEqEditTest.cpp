@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "EqTestSliders.h"
 #include "TestWidget.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/Lcmd.h"
 #include "link/Lscales.h"
@@ -381,6 +381,55 @@ TEST_F(FmainEqEdit, OnlyRealMarkersArePicked) {
     main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, PlotOrigin(view).x,
                                PlotOrigin(view).y + view->GetPlotHeight() / 2);
     EXPECT_EQ(main_->PickedBand, -1);
+}
+
+// The hover counts pixels half as large again at 96 pixels per inch: the cross shows 2 pixels
+// beside a marker but not 4, where a press still picks.
+TEST_F(FmainEqEdit, TheCrossShowsCloserToAMarkerThanAPressPicks) {
+    auto* view = C<LMyFFTDraw>("fftDrawInA");
+    auto* table = C<TMyPEQGain>("peqPeqInA");
+    table->SetFreqValue(0, 1000.0);
+    table->SetGainValue(0, 0.0);
+    main_->CalcPeqCurve(view);
+    const int x = PlotOrigin(view).x + view->GetBlockPos(0).x;
+    const int y = ViewPoint(view, 1000.0, 0.0).y;
+    const struct {
+        int dx;
+        TCursor cursor;
+    } cases[] = {{0, crCross},   {2, crCross},    {-2, crCross},
+                 {4, crDefault}, {-4, crDefault}, {40, crDefault}};
+    for (const auto& c : cases) {
+        main_->fftDrawInAMouseMove(view, TShiftState{}, x + c.dx, y);
+        EXPECT_EQ(view->Cursor(), c.cursor) << c.dx;
+    }
+    main_->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, x + 4, y);
+    EXPECT_EQ(main_->PickedBand, 0);
+    main_->fftDrawInAMouseUp(view, mbLeft, TShiftState{}, 0, 0);
+}
+
+// A press anywhere on an effect EQ view, with either button, selects that EQ on the effect page.
+TEST_F(FmainEqEdit, APressAwayFromTheMarkersSelectsTheEffectEqOfTheView) {
+    struct {
+        const char* view;
+        TMouseButton button;
+        const char* selected;
+        const char* other;
+    } const cases[] = {{"fftDrawOut5", mbLeft, "rzbEqSelEcho", "rzbEqSelRvb"},
+                       {"fftDrawOut6", mbLeft, "rzbEqSelRvb", "rzbEqSelEcho"},
+                       {"fftDrawOut5", mbRight, "rzbEqSelEcho", "rzbEqSelRvb"}};
+    for (const auto& c : cases) {
+        auto* other = C<TRzBmpButton>(c.other);
+        other->SetDown(true);
+        other->Click();
+        ASSERT_FALSE(C<TRzBmpButton>(c.selected)->Down());
+        auto* view = C<LMyFFTDraw>(c.view);
+        main_->fftDrawInAMouseDown(view, c.button, TShiftState{}, PlotOrigin(view).x + 3,
+                                   PlotOrigin(view).y + 2);
+        EXPECT_EQ(main_->PickedBand, -1) << c.view;
+        EXPECT_TRUE(C<TRzBmpButton>(c.selected)->Down()) << c.view;
+        EXPECT_FALSE(other->Down()) << c.view;
+        main_->fftDrawInAMouseUp(view, c.button, TShiftState{}, 0, 0);
+    }
 }
 
 TEST_F(FmainEqEdit, ADragStopsAtTwelveDecibelsAndTheSubwooferTop) {
