@@ -243,6 +243,11 @@ def readout(name, x, y, w, text="", tag=None, readonly=True):
     c.set("Text", text)
     if tag is not None:
         c.set("Tag", tag)
+    if w < 60:
+        # Narrow readouts under the sliders: tighter ends and a smaller face, so a value such as
+        # "90.5Hz" or "-12.0dB" shows whole instead of its last characters.
+        c.set("Rounding", 3)
+        return font(c, GREEN, -10 if w >= 44 else -9)
     return font(c, GREEN, -11)
 
 
