@@ -185,14 +185,23 @@ class TiPlotChannel : public TiPlotChannelCustom {
     int PixelListStart() const { return pixelListStart_; }
     int PixelListStop() const { return pixelListStop_; }
     const TiPlotPixelPoint* PixelPoint(int pixel) const;
-    // The data cursor's Y at x by the trace style: valid, a gap (Null) or nothing (Empty).
-    TiPlotDataPointStatus LookupCursorY(double x, double& y);
 
     // The first point at or beyond target in the series' direction; -1 outside the series.
     int CalcIndex(double target);
     // The Y of the drawn straight line at x (interpolated in X pixels); false where there is
     // none.
     bool GetYInterpolated(double x, double& y);
+    // The data cursor's Y at x by the trace style: valid, a gap (Null) or nothing (Empty).
+    TiPlotDataPointStatus LookupCursorY(double x, double& y);
+
+    // A right click within 10 pixels of the drawn line hits the channel (its popup menu).
+    bool iMouseHitTest(const TiPlotMouseData& data) override;
+    // Zoom-to-fit extents, markers included: X over the valid points of the whole series, Y
+    // over the valid points in view only; 1e300 (minima) or -1e300 (maxima) with nothing.
+    double GetZoomToFitXMax();
+    double GetZoomToFitXMin();
+    double GetZoomToFitYMax();
+    double GetZoomToFitYMin();
 
     void CalcStartIndex() override;
     void CalcStopIndex() override;

@@ -541,6 +541,62 @@ void TiPlotChannel::DrawCandleSticks(TCanvas* canvas, bool reversed) {
     }
 }
 
+// ---- mouse and zoom ----
+
+bool TiPlotChannel::iMouseHitTest(const TiPlotMouseData& d) {
+    if (TiPlotChannelCustom::iMouseHitTest(d)) return true;
+    TiPlotAxis* xa = XAxis();
+    TiPlotAxis* ya = YAxis();
+    if (d.Button != mbRight || !xa || !ya) return false;
+    double y = 0;
+    if (!GetYInterpolated(xa->PixelsToPosition(d.XAxisPixels), y)) return false;
+    const int py = ya->PositionToPixels(y);
+    return py >= d.YAxisPixels - 10 && py < d.YAxisPixels + 10;
+}
+
+double TiPlotChannel::GetZoomToFitXMax() {
+    if (!XAxis() || !YAxis() || !Visible()) return -1e300;
+    UpdateDirection();
+    // The largest X: the last valid point of an increasing series, the first of a decreasing.
+    for (int k = 0; k < Count(); ++k) {
+        const int i = xIncreasing_ ? Count() - 1 - k : k;
+        if (IsValidPoint(i)) return GetXPlusMarker(i);
+    }
+    return -1e300;
+}
+
+double TiPlotChannel::GetZoomToFitXMin() {
+    if (!XAxis() || !YAxis() || !Visible()) return 1e300;
+    UpdateDirection();
+    for (int k = 0; k < Count(); ++k) {
+        const int i = xIncreasing_ ? k : Count() - 1 - k;
+        if (IsValidPoint(i)) return GetXMinusMarker(i);
+    }
+    return 1e300;
+}
+
+double TiPlotChannel::GetZoomToFitYMax() {
+    if (!XAxis() || !YAxis() || !Visible()) return -1e300;
+    CalcStartIndex();
+    CalcStopIndex();
+    double m = -1e300;
+    if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return m;
+    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i)
+        if (IsValidPoint(i)) m = std::max(m, GetYPlusMarker(i));
+    return m;
+}
+
+double TiPlotChannel::GetZoomToFitYMin() {
+    if (!XAxis() || !YAxis() || !Visible()) return 1e300;
+    CalcStartIndex();
+    CalcStopIndex();
+    double m = 1e300;
+    if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return m;
+    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i)
+        if (IsValidPoint(i)) m = std::min(m, GetYMinusMarker(i));
+    return m;
+}
+
 // ---- the data cursor's value ----
 
 TiPlotDataPointStatus TiPlotChannel::LookupCursorY(double x, double& y) {

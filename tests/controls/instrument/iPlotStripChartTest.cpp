@@ -218,4 +218,46 @@ TEST(PlotStripChart, NoValueOutsideThePoints) {
     }
 }
 
+TEST(PlotStripChart, ARightClickNearTheLineHitsTheChannel) {
+    struct Case {
+        TMouseButton Button;
+        int Offset;  // pixels from the line, across the X axis
+        bool Hit;
+    };
+    // The mouse's square reaches 10 pixels up and 9 down (its far edges are exclusive).
+    const Case kCases[] = {{mbRight, 0, true},    {mbRight, 10, true},  {mbRight, -9, true},
+                           {mbRight, -10, false}, {mbRight, 15, false}, {mbLeft, 0, false}};
+    Strip s;
+    s.C().AddXY(10, 0);
+    s.C().AddXY(30, 100);
+    for (const Case& k : kCases) {
+        TiPlotMouseData d;
+        d.Button = k.Button;
+        d.XAxisPixels = s.plot.GetXAxis(0)->PositionToPixels(20);
+        d.YAxisPixels = s.plot.GetYAxis(0)->PositionToPixels(50) + k.Offset;
+        EXPECT_EQ(s.C().iMouseHitTest(d), k.Hit) << k.Offset;
+    }
+}
+
+TEST(PlotStripChart, ZoomToFitTakesXFromTheSeriesAndYFromTheView) {
+    Strip s;  // X axis 10..30
+    for (int i = 0; i <= 100; ++i) s.C().AddXY(i, i);
+    EXPECT_EQ(s.C().GetZoomToFitXMin(), 0);
+    EXPECT_EQ(s.C().GetZoomToFitXMax(), 100);
+    EXPECT_EQ(s.C().GetZoomToFitYMin(), 10);
+    EXPECT_EQ(s.C().GetZoomToFitYMax(), 30);
+    // A decreasing series with markers widens by the marker's span.
+    Strip d;
+    d.C().SetMarkersVisible(true);
+    for (double x : {30.0, 20.0, 10.0}) d.C().AddXY(x, 50);
+    d.C().AddXNull(5);
+    EXPECT_EQ(d.C().GetZoomToFitXMax(), d.C().GetXPlusMarker(0));
+    EXPECT_EQ(d.C().GetZoomToFitXMin(), d.C().GetXMinusMarker(2));
+    EXPECT_GT(d.C().GetZoomToFitXMax(), 30);
+    EXPECT_LT(d.C().GetZoomToFitXMin(), 10);
+    Strip empty;
+    EXPECT_EQ(empty.C().GetZoomToFitXMax(), -1e300);
+    EXPECT_EQ(empty.C().GetZoomToFitYMin(), 1e300);
+}
+
 }  // namespace
