@@ -224,6 +224,8 @@ class TiPlotChannel : public TiPlotChannelCustom {
     double ElapsedDays() const;
 
     // ---- drawing, one routine per look ----
+    template <class Gap, class Point>
+    void ForEachDrawnPoint(Gap gap, Point point) const;
     TColor FillBrushColor() const { return fillUseChannelColor_ ? Color() : fillColor_; }
     bool FillOn() const { return fillEnabled_ && fillStyle_ != bsClear; }
     void FillQuad(TCanvas* canvas, bool reversed, bool percentY, double x1, double y1, double x2,

@@ -123,6 +123,23 @@ TRect TiPlotChannel::ValueRectToPixels(double x1, double y1, double x2, double y
     return XYAxesReversed() ? Rect(t, l, b, r) : Rect(l, t, r, b);
 }
 
+// Walks the draw range in index order: placeholders (Empty) are skipped, a gap (Null) calls
+// gap(x), a point with a value calls point(x, y).
+template <class Gap, class Point>
+void TiPlotChannel::ForEachDrawnPoint(Gap gap, Point point) const {
+    if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return;
+    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
+        double x = 0, y = 0;
+        bool empty = false, isNull = false;
+        GetXYEmptyNull(i, x, y, empty, isNull);
+        if (empty) continue;
+        if (isNull)
+            gap(x);
+        else
+            point(x, y);
+    }
+}
+
 // ---- fill and bars ----
 
 void TiPlotChannel::DrawStraightLineFill(TCanvas* canvas, bool reversed) {
@@ -135,21 +152,15 @@ void TiPlotChannel::DrawStraightLineFill(TCanvas* canvas, bool reversed) {
     canvas->Pen()->SetStyle(psClear);
     bool piece = false;
     double px = 0, py = 0;
-    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
-        double x = 0, y = 0;
-        bool empty = false, isNull = false;
-        GetXYEmptyNull(i, x, y, empty, isNull);
-        if (empty) continue;
-        if (isNull) {
-            piece = false;
-            continue;
-        }
-        if (piece)
-            FillQuad(canvas, reversed, false, px, fillReference_, px, py, x, y, x, fillReference_);
-        px = x;
-        py = y;
-        piece = true;
-    }
+    ForEachDrawnPoint([&](double) { piece = false; },
+                      [&](double x, double y) {
+                          if (piece)
+                              FillQuad(canvas, reversed, false, px, fillReference_, px, py, x, y, x,
+                                       fillReference_);
+                          px = x;
+                          py = y;
+                          piece = true;
+                      });
 }
 
 void TiPlotChannel::DrawBars(TCanvas* canvas, bool, TColor backGroundColor) {
@@ -217,31 +228,27 @@ void TiPlotChannel::DrawFastTrace(TCanvas* canvas, bool reversed) {
         join(a, b);
         join(b, c);
     };
-    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
-        double x = 0, y = 0;
-        bool empty = false, isNull = false;
-        GetXYEmptyNull(i, x, y, empty, isNull);
-        if (empty) continue;
-        if (isNull) {
+    ForEachDrawnPoint(
+        [&](double) {
             flush();
             a.Clear();
             b.Clear();
             c.Clear();
-            continue;
-        }
-        const int p = xa->PositionToPixels(x);
-        if (a.Empty || p == a.XPixels) {
-            a.AddData(x, y, p);
-        } else if (b.Empty || p == b.XPixels) {
-            b.AddData(x, y, p);
-        } else {
-            c.AddData(x, y, p);
-            flush();
-            a.AssignDown(c);
-            b.Clear();
-            c.Clear();
-        }
-    }
+        },
+        [&](double x, double y) {
+            const int p = xa->PositionToPixels(x);
+            if (a.Empty || p == a.XPixels) {
+                a.AddData(x, y, p);
+            } else if (b.Empty || p == b.XPixels) {
+                b.AddData(x, y, p);
+            } else {
+                c.AddData(x, y, p);
+                flush();
+                a.AssignDown(c);
+                b.Clear();
+                c.Clear();
+            }
+        });
     flush();
 }
 
@@ -268,24 +275,20 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
                 py = GetY(i);
             }
     } else {
-        for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
-            double x = 0, y = 0;
-            bool empty = false, isNull = false;
-            GetXYEmptyNull(i, x, y, empty, isNull);
-            if (empty) continue;
-            if (isNull) {
+        ForEachDrawnPoint(
+            [&](double x) {
                 if (has) level(x);
                 has = false;
-                continue;
-            }
-            if (has) {
-                level(x);
-                DrawLineClipped(canvas, reversed, false, x, py, x, y);
-            }
-            has = true;
-            px = x;
-            py = y;
-        }
+            },
+            [&](double x, double y) {
+                if (has) {
+                    level(x);
+                    DrawLineClipped(canvas, reversed, false, x, py, x, y);
+                }
+                has = true;
+                px = x;
+                py = y;
+            });
     }
     if (interpolationStyle_ == ipistDifferential && has) {
         canvas->Pen()->SetColor(Color());
@@ -426,30 +429,23 @@ void TiPlotChannel::DrawDigitalTrace(TCanvas* canvas, bool reversed) {
         }
         r.Clear();
     };
-    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
-        double x = 0, y = 0;
-        bool empty = false, isNull = false;
-        GetXYEmptyNull(i, x, y, empty, isNull);
-        if (empty) continue;
-        if (isNull) {
-            drawRun();
-            continue;
-        }
-        const bool high = y != 0;
-        if (r.StartSet && high == r.StartYValue) {
-            r.StopSet = true;
-            r.StopXValue = x;
-            continue;
-        }
-        if (r.StartSet) {
-            r.TransitionSet = true;
-            r.TransitionXValue = x;
-            drawRun();
-        }
-        r.StartSet = true;
-        r.StartXValue = x;
-        r.StartYValue = high;
-    }
+    ForEachDrawnPoint([&](double) { drawRun(); },
+                      [&](double x, double y) {
+                          const bool high = y != 0;
+                          if (r.StartSet && high == r.StartYValue) {
+                              r.StopSet = true;
+                              r.StopXValue = x;
+                              return;
+                          }
+                          if (r.StartSet) {
+                              r.TransitionSet = true;
+                              r.TransitionXValue = x;
+                              drawRun();
+                          }
+                          r.StartSet = true;
+                          r.StartXValue = x;
+                          r.StartYValue = high;
+                      });
     drawRun();
 }
 
