@@ -223,6 +223,9 @@ class TiPlotChannel : public TiPlotChannelCustom {
     void ResetStartTimeIfFirst();
     double ElapsedDays() const;
 
+    double ZoomXExtent(bool largest, double neutral);
+    double ZoomYExtent(bool largest, double neutral);
+
     // ---- drawing, one routine per look ----
     template <class Gap, class Point>
     void ForEachDrawnPoint(Gap gap, Point point) const;

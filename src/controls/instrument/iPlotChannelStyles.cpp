@@ -550,48 +550,35 @@ bool TiPlotChannel::iMouseHitTest(const TiPlotMouseData& d) {
     return py >= d.YAxisPixels - 10 && py < d.YAxisPixels + 10;
 }
 
-double TiPlotChannel::GetZoomToFitXMax() {
-    if (!XAxis() || !YAxis() || !Visible()) return -1e300;
+// The first valid point from the end the series' direction gives, or the neutral value.
+double TiPlotChannel::ZoomXExtent(bool largest, double neutral) {
+    if (!XAxis() || !YAxis() || !Visible()) return neutral;
     UpdateDirection();
-    // The largest X: the last valid point of an increasing series, the first of a decreasing.
+    const bool fromEnd = largest == xIncreasing_;
     for (int k = 0; k < Count(); ++k) {
-        const int i = xIncreasing_ ? Count() - 1 - k : k;
-        if (IsValidPoint(i)) return GetXPlusMarker(i);
+        const int i = fromEnd ? Count() - 1 - k : k;
+        if (IsValidPoint(i)) return largest ? GetXPlusMarker(i) : GetXMinusMarker(i);
     }
-    return -1e300;
+    return neutral;
 }
 
-double TiPlotChannel::GetZoomToFitXMin() {
-    if (!XAxis() || !YAxis() || !Visible()) return 1e300;
-    UpdateDirection();
-    for (int k = 0; k < Count(); ++k) {
-        const int i = xIncreasing_ ? k : Count() - 1 - k;
-        if (IsValidPoint(i)) return GetXMinusMarker(i);
-    }
-    return 1e300;
-}
-
-double TiPlotChannel::GetZoomToFitYMax() {
-    if (!XAxis() || !YAxis() || !Visible()) return -1e300;
+// Over the valid points in view only.
+double TiPlotChannel::ZoomYExtent(bool largest, double neutral) {
+    if (!XAxis() || !YAxis() || !Visible()) return neutral;
     CalcStartIndex();
     CalcStopIndex();
-    double m = -1e300;
+    double m = neutral;
     if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return m;
     for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i)
-        if (IsValidPoint(i)) m = std::max(m, GetYPlusMarker(i));
+        if (IsValidPoint(i))
+            m = largest ? std::max(m, GetYPlusMarker(i)) : std::min(m, GetYMinusMarker(i));
     return m;
 }
 
-double TiPlotChannel::GetZoomToFitYMin() {
-    if (!XAxis() || !YAxis() || !Visible()) return 1e300;
-    CalcStartIndex();
-    CalcStopIndex();
-    double m = 1e300;
-    if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return m;
-    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i)
-        if (IsValidPoint(i)) m = std::min(m, GetYMinusMarker(i));
-    return m;
-}
+double TiPlotChannel::GetZoomToFitXMax() { return ZoomXExtent(true, -1e300); }
+double TiPlotChannel::GetZoomToFitXMin() { return ZoomXExtent(false, 1e300); }
+double TiPlotChannel::GetZoomToFitYMax() { return ZoomYExtent(true, -1e300); }
+double TiPlotChannel::GetZoomToFitYMin() { return ZoomYExtent(false, 1e300); }
 
 // ---- the data cursor's value ----
 
