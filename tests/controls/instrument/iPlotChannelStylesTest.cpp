@@ -251,6 +251,22 @@ TEST(PlotStripChartStyles, LongSeriesArePolynomialOnlyUpToTheCap) {
     EXPECT_EQ(c.C().TraceMessage(), "Polynomial trace needs 100 points or fewer");
 }
 
+TEST(PlotStripChartStyles, ACurveThatCannotBeBuiltEndsOnlyItsOwnChannel) {
+    // Two knots on one X: the polynomial cannot pass through both.
+    Chart c;
+    c.C().SetInterpolationStyle(ipistPolynomial);
+    c.C().SetMarkersVisible(true);
+    for (double x : {2.0, 2.0, 6.0}) c.C().AddXY(x, 10 * x);
+    TiPlotChannel* other = c.plot.GetChannel(c.plot.AddChannel());
+    other->SetColor(clLime);
+    other->AddXY(0, 80);
+    other->AddXY(10, 80);
+    ASSERT_NO_THROW(c.Paint());
+    EXPECT_FALSE(c.Near(4, 40));
+    EXPECT_FALSE(c.Near(6, 60));  // nor its markers
+    EXPECT_TRUE(c.Near(5, 80, clLime));
+}
+
 TEST(PlotStripChartStyles, TheFastTraceSpansEachColumnAndStopsAtGaps) {
     for (bool fast : {true, false}) {
         Chart c;
