@@ -215,11 +215,18 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // Adds straight to the store: no statistics, tracking or log.
     int AddToStore(double x, double y, bool isNull, bool empty);
     int IndexInManager() const;
+    // The store itself, for channel kinds that keep more per point than X and Y or keep more
+    // of the channel-wide look in its stored style.
+    TiPlotDataCustomList& Store() { return *data_; }
     // Before a paint: the draw indexes, and whether there is anything to draw (both axes,
     // visible, points).
     void PrepareDrawIndexes();
     // The channel's paint: the trace and the markers, clipped to the axes with ClipToAxes.
     void DrawClipped(TCanvas* canvas, TColor backGroundColor);
+    // With ClipToAxes, narrows the canvas' clip to the axes' pixel rectangle.
+    void ClipToAxesRect(TCanvas* canvas);
+    // The channel-wide or a point's trace pen.
+    void ApplyTracePen(TCanvas* canvas, const TiPlotPointStyle& style) const;
     void SetDrawIndexes(int start, int stop) {
         startIndex_ = start;
         stopIndex_ = stop;
@@ -230,7 +237,6 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     void ResetRunning();
     void CancelDrag() { selectMouseDown_ = false; }
     double MarkerSpan(TiPlotAxis* axis) const;
-    void ApplyTracePen(TCanvas* canvas, const TiPlotPointStyle& style) const;
 
     std::unique_ptr<TiPlotDataCustomList> data_;
     TiPlotAxis* xAxis_ = nullptr;

@@ -281,6 +281,13 @@ void TiPlotChannelCustom::PrepareDrawIndexes() {
 }
 
 void TiPlotChannelCustom::DrawClipped(TCanvas* canvas, TColor backGroundColor) {
+    if (!XAxis() || !YAxis()) return;
+    ClipToAxesRect(canvas);
+    DrawTrace(canvas, XYAxesReversed(), backGroundColor);
+    DrawMarkers(canvas, XYAxesReversed(), backGroundColor);
+}
+
+void TiPlotChannelCustom::ClipToAxesRect(TCanvas* canvas) {
     TiPlotAxis* xa = XAxis();
     TiPlotAxis* ya = YAxis();
     if (!xa || !ya) return;
@@ -294,6 +301,4 @@ void TiPlotChannelCustom::DrawClipped(TCanvas* canvas, TColor backGroundColor) {
         canvas->IntersectClipRect(
             Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1));
     }
-    DrawTrace(canvas, XYAxesReversed(), backGroundColor);
-    DrawMarkers(canvas, XYAxesReversed(), backGroundColor);
 }

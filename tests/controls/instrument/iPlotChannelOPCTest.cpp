@@ -165,6 +165,7 @@ TEST_F(XYChannelOPC, WhileThePlotIsDesignedNothingConnects) {
 }  // namespace
 
 #include "controls/instrument/iPlotChannel.h"
+#include "platform/core/LocalTime.h"
 
 namespace {
 
@@ -214,6 +215,33 @@ TEST_F(StripChannelOPC, TheSystemClockCanStampTheValues) {
     ASSERT_EQ(channel->Count(), 1);
     EXPECT_GT(channel->GetX(0), 43831);  // today, not the server's stamp
     EXPECT_EQ(channel->GetY(0), 9);
+}
+
+TEST_F(StripChannelOPC, ElapsedTimeSourcesCountFromTheChannelsStart) {
+    struct Case {
+        TiOPCXValueSourceStyle Source;
+        double X, Tolerance;  // a channel started half a day ago
+    };
+    const Case kCases[] = {{iopcxvsElapsedTime, 0.5, 1e-3}, {iopcxvsElapsedSeconds, 43200, 60}};
+    for (const Case& k : kCases) {
+        channel->OPCDeactivate();
+        channel->Clear();
+        channel->SetOPCXValueSource(k.Source);
+        channel->SetAllowOutOfOrderXValues(false);
+        channel->SetElapsedStartTime(LocalNowDateTime() - 0.5);
+        channel->OPC().SetScalar(2);
+        channel->OPCActivate();
+        const int32_t h = fake.FindSignal("Tank.Level");
+        ASSERT_NE(h, 0);
+        // The server's stamp is not the X: an early stamp still adds in order.
+        ASSERT_TRUE(fake.Feed(h, FakeOPC::Int(3, 4), 1.0));
+        ASSERT_TRUE(fake.Feed(h, FakeOPC::Real(5, 1.25), 0.5));
+        ASSERT_EQ(channel->Count(), 2) << k.Source;
+        EXPECT_NEAR(channel->GetX(0), k.X, k.Tolerance) << k.Source;
+        EXPECT_GE(channel->GetX(1), channel->GetX(0)) << k.Source;
+        EXPECT_EQ(channel->GetY(0), 8);
+        EXPECT_EQ(channel->GetY(1), 2.5);
+    }
 }
 
 TEST_F(StripChannelOPC, WithTwoItemsEachGroupUpdateAddsOnePointInOrder) {

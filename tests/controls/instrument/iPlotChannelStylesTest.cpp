@@ -1,0 +1,381 @@
+// The strip chart's drawing styles probed pixel by pixel in an offscreen paint: stepped,
+// digital, filled, bar, spline, polynomial and rational traces, the fast trace's columns and
+// gaps, digital markers and the two high-low looks; the cap on long polynomial series; and
+// colours that survive a save and load.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/instrument/iMath.h"
+#include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotChannel.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iRegister.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FormLoader.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Imaging.h"
+
+namespace {
+
+constexpr TColor kTrace = clWhite;
+
+// A strip chart on X 0..10 and Y 0..100 whose channel draws in white.
+struct Chart {
+    Chart() {
+        plot.SetBounds(0, 0, 420, 320);
+        plot.SetTitleVisible(false);
+        plot.GetXAxis(0)->SetMinSpan(0, 10);
+        plot.GetYAxis(0)->SetMinSpan(0, 100);
+        C().SetColor(kTrace);
+        C().SetXAxisTrackingEnabled(false);
+        C().SetYAxisTrackingEnabled(false);
+    }
+    TiPlotChannel& C() { return *plot.GetChannel(0); }
+    void Paint() { bmp = plot.PaintToBitmap(); }
+    int Px(double x) { return plot.GetXAxis(0)->PositionToPixels(x); }
+    int Py(double y) { return plot.GetYAxis(0)->PositionToPixels(y); }
+    TColor At(double x, double y) { return bmp->Canvas()->Pixels(Px(x), Py(y)); }
+    // Whether the colour shows within two pixels above or below (x, y).
+    bool Near(double x, double y, TColor color = kTrace) {
+        for (int d = -2; d <= 2; ++d)
+            if (bmp->Canvas()->Pixels(Px(x), Py(y) + d) == color) return true;
+        return false;
+    }
+    TiPlot plot;
+    std::unique_ptr<TBitmap> bmp;
+};
+
+struct Probe {
+    double X, Y;
+    bool On;
+};
+
+void ExpectProbes(Chart& c, const std::vector<Probe>& probes, const std::string& what) {
+    for (const Probe& p : probes)
+        EXPECT_EQ(c.Near(p.X, p.Y), p.On) << what << " at (" << p.X << ", " << p.Y << ")";
+}
+
+TEST(PlotStripChartStyles, SteppedTracesHoldEachLevelUntilTheNextPoint) {
+    struct Case {
+        TiPlotInterpolationStyle Style;
+        std::vector<Probe> Probes;
+    };
+    const Case kCases[] = {
+        {ipistDifferential,
+         {{1, 10, true}, {2, 20, true}, {3, 30, true}, {8, 30, true}, {1, 30, false}}},
+        // Terminated: the last level stops at the last point.
+        {ipistDifferentialTerminated,
+         {{1, 10, true}, {2, 20, true}, {3, 30, true}, {8, 30, true}, {9.8, 30, false}}},
+    };
+    for (const Case& k : kCases) {
+        Chart c;
+        c.C().SetInterpolationStyle(k.Style);
+        c.C().AddXY(0, 10);
+        c.C().AddXY(2, 30);
+        c.C().AddXY(9, 30);
+        c.Paint();
+        ExpectProbes(c, k.Probes, "style " + std::to_string(k.Style));
+    }
+    // A series that ended before the view still shows its last level across it.
+    Chart late;
+    late.C().SetInterpolationStyle(ipistDifferential);
+    late.C().AddXY(-5, 10);
+    late.C().AddXY(-3, 60);
+    late.Paint();
+    ExpectProbes(late, {{2, 60, true}, {8, 60, true}, {5, 10, false}}, "ended before");
+}
+
+TEST(PlotStripChartStyles, ADigitalTraceDrawsTwoLevelsAndItsMarkersOnThem) {
+    struct Case {
+        TiPlotDigitalReferenceStyle Ref;
+        double Low, High;
+    };
+    // Percent of a 0..100 axis lands where the same numbers as Y values do.
+    for (const Case& k : {Case{ipdrScale, 10, 90}, Case{ipdrPercent, 20, 70}}) {
+        Chart c;
+        c.C().SetDigitalEnabled(true);
+        c.C().SetDigitalReferenceStyle(k.Ref);
+        c.C().SetDigitalReferenceLow(k.Low);
+        c.C().SetDigitalReferenceHigh(k.High);
+        const double ys[] = {0, 0, 5, 5, 0};
+        for (int i = 0; i < 5; ++i) c.C().AddXY(i * 2, ys[i]);
+        c.Paint();
+        const std::string what = k.Ref == ipdrScale ? "scale" : "percent";
+        ExpectProbes(c,
+                     {{1, k.Low, true},
+                      {3, k.Low, true},
+                      {4, (k.Low + k.High) / 2, true},
+                      {5, k.High, true},
+                      {7, k.High, true},
+                      {8, (k.Low + k.High) / 2, true},
+                      {1, k.High, false},
+                      {5, k.Low, false},
+                      {5, 5, false}},
+                     what);
+        double y = -1;
+        EXPECT_TRUE(c.C().GetYInterpolated(5, y));
+        EXPECT_EQ(y, 5) << what;  // the level held since X 4
+    }
+    Chart m;
+    m.C().SetDigitalEnabled(true);
+    m.C().SetMarkersVisible(true);
+    m.C().SetMarkersStyle(ipmsSquare);
+    m.C().SetMarkersSize(4);
+    m.C().AddXY(3, 0);
+    m.C().AddXY(7, 1);
+    m.Paint();
+    EXPECT_EQ(m.bmp->Canvas()->Pixels(m.Px(3) + 2, m.Py(10) + 2), kTrace);
+    EXPECT_EQ(m.bmp->Canvas()->Pixels(m.Px(7) + 2, m.Py(90) - 2), kTrace);
+    EXPECT_NE(m.bmp->Canvas()->Pixels(m.Px(7) + 2, m.Py(1) - 2), kTrace);
+}
+
+TEST(PlotStripChartStyles, FillsAndBarsReachTheirReference) {
+    struct Case {
+        const char* Name;
+        bool Fill, Bars;
+        double FillRef, BarRef;
+        std::vector<Probe> Probes;  // On: the fill or bar colour
+    };
+    const Case kCases[] = {
+        {"fill to 0", true, false, 0, 0, {{3, 20, true}, {7, 40, true}, {5, 70, false}}},
+        {"fill to 80", true, false, 80, 0, {{5, 65, true}, {5, 40, false}}},
+        {"no fill", false, false, 0, 0, {{3, 20, false}}},
+        {"bars to 0", false, true, 0, 0, {{5, 25, true}, {5.3, 25, true}, {6.5, 25, false}}},
+        {"bars to 90", false, true, 0, 90, {{5, 70, true}, {5, 25, false}}},
+    };
+    const TColor kFill = clLime;
+    for (const Case& k : kCases) {
+        Chart c;
+        c.C().SetFillEnabled(k.Fill);
+        c.C().SetFillReference(k.FillRef);
+        c.C().SetFillUseChannelColor(false);
+        c.C().SetFillColor(kFill);
+        c.C().SetBarEnabled(k.Bars);
+        c.C().SetBarReference(k.BarRef);
+        c.C().SetBarWidth(1);
+        c.C().SetBarBrushUseChannelColor(false);
+        c.C().SetBarBrushColor(kFill);
+        for (double x : {1.0, 5.0, 9.0}) c.C().AddXY(x, 50);
+        c.Paint();
+        for (const Probe& p : k.Probes)
+            EXPECT_EQ(c.At(p.X, p.Y) == kFill, p.On) << k.Name << " at " << p.X << ", " << p.Y;
+        EXPECT_TRUE(c.Near(5, 50)) << k.Name;  // the trace on top
+    }
+}
+
+TEST(PlotStripChartStyles, InterpolatedTracesFollowTheirCurve) {
+    // Knots of a parabola, with a gap and a placeholder that must not bend the curves.
+    struct Case {
+        TiPlotInterpolationStyle Style;
+        double X, Y;  // a point of the expected curve between knots
+    };
+    std::vector<double> xs{0, 1, 4, 6, 9}, ys;
+    for (double x : xs) ys.push_back(x * x);
+    std::vector<double> kx{0}, ky{0};
+    for (size_t i = 0; i < xs.size(); ++i) {
+        kx.push_back(xs[i]);
+        ky.push_back(ys[i]);
+    }
+    double rational = 0, dy = 0;
+    RationalInterpolate(kx, ky, 5, 7.5, rational, dy);
+    const Case kCases[] = {
+        {ipistPolynomial, 7.5, 56.25},
+        {ipistPolynomial, 2.5, 6.25},
+        {ipistRational, 7.5, rational},
+        {ipistCubicSpline, 5, 25},
+    };
+    for (const Case& k : kCases) {
+        Chart c;
+        c.C().SetInterpolationStyle(k.Style);
+        for (size_t i = 0; i < xs.size(); ++i) {
+            c.C().AddXY(xs[i], ys[i]);
+            if (i == 2 && k.Style != ipistCubicSpline) {
+                c.C().AddXNull(5);
+                c.C().AddXEmpty(5.5);
+            }
+        }
+        c.Paint();
+        EXPECT_TRUE(c.Near(k.X, k.Y)) << k.Style << " at " << k.X;
+        EXPECT_FALSE(c.Near(k.X, k.Y + 20)) << k.Style;
+        EXPECT_EQ(c.C().TraceMessage(), "");
+        double y = 0;
+        EXPECT_EQ(c.C().LookupCursorY(k.X, y), ipdpsValid);
+        EXPECT_NEAR(y, k.Y, 3) << k.Style;
+        EXPECT_EQ(c.C().LookupCursorY(9.5, y), ipdpsEmpty);  // beyond the last knot
+    }
+    // A spline breaks at a gap: two runs, nothing drawn across it.
+    Chart gap;
+    gap.C().SetInterpolationStyle(ipistCubicSpline);
+    for (double x : {0.0, 1.0, 2.0}) gap.C().AddXY(x, 20);
+    gap.C().AddXNull(3);
+    for (double x : {6.0, 7.0, 8.0}) gap.C().AddXY(x, 20);
+    gap.Paint();
+    ExpectProbes(gap, {{1, 20, true}, {7, 20, true}, {4, 20, false}}, "spline gap");
+    double y = 0;
+    EXPECT_EQ(gap.C().LookupCursorY(4, y), ipdpsNull);
+}
+
+TEST(PlotStripChartStyles, LongSeriesArePolynomialOnlyUpToTheCap) {
+    struct Case {
+        TiPlotInterpolationStyle Style;
+        int Points;
+        bool Drawn;
+    };
+    const int cap = TiPlotChannel::kMaxInterpolatedPoints;
+    const Case kCases[] = {
+        {ipistPolynomial, cap, true},
+        {ipistPolynomial, cap + 1, false},
+        {ipistRational, 5000, false},
+        {ipistCubicSpline, 5000, true},  // the spline is linear in its points
+    };
+    for (const Case& k : kCases) {
+        Chart c;
+        c.C().SetInterpolationStyle(k.Style);
+        // Gaps and placeholders beyond the cap do not count.
+        for (int i = 0; i < 50; ++i) c.C().AddXNull(-1);
+        for (int i = 0; i < k.Points; ++i) c.C().AddXY(10.0 * i / (k.Points - 1), 50);
+        c.Paint();
+        EXPECT_EQ(c.Near(5, 50), k.Drawn) << k.Style << " " << k.Points;
+        EXPECT_EQ(c.C().TraceMessage().empty(), k.Drawn) << k.Style << " " << k.Points;
+    }
+    Chart c;
+    c.C().SetInterpolationStyle(ipistPolynomial);
+    for (int i = 0; i <= cap; ++i) c.C().AddXY(i * 0.1, 50);
+    c.Paint();
+    EXPECT_EQ(c.C().TraceMessage(), "Polynomial trace needs 100 points or fewer");
+}
+
+TEST(PlotStripChartStyles, ACurveThatCannotBeBuiltEndsOnlyItsOwnChannel) {
+    // Two knots on one X: the polynomial cannot pass through both.
+    Chart c;
+    c.C().SetInterpolationStyle(ipistPolynomial);
+    c.C().SetMarkersVisible(true);
+    for (double x : {2.0, 2.0, 6.0}) c.C().AddXY(x, 10 * x);
+    TiPlotChannel* other = c.plot.GetChannel(c.plot.AddChannel());
+    other->SetColor(clLime);
+    other->AddXY(0, 80);
+    other->AddXY(10, 80);
+    ASSERT_NO_THROW(c.Paint());
+    EXPECT_FALSE(c.Near(4, 40));
+    EXPECT_FALSE(c.Near(6, 60));  // nor its markers
+    EXPECT_TRUE(c.Near(5, 80, clLime));
+}
+
+TEST(PlotStripChartStyles, TheFastTraceSpansEachColumnAndStopsAtGaps) {
+    for (bool fast : {true, false}) {
+        Chart c;
+        c.C().SetFastDrawEnabled(fast);
+        // Many points per pixel column, swinging between 20 and 80, until a gap at X 5.
+        for (int i = 0; i < 5000; ++i) c.C().AddXY(i * 0.001, i % 2 ? 80 : 20);
+        c.C().AddXNull(5);
+        c.C().AddXY(6, 30);
+        c.C().AddXY(9, 30);
+        c.Paint();
+        const char* what = fast ? "fast" : "per point";
+        ExpectProbes(c,
+                     {{1, 50, true},
+                      {2.5, 25, true},
+                      {4.5, 75, true},
+                      {5.5, 30, false},
+                      {5.5, 50, false},
+                      {7, 30, true}},
+                     what);
+    }
+}
+
+TEST(PlotStripChartStyles, HighLowPointsShowTheirFourValues) {
+    struct Case {
+        TiPlotHighLowStyle Style;
+        double Open, Close;
+        TColor Body;  // at the middle of the bar
+    };
+    const Case kCases[] = {
+        {iphlsCandleStick, 30, 70, clWhite},  // bullish
+        {iphlsCandleStick, 70, 30, clGray},   // bearish
+        {iphlsOpenClose, 30, 70, clAqua},
+    };
+    for (const Case& k : kCases) {
+        Chart c;
+        c.C().SetDataStyle(ipdsFullFeature);
+        c.C().SetTraceVisible(false);
+        c.C().SetHighLowEnabled(true);
+        c.C().SetHighLowStyle(k.Style);
+        c.C().SetHighLowBarWidth(1);
+        c.C().AddHighLow(5, 90, 10, k.Open, k.Close);
+        EXPECT_EQ(c.C().GetOpen(0), k.Open);
+        c.Paint();
+        const int x = c.Px(5);
+        EXPECT_EQ(c.bmp->Canvas()->Pixels(x + 3, c.Py(50)), k.Body) << k.Style << " " << k.Open;
+        if (k.Style == iphlsCandleStick) {
+            EXPECT_EQ(c.At(5, 85), clGray);  // the wick
+            EXPECT_NE(c.bmp->Canvas()->Pixels(x + 3, c.Py(85)), clGray);
+        } else {
+            EXPECT_EQ(c.bmp->Canvas()->Pixels(x - 25, c.Py(30)), clLime);  // open, left
+            EXPECT_EQ(c.bmp->Canvas()->Pixels(x + 25, c.Py(70)), clRed);   // close, right
+            EXPECT_NE(c.bmp->Canvas()->Pixels(x + 25, c.Py(30)), clLime);
+        }
+    }
+    // The standard store keeps no high-low values: the point reads back as zeros.
+    Chart plain;
+    EXPECT_EQ(plain.C().AddHighLow(1, 9, 8, 7, 6), 0);
+    EXPECT_EQ(plain.C().GetY(0), 0);
+    EXPECT_EQ(plain.C().GetHigh(0), 0);
+    EXPECT_EQ(plain.C().GetClose(0), 0);
+}
+
+TEST(PlotStripChartStyles, TheLookSurvivesASaveAndLoad) {
+    RegisterInstrumentControls();
+    struct Case {
+        const char* Name;
+        std::function<void(TiPlotChannel&)> Set;
+        std::function<bool(TiPlotChannel&)> Check;
+    };
+    const Case kCases[] = {
+        {"start colours", [](TiPlotChannel&) {},
+         [](TiPlotChannel& c) {
+             return c.HighLowBarColor() == 0xFFFF00 && c.HighLowOpenColor() == 0x00FF00;
+         }},
+        {"blue and green",
+         [](TiPlotChannel& c) {
+             c.SetHighLowBarColor(clBlue);
+             c.SetHighLowOpenColor(clGreen);
+         },
+         [](TiPlotChannel& c) {
+             return c.HighLowBarColor() == clBlue && c.HighLowOpenColor() == clGreen;
+         }},
+        {"styles",
+         [](TiPlotChannel& c) {
+             c.SetInterpolationStyle(ipistDifferentialTerminated);
+             c.SetDigitalReferenceStyle(ipdrPercent);
+             c.SetBarWidth(2.5);
+             c.SetFillReference(-3);
+         },
+         [](TiPlotChannel& c) {
+             return c.InterpolationStyle() == ipistDifferentialTerminated &&
+                    c.DigitalReferenceStyle() == ipdrPercent && c.BarWidth() == 2.5 &&
+                    c.FillReference() == -3;
+         }},
+    };
+    for (const Case& k : kCases) {
+        TForm window;
+        ReadDescription(window, "object f: TForm\n  object p: TiPlot\n  end\nend\n", "p.form",
+                        nullptr);
+        auto* plot = window.FindComponent<TiPlot>("p");
+        k.Set(*plot->GetChannel(0));
+        const std::string text = WriteDescription(window);
+        TForm again;
+        ReadDescription(again, text, "again.form", nullptr);
+        auto* copy = again.FindComponent<TiPlot>("p");
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->ChannelCount(), 1);
+        EXPECT_TRUE(k.Check(*copy->GetChannel(0))) << k.Name << "\n" << text;
+    }
+}
+
+}  // namespace
