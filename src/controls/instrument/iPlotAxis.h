@@ -37,6 +37,9 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void SetSpan(double v);
     double Max() const { return min_ + span_; }
     void SetMinSpan(double newMin, double newSpan);
+    // While blocked, Min and Span changes fire no change events.
+    bool MinSpanEventsBlocked() const { return blockMinSpanEvents_; }
+    void SetMinSpanEventsBlocked(bool v) { blockMinSpanEvents_ = v; }
     double DesiredStart() const { return desiredStart_; }
     void SetDesiredStart(double v) { SetDouble(v, desiredStart_); }
     double DesiredIncrement() const { return desiredIncrement_; }

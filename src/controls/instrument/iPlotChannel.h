@@ -63,11 +63,19 @@ class TiPlotChannel : public TiPlotChannelCustom {
     void CalcStopIndex() override;
     void PrepareDraw(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
+    // Reads the cursor's pointers through the data view's pixels; the value styles give the
+    // drawn trace's Y at pointer 1.
+    void UpdateDataCursor(TiPlotDataCursor* cursor) override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
+  protected:
+    std::string InverseDeltaXText(double x) override;
+
   private:
+    // The status and Y the cursor shows at target.
+    TiPlotDataPointStatus LookupCursorY(double target, double& y);
     void OPCNewData(TiOPCItem* item);
     void OPCGroupUpdated();
     void CheckOrder(double x) const;

@@ -535,6 +535,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         view->BackgroundTransparent() ? BackGroundColor() : view->BackgroundColor();
     ClearAxisRects();
     const auto xs = Axes(true), ys = Axes(false);
+    for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->UpdateValues();
     for (auto* a : xs) a->UpdateTicks(canvas);
     for (auto* a : ys) a->UpdateTicks(canvas);
     LayoutObjects(canvas);
@@ -596,6 +597,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->Draw(canvas, contents);
     DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);
 }

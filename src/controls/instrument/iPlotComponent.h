@@ -35,6 +35,8 @@ using TiPlotDataPointMoveEvent = std::function<void(
 using TiPlotDataPointHintEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataPointIndex, std::string& AText)>;
 using TiPlotDataPointEvent = std::function<void(TObject* Sender, int ChannelIndex, int DataIndex)>;
+using TiPlotObjectCustomizeTextEvent =
+    std::function<void(TObject* Sender, int Index, std::string& AText)>;
 using TiPlotDataPointMovedEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, double OldX, double OldY,
                        double NewX, double NewY)>;
@@ -191,6 +193,15 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotDataPointEvent OnClickDataPoint, OnDblClickDataPoint;
     TiPlotDataPointMovedEvent OnDataPointMoved;
     TiPlotObjectEvent OnClickChannel, OnDblClickChannel;
+
+    // ---- data cursors ----
+    // Each carries the cursor's index; OnDataCursorChange fires also while loading.
+    void DoBeforeDataCursorUpdate(TiPlotDataCursor* cursor);
+    void DoDataCursorChange(TiPlotDataCursor* cursor);
+    void DoDataCursorCustomizeHint(TiPlotDataCursor* cursor, std::string& text);
+    void DoDataCursorClick(TiPlotDataCursor* cursor);
+    TiPlotObjectEvent OnBeforeDataCursorUpdate, OnDataCursorChange, OnClickDataCursor;
+    TiPlotObjectCustomizeTextEvent OnDataCursorCustomizeHint;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
