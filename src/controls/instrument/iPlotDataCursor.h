@@ -22,6 +22,7 @@ enum TiOrientation { ioVertical, ioHorizontal };
 
 class TiPlotChannelCustom;
 class TiPlotDataView;
+class TPopupMenu;
 
 class TiPlotDataCursor : public TiPlotObject {
   public:
@@ -105,6 +106,10 @@ class TiPlotDataCursor : public TiPlotObject {
     // Keys given to the selected cursor: the arrows, Page Up/Down, Home and End move the
     // pointers and the hint (Ctrl for pointer 2), or step through points when snapping.
     void KeyDown(uint16_t key, TShiftState shift);
+
+    // Appends the cursor's popup items to a cleared menu: "Channel", "Style", "Options" and,
+    // on a strip chart, "Snap to Data-Point".
+    void AddMenuItems(TPopupMenu* popupMenu);
 
     // ---- snapping (strip charts) ----
     // Snaps pointer 1, then pointer 2, onto the nearest data points.

@@ -18,6 +18,7 @@
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 
@@ -622,6 +623,72 @@ TEST(PlotDataCursor, BecomingVisibleUpdatesTheValuesAtOnce) {
     cur->SetVisible(true);
     EXPECT_EQ(before, std::vector<int>{0});
     EXPECT_EQ(cur->ValueX(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Captions(TMenuItem* parent) {
+    std::vector<std::string> out;
+    for (int i = 0; i < parent->Count(); ++i)
+        out.push_back(parent->Items(i)->Caption() + (parent->Items(i)->Checked() ? "*" : "") +
+                      (parent->Items(i)->Visible() ? "" : "-") +
+                      (parent->Items(i)->Enabled() ? "" : "!"));
+    return out;
+}
+
+TEST(PlotDataCursor, ThePopupMenuOffersChannelsStylesAndOptions) {
+    using V = std::vector<std::string>;
+    XYCursor p;
+    p.plot.AddChannel();
+    p.plot.GetChannelCustom(1)->SetTitleText("Two\r\nlines");
+    p.plot.AddChannel();
+    p.plot.GetChannelCustom(2)->SetVisible(false);
+    TiPlotDataCursor* cur = p.Cursor();
+    cur->MenuItemVisibleDeltaY = false;
+    cur->MenuItemCaptionInverseDeltaX = "Hz";
+    TPopupMenu menu;
+    cur->AddMenuItems(&menu);
+    TMenuItem* root = menu.Items();
+    EXPECT_EQ(Captions(root), (V{"Channel", "Style", "Options"}));  // no snapping on an XY plot
+    const std::string first = p.plot.GetChannelCustom(0)->TitleText();
+    EXPECT_EQ(Captions(root->Items(0)), (V{"<All>", first + "*", "Twolines"}));
+    EXPECT_EQ(Captions(root->Items(1)),
+              (V{"Value X-Y*", "Value X", "Value Y", "Period", "Peak-Peak-", "Hz"}));
+    EXPECT_EQ(Captions(root->Items(2)),
+              (V{"Use Channel Color", "Hide Hint On Release", "Flip Alignment"}));
+    // Choosing: a channel (selected with the cursor on it), a style, the options.
+    root->Items(0)->Items(2)->Click();
+    EXPECT_EQ(cur->ChannelName(), p.plot.GetChannelCustom(1)->Name());
+    EXPECT_TRUE(p.plot.GetChannelCustom(1)->UserSelected());
+    root->Items(1)->Items(5)->Click();
+    EXPECT_EQ(cur->Style(), ipcsInverseDeltaX);
+    root->Items(2)->Items(0)->Click();
+    root->Items(2)->Items(1)->Click();
+    root->Items(2)->Items(2)->Click();
+    EXPECT_TRUE(cur->UseChannelColor);
+    EXPECT_TRUE(cur->HintHideOnRelease);
+    EXPECT_EQ(cur->HintOrientationSide, iosTopLeft);
+    root->Items(0)->Items(0)->Click();
+    EXPECT_TRUE(cur->AllChannels());
+    EXPECT_FALSE(p.plot.GetChannelCustom(1)->UserSelected());
+    // With all channels (or a delta style) the side cannot be flipped.
+    TPopupMenu again;
+    cur->SetStyle(ipcsValueX);
+    cur->AddMenuItems(&again);
+    EXPECT_EQ(Captions(again.Items()->Items(2))[2], "Flip Alignment!");
+    // A strip chart offers snapping, which snaps at once when switched on.
+    StripCursor s;
+    for (double x : {10.0, 30.0}) s.plot.GetChannel(0)->AddXY(x, 1);
+    s.Cursor()->SetPointer1Position(26);
+    s.Cursor()->MenuUserCanChangeOptions = false;
+    TPopupMenu strip;
+    s.Cursor()->AddMenuItems(&strip);
+    EXPECT_EQ(Captions(strip.Items()), (V{"Channel", "Style", "Snap to Data-Point"}));
+    strip.Items()->Items(2)->Click();
+    EXPECT_TRUE(s.Cursor()->SnapToDataPoint);
+    EXPECT_NEAR(s.Cursor()->Pointer1Position(), 30, 1e-9);
 }
 
 }  // namespace
