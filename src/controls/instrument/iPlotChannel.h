@@ -58,6 +58,8 @@ class TiPlotChannel : public TiPlotChannelCustom {
     // The Y of the drawn straight line at x (interpolated in X pixels); false where there is
     // none.
     bool GetYInterpolated(double x, double& y);
+    // The data cursor's Y at x by the trace style: valid, a gap (Null) or nothing (Empty).
+    TiPlotDataPointStatus LookupCursorY(double x, double& y);
 
     void CalcStartIndex() override;
     void CalcStopIndex() override;
@@ -74,8 +76,6 @@ class TiPlotChannel : public TiPlotChannelCustom {
     std::string InverseDeltaXText(double x) override;
 
   private:
-    // The status and Y the cursor shows at target.
-    TiPlotDataPointStatus LookupCursorY(double target, double& y);
     void OPCNewData(TiOPCItem* item);
     void OPCGroupUpdated();
     void CheckOrder(double x) const;

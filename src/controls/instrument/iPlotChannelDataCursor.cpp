@@ -48,10 +48,11 @@ std::string TiPlotChannelCustom::InverseDeltaXText(double x) {
 
 // ---- strip chart ----
 
-TiPlotDataPointStatus TiPlotChannel::LookupCursorY(double target, double& y) {
+// The straight-line trace; the other trace styles read their own curves.
+TiPlotDataPointStatus TiPlotChannel::LookupCursorY(double x, double& y) {
     y = 0;
     if (Count() == 0) return ipdpsEmpty;
-    return GetYInterpolated(target, y) ? ipdpsValid : ipdpsEmpty;
+    return GetYInterpolated(x, y) ? ipdpsValid : ipdpsEmpty;
 }
 
 void TiPlotChannel::UpdateDataCursor(TiPlotDataCursor* cursor) {

@@ -86,42 +86,30 @@ void TiPlotDataCursor::DrawHintBox(TCanvas* canvas, TColor pointerColor) {
     hintHeight_ = a / 2 + h;
     hintWidth_ = w + a;
 
+    // Worked out across the pointers (X for vertical ones) and along the sliding direction.
     const TRect& d = dataView_->DrawRect();
     const bool delta = IsDelta(style_);
-    const TRect& anchor = pointer1Show_ ? pointer1Rect_ : pointer2Rect_;
+    const bool vertical = hintOrientation_ == ioVertical;
+    auto middle = [vertical](const TRect& r) {
+        return vertical ? (r.Left + r.Right) / 2 : (r.Top + r.Bottom) / 2;
+    };
+    auto point = [vertical](int across, int along) {
+        return vertical ? TPoint{across, along} : TPoint{along, across};
+    };
+    const int acrossSize = vertical ? hintWidth_ : hintHeight_;
+    const int alongSize = vertical ? hintHeight_ : hintWidth_;
+    const int low = vertical ? d.Left : d.Top, high = vertical ? d.Right : d.Bottom;
+    const int r = middle(pointer1Show_ ? pointer1Rect_ : pointer2Rect_);
     TiOrientationSide side = HintOrientationSide;
-    TRect box{};
-    if (hintOrientation_ == ioVertical) {
-        const int r = (anchor.Left + anchor.Right) / 2;
-        if (r + a + w + 5 > d.Right) side = iosTopLeft;
-        if (r - a - w - 5 < d.Left) side = iosBottomRight;
-        const int y = dataView_->PositionPercentToPixelsY(HintPosition);
-        box.Top = y - hintHeight_ / 2;
-        if (delta) {
-            const int mid = ((pointer1Rect_.Left + pointer1Rect_.Right) / 2 +
-                             (pointer2Rect_.Left + pointer2Rect_.Right) / 2) /
-                            2;
-            box.Left = mid - hintWidth_ / 2;
-        } else {
-            box.Left = side == iosBottomRight ? r + 5 : r - 5 - hintWidth_;
-        }
-    } else {
-        const int r = (anchor.Top + anchor.Bottom) / 2;
-        if (r + hintHeight_ + 5 > d.Bottom) side = iosTopLeft;
-        if (r - hintHeight_ - 5 < d.Top) side = iosBottomRight;
-        const int x = dataView_->PositionPercentToPixelsX(HintPosition);
-        box.Left = x - hintWidth_ / 2;
-        if (delta) {
-            const int mid = ((pointer1Rect_.Top + pointer1Rect_.Bottom) / 2 +
-                             (pointer2Rect_.Top + pointer2Rect_.Bottom) / 2) /
-                            2;
-            box.Top = mid - hintHeight_ / 2;
-        } else {
-            box.Top = side == iosBottomRight ? r + 5 : r - 5 - hintHeight_;
-        }
-    }
-    box.Right = box.Left + hintWidth_;
-    box.Bottom = box.Top + hintHeight_;
+    if (r + acrossSize + 5 > high) side = iosTopLeft;
+    if (r - acrossSize - 5 < low) side = iosBottomRight;
+    int across = side == iosBottomRight ? r + 5 : r - 5 - acrossSize;
+    if (delta) across = (middle(pointer1Rect_) + middle(pointer2Rect_)) / 2 - acrossSize / 2;
+    const int along = (vertical ? dataView_->PositionPercentToPixelsY(HintPosition)
+                                : dataView_->PositionPercentToPixelsX(HintPosition)) -
+                      alongSize / 2;
+    const TPoint topLeft = point(across, along);
+    TRect box = Rect(topLeft.x, topLeft.y, topLeft.x + hintWidth_, topLeft.y + hintHeight_);
     // Moved, not shrunk, into the data view.
     auto shift = [&box](int dx, int dy) {
         box.Left += dx;
@@ -139,15 +127,11 @@ void TiPlotDataCursor::DrawHintBox(TCanvas* canvas, TColor pointerColor) {
         canvas->Pen()->SetColor(pointerColor);
         canvas->Pen()->SetWidth(1);
         canvas->Pen()->SetStyle(psDot);
-        if (hintOrientation_ == ioVertical) {
-            const int y = (box.Top + box.Bottom) / 2;
-            canvas->MoveTo((pointer1Rect_.Left + pointer1Rect_.Right) / 2, y);
-            canvas->LineTo((pointer2Rect_.Left + pointer2Rect_.Right) / 2, y);
-        } else {
-            const int x = (box.Left + box.Right) / 2;
-            canvas->MoveTo(x, (pointer1Rect_.Top + pointer1Rect_.Bottom) / 2);
-            canvas->LineTo(x, (pointer2Rect_.Top + pointer2Rect_.Bottom) / 2);
-        }
+        const int through = vertical ? (box.Top + box.Bottom) / 2 : (box.Left + box.Right) / 2;
+        const TPoint from = point(middle(pointer1Rect_), through);
+        const TPoint to = point(middle(pointer2Rect_), through);
+        canvas->MoveTo(from.x, from.y);
+        canvas->LineTo(to.x, to.y);
     }
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetWidth(1);
