@@ -154,8 +154,22 @@ void TiPlotDataCursor::SetValues(TiPlotDataPointStatus status, double y, double 
     if (Owner()) Owner()->DoDataCursorChange(this);
 }
 
-void TiPlotDataCursor::InvalidateNowSelf() {
-    if (OnInvalidateNow) OnInvalidateNow(this);
+void TiPlotDataCursor::InvalidateNowSelf() { DoInvalidateNow(); }
+
+void TiPlotDataCursor::DoGotFocus() {
+    TiPlotObject::DoGotFocus();
+    if (TiPlotChannelCustom* c = Channel()) c->SetUserSelected(true);
+}
+
+TCursor TiPlotDataCursor::GetMouseCursor(int, int) {
+    TCursor cursor = crHandPoint;
+    if (Owner()) Owner()->DoObjectGetMouseCursor(this, cursor);
+    return cursor;
+}
+
+void TiPlotDataCursor::iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu) {
+    TiPlotObject::iKeyDown(key, shift, popupMenu);
+    KeyDown(key, shift);
 }
 
 void TiPlotDataCursor::NotificationRemove(TiPlotObject* sender) {
@@ -249,10 +263,6 @@ void TiPlotComponent::DoDataCursorChange(TiPlotDataCursor* cursor) {
 void TiPlotComponent::DoDataCursorCustomizeHint(TiPlotDataCursor* cursor, std::string& text) {
     if (OnDataCursorCustomizeHint && !IsLoading())
         OnDataCursorCustomizeHint(this, CursorIndex(*this, cursor), text);
-}
-
-void TiPlotComponent::DoDataCursorClick(TiPlotDataCursor* cursor) {
-    if (OnClickDataCursor && !IsLoading()) OnClickDataCursor(this, CursorIndex(*this, cursor));
 }
 
 const TClassInfo& TiPlotDataCursor::StaticClassInfo() {

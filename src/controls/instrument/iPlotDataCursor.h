@@ -101,15 +101,18 @@ class TiPlotDataCursor : public TiPlotObject {
     void DoMouseLeft(const TiPlotMouseData& data) override;
     void DoMouseMove(const TiPlotMouseData& data) override;
     void DoMouseUp(const TiPlotMouseData& data) override;
-    // The pointer a press over the cursor grabs shows the hand.
-    TCursor GetMouseCursor() const { return crHandPoint; }
+    // The hand over the cursor, unless the plot's handler picks another.
+    TCursor GetMouseCursor(int x, int y) override;
     // Keys given to the selected cursor: the arrows, Page Up/Down, Home and End move the
     // pointers and the hint (Ctrl for pointer 2), or step through points when snapping.
+    void iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu = nullptr) override;
     void KeyDown(uint16_t key, TShiftState shift);
+    // Selecting the cursor selects the channel it reads.
+    void DoGotFocus() override;
 
-    // Appends the cursor's popup items to a cleared menu: "Channel", "Style", "Options" and,
-    // on a strip chart, "Snap to Data-Point".
-    void AddMenuItems(TPopupMenu* popupMenu);
+    // The popup items: "Channel", "Style", "Options", on a strip chart "Snap to Data-Point",
+    // and "Edit...".
+    void AddMenuItems(TPopupMenu* popupMenu) override;
 
     // ---- snapping (strip charts) ----
     // Snaps pointer 1, then pointer 2, onto the nearest data points.

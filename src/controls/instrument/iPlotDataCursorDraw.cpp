@@ -211,5 +211,5 @@ void TiPlotDataCursor::DoMouseUp(const TiPlotMouseData& data) {
     if (mouseDownPointer2_) SnapPointer(2);
     mouseDownHint_ = mouseDownPointer1_ = mouseDownPointer2_ = false;
     InvalidateNowSelf();
-    if (MouseDown() && iMouseHitTest(data) && Owner()) Owner()->DoDataCursorClick(this);
+    if (MouseDown() && iMouseHitTest(data) && Owner()) Owner()->DoObjectClick(this);
 }

@@ -26,6 +26,7 @@ std::string WithoutLineBreaks(std::string text) {
 
 void TiPlotDataCursor::AddMenuItems(TPopupMenu* popupMenu) {
     if (!popupMenu || !Owner()) return;
+    TiPlotObject::AddMenuItems(popupMenu);
     TiPlotComponent* plot = Owner();
     TMenuItem* root = popupMenu->Items();
 
@@ -93,4 +94,5 @@ void TiPlotDataCursor::AddMenuItems(TPopupMenu* popupMenu) {
                     SnapToDataPoint = !SnapToDataPoint;
                     if (SnapToDataPoint) DoSnapToDataPoint();
                 });
+    AddEditMenuItem(popupMenu);
 }

@@ -613,6 +613,25 @@ TEST(PlotDataCursor, SelectingAnotherChannelMovesASelectedCursorOntoIt) {
     EXPECT_EQ(cur->ChannelName(), second->Name());
 }
 
+TEST(PlotDataCursor, ThePlotRoutesKeysCursorShapeAndFocusToIt) {
+    XYCursor p;
+    TiPlotDataCursor* cur = p.Cursor();
+    cur->SetPointer1Position(50);
+    p.Paint();
+    const TPoint at{p.PixelX(50), p.PixelY(10)};
+    p.plot.MouseDown(mbLeft, 0, at.x, at.y);
+    p.plot.MouseUp(mbLeft, 0, at.x, at.y);
+    ASSERT_TRUE(cur->UserSelected());
+    // Selecting the cursor selects its channel too.
+    EXPECT_TRUE(p.plot.GetChannelCustom(0)->UserSelected());
+    uint16_t key = kEnd;
+    p.plot.KeyDown(key, 0);
+    EXPECT_EQ(cur->Pointer1Position(), 100);
+    EXPECT_EQ(cur->GetMouseCursor(at.x, at.y), crHandPoint);
+    p.plot.OnGetMouseCursorDataCursor = [](TObject*, int, TCursor& c) { c = crCross; };
+    EXPECT_EQ(cur->GetMouseCursor(at.x, at.y), crCross);
+}
+
 TEST(PlotDataCursor, BecomingVisibleUpdatesTheValuesAtOnce) {
     XYCursor p;
     TiPlotDataCursor* cur = p.Cursor();
@@ -651,7 +670,8 @@ TEST(PlotDataCursor, ThePopupMenuOffersChannelsStylesAndOptions) {
     TPopupMenu menu;
     cur->AddMenuItems(&menu);
     TMenuItem* root = menu.Items();
-    EXPECT_EQ(Captions(root), (V{"Channel", "Style", "Options"}));  // no snapping on an XY plot
+    EXPECT_EQ(Captions(root),
+              (V{"Channel", "Style", "Options", "Edit..."}));  // no snapping on an XY plot
     const std::string first = p.plot.GetChannelCustom(0)->TitleText();
     EXPECT_EQ(Captions(root->Items(0)), (V{"<All>", first + "*", "Twolines"}));
     EXPECT_EQ(Captions(root->Items(1)),
@@ -685,7 +705,7 @@ TEST(PlotDataCursor, ThePopupMenuOffersChannelsStylesAndOptions) {
     s.Cursor()->MenuUserCanChangeOptions = false;
     TPopupMenu strip;
     s.Cursor()->AddMenuItems(&strip);
-    EXPECT_EQ(Captions(strip.Items()), (V{"Channel", "Style", "Snap to Data-Point"}));
+    EXPECT_EQ(Captions(strip.Items()), (V{"Channel", "Style", "Snap to Data-Point", "Edit..."}));
     strip.Items()->Items(2)->Click();
     EXPECT_TRUE(s.Cursor()->SnapToDataPoint);
     EXPECT_NEAR(s.Cursor()->Pointer1Position(), 30, 1e-9);
