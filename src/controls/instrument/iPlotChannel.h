@@ -209,9 +209,15 @@ class TiPlotChannel : public TiPlotChannelCustom {
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     void DrawTrace(TCanvas* canvas, bool xyAxesReversed, TColor backGroundColor) override;
     void DrawMarkers(TCanvas* canvas, bool xyAxesReversed, TColor backGroundColor) override;
+    // Reads the cursor's pointers through the data view's pixels; the value styles give the
+    // drawn trace's Y at pointer 1.
+    void UpdateDataCursor(TiPlotDataCursor* cursor) override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
+
+  protected:
+    std::string InverseDeltaXText(double x) override;
 
   private:
     void OPCNewData(TiOPCItem* item);

@@ -14,6 +14,7 @@
 #include "controls/instrument/iPlotObjects.h"
 
 class TiPlotAxis;
+class TiPlotDataCursor;
 class TiPlotDataView;
 
 // A trace segment in axis units.
@@ -175,6 +176,13 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // ---- drawing ----
     int DrawStartIndex() const { return startIndex_; }
     int DrawStopIndex() const { return stopIndex_; }
+    // The channel's extent for an axis' ZoomToFit, markers included: over every valid point;
+    // -1e300 for a maximum and 1e300 for a minimum without both axes, when hidden or with nothing
+    // to draw.
+    virtual double GetZoomToFitXMax();
+    virtual double GetZoomToFitXMin();
+    virtual double GetZoomToFitYMax();
+    virtual double GetZoomToFitYMin();
     virtual void CalcStartIndex() = 0;
     virtual void CalcStopIndex() = 0;
     virtual void DrawTrace(TCanvas* canvas, bool xyAxesReversed, TColor backGroundColor);
@@ -202,14 +210,30 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     const TRect& LegendRect() const { return legendRect_; }
     void SetLegendRect(const TRect& r) { legendRect_ = r; }
 
+    // ---- data cursor ----
+    // Computes the cursor's values and display text from its pointer positions; a kind that
+    // reads no cursor leaves it as it is.
+    virtual void UpdateDataCursor(TiPlotDataCursor*) {}
+    // The texts, values and status of the last cursor update.
+    const std::string& DataCursorXText() const { return cursorXText_; }
+    const std::string& DataCursorYText() const { return cursorYText_; }
+    double DataCursorXValue() const { return cursorXValue_; }
+    double DataCursorYValue() const { return cursorYValue_; }
+    TiPlotDataPointStatus DataCursorStatus() const { return cursorStatus_; }
+
     void NotificationRemove(TiPlotObject* sender) override;
     void NotificationRename(TiPlotObject* sender) override;
     void NotificationSetFocus(TiPlotObject* sender) override;
+    bool HintStaysWhileMoving() const override { return true; }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
+    // Stores the values of a cursor update and builds its texts; the result is the hint text.
+    std::string SetDataCursorTexts(int style, TiPlotDataPointStatus status, double x, double y);
+    // The X text of the inverse-delta style (x is infinite when the pointers coincide).
+    virtual std::string InverseDeltaXText(double x);
     // The common add every add of the channel kinds goes through.
     int AddPoint(double x, double y, bool isNull, bool empty);
     // Adds straight to the store: no statistics, tracking or log.
@@ -270,4 +294,7 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     long double runningYTotal_ = 0;
     TiPlotDataStyle dataStyle_ = ipdsStandard;
     TFont markersFont_;
+    std::string cursorXText_, cursorYText_;
+    double cursorXValue_ = 0, cursorYValue_ = 0;
+    TiPlotDataPointStatus cursorStatus_ = ipdpsValid;
 };

@@ -145,35 +145,3 @@ void TiXYPlotChannel::UpdateDataCursor(TiPlotDataCursor* cursor) {
     cursor->SetValues(ipdpsValid, y, x);
     cursor->SetCursorDisplayText(SetDataCursorTexts(cursor->Style(), ipdpsValid, x, y));
 }
-
-std::string TiXYPlotChannel::SetDataCursorTexts(int style, TiPlotDataPointStatus status, double x,
-                                                double y) {
-    cursorXText_.clear();
-    cursorYText_.clear();
-    cursorXValue_ = x;
-    cursorYValue_ = y;
-    cursorStatus_ = status;
-    if (!XAxis()) return cursorXText_ = TranslateString("No X-Axis");
-    auto yText = [&] {
-        if (!YAxis()) return TranslateString("No Y-Axis");
-        if (status == ipdpsNull) return TranslateString("Null");
-        if (status == ipdpsEmpty) return TranslateString("Empty");
-        return GetYValueText(y);
-    };
-    switch (style) {
-        case ipcsValueXY:
-            cursorXText_ = GetXValueText(x);
-            cursorYText_ = yText();
-            return cursorXText_ + ", " + cursorYText_;
-        case ipcsValueX:
-        case ipcsDeltaX:
-            return cursorXText_ = GetXValueText(x);
-        case ipcsValueY:
-            return cursorYText_ = yText();
-        case ipcsDeltaY:
-            return cursorYText_ = YAxis() ? GetYValueText(y) : TranslateString("No Y-Axis");
-        case ipcsInverseDeltaX:
-        default:
-            return cursorXText_ = x < 1e301 ? GetXValueText(x) : TranslateString("Infinite");
-    }
-}

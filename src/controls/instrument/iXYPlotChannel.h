@@ -44,12 +44,7 @@ class TiXYPlotChannel : public TiPlotChannelCustom {
     double GetZoomToFitYMin();
     // Reads the cursor's pointers off the axes (pointer 1 gives X, pointer 2 Y) and sets the
     // cursor's values and display text.
-    void UpdateDataCursor(TiPlotDataCursor* cursor);
-
-    const std::string& DataCursorXText() const { return cursorXText_; }
-    const std::string& DataCursorYText() const { return cursorYText_; }
-    double DataCursorXValue() const { return cursorXValue_; }
-    double DataCursorYValue() const { return cursorYValue_; }
+    void UpdateDataCursor(TiPlotDataCursor* cursor) override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -57,12 +52,8 @@ class TiXYPlotChannel : public TiPlotChannelCustom {
   private:
     template <class F>
     double ZoomExtent(double neutral, F pick);
-    std::string SetDataCursorTexts(int style, TiPlotDataPointStatus status, double x, double y);
 
     void OPCGroupUpdated();
 
     std::unique_ptr<TiPlotChannelOPC> opc_;
-    std::string cursorXText_, cursorYText_;
-    double cursorXValue_ = 0, cursorYValue_ = 0;
-    TiPlotDataPointStatus cursorStatus_ = ipdpsValid;
 };
