@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "controls/instrument/iDraw.h"
 #include "controls/instrument/iGeometry.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotToolBar.h"
@@ -109,6 +110,65 @@ TSize FitPictureSize(int w, int h, int areaWidth, int areaHeight) {
     return {areaWidth, RoundHalfEven(double(h) * areaWidth / w)};
 }
 
+// ---- print button ----
+
+const TClassInfo& TiPlotPreviewPrintButton::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TiPlotPreviewPrintButton>("TiPlotPreviewPrintButton")
+            .Inherit<TCustomControl>(TCustomControl::StaticClassInfo())
+            .Creatable()
+            .Build();
+    return info;
+}
+const TClassInfo& TiPlotPreviewPrintButton::ClassInfo() const { return StaticClassInfo(); }
+
+TiPlotPreviewPrintButton::TiPlotPreviewPrintButton(TComponent* owner) : TCustomControl(owner) {
+    SetControlStyle(ControlStyle() | csOpaque);
+    SetBounds(Left(), Top(), 28, 28);
+}
+
+void TiPlotPreviewPrintButton::Paint() {
+    TCanvas* c = Canvas();
+    TRect r = ClientRect();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(r);
+    DrawBevelFrame(c, r, pressed_ ? 0 : 1);
+    // The printer, 18 x 16, centred and moved by a pixel while pressed.
+    const int d = pressed_ ? 1 : 0;
+    const int x = (Width() - 18) / 2 + d, y = (Height() - 16) / 2 + d;
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    c->Pen()->SetColor(clBlack);
+    c->Brush()->SetColor(clWhite);
+    c->Rectangle(x + 4, y, x + 14, y + 7);  // sheet going in
+    c->Brush()->SetColor(clSilver);
+    c->Rectangle(x, y + 6, x + 18, y + 13);  // body
+    c->Brush()->SetColor(clGray);
+    c->FillRect(Rect(x + 1, y + 10, x + 17, y + 12));
+    c->Brush()->SetColor(clLime);
+    c->FillRect(Rect(x + 14, y + 8, x + 16, y + 9));  // power light
+    c->Brush()->SetColor(clWhite);
+    c->Rectangle(x + 4, y + 11, x + 14, y + 16);  // sheet coming out
+    c->MoveTo(x + 6, y + 13);
+    c->LineTo(x + 12, y + 13);
+}
+
+void TiPlotPreviewPrintButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft || !Enabled()) return;
+    pressed_ = true;
+    Invalidate();
+}
+
+void TiPlotPreviewPrintButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseUp(button, shift, x, y);
+    if (button != mbLeft || !pressed_) return;
+    pressed_ = false;
+    Invalidate();
+    if (x >= 0 && y >= 0 && x < Width() && y < Height()) Click();
+}
+
 // ---- settings ----
 
 TiPlotPreviewSettingsForm::TiPlotPreviewSettingsForm(TComponent* owner)
@@ -163,9 +223,12 @@ TiPlotPreviewForm::TiPlotPreviewForm(TComponent* owner) : TiCustomEditorForm(own
     RegisterHandler("SettingsButtonClick", &TiPlotPreviewForm::SettingsButtonClick);
     RegisterHandler("FormResize", &TiPlotPreviewForm::FormResize);
     RegisterEditorControls();
+    static const bool registered =
+        (RegisterClass(TiPlotPreviewPrintButton::StaticClassInfo()), true);
+    (void)registered;
     LoadDescription(":/forms/iPlotPreview.form");
     Panel2 = FindComponent<TPanel>("Panel2");
-    PrintButton = FindComponent<TiComponentEditorButton>("PrintButton");
+    PrintButton = FindComponent<TiPlotPreviewPrintButton>("PrintButton");
     SettingsButton = FindComponent<TiComponentEditorButton>("SettingsButton");
     CloseButton = FindComponent<TiComponentEditorButton>("CloseButton");
     Preview = FindComponent<TiPaintBox>("Preview");

@@ -33,6 +33,24 @@ void PreviewPaperSize(int printSize, TPrinterOrientation orientation, double& wi
 // without size.
 TSize FitPictureSize(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
 
+// The preview's print button: a flat speed button that shows a printer and sinks while it is
+// held; a release over it clicks.
+class TiPlotPreviewPrintButton : public TCustomControl {
+  public:
+    explicit TiPlotPreviewPrintButton(TComponent* owner = nullptr);
+    bool Pressed() const { return pressed_; }
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
+  protected:
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+  private:
+    bool pressed_ = false;
+};
+
 class TiPlotPreviewSettingsForm : public TiCustomEditorForm {
   public:
     explicit TiPlotPreviewSettingsForm(TComponent* owner = nullptr);
@@ -80,8 +98,8 @@ class TiPlotPreviewForm : public TiCustomEditorForm {
     static inline std::function<TModalResult(TForm*)> ShowModalRunner;
 
     TPanel* Panel2 = nullptr;
-    TiComponentEditorButton *PrintButton = nullptr, *SettingsButton = nullptr,
-                            *CloseButton = nullptr;
+    TiPlotPreviewPrintButton* PrintButton = nullptr;
+    TiComponentEditorButton *SettingsButton = nullptr, *CloseButton = nullptr;
     TiPaintBox* Preview = nullptr;
 
   private:

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 
+#include "TestWidget.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotPreview.h"
@@ -86,7 +90,25 @@ TEST_F(PlotPreview, TheWindowFromItsDescriptionHoldsItsControls) {
     EXPECT_EQ(form->PrintButton->Left(), 8);
     EXPECT_EQ(form->SettingsButton->Caption(), "Settings");
     EXPECT_EQ(form->CloseButton->Caption(), "Close");
-    form->CloseButtonClick(nullptr);
+    EXPECT_EQ(form->PrintButton->Width(), 28);
+
+    // Shown: the sheet with the plot, and the print button's printer glyph.
+    form->SetCaption("Untitled (Preview)");
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(TestWidget(form.get())->window()));
+    const QImage shot = TestWidget(form.get())->grab().toImage();
+    auto at = [&](int x, int y) {
+        const QRgb p = shot.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    const int top = form->Preview->Top();
+    EXPECT_EQ(at(100, top + 30), clWhite);    // the sheet's top margin
+    EXPECT_EQ(at(744, top + 300), clBlack);   // its shadow
+    EXPECT_EQ(at(13 + 8, 12 + 3), clWhite);   // the sheet going into the printer
+    EXPECT_EQ(at(13 + 2, 12 + 8), clSilver);  // the printer body
+    if (const char* shots = std::getenv("RV350_SHOTS"))
+        shot.save(QString(shots) + "/plot_preview_window.png");
+    form->CloseButton->Click();
     EXPECT_EQ(form->ModalResult(), mrOk);
 }
 
@@ -190,6 +212,12 @@ TEST_F(PlotPreview, SettingsWriteBackOnOkOnlyAndRefuseMarginsWithoutRoom) {
             s->PrintDocumentNameEdit->SetAsString("Report");
             s->PrintPaperSizeComboBox->SetAsInteger(c.paper == 4 ? 4 : 1);
             if (!c.ok) return TModalResult(mrCancel);
+            if (const char* shots = std::getenv("RV350_SHOTS"); shots && !*c.refusal) {
+                s->Show();
+                if (QTest::qWaitForWindowExposed(TestWidget(s)->window()))
+                    TestWidget(s)->grab().save(QString(shots) + "/plot_preview_settings.png");
+                s->Hide();
+            }
             s->Button1->Click();
             return s->ModalResult();
         };
@@ -213,7 +241,7 @@ TEST_F(PlotPreview, PrintsThePlotIntoAPdfFileAndOpensThroughThePlot) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("preview.pdf");
     Printer().SetOutputFileName(pdf.toStdString());
-    form->PrintButtonClick(nullptr);
+    form->PrintButton->Click();
     Printer().SetOutputFileName("");
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
