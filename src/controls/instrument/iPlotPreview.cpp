@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "controls/instrument/iDraw.h"
@@ -38,16 +39,11 @@ bool MarginOf(const TiComponentEditorEdit* edit, double& value) {
 class TiPreviewDrawingState {
   public:
     TiPreviewDrawingState(TiPlotComponent* plot, TObject* sender) : plot_(plot), sender_(sender) {
-        if (!plot_) return;
-        for (int i = 0; i < plot_->ToolBarCount(); ++i)
-            if (TiPlotToolBar* t = plot_->GetToolBar(i)) shown_.push_back({t, t->Visible()});
-        for (auto& [toolBar, visible] : shown_) toolBar->SetVisible(false);
+        hidden_.emplace(plot);
     }
     ~TiPreviewDrawingState() {
-        if (!plot_) return;
-        for (auto& [toolBar, visible] : shown_)
-            for (int i = 0; i < plot_->ToolBarCount(); ++i)
-                if (plot_->GetToolBar(i) == toolBar) toolBar->SetVisible(visible);
+        // The toolbars show again before the plot hears that the drawing is over.
+        hidden_.reset();
         if (beforeCalled_ && plot_->OnAfterPrint) plot_->OnAfterPrint(sender_);
     }
     void BeforePrint() {
@@ -61,8 +57,8 @@ class TiPreviewDrawingState {
   private:
     TiPlotComponent* plot_;
     TObject* sender_;
+    std::optional<TiPlotToolBarsHidden> hidden_;
     bool beforeCalled_ = false;
-    std::vector<std::pair<TiPlotToolBar*, bool>> shown_;
 };
 
 TModalResult RunModal(const std::function<TModalResult(TForm*)>& runner, TForm* form) {

@@ -76,28 +76,14 @@ std::string Trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-// Hides every toolbar and clears every selection for one output, and gives each toolbar its
-// own visibility back at the end, also when the output fails.
+// Nothing selected and no toolbar for one output.
 class TiPlotOutputState {
   public:
-    explicit TiPlotOutputState(TiPlotComponent& plot) : plot_(plot) {
-        for (int i = 0; i < plot.ToolBarCount(); ++i)
-            if (TiPlotToolBar* t = plot.GetToolBar(i)) shown_.push_back({t, t->Visible()});
-        plot.Master().ClearAllUserSelections();
-        for (auto& [toolBar, visible] : shown_) toolBar->SetVisible(false);
-    }
-    ~TiPlotOutputState() {
-        // A toolbar deleted meanwhile (by an event handler) is no longer in the plot.
-        for (auto& [toolBar, visible] : shown_)
-            for (int i = 0; i < plot_.ToolBarCount(); ++i)
-                if (plot_.GetToolBar(i) == toolBar) toolBar->SetVisible(visible);
-    }
-    TiPlotOutputState(const TiPlotOutputState&) = delete;
-    TiPlotOutputState& operator=(const TiPlotOutputState&) = delete;
+    explicit TiPlotOutputState(TiPlotComponent& plot) : hidden_((Deselect(plot), &plot)) {}
 
   private:
-    TiPlotComponent& plot_;
-    std::vector<std::pair<TiPlotToolBar*, bool>> shown_;
+    static void Deselect(TiPlotComponent& plot) { plot.Master().ClearAllUserSelections(); }
+    TiPlotToolBarsHidden hidden_;
 };
 
 // The update bracket of one output.
@@ -120,6 +106,19 @@ void PaintInto(TiPlotComponent& plot, TMetafile& metafile, const std::string& de
 }
 
 }  // namespace
+
+TiPlotToolBarsHidden::TiPlotToolBarsHidden(TiPlotComponent* plot) : plot_(plot) {
+    if (!plot_) return;
+    for (int i = 0; i < plot_->ToolBarCount(); ++i)
+        if (TiPlotToolBar* t = plot_->GetToolBar(i)) shown_.push_back({t, t->Visible()});
+    for (auto& [toolBar, visible] : shown_) toolBar->SetVisible(false);
+}
+
+TiPlotToolBarsHidden::~TiPlotToolBarsHidden() {
+    for (auto& [toolBar, visible] : shown_)
+        for (int i = 0; i < plot_->ToolBarCount(); ++i)
+            if (plot_->GetToolBar(i) == toolBar) toolBar->SetVisible(visible);
+}
 
 TiPlotImageFormatStyle ChooseImageWriter(std::string& fileName, int filterIndex) {
     const std::string extension = Lower(ExtensionOf(fileName));

@@ -46,5 +46,22 @@ extern const char* const kPlotImageFilter;
 // appended to fileName. Raises EiError naming the file when neither gives a writer.
 TiPlotImageFormatStyle ChooseImageWriter(std::string& fileName, int filterIndex);
 
+class TiPlotComponent;
+class TiPlotToolBar;
+
+// Hides every toolbar of the plot for one output and gives each its own visibility back when
+// it goes, also when the output fails; a toolbar deleted meanwhile is left alone.
+class TiPlotToolBarsHidden {
+  public:
+    explicit TiPlotToolBarsHidden(TiPlotComponent* plot);
+    ~TiPlotToolBarsHidden();
+    TiPlotToolBarsHidden(const TiPlotToolBarsHidden&) = delete;
+    TiPlotToolBarsHidden& operator=(const TiPlotToolBarsHidden&) = delete;
+
+  private:
+    TiPlotComponent* plot_;
+    std::vector<std::pair<TiPlotToolBar*, bool>> shown_;
+};
+
 // Nearest integer, halves to the even one, as the page arithmetic rounds.
 inline int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }

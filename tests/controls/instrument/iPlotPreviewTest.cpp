@@ -158,6 +158,7 @@ TEST_F(PlotPreview, ToolbarsComeBackOnEveryWayOutAndHandlersSeeTheWindow) {
         };
         plot.OnAfterPrint = [&](TObject* sender) {
             EXPECT_EQ(sender, form.get());
+            EXPECT_TRUE(plot.GetToolBar(0)->Visible());  // shown again first
             ++after;
         };
         if (c.raise)

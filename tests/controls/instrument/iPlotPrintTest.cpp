@@ -217,6 +217,26 @@ TEST_F(PlotOutput, FaultsAreRefusedWithAClearErrorAndThePlotComesBack) {
     }
 }
 
+TEST_F(PlotOutput, WithoutAnyPrinterPrintingAndSizingSayWhy) {
+    if (!Printer().Printers().empty()) GTEST_SKIP() << "this machine has a printer";
+    Printer().SetOutputFileName("");
+    const int height = plot.Height();
+    try {
+        plot.PrintChart();
+        ADD_FAILURE() << "printed";
+    } catch (const EiError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Error Printing : ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(ToolBarsShown(), (std::vector<bool>{true, false}));
+    try {
+        plot.PrintSizeToFillPage();
+        ADD_FAILURE() << "sized";
+    } catch (const EiError& e) {
+        EXPECT_STREQ(e.what(), "Could not initialize printer DeviceMode Structure");
+    }
+    EXPECT_EQ(plot.Height(), height);
+}
+
 TEST_F(PlotOutput, PageSizingAsksThePrinterInsteadOfDividingByNothing) {
     // Before any print the paper fields are 0: the plot asks the printer.
     Printer().SetPaperCode(DMPAPER_LETTER);
