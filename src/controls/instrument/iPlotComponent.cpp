@@ -4,18 +4,22 @@
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotLimit.h"
+#include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 
 TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
     OnInternalTimer = [this](TObject*) { HintTimer(); };
@@ -73,6 +77,14 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .StoredIf([](P& p) { return p.DataCursorCount() > 0; })
             .ItemList("LabelManager", [](P& p) { return &p.Master().LabelManager(); })
             .StoredIf([](P& p) { return p.LabelCount() > 0; })
+            .ItemList("LimitManager", [](P& p) { return &p.Master().LimitManager(); })
+            .StoredIf([](P& p) { return p.LimitCount() > 0; })
+            .ItemList("TableManager", [](P& p) { return &p.Master().TableManager(); })
+            .StoredIf([](P& p) { return p.TableCount() > 0; })
+            .ItemList("AnnotationManager", [](P& p) { return &p.Master().AnnotationManager(); })
+            .StoredIf([](P& p) { return p.AnnotationCount() > 0; })
+            .Bool("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, &P::SetClipAnnotationsToAxes,
+                  false)
             .Build();
     return info;
 }
@@ -276,7 +288,8 @@ void TiPlotComponent::SetXYAxesReverse(bool v) {
     for (auto* m :
          {&master_->ChannelManager(), &master_->XAxisManager(), &master_->YAxisManager(),
           &master_->DataViewManager(), &master_->ToolBarManager(), &master_->LegendManager(),
-          &master_->DataCursorManager(), &master_->LabelManager()})
+          &master_->DataCursorManager(), &master_->LabelManager(), &master_->LimitManager(),
+          &master_->TableManager(), &master_->AnnotationManager()})
         for (int i = 0; i < m->Count(); ++i) m->Items(i)->SetXYAxesReversed(v);
     InvalidateChange();
 }
@@ -544,6 +557,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     auto& channels = master_->ChannelManager();
     for (int i = 0; i < channels.Count(); ++i) channels.Items(i)->PrepareDraw(canvas);
     for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->SetDataView(view);
+    for (int i = 0; i < AnnotationCount(); ++i) {
+        GetAnnotation(i)->SetDataView(view);
+        GetAnnotation(i)->SetXYAxesReversed(XYAxesReverse());
+    }
     for (auto* a : xs) a->PrepareDraw(canvas);
     for (auto* a : ys) a->PrepareDraw(canvas);
 
@@ -567,6 +584,12 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     };
     std::vector<Entry> layers;
     layers.push_back({view->Layer(), 'B', 0, view});
+    // Filled bands lie under the grid, every other limit over it.
+    for (int i = 0; i < LimitCount(); ++i)
+        layers.push_back(
+            {GetLimit(i)->Layer(), GetLimit(i)->IsFilledBand() ? 'A' : 'C', -i, GetLimit(i)});
+    for (int i = 0; i < AnnotationCount(); ++i)
+        layers.push_back({GetAnnotation(i)->Layer(), 'G', -i, GetAnnotation(i)});
     for (auto* a : ys)
         if (a->IsCartesian()) layers.push_back({a->Layer(), 'D', 0, a});
     for (auto* a : xs)
@@ -595,6 +618,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < TableCount(); ++i) GetTable(i)->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
     DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);

@@ -18,7 +18,11 @@ class TiPlotLabel;
 class TiPlotLegend;
 class TiPlotToolBar;
 class TiXYPlotChannel;
+class TiPlotLimit;
+class TiPlotTable;
+class TiPlotAnnotation;
 class TBitmap;
+class TCustomImageList;
 
 using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
 using TiPlotObjectDoubleValueChangeEvent =
@@ -34,6 +38,7 @@ using TiPlotDataPointMoveEvent = std::function<void(
     TObject* Sender, int ChannelIndex, int DataIndex, TShiftState Shift, int X, int Y)>;
 using TiPlotDataPointHintEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataPointIndex, std::string& AText)>;
+using TiPlotObjectCursorEvent = std::function<void(TObject* Sender, int Index, TCursor& Cursor)>;
 using TiPlotDataPointEvent = std::function<void(TObject* Sender, int ChannelIndex, int DataIndex)>;
 using TiPlotDataPointMovedEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, double OldX, double OldY,
@@ -87,6 +92,53 @@ class TiPlotComponent : public TiCustomComponent {
     void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
     void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
     void RemoveAllChannels();
+
+    // ---- limits, tables and annotations ----
+    int AddLimit() { return master_->AddLimit(); }
+    int AddTable() { return master_->AddTable(); }
+    // A new annotation takes the plot's annotation defaults.
+    int AddAnnotation();
+    int LimitCount() const { return master_->LimitManager().Count(); }
+    int TableCount() const { return master_->TableManager().Count(); }
+    int AnnotationCount() const { return master_->AnnotationManager().Count(); }
+    TiPlotLimit* GetLimit(int index) const;
+    TiPlotTable* GetTable(int index) const;
+    TiPlotAnnotation* GetAnnotation(int index) const;
+    void DeleteLimit(int index) { master_->LimitManager().Delete(index); }
+    void DeleteTable(int index) { master_->TableManager().Delete(index); }
+    void DeleteAnnotation(int index) { master_->AnnotationManager().Delete(index); }
+    void RemoveAllAnnotations() { master_->AnnotationManager().Clear(); }
+    // The three picture lists annotations draw from (24 x 24).
+    TCustomImageList* ImageList(int index);
+    bool ClipAnnotationsToAxes() const { return clipAnnotationsToAxes_; }
+    void SetClipAnnotationsToAxes(bool v) { SetBooleanProperty(v, clipAnnotationsToAxes_, 0); }
+    // What AddAnnotation gives a new annotation.
+    struct TAnnotationDefaults {
+        TAnnotationDefaults() {
+            Font.SetName("Arial");
+            Font.SetColor(clWhite);
+        }
+        TColor PenColor = clWhite;
+        TPenStyle PenStyle = psSolid;
+        int PenWidth = 1;
+        TColor BrushColor = clWhite;
+        TBrushStyle BrushStyle = bsSolid;
+        int Reference = 0, ReferencePositionX = 2, ReferencePositionY = 2, ReferenceSizeX = 2,
+            ReferenceSizeY = 2;
+        TFont Font;
+    };
+    TAnnotationDefaults& AnnotationDefaults() { return annotationDefaults_; }
+    TiPlotObjectDoubleValueChangeEvent OnLimitLine1PositionChange, OnLimitLine2PositionChange;
+    TiPlotObjectEvent OnClickLimit, OnClickAnnotation;
+    TiPlotObjectEvent OnAnnotationCoordinatesChange, OnAnnotationMoveUser, OnAnnotationResizeUser,
+        OnAnnotationCoordinatesChangeFinished;
+    TiPlotObjectCursorEvent OnGetMouseCursorLimit, OnGetMouseCursorAnnotation;
+    // Fired by limits and annotations with their index; nothing while loading.
+    void DoLimitLinePositionChange(TiPlotObject* limit, int line, double oldValue, double newValue);
+    enum TAnnotationEvent { iaeCoordinatesChange, iaeMoveUser, iaeResizeUser, iaeChangeFinished };
+    void DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEvent which);
+    void DoLimitOrAnnotationClick(TiPlotObject* object);
+    void DoLimitOrAnnotationMouseCursor(TiPlotObject* object, TCursor& cursor);
     // Adds source points start..stop to the destination channel, marks included.
     void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
                              int stopIndex);
@@ -242,6 +294,9 @@ class TiPlotComponent : public TiCustomComponent {
     void UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y);
     void DrawHint(TCanvas* canvas);
     std::unique_ptr<TBitmap> measure_;
+    bool clipAnnotationsToAxes_ = false;
+    TAnnotationDefaults annotationDefaults_;
+    std::unique_ptr<TCustomImageList> imageLists_[3];
 };
 
 class TiPlotChannel;
