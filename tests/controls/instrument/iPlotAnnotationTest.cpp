@@ -8,6 +8,8 @@
 
 #include "PlotObjectsFixture.h"
 #include "controls/instrument/iPlotAnnotation.h"
+#include "controls/instrument/iPlotLimit.h"
+#include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FormLoader.h"
@@ -321,6 +323,54 @@ TEST_F(PlotAnnotation, ADescriptionListsItsAnnotations) {
     ASSERT_EQ(copy->AnnotationCount(), 1);
     EXPECT_EQ(copy->GetAnnotation(0)->Style(), ipasTextBox);
     EXPECT_EQ(copy->GetAnnotation(0)->X(), 25.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotAnnotation, ALimitATableAndAnnotationsRenderTogether) {
+    TiPlotLimit* band = plot->GetLimit(plot->AddLimit());
+    band->SetStyle(iplsBandY);
+    band->SetLine1Position(-30);
+    band->SetLine2Position(-20);
+    band->SetColor(0x404080);
+    TiPlotLimit* line = plot->GetLimit(plot->AddLimit());
+    line->SetStyle(iplsLineX);
+    line->SetLine1Position(0);
+    line->SetColor(clYellow);
+    line->SetLineWidth(2);
+    TiPlotTable* table = plot->GetTable(plot->AddTable());
+    table->AddColumn("Band");
+    table->AddColumn("Gain");
+    for (int i = 0; i < 4; ++i) {
+        table->AddRow();
+        table->SetCellText(0, i, std::to_string(i + 1));
+        table->SetCellText(1, i, std::to_string(-3 * i) + " dB");
+    }
+    TiPlotAnnotation* box = NewAnnotation(ipasTextBox);
+    box->SetText("Knee");
+    box->SetX(70);
+    box->SetY(80);
+    box->SetBrushColor(0x303030);
+    box->SetOuterMargin(4);
+    TiPlotAnnotation* ring = NewAnnotation(ipasEllipse2);
+    ring->SetReference(iprtChannel);
+    ring->SetChannelName(plot->GetChannel(0)->Name());
+    ring->SetX(-10);
+    ring->SetY(-10);
+    ring->SetWidth(8);
+    ring->SetHeight(8);
+    ring->SetBrushStyle(bsClear);
+    ring->SetPenColor(clAqua);
+    ring->SetPenWidth(2);
+    Shot();
+    image.save(QString::fromStdString(::testing::TempDir() + "rv350_plot_objects.png"));
+    EXPECT_EQ(Px(At(-5, -25)), 0x404080);
+    EXPECT_EQ(Px(At(0, -25)), clYellow);
+    EXPECT_TRUE(box->Showing());
+    EXPECT_TRUE(ring->Showing());
+    EXPECT_LE(table->DrawRect().Right, View().Left);
 }
 
 }  // namespace
