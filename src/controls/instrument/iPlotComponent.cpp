@@ -17,6 +17,7 @@
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ImgList.h"
@@ -85,6 +86,58 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .StoredIf([](P& p) { return p.AnnotationCount() > 0; })
             .Bool("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, &P::SetClipAnnotationsToAxes,
                   false)
+            .Color(
+                "AnnotationDefaultPenColor", [](P& p) { return p.AnnotationDefaults().PenColor; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenColor = static_cast<TColor>(v); })
+            .Enum(
+                "AnnotationDefaultPenStlye", [](P& p) { return p.AnnotationDefaults().PenStyle; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenStyle = static_cast<TPenStyle>(v); },
+                PenStyleNames())
+            .Int(
+                "AnnotationDefaultPenWidth", [](P& p) { return p.AnnotationDefaults().PenWidth; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenWidth = static_cast<int>(v); })
+            .Color(
+                "AnnotationDefaultBrushColor",
+                [](P& p) { return p.AnnotationDefaults().BrushColor; },
+                [](P& p, auto v) { p.AnnotationDefaults().BrushColor = static_cast<TColor>(v); })
+            .Enum(
+                "AnnotationDefaultBrushStlye",
+                [](P& p) { return p.AnnotationDefaults().BrushStyle; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().BrushStyle = static_cast<TBrushStyle>(v);
+                },
+                BrushStyleNames())
+            .Enum(
+                "AnnotationDefaultReference", [](P& p) { return p.AnnotationDefaults().Reference; },
+                [](P& p, auto v) { p.AnnotationDefaults().Reference = static_cast<int>(v); },
+                PlotReferenceTypeNames())
+            .Enum(
+                "AnnotationDefaultReferencePositionX",
+                [](P& p) { return p.AnnotationDefaults().ReferencePositionX; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().ReferencePositionX = static_cast<int>(v);
+                },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferencePositionY",
+                [](P& p) { return p.AnnotationDefaults().ReferencePositionY; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().ReferencePositionY = static_cast<int>(v);
+                },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferenceSizeX",
+                [](P& p) { return p.AnnotationDefaults().ReferenceSizeX; },
+                [](P& p, auto v) { p.AnnotationDefaults().ReferenceSizeX = static_cast<int>(v); },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferenceSizeY",
+                [](P& p) { return p.AnnotationDefaults().ReferenceSizeY; },
+                [](P& p, auto v) { p.AnnotationDefaults().ReferenceSizeY = static_cast<int>(v); },
+                PlotReferenceIndividualNames())
+            .Object(
+                "AnnotationDefaultFont", [](P& p) { return &p.AnnotationDefaults().Font; },
+                FontClassInfo())
             .Build();
     return info;
 }

@@ -276,6 +276,23 @@ TEST_F(PlotAnnotation, WithoutSelectModeTheMouseNeverReachesIt) {
     EXPECT_FALSE(lineX->HitTest(Pct(30, 50).x + 8, Pct(30, 50).y));
 }
 
+TEST_F(PlotAnnotation, WithSwappedAxesXRunsUpTheDataView) {
+    plot->SetXYAxesReverse(true);
+    TiPlotAnnotation* a = NewAnnotation(ipasRectangle2);
+    a->SetX(10);  // percent of the view's height, from the bottom
+    a->SetY(60);  // percent of the view's width, from the left
+    a->SetX2(30);
+    a->SetY2(90);
+    TiPlotAnnotation* line = NewAnnotation(ipasLineX);
+    line->SetX(50);
+    Shot();
+    ASSERT_TRUE(a->Showing());
+    EXPECT_EQ(Px(Pct(75, 20)), clRed);
+    EXPECT_NE(Px(Pct(20, 75)), clRed);
+    EXPECT_EQ(Px(Pct(20, 50)), clYellow);  // a horizontal line half way up
+    EXPECT_EQ(Px(Pct(80, 50)), clYellow);
+}
+
 TEST_F(PlotAnnotation, APolygonNeedsTwoCorners) {
     TiPlotAnnotation* a = NewAnnotation(ipasPolygon);
     a->PolyPointAdd(20, 20);
@@ -295,6 +312,9 @@ TEST_F(PlotAnnotation, ADescriptionListsItsAnnotations) {
     ReadDescription(window,
                     "object f: TForm\n"
                     "  object p: TiXYPlot\n"
+                    "    AnnotationDefaultPenColor = clLime\n"
+                    "    AnnotationDefaultReference = iprtChannel\n"
+                    "    AnnotationDefaultReferenceSizeY = ipriDataView\n"
                     "    AnnotationManager = <\n"
                     "      item\n"
                     "        Style = ipasTextBox\n"
@@ -323,6 +343,12 @@ TEST_F(PlotAnnotation, ADescriptionListsItsAnnotations) {
     ASSERT_EQ(copy->AnnotationCount(), 1);
     EXPECT_EQ(copy->GetAnnotation(0)->Style(), ipasTextBox);
     EXPECT_EQ(copy->GetAnnotation(0)->X(), 25.5);
+    // New annotations take the plot's defaults from the description.
+    TiPlotAnnotation* added = copy->GetAnnotation(copy->AddAnnotation());
+    EXPECT_EQ(added->PenColor(), clLime);
+    EXPECT_EQ(added->Reference(), iprtChannel);
+    EXPECT_EQ(added->ReferenceSizeY(), ipriDataView);
+    EXPECT_EQ(added->ReferenceSizeX(), ipriAuto);
 }
 
 }  // namespace

@@ -67,6 +67,20 @@ TEST_F(PlotLimit, LinesAndBandsShowInTheirColourAtTheirValues) {
     }
 }
 
+TEST_F(PlotLimit, WithSwappedAxesAnXLineRunsAcross) {
+    plot->SetXYAxesReverse(true);
+    TiPlotLimit* l = NewLimit(iplsLineX, -15);
+    l->SetColor(clRed);
+    Shot();
+    // The X axis now stands at the side: its value -15 is a row of pixels.
+    const TRect v = View();
+    const int y = X()->PositionToPixels(-15);
+    EXPECT_EQ(Px((v.Left + v.Right) / 2 + 3, y), clRed);
+    EXPECT_EQ(Px(v.Left + 7, y), clRed);
+    EXPECT_NE(Px((v.Left + v.Right) / 2 + 3, y + 3), clRed);
+    EXPECT_EQ(l->Line1ClickRect().Bottom - l->Line1ClickRect().Top, 10);
+}
+
 TEST_F(PlotLimit, FilledBandsLieUnderTheGridAndLinesOverIt) {
     TiPlotLimit* band = NewLimit(iplsBandX, -35, 15);
     band->SetColor(clRed);
