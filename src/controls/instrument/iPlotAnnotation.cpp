@@ -624,7 +624,7 @@ void TiPlotAnnotation::DoMouseUp(const TiPlotMouseData& data) {
     if (!mouseDown_) return;
     mouseDown_ = false;
     TiPlotComponent* plot = Owner();
-    if (plot && iMouseHitTest(data)) plot->DoLimitOrAnnotationClick(this);
+    if (plot && iMouseHitTest(data)) plot->DoObjectClick(this);
     if (plot && rectChange_) plot->DoAnnotationEvent(this, TiPlotComponent::iaeChangeFinished);
     selectStyle_ = ipassNone;
 }
@@ -635,7 +635,6 @@ TCursor TiPlotAnnotation::GetMouseCursor(int x, int y) {
         if (Inside(sizeTopLeft_, x, y) || Inside(sizeBottomRight_, x, y)) cursor = crSizeNWSE;
         if (Inside(sizeTopRight_, x, y) || Inside(sizeBottomLeft_, x, y)) cursor = crSizeNESW;
     }
-    if (Owner()) Owner()->DoLimitOrAnnotationMouseCursor(this, cursor);
     return cursor;
 }
 

@@ -172,7 +172,11 @@ class TiPlotAnnotation : public TiPlotObject {
     void DoMouseLeft(const TiPlotMouseData& data) override;
     void DoMouseMove(const TiPlotMouseData& data) override;
     void DoMouseUp(const TiPlotMouseData& data) override;
-    TCursor GetMouseCursor(int x, int y);
+    // The plot's cursor event may change it afterwards.
+    TCursor GetMouseCursor(int x, int y) override;
+    // Its drag moves it alone, whatever else is selected.
+    bool TakesPressAlone() const override { return true; }
+    bool TakesMoveAlone() const override { return true; }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

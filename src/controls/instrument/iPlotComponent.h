@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/instrument/iPlotEvents.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iVCLComponent.h"
 
@@ -23,8 +24,8 @@ class TiPlotTable;
 class TiPlotAnnotation;
 class TBitmap;
 class TCustomImageList;
-
-using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
+class TPopupMenu;
+struct TiPlotMouseData;
 using TiPlotObjectDoubleValueChangeEvent =
     std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
 using TiPlotAxesMinSpanChangeEvent = std::function<void(
@@ -38,13 +39,12 @@ using TiPlotDataPointMoveEvent = std::function<void(
     TObject* Sender, int ChannelIndex, int DataIndex, TShiftState Shift, int X, int Y)>;
 using TiPlotDataPointHintEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataPointIndex, std::string& AText)>;
-using TiPlotObjectCursorEvent = std::function<void(TObject* Sender, int Index, TCursor& Cursor)>;
 using TiPlotDataPointEvent = std::function<void(TObject* Sender, int ChannelIndex, int DataIndex)>;
 using TiPlotDataPointMovedEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, double OldX, double OldY,
                        double NewX, double NewY)>;
 
-class TiPlotComponent : public TiCustomComponent {
+class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
   public:
     explicit TiPlotComponent(TComponent* owner = nullptr);
     ~TiPlotComponent() override;
@@ -129,16 +129,12 @@ class TiPlotComponent : public TiCustomComponent {
     };
     TAnnotationDefaults& AnnotationDefaults() { return annotationDefaults_; }
     TiPlotObjectDoubleValueChangeEvent OnLimitLine1PositionChange, OnLimitLine2PositionChange;
-    TiPlotObjectEvent OnClickLimit, OnClickAnnotation;
     TiPlotObjectEvent OnAnnotationCoordinatesChange, OnAnnotationMoveUser, OnAnnotationResizeUser,
         OnAnnotationCoordinatesChangeFinished;
-    TiPlotObjectCursorEvent OnGetMouseCursorLimit, OnGetMouseCursorAnnotation;
     // Fired by limits and annotations with their index; nothing while loading.
     void DoLimitLinePositionChange(TiPlotObject* limit, int line, double oldValue, double newValue);
     enum TAnnotationEvent { iaeCoordinatesChange, iaeMoveUser, iaeResizeUser, iaeChangeFinished };
     void DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEvent which);
-    void DoLimitOrAnnotationClick(TiPlotObject* object);
-    void DoLimitOrAnnotationMouseCursor(TiPlotObject* object, TCursor& cursor);
     // Adds source points start..stop to the destination channel, marks included.
     void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
                              int stopIndex);
@@ -211,22 +207,43 @@ class TiPlotComponent : public TiCustomComponent {
     virtual void ObjectRemoved(TiPlotObject* object);
     virtual void ObjectChanged() { InvalidateChange(); }
 
-    // ---- what objects report of the input they were given ----
+    // ---- what objects report of the input they were given: the kind's event, with the
+    // object's index among its kind; nothing while the plot is being read ----
+    // The kind of an object for the events, and its index in the kind's manager.
+    TiPlotEventKind EventKindOf(const TiPlotObject* object, int* index = nullptr) const;
     virtual void DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
                                    TShiftState shift);
     virtual void DoObjectMouseMove(TiPlotObject* object, TShiftState shift, int x, int y);
     virtual void DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
                                  TShiftState shift);
+    // The double-click event when a double click is pending, else the click; clears the pending
+    // double click.
+    virtual void DoObjectClick(TiPlotObject* object);
+    virtual void DoObjectMouseWheel(TiPlotObject* object, int wheelDelta, TShiftState shift, int x,
+                                    int y);
+    virtual void DoObjectGetMouseCursor(TiPlotObject* object, TCursor& cursor);
     virtual void DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int screenX, int screenY);
     virtual void DoObjectGotFocus(TiPlotObject* object);
     virtual void DoObjectLostFocus(TiPlotObject* object);
-    std::function<void(TObject*Sender, TiPlotObject*Object)> OnObjectGotFocus, OnObjectLostFocus;
-    using TiPlotObjectMouseEvent = std::function<void(TObject* Sender, TiPlotObject* Object,
-                                                      TMouseButton Button, int X, int Y)>;
-    using TiPlotPopupMenuEvent =
-        std::function<void(TObject* Sender, TiPlotObject* Object, bool& Cancel)>;
-    TiPlotObjectMouseEvent OnObjectMouseDown, OnObjectMouseUp;
-    TiPlotPopupMenuEvent OnObjectPopupMenu;
+    void DoClickDataPoint(TiPlotObject* channel, int dataIndex);
+    void DoMouseDownDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoMouseMoveDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoMouseUpDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoDataPointMoved(TiPlotObject* channel, int dataIndex, double oldX, double oldY,
+                          double newX, double newY);
+    void DoDataPointCustomizeHint(TiPlotObject* channel, int dataIndex, TiHintData& hint);
+    void DoAxisMinSpanChangeFinished(TiPlotAxis* axis, double oldMin, double oldSpan, double newMin,
+                                     double newSpan);
+    // Lets the kind's customize-hint event change an axis' hint text.
+    void DoXAxisCustomizeHint(TiPlotObject* axis, std::string& text);
+    void DoYAxisCustomizeHint(TiPlotObject* axis, std::string& text);
+
+    // ---- linked axes: input one axis received goes to every other axis of its kind, once ----
+    void PropagateAxisMouseLeft(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseMove(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseUp(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseWheel(TiPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y);
+    void PropagateAxisKeyDown(TiPlotAxis* axis, uint16_t& key, TShiftState shift);
 
     void Loaded() override;
 
@@ -242,7 +259,7 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotDataPointHintEvent OnDataPointCustomizeHint;
     TiPlotDataPointEvent OnClickDataPoint, OnDblClickDataPoint;
     TiPlotDataPointMovedEvent OnDataPointMoved;
-    TiPlotObjectEvent OnClickChannel, OnDblClickChannel;
+    TiPlotAxesMinSpanChangeEvent OnXAxisMinSpanChangeFinished, OnYAxisMinSpanChangeFinished;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -257,6 +274,14 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
     // Switches off the tracking of every axis (a zoom box fixes the scales).
     void DisableAllTracking();
+    // The one menu every object fills before it is shown.
+    TPopupMenu* ObjectPopupMenu() const { return popupMenu_.get(); }
+    TShiftState ShiftState() const { return shiftState_; }
+    TiPlotObject* LastMouseOverObject() const { return lastMouseOver_; }
+    TiPlotObject* LastMouseClickObject() const { return lastClick_.Object; }
+    TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
+    // Whether the control let go of the mouse capture since it last took it.
+    bool JustReleasedCapture() const { return justReleasedCapture_; }
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
@@ -264,7 +289,11 @@ class TiPlotComponent : public TiCustomComponent {
     void iDoMouseMove(TShiftState shift, int x, int y) override;
     void iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void iDoDblClick() override;
+    bool iDoMouseWheel(int wheelDelta, TShiftState shift, const TPoint& mousePos) override;
+    void iDoWantSpecialKey(uint16_t& key, int& result) override;
     void iDoKeyDown(uint16_t& key, TShiftState shift) override;
+    // The capture moving to another window ends a shown hint.
+    void Dispatch(TMessage& message) override;
 
     // The standard set of objects of a new plot, its channels made by channelClass.
     void AddStandardObjects(TiPlotChannelFactory channelClass);
@@ -293,6 +322,23 @@ class TiPlotComponent : public TiCustomComponent {
     bool hintShowing_ = false;
     void UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y);
     void DrawHint(TCanvas* canvas);
+    // ---- input state ----
+    void SetShiftStates(TShiftState shift);
+    void RouteMouseMove(TShiftState shift, int x, int y);
+    // A drag that raised: every pressed object lets go and the press is forgotten.
+    void CancelDrag();
+    template <class F>
+    void PropagateToAxes(TiPlotAxis* axis, F&& f);
+    std::unique_ptr<TPopupMenu> popupMenu_;
+    TShiftState shiftState_ = 0;
+    struct {
+        TiPlotObject* Object = nullptr;  // weak, as the others
+        TMouseButton Button = mbLeft;
+        TShiftState Shift = 0;
+        int X = 0, Y = 0, ScreenX = 0, ScreenY = 0;
+    } lastClick_;
+    bool masterAxisBlock_ = false;
+    bool justReleasedCapture_ = false;
     std::unique_ptr<TBitmap> measure_;
     bool clipAnnotationsToAxes_ = false;
     TAnnotationDefaults annotationDefaults_;

@@ -317,18 +317,13 @@ void TiPlotLimit::DoMouseMove(const TiPlotMouseData& data) {
 
 void TiPlotLimit::DoMouseUp(const TiPlotMouseData& data) {
     mouseDownLine1_ = mouseDownLine2_ = false;
-    if (Owner() && iMouseHitTest(data)) Owner()->DoLimitOrAnnotationClick(this);
+    if (Owner() && iMouseHitTest(data)) Owner()->DoObjectClick(this);
 }
 
-TCursor TiPlotLimit::GetMouseCursor() {
+TCursor TiPlotLimit::GetMouseCursor(int, int) {
     if (!userCanMove_) return crDefault;
-    TCursor cursor = crHandPoint;
-    if (line1Show_ && line2Show_) {
-        const bool acrossX = IsXOriented() != XYAxesReversed();
-        cursor = acrossX ? crSizeWE : crSizeNS;
-    }
-    if (Owner()) Owner()->DoLimitOrAnnotationMouseCursor(this, cursor);
-    return cursor;
+    if (!line1Show_ || !line2Show_) return crHandPoint;
+    return IsXOriented() != XYAxesReversed() ? crSizeWE : crSizeNS;
 }
 
 // ---- the plot's side ----
@@ -343,20 +338,4 @@ void TiPlotComponent::DoLimitLinePositionChange(TiPlotObject* limit, int line, d
     const int index = master_->LimitManager().IndexOf(limit);
     const auto& event = line == 1 ? OnLimitLine1PositionChange : OnLimitLine2PositionChange;
     if (index >= 0 && event) event(this, index, oldValue, newValue);
-}
-
-void TiPlotComponent::DoLimitOrAnnotationClick(TiPlotObject* object) {
-    if (IsLoading()) return;
-    if (int i = master_->LimitManager().IndexOf(object); i >= 0 && OnClickLimit)
-        OnClickLimit(this, i);
-    if (int i = master_->AnnotationManager().IndexOf(object); i >= 0 && OnClickAnnotation)
-        OnClickAnnotation(this, i);
-}
-
-void TiPlotComponent::DoLimitOrAnnotationMouseCursor(TiPlotObject* object, TCursor& cursor) {
-    if (IsLoading()) return;
-    if (int i = master_->LimitManager().IndexOf(object); i >= 0 && OnGetMouseCursorLimit)
-        OnGetMouseCursorLimit(this, i, cursor);
-    if (int i = master_->AnnotationManager().IndexOf(object); i >= 0 && OnGetMouseCursorAnnotation)
-        OnGetMouseCursorAnnotation(this, i, cursor);
 }

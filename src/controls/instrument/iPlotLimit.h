@@ -70,7 +70,10 @@ class TiPlotLimit : public TiPlotObject {
     void DoMouseLeft(const TiPlotMouseData& data) override;
     void DoMouseMove(const TiPlotMouseData& data) override;
     void DoMouseUp(const TiPlotMouseData& data) override;
-    TCursor GetMouseCursor();
+    // The plot's cursor event may change it afterwards.
+    TCursor GetMouseCursor(int x, int y) override;
+    // A press drags the limit alone, whatever else is selected.
+    bool TakesPressAlone() const override { return true; }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

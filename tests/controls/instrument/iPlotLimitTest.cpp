@@ -211,7 +211,7 @@ TEST_F(PlotLimit, WithoutSelectModeOrWithoutLeaveTheLimitStays) {
     }
 }
 
-TEST_F(PlotLimit, TheMouseCursorFollowsTheShapeAndThePlotMayChangeIt) {
+TEST_F(PlotLimit, TheMouseCursorFollowsTheShape) {
     struct Case {
         TiPlotLimitStyle style;
         bool canMove, reversed;
@@ -226,15 +226,23 @@ TEST_F(PlotLimit, TheMouseCursorFollowsTheShapeAndThePlotMayChangeIt) {
         TiPlotLimit* l = NewLimit(c.style, -20, 0);
         l->SetUserCanMove(c.canMove);
         Shot();
-        EXPECT_EQ(l->GetMouseCursor(), c.expected) << c.style << c.reversed;
+        EXPECT_EQ(l->GetMouseCursor(0, 0), c.expected) << c.style << c.reversed;
         plot->DeleteLimit(0);
     }
     plot->SetXYAxesReverse(false);
-    TiPlotLimit* l = NewLimit(iplsLineX, -20);
-    plot->OnGetMouseCursorLimit = [](TObject*, int, TCursor& cursor) { cursor = crCross; };
-    EXPECT_EQ(l->GetMouseCursor(), crDefault);  // not movable: the plot is not asked
+    // Over the limit, the plot shows its cursor after its cursor event had its say.
+    plot->SetSelectMode(true);
+    TiPlotLimit* l = NewLimit(iplsLineY, -20);
     l->SetUserCanMove(true);
-    EXPECT_EQ(l->GetMouseCursor(), crCross);
+    int asked = -1;
+    plot->OnGetMouseCursorLimit = [&](TObject*, int index, TCursor& cursor) {
+        asked = index;
+        cursor = crCross;
+    };
+    Shot();
+    plot->MouseMove(0, At(-15, -20).x, At(-15, -20).y);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(plot->Cursor(), crCross);
 }
 
 TEST_F(PlotLimit, ItsAxesAreWeakAndFollowRenames) {
