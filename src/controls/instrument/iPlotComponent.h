@@ -19,8 +19,13 @@ class TiPlotLegend;
 class TiPlotToolBar;
 class TiXYPlotChannel;
 class TBitmap;
+enum TiPlotToolBarButtonType : int;
 
 using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
+using TiPlotToolBarButtonClickEvent =
+    std::function<void(TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType)>;
+using TiPlotBeforeToolBarButtonClickEvent = std::function<void(
+    TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType, bool& Cancel)>;
 using TiPlotObjectDoubleValueChangeEvent =
     std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
 using TiPlotAxesMinSpanChangeEvent = std::function<void(
@@ -205,6 +210,14 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
     // Switches off the tracking of every axis (a zoom box fixes the scales).
     void DisableAllTracking();
+    void EnableAllTracking();
+    // A toolbar button's action is announced before (a handler may cancel it) and after;
+    // neither while the plot is being read.
+    TiPlotBeforeToolBarButtonClickEvent OnBeforeToolBarButtonClick;
+    TiPlotToolBarButtonClickEvent OnToolBarButtonClick;
+    void DoBeforeToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type,
+                                    bool& cancel);
+    void DoToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type);
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
