@@ -431,6 +431,9 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
 
     TRect dv;
     dv.Top = topBand + b + OuterMarginTop();
+    // A toolbar alone at the top sits at the very edge, so the side rows' ends need room again.
+    const bool toolBarAloneOnTop = top.size() == 1 && dynamic_cast<TiPlotToolBar*>(top[0]);
+    if (toolBarAloneOnTop) dv.Top += std::max({leftStop, rightStop, 0});
     dv.Bottom = Height() - (bottomBand + b + OuterMarginBottom()) - 1;
     dv.Left = leftBand + b + OuterMarginLeft();
     dv.Right = Width() - (rightBand + b + OuterMarginRight()) - 1;
@@ -457,6 +460,10 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
             y -= RowWidth(top, top[i - 1]->ZOrder(), canvas);
         top[i]->SetTop(y - RowWidth(top, top[i]->ZOrder(), canvas));
         top[i]->SetBottom(y);
+        if (dynamic_cast<TiPlotToolBar*>(top[i])) {
+            top[i]->SetTop(b);
+            top[i]->SetBottom(b + top[i]->GetRequiredWidth(canvas));
+        }
     }
     y = dv.Bottom;
     for (size_t i = bottom.size(); i-- > 0;) {
@@ -471,7 +478,12 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
     for (auto* o : lm.Objects()) {
         if (dynamic_cast<TiPlotDataView*>(o) || dynamic_cast<TiPlotDataViewLayout*>(o)) continue;
         const bool label = dynamic_cast<TiPlotLabel*>(o) != nullptr;
-        if (o->IsHorz()) {
+        if (o->IsHorz() && dynamic_cast<TiPlotToolBar*>(o)) {
+            // A toolbar spans the whole control, not the data view.
+            const double l = Width() - 2 * b;
+            o->SetLeft(R(o->StartPercent() / 100 * l) + b);
+            o->SetRight(R(o->StopPercent() / 100 * l) + b - 1);
+        } else if (o->IsHorz()) {
             if (label) {
                 const double l = Width() - b - OuterMarginLeft() - OuterMarginRight();
                 o->SetLeft(R(o->StartPercent() / 100 * l) + b + OuterMarginLeft());
@@ -586,6 +598,15 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     const TColor contents =
         view->BackgroundTransparent() ? BackGroundColor() : view->BackgroundColor();
     ClearAxisRects();
+    if (LegendCount() > 0) {
+        // A shown cursor reading every channel puts its values into legend 0.
+        bool all = false;
+        for (int i = 0; i < DataCursorCount(); ++i) {
+            const TiPlotDataCursor* c = GetDataCursor(i);
+            all |= c->Visible() && c->ChannelName() == "<All>" && c->ChannelShowAllInLegend;
+        }
+        GetLegend(0)->SetCursorAllChannels(all);
+    }
     const auto xs = Axes(true), ys = Axes(false);
     for (auto* a : xs) a->UpdateTicks(canvas);
     for (auto* a : ys) a->UpdateTicks(canvas);
@@ -657,8 +678,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
-    for (int i = 0; i < TableCount(); ++i) GetTable(i)->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < ToolBarCount(); ++i) GetToolBar(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < LegendCount(); ++i) GetLegend(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < TableCount(); ++i) GetTable(i)->Draw(canvas, BackGroundColor());
     DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);
 }

@@ -26,6 +26,12 @@ class TBitmap;
 class TCustomImageList;
 class TPopupMenu;
 struct TiPlotMouseData;
+enum TiPlotToolBarButtonType : int;
+
+using TiPlotToolBarButtonClickEvent =
+    std::function<void(TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType)>;
+using TiPlotBeforeToolBarButtonClickEvent = std::function<void(
+    TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType, bool& Cancel)>;
 using TiPlotObjectDoubleValueChangeEvent =
     std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
 using TiPlotAxesMinSpanChangeEvent = std::function<void(
@@ -282,6 +288,14 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
     // Whether the control let go of the mouse capture since it last took it.
     bool JustReleasedCapture() const { return justReleasedCapture_; }
+    void EnableAllTracking();
+    // A toolbar button's action is announced before (a handler may cancel it) and after;
+    // neither while the plot is being read.
+    TiPlotBeforeToolBarButtonClickEvent OnBeforeToolBarButtonClick;
+    TiPlotToolBarButtonClickEvent OnToolBarButtonClick;
+    void DoBeforeToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type,
+                                    bool& cancel);
+    void DoToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type);
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
