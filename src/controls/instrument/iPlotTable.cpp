@@ -40,12 +40,31 @@ TiPlotTable::TiPlotTable(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyE
     columnTitlesFont_.SetStyle(fsBold);
     dataFont_.OnChange = [this] { DoChange(); };
     columnTitlesFont_.OnChange = [this] { DoChange(); };
+    upButton_ = std::make_unique<TiPlotTableButton>(owner);
+    downButton_ = std::make_unique<TiPlotTableButton>(owner);
+    upButton_->SetName("PlotTableUpButton");
+    downButton_->SetName("PlotTableDownButton");
+    for (TiPlotTableButton* b : {upButton_.get(), downButton_.get()}) {
+        b->SetTimerEnabled(true);
+        b->SetVisible(false);
+        b->OnInvalidate = [this](TObject*) { DoInvalidateNow(); };
+    }
+    upButton_->OnClick = [this](TObject*) {
+        ScrollUp();
+        DoInvalidateNow();
+    };
+    downButton_->OnClick = [this](TObject*) {
+        ScrollDown();
+        DoInvalidateNow();
+    };
 }
 
 TiPlotTable::~TiPlotTable() {
     AnnounceRemove();
     dataFont_.OnChange = nullptr;
     columnTitlesFont_.OnChange = nullptr;
+    upButton_.reset();
+    downButton_.reset();
 }
 
 const TClassInfo& TiPlotTable::StaticClassInfo() {
@@ -164,7 +183,8 @@ void TiPlotTable::ScrollDown() {
 void TiPlotTable::Layout(TCanvas* canvas) {
     if (rows_.empty() || columns_.empty()) {
         requiredWidth_ = requiredHeight_ = 0;
-        upButton_.Visible = downButton_.Visible = false;
+        upButton_->SetVisible(false);
+        downButton_->SetVisible(false);
         gridRect_ = titleRect_ = {};
         return;
     }
@@ -224,14 +244,15 @@ void TiPlotTable::Layout(TCanvas* canvas) {
     int& stop = itemViewStopIndex_;
     start = std::clamp(start, 0, count - 1);
     if (m < count) {
-        upButton_.Visible = downButton_.Visible = Enabled();
+        upButton_->SetVisible(Enabled());
+        downButton_->SetVisible(Enabled());
         if (Enabled()) {
             const int first = titleRect_.Bottom + rowHeight_ / 2;
             const int last = titleRect_.Bottom + m * rowHeight_ - rowHeight_ / 2;
-            upButton_.DrawRect =
-                Rect(gridRect_.Right + 5, first - 8, gridRect_.Right + 22, first + 9);
-            downButton_.DrawRect =
-                Rect(gridRect_.Right + 5, last - 8, gridRect_.Right + 22, last + 9);
+            upButton_->SetDrawRect(
+                Rect(gridRect_.Right + 5, first - 8, gridRect_.Right + 22, first + 9));
+            downButton_->SetDrawRect(
+                Rect(gridRect_.Right + 5, last - 8, gridRect_.Right + 22, last + 9));
             requiredWidth_ += 22;
         }
         stop = start + m - 1;
@@ -244,12 +265,13 @@ void TiPlotTable::Layout(TCanvas* canvas) {
             stop = m - 1;
         }
     } else {
-        upButton_.Visible = downButton_.Visible = false;
+        upButton_->SetVisible(false);
+        downButton_->SetVisible(false);
         start = 0;
         stop = m - 1;
     }
-    upButton_.Enabled = start != 0;
-    downButton_.Enabled = stop != count - 1;
+    upButton_->SetEnabled(start != 0);
+    downButton_->SetEnabled(stop != count - 1);
     w0Title_ = w0t;
     w0Data_ = w0d;
 }
@@ -280,16 +302,15 @@ void TiPlotTable::DrawCell(TCanvas* canvas, const std::string& text, const TRect
     DrawTextWithFlags(canvas, text, t, flags, Enabled(), back);
 }
 
-void TiPlotTable::DrawButton(TCanvas* canvas, const TiPlotTableButton& b, bool up) {
-    const TRect& r = b.DrawRect;
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(r);
-    DrawBevelFrame(canvas, r, b.Down ? 0 : 1);
-    const TColor color = b.Enabled ? clBlack : 0x808080;
+void TiPlotTable::DrawButton(TCanvas* canvas, TiPlotTableButton* b, bool up, TColor back) {
+    if (!b->Visible()) return;
+    b->Draw(canvas, back);
+    const TRect r = b->DrawRect();
+    const TColor color = b->Enabled() ? clBlack : 0x808080;
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetColor(color);
+    canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(color);
     const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
     if (up)
@@ -300,7 +321,8 @@ void TiPlotTable::DrawButton(TCanvas* canvas, const TiPlotTableButton& b, bool u
 
 void TiPlotTable::Draw(TCanvas* canvas, TColor back) {
     if (!Visible() || rows_.empty() || columns_.empty()) {
-        upButton_.Visible = downButton_.Visible = false;
+        upButton_->SetVisible(false);
+        downButton_->SetVisible(false);
         return;
     }
     Layout(canvas);
@@ -354,8 +376,8 @@ void TiPlotTable::Draw(TCanvas* canvas, TColor back) {
             x += c.WidthPixels;
         }
     }
-    if (upButton_.Visible) DrawButton(canvas, upButton_, true);
-    if (downButton_.Visible) DrawButton(canvas, downButton_, false);
+    DrawButton(canvas, upButton_.get(), true, back);
+    DrawButton(canvas, downButton_.get(), false, back);
     if (UserSelected()) {
         TRect r = DrawRect();
         if (IsHorz()) {
@@ -372,23 +394,17 @@ void TiPlotTable::NotificationSetFocus(TiPlotObject* sender) {
     if (sender != this && sender && sender->UserSelected()) SetUserSelected(false);
 }
 
-void TiPlotTable::DoMouseLeft(const TiPlotMouseData& data) {
-    for (TiPlotTableButton* b : {&upButton_, &downButton_}) {
-        if (!b->Visible || !b->Enabled || !Inside(b->DrawRect, data.X, data.Y)) continue;
-        b->Down = true;
-        if (b == &upButton_)
-            ScrollUp();
-        else
-            ScrollDown();
-        if (OnInvalidateNow) OnInvalidateNow(this);
-    }
+TiPlotObject* TiPlotTable::GetMouseObject(int x, int y) {
+    for (TiPlotTableButton* b : {upButton_.get(), downButton_.get()})
+        if (b->Visible() && Inside(b->DrawRect(), x, y)) {
+            SetMouseOverObject(b);
+            return b;
+        }
+    return TiPlotLayoutObject::GetMouseObject(x, y);
 }
 
-void TiPlotTable::DoMouseUp(const TiPlotMouseData&) {
-    if (upButton_.Down || downButton_.Down) {
-        upButton_.Down = downButton_.Down = false;
-        if (OnInvalidateNow) OnInvalidateNow(this);
-    }
+void TiPlotTable::DoMouseUp(const TiPlotMouseData& data) {
+    if (MouseDown() && Inside(DrawRect(), data.X, data.Y) && Owner()) Owner()->DoObjectClick(this);
 }
 
 // ---- the plot's side ----

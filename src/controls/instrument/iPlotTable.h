@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotObjects.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/TypInfo.h"
@@ -25,11 +26,14 @@ struct TiPlotTableColumn {
     bool AutoSize = true;
 };
 
-// One of the table's two scroll buttons: it shows where the table placed it and scrolls the
-// table when pressed over it.
-struct TiPlotTableButton {
-    TRect DrawRect{};
-    bool Visible = false, Enabled = true, Down = false;
+// The table's two scroll buttons: the legend's button face; the table draws the arrows.
+class TiPlotTableButton : public TiPlotLegendButton {
+  public:
+    using TiPlotLegendButton::TiPlotLegendButton;
+    // No manager lists a button, so the plot's selected objects never include it: it takes its
+    // press and the movement after it alone.
+    bool TakesPressAlone() const override { return true; }
+    bool TakesMoveAlone() const override { return true; }
 };
 
 class TiPlotTable : public TiPlotLayoutObject {
@@ -89,8 +93,8 @@ class TiPlotTable : public TiPlotLayoutObject {
 
     void ScrollUp();
     void ScrollDown();
-    const TiPlotTableButton& UpButton() const { return upButton_; }
-    const TiPlotTableButton& DownButton() const { return downButton_; }
+    TiPlotTableButton* UpButton() const { return upButton_.get(); }
+    TiPlotTableButton* DownButton() const { return downButton_.get(); }
     const TRect& GridRect() const { return gridRect_; }
     const TRect& TitleRect() const { return titleRect_; }
     int RowHeight() const { return rowHeight_; }
@@ -98,7 +102,8 @@ class TiPlotTable : public TiPlotLayoutObject {
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     void NotificationSetFocus(TiPlotObject* sender) override;
-    void DoMouseLeft(const TiPlotMouseData& data) override;
+    // A scroll button under the point, else the table.
+    TiPlotObject* GetMouseObject(int x, int y) override;
     void DoMouseUp(const TiPlotMouseData& data) override;
 
     const TClassInfo& ClassInfo() const override;
@@ -106,13 +111,13 @@ class TiPlotTable : public TiPlotLayoutObject {
 
   private:
     void Layout(TCanvas* canvas);
-    void DrawButton(TCanvas* canvas, const TiPlotTableButton& button, bool up);
+    void DrawButton(TCanvas* canvas, TiPlotTableButton* button, bool up, TColor back);
     void DrawCell(TCanvas* canvas, const std::string& text, const TRect& cell,
                   TiAlignmentHorizontal alignment, double margin, int w0, TColor color,
                   TColor back);
     const std::string& RowText(int row) const;
 
-    TiPlotTableButton upButton_, downButton_;
+    std::unique_ptr<TiPlotTableButton> upButton_, downButton_;
     int requiredWidth_ = 0, requiredHeight_ = 0;
     std::vector<TiPlotTableColumn> columns_;
     std::vector<std::string> rows_;

@@ -84,13 +84,13 @@ TEST_F(PlotTable, RowsThatDoNotFitScrollWithTheButtons) {
     ASSERT_GT(m, 1);
     ASSERT_LT(m, 30);
     EXPECT_LE(t->GridRect().Bottom, t->DrawRect().Bottom);
-    EXPECT_TRUE(t->UpButton().Visible);
-    EXPECT_TRUE(t->DownButton().Visible);
-    EXPECT_FALSE(t->UpButton().Enabled);
-    EXPECT_TRUE(t->DownButton().Enabled);
-    EXPECT_EQ(t->UpButton().DrawRect.Left, t->GridRect().Right + 5);
+    EXPECT_TRUE(t->UpButton()->Visible());
+    EXPECT_TRUE(t->DownButton()->Visible());
+    EXPECT_FALSE(t->UpButton()->Enabled());
+    EXPECT_TRUE(t->DownButton()->Enabled());
+    EXPECT_EQ(t->UpButton()->DrawRect().Left, t->GridRect().Right + 5);
     // Pressing the down button scrolls one row.
-    const TRect down = t->DownButton().DrawRect;
+    const TRect down = t->DownButton()->DrawRect();
     plot->MouseDown(mbLeft, 0, (down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2);
     plot->MouseUp(mbLeft, 0, (down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2);
     EXPECT_EQ(t->RowDisplayStartIndex(), 1);
@@ -99,8 +99,8 @@ TEST_F(PlotTable, RowsThatDoNotFitScrollWithTheButtons) {
     Shot();
     EXPECT_EQ(t->RowDisplayStopIndex(), 29);
     EXPECT_EQ(t->RowDisplayStartIndex(), 30 - m);
-    EXPECT_FALSE(t->DownButton().Enabled);
-    EXPECT_TRUE(t->UpButton().Enabled);
+    EXPECT_FALSE(t->DownButton()->Enabled());
+    EXPECT_TRUE(t->UpButton()->Enabled());
 }
 
 TEST_F(PlotTable, RowsMaxLimitsTheHeightAskedFor) {
@@ -109,7 +109,7 @@ TEST_F(PlotTable, RowsMaxLimitsTheHeightAskedFor) {
     Shot();
     EXPECT_EQ(ShownRows(t), 3);
     EXPECT_EQ(t->GridRect().Bottom - t->TitleRect().Bottom, 3 * t->RowHeight());
-    EXPECT_TRUE(t->UpButton().Visible);  // seven rows are out of view
+    EXPECT_TRUE(t->UpButton()->Visible());  // seven rows are out of view
 }
 
 TEST_F(PlotTable, AutomaticColumnsFitTheirTextsAndHiddenOnesTakeNoWidth) {
