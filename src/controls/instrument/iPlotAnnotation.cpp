@@ -39,12 +39,12 @@ const TEnumNames& PlotReferenceIndividualNames() {
         {"ipriDataView", ipriDataView}, {"ipriChannel", ipriChannel}, {"ipriAuto", ipriAuto}};
     return names;
 }
-const TEnumNames& AlignmentVerticalNames() {
+const TEnumNames& PlotAlignmentVerticalNames() {
     static const TEnumNames names{
         {"iavCenter", iavCenter}, {"iavTop", iavTop}, {"iavBottom", iavBottom}};
     return names;
 }
-const TEnumNames& RotationAngleNames() {
+const TEnumNames& PlotRotationAngleNames() {
     static const TEnumNames names{
         {"ira000", ira000}, {"ira090", ira090}, {"ira180", ira180}, {"ira270", ira270}};
     return names;
@@ -112,12 +112,12 @@ const TClassInfo& TiPlotAnnotation::StaticClassInfo() {
             .Color("BrushColor", &A::BrushColor, &A::SetBrushColor, clWhite)
             .Enum("BrushStyle", &A::BrushStyle, &A::SetBrushStyle, BrushStyleNames(), bsSolid)
             .Str("Text", &A::Text, &A::SetText)
-            .Enum("TextRotation", &A::TextRotation, &A::SetTextRotation, RotationAngleNames(),
+            .Enum("TextRotation", &A::TextRotation, &A::SetTextRotation, PlotRotationAngleNames(),
                   ira000)
             .Enum("TextHorzAlignment", &A::TextHorzAlignment, &A::SetTextHorzAlignment,
                   AlignmentHorizontalNames(), iahCenter)
             .Enum("TextVertAlignment", &A::TextVertAlignment, &A::SetTextVertAlignment,
-                  AlignmentVerticalNames(), iavCenter)
+                  PlotAlignmentVerticalNames(), iavCenter)
             .Enum("TextLineAlignment", &A::TextLineAlignment, &A::SetTextLineAlignment,
                   AlignmentHorizontalNames(), iahCenter)
             .Float("TextHorzMargin", &A::TextHorzMargin, &A::SetTextHorzMargin)
@@ -234,73 +234,54 @@ TiPlotAxis* TiPlotAnnotation::ChannelAxis(bool x) {
     return x ? c->XAxis() : c->YAxis();
 }
 
-int TiPlotAnnotation::PositionXToPixels(double value) {
-    if (PosXIsChannel()) {
-        TiPlotAxis* a = ChannelAxis(true);
-        return a ? a->PositionToPixels(value) : 0;
-    }
-    if (!dataView_) return 0;
-    return XYAxesReversed() ? dataView_->PositionPercentToPixelsY(value)
-                            : dataView_->PositionPercentToPixelsX(value);
-}
-
-int TiPlotAnnotation::PositionYToPixels(double value) {
-    if (PosYIsChannel()) {
-        TiPlotAxis* a = ChannelAxis(false);
-        return a ? a->PositionToPixels(value) : 0;
-    }
-    if (!dataView_) return 0;
-    return XYAxesReversed() ? dataView_->PositionPercentToPixelsX(value)
-                            : dataView_->PositionPercentToPixelsY(value);
-}
-
-double TiPlotAnnotation::PixelsXToPosition(int value) {
-    if (PosXIsChannel()) {
-        TiPlotAxis* a = ChannelAxis(true);
-        return a ? a->PixelsToPosition(value) : 0;
-    }
-    if (!dataView_) return 0;
-    return XYAxesReversed() ? dataView_->PixelsYToPositionPercent(value)
-                            : dataView_->PixelsXToPositionPercent(value);
-}
-
-double TiPlotAnnotation::PixelsYToPosition(int value) {
-    if (PosYIsChannel()) {
-        TiPlotAxis* a = ChannelAxis(false);
-        return a ? a->PixelsToPosition(value) : 0;
-    }
-    if (!dataView_) return 0;
-    return XYAxesReversed() ? dataView_->PixelsXToPositionPercent(value)
-                            : dataView_->PixelsYToPositionPercent(value);
-}
-
-int TiPlotAnnotation::SizeToPixels(double size, bool x) {
-    const bool channel = x ? SizeXIsChannel() : SizeYIsChannel();
+// A value along the X (or Y) axis to client pixels, in a channel's units or in percent of the
+// data view; 0 when that reference is missing.
+int TiPlotAnnotation::ValueToPixels(double value, bool x, bool channel) {
     if (channel) {
         TiPlotAxis* a = ChannelAxis(x);
-        if (!a) return 0;
-        return std::abs(a->PositionToPixels(size + a->Min()) - a->PositionToPixels(a->Min()));
+        return a ? a->PositionToPixels(value) : 0;
     }
     if (!dataView_) return 0;
-    const bool alongX = x != XYAxesReversed();
-    auto pct = [&](double v) {
-        return alongX ? dataView_->PositionPercentToPixelsX(v)
-                      : dataView_->PositionPercentToPixelsY(v);
-    };
-    return std::abs(pct(size) - pct(0));
+    return x != XYAxesReversed() ? dataView_->PositionPercentToPixelsX(value)
+                                 : dataView_->PositionPercentToPixelsY(value);
 }
 
-// A pixel along the X (or Y) axis as a value in the size reference's units.
-double TiPlotAnnotation::PixelsToSize(int pixels, bool x) {
-    const bool channel = x ? SizeXIsChannel() : SizeYIsChannel();
+double TiPlotAnnotation::PixelsToValue(int pixels, bool x, bool channel) {
     if (channel) {
         TiPlotAxis* a = ChannelAxis(x);
         return a ? a->PixelsToPosition(pixels) : 0;
     }
     if (!dataView_) return 0;
-    const bool alongX = x != XYAxesReversed();
-    return alongX ? dataView_->PixelsXToPositionPercent(pixels)
-                  : dataView_->PixelsYToPositionPercent(pixels);
+    return x != XYAxesReversed() ? dataView_->PixelsXToPositionPercent(pixels)
+                                 : dataView_->PixelsYToPositionPercent(pixels);
+}
+
+int TiPlotAnnotation::PositionXToPixels(double value) {
+    return ValueToPixels(value, true, PosXIsChannel());
+}
+int TiPlotAnnotation::PositionYToPixels(double value) {
+    return ValueToPixels(value, false, PosYIsChannel());
+}
+double TiPlotAnnotation::PixelsXToPosition(int value) {
+    return PixelsToValue(value, true, PosXIsChannel());
+}
+double TiPlotAnnotation::PixelsYToPosition(int value) {
+    return PixelsToValue(value, false, PosYIsChannel());
+}
+
+// A width (or height) in pixels: measured from the axis minimum in a channel's units, from 0
+// in percent.
+int TiPlotAnnotation::SizeToPixels(double size, bool x) {
+    const bool channel = x ? SizeXIsChannel() : SizeYIsChannel();
+    TiPlotAxis* a = channel ? ChannelAxis(x) : nullptr;
+    if (channel && !a) return 0;
+    const double base = a ? a->Min() : 0;
+    return std::abs(ValueToPixels(size + base, x, channel) - ValueToPixels(base, x, channel));
+}
+
+// A pixel along the X (or Y) axis as a value in the size reference's units.
+double TiPlotAnnotation::PixelsToSize(int pixels, bool x) {
+    return PixelsToValue(pixels, x, x ? SizeXIsChannel() : SizeYIsChannel());
 }
 
 bool TiPlotAnnotation::Sizable() const {
@@ -679,4 +660,12 @@ void TiPlotComponent::DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEve
                                          &OnAnnotationResizeUser,
                                          &OnAnnotationCoordinatesChangeFinished};
     if (*events[which]) (*events[which])(this, index);
+}
+
+int TiPlotComponent::GetAnnotationIndexByName(const std::string& name) const {
+    return master_->AnnotationManager().IndexOfName(name);
+}
+TiPlotAnnotation* TiPlotComponent::GetAnnotationByName(const std::string& name) const {
+    const int i = GetAnnotationIndexByName(name);
+    return i < 0 ? nullptr : GetAnnotation(i);
 }

@@ -50,8 +50,8 @@ enum TiAlignmentVertical { iavCenter, iavTop, iavBottom };
 const TEnumNames& PlotAnnotationStyleNames();
 const TEnumNames& PlotReferenceTypeNames();
 const TEnumNames& PlotReferenceIndividualNames();
-const TEnumNames& AlignmentVerticalNames();
-const TEnumNames& RotationAngleNames();
+const TEnumNames& PlotAlignmentVerticalNames();
+const TEnumNames& PlotRotationAngleNames();
 
 // One polygon corner, in the annotation's position units.
 struct TiPlotAnnotationPoint {
@@ -197,6 +197,8 @@ class TiPlotAnnotation : public TiPlotObject {
     bool AnyChannel() const;
     // The axis that shows the X (or Y) values of the channel; nullptr when missing.
     TiPlotAxis* ChannelAxis(bool x);
+    int ValueToPixels(double value, bool x, bool channel);
+    double PixelsToValue(int pixels, bool x, bool channel);
     int SizeToPixels(double size, bool x);
     double PixelsToSize(int pixels, bool x);
     bool Sizable() const;

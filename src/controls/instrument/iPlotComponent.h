@@ -110,6 +110,13 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     TiPlotLimit* GetLimit(int index) const;
     TiPlotTable* GetTable(int index) const;
     TiPlotAnnotation* GetAnnotation(int index) const;
+    // By name, letters a to z without case: the object or nullptr, the index or -1.
+    TiPlotLimit* GetLimitByName(const std::string& name) const;
+    TiPlotTable* GetTableByName(const std::string& name) const;
+    TiPlotAnnotation* GetAnnotationByName(const std::string& name) const;
+    int GetLimitIndexByName(const std::string& name) const;
+    int GetTableIndexByName(const std::string& name) const;
+    int GetAnnotationIndexByName(const std::string& name) const;
     void DeleteLimit(int index) { master_->LimitManager().Delete(index); }
     void DeleteTable(int index) { master_->TableManager().Delete(index); }
     void DeleteAnnotation(int index) { master_->AnnotationManager().Delete(index); }

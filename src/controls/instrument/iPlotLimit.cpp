@@ -326,6 +326,11 @@ TCursor TiPlotLimit::GetMouseCursor(int, int) {
     return IsXOriented() != XYAxesReversed() ? crSizeWE : crSizeNS;
 }
 
+void TiPlotLimit::AddMenuItems(TPopupMenu* popupMenu) {
+    TiPlotObject::AddMenuItems(popupMenu);
+    AddEditMenuItem(popupMenu);
+}
+
 // ---- the plot's side ----
 
 TiPlotLimit* TiPlotComponent::GetLimit(int index) const {
@@ -338,4 +343,12 @@ void TiPlotComponent::DoLimitLinePositionChange(TiPlotObject* limit, int line, d
     const int index = master_->LimitManager().IndexOf(limit);
     const auto& event = line == 1 ? OnLimitLine1PositionChange : OnLimitLine2PositionChange;
     if (index >= 0 && event) event(this, index, oldValue, newValue);
+}
+
+int TiPlotComponent::GetLimitIndexByName(const std::string& name) const {
+    return master_->LimitManager().IndexOfName(name);
+}
+TiPlotLimit* TiPlotComponent::GetLimitByName(const std::string& name) const {
+    const int i = GetLimitIndexByName(name);
+    return i < 0 ? nullptr : GetLimit(i);
 }

@@ -75,6 +75,9 @@ class TiPlotLimit : public TiPlotObject {
     // A press drags the limit alone, whatever else is selected.
     bool TakesPressAlone() const override { return true; }
 
+    // "Edit..." when the user may edit it.
+    void AddMenuItems(TPopupMenu* popupMenu) override;
+
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 

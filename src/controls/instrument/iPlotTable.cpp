@@ -407,8 +407,21 @@ void TiPlotTable::DoMouseUp(const TiPlotMouseData& data) {
     if (MouseDown() && Inside(DrawRect(), data.X, data.Y) && Owner()) Owner()->DoObjectClick(this);
 }
 
+void TiPlotTable::AddMenuItems(TPopupMenu* popupMenu) {
+    TiPlotObject::AddMenuItems(popupMenu);
+    AddEditMenuItem(popupMenu);
+}
+
 // ---- the plot's side ----
 
 TiPlotTable* TiPlotComponent::GetTable(int index) const {
     return dynamic_cast<TiPlotTable*>(master_->TableManager().Items(index));
+}
+
+int TiPlotComponent::GetTableIndexByName(const std::string& name) const {
+    return master_->TableManager().IndexOfName(name);
+}
+TiPlotTable* TiPlotComponent::GetTableByName(const std::string& name) const {
+    const int i = GetTableIndexByName(name);
+    return i < 0 ? nullptr : GetTable(i);
 }

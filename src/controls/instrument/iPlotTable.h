@@ -106,6 +106,9 @@ class TiPlotTable : public TiPlotLayoutObject {
     TiPlotObject* GetMouseObject(int x, int y) override;
     void DoMouseUp(const TiPlotMouseData& data) override;
 
+    // "Edit..." when the user may edit it.
+    void AddMenuItems(TPopupMenu* popupMenu) override;
+
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 

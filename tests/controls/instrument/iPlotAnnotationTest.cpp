@@ -44,8 +44,12 @@ TEST_F(PlotAnnotation, AnnotationsAreListedWithoutNamesAndTakeThePlotDefaults) {
     EXPECT_EQ(a->PenWidth(), 1);
     EXPECT_EQ(a->Reference(), iprtChannel);
     EXPECT_EQ(a->Font()->Color(), clWhite);
+    EXPECT_EQ(plot->GetAnnotationByName("Annotation 1"), nullptr);
+    plot->GetAnnotation(1)->SetName("Knee");
+    EXPECT_EQ(plot->GetAnnotationIndexByName("knee"), 1);
     plot->DeleteAnnotation(0);
     EXPECT_EQ(plot->AnnotationCount(), 1);
+    EXPECT_EQ(plot->GetAnnotationByName("KNEE"), plot->GetAnnotation(0));
     plot->RemoveAllAnnotations();
     EXPECT_EQ(plot->AnnotationCount(), 0);
 }

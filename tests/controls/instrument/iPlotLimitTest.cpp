@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "PlotObjectsFixture.h"
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotLimit.h"
+#include "controls/instrument/iPlotTable.h"
 #include "platform/ui/FormLoader.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 
@@ -37,7 +40,10 @@ TEST_F(PlotLimit, ManagerNamesEachLimitAndGivesItTheFirstAxes) {
     EXPECT_EQ(plot->GetLimit(1)->Name(), "Limit 3");
     plot->AddLimit();
     EXPECT_EQ(plot->GetLimit(2)->Name(), "Limit 4");
-    EXPECT_EQ(plot->Master().LimitManager().IndexOfName("limit 4"), 2);
+    EXPECT_EQ(plot->GetLimitIndexByName("limit 4"), 2);
+    EXPECT_EQ(plot->GetLimitByName("LIMIT 3"), plot->GetLimit(1));
+    EXPECT_EQ(plot->GetLimitByName("Limit 2"), nullptr);
+    EXPECT_EQ(plot->GetLimitIndexByName("Limit 2"), -1);
     EXPECT_EQ(plot->Master().AllObjects().back(), plot->GetLimit(2));
 }
 
@@ -290,6 +296,32 @@ TEST_F(PlotLimit, ADescriptionListsItsLimits) {
     ASSERT_EQ(copy->LimitCount(), 1);
     EXPECT_EQ(copy->GetLimit(0)->Line2Position(), 3);
     EXPECT_EQ(copy->GetLimit(0)->Style(), iplsBandY);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotLimit, LimitsAndTablesOfferEditInTheirMenuAnnotationsNothing) {
+    TiPlotObject* limit = plot->GetLimit(plot->AddLimit());
+    TiPlotObject* table = plot->GetTable(plot->AddTable());
+    TiPlotObject* annotation = plot->GetAnnotation(plot->AddAnnotation());
+    struct Case {
+        TiPlotObject* object;
+        bool userCanEdit;
+        int items;
+    } const kCases[] = {{limit, true, 1},
+                        {table, true, 1},
+                        {annotation, true, 0},
+                        {limit, false, 0},
+                        {table, false, 0}};
+    for (const auto& c : kCases) {
+        plot->SetUserCanEditObjects(c.userCanEdit);
+        TPopupMenu menu;
+        c.object->AddMenuItems(&menu);
+        ASSERT_EQ(menu.Items()->Count(), c.items) << c.userCanEdit;
+        if (c.items) EXPECT_EQ(menu.Items()->Items(0)->Caption(), "Edit...");
+    }
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ TEST_F(PlotTable, ManagerNamesTablesAndTheLayoutPlacesThemBesideTheDataView) {
     TiPlotTable* t = NewTable(2, 3);
     EXPECT_EQ(t->Name(), "Table 1");
     EXPECT_EQ(plot->GetTable(plot->AddTable())->Name(), "Table 2");
+    EXPECT_EQ(plot->GetTableByName("table 2"), plot->GetTable(1));
     plot->DeleteTable(1);
     EXPECT_EQ(plot->TableCount(), 1);
+    EXPECT_EQ(plot->GetTableIndexByName("Table 2"), -1);
     EXPECT_FALSE(t->Horizontal());
     Shot();
     EXPECT_LE(t->DrawRect().Right, View().Left);
@@ -89,6 +91,14 @@ TEST_F(PlotTable, RowsThatDoNotFitScrollWithTheButtons) {
     EXPECT_FALSE(t->UpButton()->Enabled());
     EXPECT_TRUE(t->DownButton()->Enabled());
     EXPECT_EQ(t->UpButton()->DrawRect().Left, t->GridRect().Right + 5);
+    // Arrows: gray on the disabled up button, black on the down button, on the button face.
+    auto centre = [](const TRect& r) {
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    EXPECT_EQ(Px(centre(t->UpButton()->DrawRect())), 0x808080);
+    EXPECT_EQ(Px(centre(t->DownButton()->DrawRect())), clBlack);
+    EXPECT_EQ(Px(t->DownButton()->DrawRect().Left + 3, centre(t->DownButton()->DrawRect()).y),
+              ColorToRGB(clBtnFace) & 0xFFFFFF);
     // Pressing the down button scrolls one row.
     const TRect down = t->DownButton()->DrawRect();
     plot->MouseDown(mbLeft, 0, (down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2);
@@ -101,6 +111,11 @@ TEST_F(PlotTable, RowsThatDoNotFitScrollWithTheButtons) {
     EXPECT_EQ(t->RowDisplayStartIndex(), 30 - m);
     EXPECT_FALSE(t->DownButton()->Enabled());
     EXPECT_TRUE(t->UpButton()->Enabled());
+    // A disabled table shows no buttons.
+    t->SetEnabled(false);
+    Shot();
+    EXPECT_FALSE(t->UpButton()->Visible());
+    EXPECT_FALSE(t->DownButton()->Visible());
 }
 
 TEST_F(PlotTable, RowsMaxLimitsTheHeightAskedFor) {
@@ -182,6 +197,27 @@ TEST_F(PlotTable, ADescriptionListsItsTables) {
     const std::string text = WriteDescription(window);
     EXPECT_NE(text.find("TableManager = <"), std::string::npos);
     EXPECT_NE(text.find("ColumnTitlesVisible = True"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTable, ATableDeletedWhileItsButtonIsHeldLeavesNoDanglingPress) {
+    TiPlotTable* t = NewTable(2, 30);
+    Shot();
+    ASSERT_TRUE(t->DownButton()->Visible());
+    const TRect down = t->DownButton()->DrawRect();
+    const TPoint at = {(down.Left + down.Right) / 2, (down.Top + down.Bottom) / 2};
+    plot->MouseMove(0, at.x, at.y);
+    plot->MouseDown(mbLeft, 0, at.x, at.y);
+    ASSERT_EQ(plot->MouseDownObject(), t->DownButton());
+    plot->DeleteTable(0);
+    EXPECT_EQ(plot->MouseDownObject(), nullptr);
+    EXPECT_EQ(plot->LastMouseOverObject(), nullptr);
+    plot->MouseMove(0, at.x + 1, at.y);
+    plot->MouseUp(mbLeft, 0, at.x + 1, at.y);
+    EXPECT_NO_THROW(Shot());
 }
 
 }  // namespace
