@@ -455,6 +455,21 @@ std::string TiPlotAxis::GetLegendText(double value) {
     return OneLine(GetValueText(s, value));
 }
 
+namespace {
+int MinWidth(TCanvas* canvas, const TFont& font, double chars) {
+    canvas->Font()->Assign(font);
+    const double w = canvas->TextWidth("0") * chars;
+    return w > 0 ? static_cast<int>(std::nearbyint(std::min(w, 100000.0))) : 0;
+}
+}  // namespace
+
+int TiPlotAxis::GetLegendMinWidth(TCanvas* canvas, const TFont& font) {
+    return MinWidth(canvas, font, legendUseDefault_ ? labelsMinLength_ : legendMinLength_);
+}
+int TiPlotAxis::GetCursorMinWidth(TCanvas* canvas, const TFont& font) {
+    return MinWidth(canvas, font, cursorUseDefault_ ? labelsMinLength_ : cursorMinLength_);
+}
+
 void TiPlotAxis::SetCustomizeLabelEventText(const std::string& v) {
     customizeText_ = v;
     customizeModified_ = true;

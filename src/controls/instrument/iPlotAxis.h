@@ -252,6 +252,10 @@ class TiPlotAxis : public TiPlotLayoutObject {
     std::string GetCursorText(double value);
     std::string GetCursorValueText(double value);
     std::string GetLegendText(double value);
+    // The least width of a legend or cursor value column: the minimum length of the format
+    // in use, in widths of "0" of font.
+    int GetLegendMinWidth(TCanvas* canvas, const TFont& font);
+    int GetCursorMinWidth(TCanvas* canvas, const TFont& font);
     // A customize-label handler may set this instead of changing its text argument.
     const std::string& CustomizeLabelEventText() const { return customizeText_; }
     void SetCustomizeLabelEventText(const std::string& v);

@@ -4,18 +4,23 @@
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotLimit.h"
+#include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Metafile.h"
 
@@ -91,6 +96,66 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .StoredIf([](P& p) { return p.DataCursorCount() > 0; })
             .ItemList("LabelManager", [](P& p) { return &p.Master().LabelManager(); })
             .StoredIf([](P& p) { return p.LabelCount() > 0; })
+            .ItemList("LimitManager", [](P& p) { return &p.Master().LimitManager(); })
+            .StoredIf([](P& p) { return p.LimitCount() > 0; })
+            .ItemList("TableManager", [](P& p) { return &p.Master().TableManager(); })
+            .StoredIf([](P& p) { return p.TableCount() > 0; })
+            .ItemList("AnnotationManager", [](P& p) { return &p.Master().AnnotationManager(); })
+            .StoredIf([](P& p) { return p.AnnotationCount() > 0; })
+            .Bool("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, &P::SetClipAnnotationsToAxes,
+                  false)
+            .Color(
+                "AnnotationDefaultPenColor", [](P& p) { return p.AnnotationDefaults().PenColor; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenColor = static_cast<TColor>(v); })
+            .Enum(
+                "AnnotationDefaultPenStlye", [](P& p) { return p.AnnotationDefaults().PenStyle; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenStyle = static_cast<TPenStyle>(v); },
+                PenStyleNames())
+            .Int(
+                "AnnotationDefaultPenWidth", [](P& p) { return p.AnnotationDefaults().PenWidth; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenWidth = static_cast<int>(v); })
+            .Color(
+                "AnnotationDefaultBrushColor",
+                [](P& p) { return p.AnnotationDefaults().BrushColor; },
+                [](P& p, auto v) { p.AnnotationDefaults().BrushColor = static_cast<TColor>(v); })
+            .Enum(
+                "AnnotationDefaultBrushStlye",
+                [](P& p) { return p.AnnotationDefaults().BrushStyle; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().BrushStyle = static_cast<TBrushStyle>(v);
+                },
+                BrushStyleNames())
+            .Enum(
+                "AnnotationDefaultReference", [](P& p) { return p.AnnotationDefaults().Reference; },
+                [](P& p, auto v) { p.AnnotationDefaults().Reference = static_cast<int>(v); },
+                PlotReferenceTypeNames())
+            .Enum(
+                "AnnotationDefaultReferencePositionX",
+                [](P& p) { return p.AnnotationDefaults().ReferencePositionX; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().ReferencePositionX = static_cast<int>(v);
+                },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferencePositionY",
+                [](P& p) { return p.AnnotationDefaults().ReferencePositionY; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().ReferencePositionY = static_cast<int>(v);
+                },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferenceSizeX",
+                [](P& p) { return p.AnnotationDefaults().ReferenceSizeX; },
+                [](P& p, auto v) { p.AnnotationDefaults().ReferenceSizeX = static_cast<int>(v); },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferenceSizeY",
+                [](P& p) { return p.AnnotationDefaults().ReferenceSizeY; },
+                [](P& p, auto v) { p.AnnotationDefaults().ReferenceSizeY = static_cast<int>(v); },
+                PlotReferenceIndividualNames())
+            .Object(
+                "AnnotationDefaultFont", [](P& p) { return &p.AnnotationDefaults().Font; },
+                FontClassInfo())
             .Build();
     return info;
 }
@@ -278,7 +343,8 @@ void TiPlotComponent::SetXYAxesReverse(bool v) {
     for (auto* m :
          {&master_->ChannelManager(), &master_->XAxisManager(), &master_->YAxisManager(),
           &master_->DataViewManager(), &master_->ToolBarManager(), &master_->LegendManager(),
-          &master_->DataCursorManager(), &master_->LabelManager()})
+          &master_->DataCursorManager(), &master_->LabelManager(), &master_->LimitManager(),
+          &master_->TableManager(), &master_->AnnotationManager()})
         for (int i = 0; i < m->Count(); ++i) m->Items(i)->SetXYAxesReversed(v);
     InvalidateChange();
 }
@@ -381,6 +447,9 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
 
     TRect dv;
     dv.Top = topBand + b + OuterMarginTop();
+    // A toolbar alone at the top sits at the very edge, so the side rows' ends need room again.
+    const bool toolBarAloneOnTop = top.size() == 1 && dynamic_cast<TiPlotToolBar*>(top[0]);
+    if (toolBarAloneOnTop) dv.Top += std::max({leftStop, rightStop, 0});
     dv.Bottom = Height() - (bottomBand + b + OuterMarginBottom()) - 1;
     dv.Left = leftBand + b + OuterMarginLeft();
     dv.Right = Width() - (rightBand + b + OuterMarginRight()) - 1;
@@ -407,6 +476,10 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
             y -= RowWidth(top, top[i - 1]->ZOrder(), canvas);
         top[i]->SetTop(y - RowWidth(top, top[i]->ZOrder(), canvas));
         top[i]->SetBottom(y);
+        if (dynamic_cast<TiPlotToolBar*>(top[i])) {
+            top[i]->SetTop(b);
+            top[i]->SetBottom(b + top[i]->GetRequiredWidth(canvas));
+        }
     }
     y = dv.Bottom;
     for (size_t i = bottom.size(); i-- > 0;) {
@@ -421,7 +494,12 @@ void TiPlotComponent::LayoutObjects(TCanvas* canvas) {
     for (auto* o : lm.Objects()) {
         if (dynamic_cast<TiPlotDataView*>(o) || dynamic_cast<TiPlotDataViewLayout*>(o)) continue;
         const bool label = dynamic_cast<TiPlotLabel*>(o) != nullptr;
-        if (o->IsHorz()) {
+        if (o->IsHorz() && dynamic_cast<TiPlotToolBar*>(o)) {
+            // A toolbar spans the whole control, not the data view.
+            const double l = Width() - 2 * b;
+            o->SetLeft(R(o->StartPercent() / 100 * l) + b);
+            o->SetRight(R(o->StopPercent() / 100 * l) + b - 1);
+        } else if (o->IsHorz()) {
             if (label) {
                 const double l = Width() - b - OuterMarginLeft() - OuterMarginRight();
                 o->SetLeft(R(o->StartPercent() / 100 * l) + b + OuterMarginLeft());
@@ -536,6 +614,15 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     const TColor contents =
         view->BackgroundTransparent() ? BackGroundColor() : view->BackgroundColor();
     ClearAxisRects();
+    if (LegendCount() > 0) {
+        // A shown cursor reading every channel puts its values into legend 0.
+        bool all = false;
+        for (int i = 0; i < DataCursorCount(); ++i) {
+            const TiPlotDataCursor* c = GetDataCursor(i);
+            all |= c->Visible() && c->ChannelName() == "<All>" && c->ChannelShowAllInLegend;
+        }
+        GetLegend(0)->SetCursorAllChannels(all);
+    }
     const auto xs = Axes(true), ys = Axes(false);
     for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->UpdateValues();
     for (auto* a : xs) a->UpdateTicks(canvas);
@@ -547,6 +634,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     auto& channels = master_->ChannelManager();
     for (int i = 0; i < channels.Count(); ++i) channels.Items(i)->PrepareDraw(canvas);
     for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->SetDataView(view);
+    for (int i = 0; i < AnnotationCount(); ++i) {
+        GetAnnotation(i)->SetDataView(view);
+        GetAnnotation(i)->SetXYAxesReversed(XYAxesReverse());
+    }
     for (auto* a : xs) a->PrepareDraw(canvas);
     for (auto* a : ys) a->PrepareDraw(canvas);
 
@@ -570,6 +661,12 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     };
     std::vector<Entry> layers;
     layers.push_back({view->Layer(), 'B', 0, view});
+    // Filled bands lie under the grid, every other limit over it.
+    for (int i = 0; i < LimitCount(); ++i)
+        layers.push_back(
+            {GetLimit(i)->Layer(), GetLimit(i)->IsFilledBand() ? 'A' : 'C', -i, GetLimit(i)});
+    for (int i = 0; i < AnnotationCount(); ++i)
+        layers.push_back({GetAnnotation(i)->Layer(), 'G', -i, GetAnnotation(i)});
     for (auto* a : ys)
         if (a->IsCartesian()) layers.push_back({a->Layer(), 'D', 0, a});
     for (auto* a : xs)
@@ -599,7 +696,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < ToolBarCount(); ++i) GetToolBar(i)->Draw(canvas, BackGroundColor());
     for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->Draw(canvas, contents);
+    for (int i = 0; i < LegendCount(); ++i) GetLegend(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < TableCount(); ++i) GetTable(i)->Draw(canvas, BackGroundColor());
     DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);
 }

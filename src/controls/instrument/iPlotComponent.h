@@ -20,12 +20,22 @@ class TiPlotLabel;
 class TiPlotLegend;
 class TiPlotToolBar;
 class TiXYPlotChannel;
+class TiPlotLimit;
+class TiPlotTable;
+class TiPlotAnnotation;
 class TBitmap;
+class TCustomImageList;
 class TPopupMenu;
 struct TiPlotMouseData;
 class TMetafile;
 class TPicture;
 class TiComponentEditorSavePicker;
+enum TiPlotToolBarButtonType : int;
+
+using TiPlotToolBarButtonClickEvent =
+    std::function<void(TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType)>;
+using TiPlotBeforeToolBarButtonClickEvent = std::function<void(
+    TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType, bool& Cancel)>;
 using TiPlotObjectDoubleValueChangeEvent =
     std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
 using TiPlotAxesMinSpanChangeEvent = std::function<void(
@@ -94,6 +104,56 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
     void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
     void RemoveAllChannels();
+
+    // ---- limits, tables and annotations ----
+    int AddLimit() { return master_->AddLimit(); }
+    int AddTable() { return master_->AddTable(); }
+    // A new annotation takes the plot's annotation defaults.
+    int AddAnnotation();
+    int LimitCount() const { return master_->LimitManager().Count(); }
+    int TableCount() const { return master_->TableManager().Count(); }
+    int AnnotationCount() const { return master_->AnnotationManager().Count(); }
+    TiPlotLimit* GetLimit(int index) const;
+    TiPlotTable* GetTable(int index) const;
+    TiPlotAnnotation* GetAnnotation(int index) const;
+    // By name, letters a to z without case: the object or nullptr, the index or -1.
+    TiPlotLimit* GetLimitByName(const std::string& name) const;
+    TiPlotTable* GetTableByName(const std::string& name) const;
+    TiPlotAnnotation* GetAnnotationByName(const std::string& name) const;
+    int GetLimitIndexByName(const std::string& name) const;
+    int GetTableIndexByName(const std::string& name) const;
+    int GetAnnotationIndexByName(const std::string& name) const;
+    void DeleteLimit(int index) { master_->LimitManager().Delete(index); }
+    void DeleteTable(int index) { master_->TableManager().Delete(index); }
+    void DeleteAnnotation(int index) { master_->AnnotationManager().Delete(index); }
+    void RemoveAllAnnotations() { master_->AnnotationManager().Clear(); }
+    // The three picture lists annotations draw from (24 x 24).
+    TCustomImageList* ImageList(int index);
+    bool ClipAnnotationsToAxes() const { return clipAnnotationsToAxes_; }
+    void SetClipAnnotationsToAxes(bool v) { SetBooleanProperty(v, clipAnnotationsToAxes_, 0); }
+    // What AddAnnotation gives a new annotation.
+    struct TAnnotationDefaults {
+        TAnnotationDefaults() {
+            Font.SetName("Arial");
+            Font.SetColor(clWhite);
+        }
+        TColor PenColor = clWhite;
+        TPenStyle PenStyle = psSolid;
+        int PenWidth = 1;
+        TColor BrushColor = clWhite;
+        TBrushStyle BrushStyle = bsSolid;
+        int Reference = 0, ReferencePositionX = 2, ReferencePositionY = 2, ReferenceSizeX = 2,
+            ReferenceSizeY = 2;
+        TFont Font;
+    };
+    TAnnotationDefaults& AnnotationDefaults() { return annotationDefaults_; }
+    TiPlotObjectDoubleValueChangeEvent OnLimitLine1PositionChange, OnLimitLine2PositionChange;
+    TiPlotObjectEvent OnAnnotationCoordinatesChange, OnAnnotationMoveUser, OnAnnotationResizeUser,
+        OnAnnotationCoordinatesChangeFinished;
+    // Fired by limits and annotations with their index; nothing while loading.
+    void DoLimitLinePositionChange(TiPlotObject* limit, int line, double oldValue, double newValue);
+    enum TAnnotationEvent { iaeCoordinatesChange, iaeMoveUser, iaeResizeUser, iaeChangeFinished };
+    void DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEvent which);
     // Adds source points start..stop to the destination channel, marks included.
     void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
                              int stopIndex);
@@ -301,6 +361,14 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
     // Whether the control let go of the mouse capture since it last took it.
     bool JustReleasedCapture() const { return justReleasedCapture_; }
+    void EnableAllTracking();
+    // A toolbar button's action is announced before (a handler may cancel it) and after;
+    // neither while the plot is being read.
+    TiPlotBeforeToolBarButtonClickEvent OnBeforeToolBarButtonClick;
+    TiPlotToolBarButtonClickEvent OnToolBarButtonClick;
+    void DoBeforeToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type,
+                                    bool& cancel);
+    void DoToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type);
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
@@ -366,6 +434,9 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void PrintPages();
     void RenderPage(const TRect& rect);
     void AskPrinterPaperSize();
+    bool clipAnnotationsToAxes_ = false;
+    TAnnotationDefaults annotationDefaults_;
+    std::unique_ptr<TCustomImageList> imageLists_[3];
 };
 
 class TiPlotChannel;

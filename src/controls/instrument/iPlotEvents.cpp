@@ -89,7 +89,7 @@ const E::Table<TiPlotPopupMenuEvent>& E::PopupMenuEvents() {
 
 TiPlotEventKind TiPlotComponent::EventKindOf(const TiPlotObject* object, int* index) const {
     if (!object || !master_) return ipekNone;
-    // The kinds in the order their events are looked up; limits and annotations join here.
+    // The kinds in the order their events are looked up.
     const std::pair<TiPlotEventKind, TiPlotObjectOwnedManager*> kinds[] = {
         {ipekChannel, &master_->ChannelManager()},
         {ipekXAxis, &master_->XAxisManager()},
@@ -97,6 +97,8 @@ TiPlotEventKind TiPlotComponent::EventKindOf(const TiPlotObject* object, int* in
         {ipekDataCursor, &master_->DataCursorManager()},
         {ipekDataView, &master_->DataViewManager()},
         {ipekLegend, &master_->LegendManager()},
+        {ipekLimit, &master_->LimitManager()},
+        {ipekAnnotation, &master_->AnnotationManager()},
     };
     for (const auto& [kind, manager] : kinds) {
         const int i = manager->IndexOf(object);

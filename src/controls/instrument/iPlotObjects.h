@@ -156,6 +156,8 @@ class TiPlotObject : public TPersistent {
     void SetString(const std::string& v, std::string& field);
 
     bool canDraw_ = false;
+    // For parts that end their own press on release.
+    void ClearMouseDown() { mouseDown_ = false; }
 
   private:
     TiPlotComponent* owner_;

@@ -8,6 +8,8 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
+#include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iRegister.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FormLoader.h"
@@ -31,6 +33,9 @@ void MakeCompressorStyle(TiXYPlot& plot) {
     }
     plot.GetDataView(0)->SetGridLineColor(kGridBlue);
     plot.SetTitleVisible(false);
+    // The dialog hides its legend and toolbar.
+    plot.GetLegend(0)->SetVisible(false);
+    plot.GetToolBar(0)->SetVisible(false);
 }
 
 TColor Pixel(TBitmap& b, int x, int y) { return b.Canvas()->Pixels(x, y); }

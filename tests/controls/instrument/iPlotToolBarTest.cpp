@@ -1,0 +1,270 @@
+// The plot's toolbar: its buttons' places in the strip, the modes its buttons hold and the
+// groups that release each other, the actions a click runs between the plot's before and after
+// events, and the pictures and faces it paints.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotDataCursor.h"
+#include "controls/instrument/iPlotToolBar.h"
+#include "controls/instrument/iXYPlotChannel.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Imaging.h"
+
+namespace {
+
+const char* const kTypeNames[] = {"Resume",  "Pause",   "Scroll", "ZoomMode", "Select",
+                                  "ZoomBox", "ZoomOut", "ZoomIn", "Cursor",   "Edit",
+                                  "Copy",    "Save",    "Print",  "Preview"};
+
+struct BarPlot {
+    BarPlot() {
+        plot.SetBounds(0, 0, 620, 300);
+        plot.SetTitleVisible(false);
+        for (TiPlotAxis* a : {plot.GetXAxis(0), plot.GetYAxis(0)}) a->SetMinSpan(0, 100);
+        plot.OnBeforeToolBarButtonClick = [this](TObject*, int index, TiPlotToolBarButtonType type,
+                                                 bool& cancel) {
+            events.push_back(std::string("before ") + kTypeNames[type] + " " +
+                             std::to_string(index));
+            if (type == cancelType) cancel = true;
+        };
+        plot.OnToolBarButtonClick = [this](TObject*, int index, TiPlotToolBarButtonType type) {
+            events.push_back(std::string("after ") + kTypeNames[type] + " " +
+                             std::to_string(index));
+        };
+    }
+    TiPlotToolBar* Bar() { return plot.GetToolBar(0); }
+    TiPlotToolBarButton* B(TiPlotToolBarButtonType t) { return Bar()->Button(t); }
+    // A click of the mouse on a button, as the plot hands it to the button.
+    void Click(TiPlotToolBarButtonType t) {
+        TiPlotToolBarButton* b = B(t);
+        const int x = b->Left() + 5, y = b->Top() + 5;
+        ASSERT_EQ(Bar()->GetMouseObject(x, y), b);
+        b->iMouseDown(mbLeft, 0, x, y, 0, 0);
+        b->iMouseUp(mbLeft, 0, x, y, 0, 0, false);
+    }
+    std::unique_ptr<TBitmap> Paint() { return plot.PaintToBitmap(); }
+    TiXYPlot plot;
+    std::vector<std::string> events;
+    int cancelType = -1;
+};
+
+TEST(PlotToolBar, ButtonsSitInDisplayOrderWithSpacersForVisibleGroups) {
+    struct Case {
+        const char* name;
+        void (*setup)(TiPlotToolBar*);
+        int copyLeft, thickness, size;
+    };
+    const Case kCases[] = {
+        {"default", [](TiPlotToolBar*) {}, 3 + 320, 36, 30},
+        {"no zoom buttons", [](TiPlotToolBar* b) { b->SetShowZoomInOutButtons(false); },
+         3 + 320 - 70, 36, 30},
+        {"no zoom box, cursor still spaced",
+         [](TiPlotToolBar* b) { b->SetShowZoomBoxButton(false); }, 3 + 290, 36, 30},
+        {"select does not keep the spacer",
+         [](TiPlotToolBar* b) {
+             b->SetShowSelectButton(true);
+             b->SetShowZoomBoxButton(false);
+             b->SetShowCursorButton(false);
+         },
+         3 + 280, 36, 30},
+        {"small buttons", [](TiPlotToolBar* b) { b->SetSmallButtons(true); }, 3 + 248, 28, 22},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BarPlot p;
+        c.setup(p.Bar());
+        p.Paint();
+        const TRect& d = p.Bar()->DrawRect();
+        EXPECT_EQ(d.Top, 2);
+        EXPECT_EQ(d.Bottom - d.Top, c.thickness);
+        TiPlotToolBarButton* copy = p.B(iptbbtCopy);
+        EXPECT_EQ(copy->Left() - d.Left, c.copyLeft);
+        EXPECT_EQ(copy->Top(), d.Top + 3);
+        EXPECT_EQ(copy->Width(), c.size);
+        EXPECT_EQ(copy->Height(), c.size);
+        EXPECT_EQ(p.B(iptbbtResume)->Left(), d.Left + 3);
+    }
+}
+
+TEST(PlotToolBar, ResumeAndPauseFollowTheAxesTracking) {
+    BarPlot p;
+    p.Paint();
+    EXPECT_FALSE(p.B(iptbbtResume)->Enabled());
+    EXPECT_TRUE(p.B(iptbbtPause)->Enabled());
+    p.Click(iptbbtPause);
+    EXPECT_FALSE(p.plot.GetXAxis(0)->TrackingEnabled());
+    EXPECT_FALSE(p.plot.GetYAxis(0)->TrackingEnabled());
+    p.Paint();
+    EXPECT_TRUE(p.B(iptbbtResume)->Enabled());
+    EXPECT_FALSE(p.B(iptbbtPause)->Enabled());
+    p.plot.GetChannel(0)->SetUserSelected(true);
+    p.Click(iptbbtResume);
+    EXPECT_TRUE(p.plot.GetXAxis(0)->TrackingEnabled());
+    EXPECT_TRUE(p.plot.GetYAxis(0)->TrackingEnabled());
+    EXPECT_FALSE(p.plot.GetChannel(0)->UserSelected());
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Pause 0", "after Pause 0",
+                                                  "before Resume 0", "after Resume 0"}));
+}
+
+TEST(PlotToolBar, ModeButtonsReleaseTheOthersOfTheirGroup) {
+    struct Case {
+        const char* name;
+        std::vector<TiPlotToolBarButtonType> clicks;
+        bool select, zoomBox, cursor, scroll, zoomMode;
+    };
+    const Case kCases[] = {
+        {"select while zoom box is down",
+         {iptbbtZoomBox, iptbbtSelect},
+         true,
+         false,
+         false,
+         true,
+         false},
+        {"select twice", {iptbbtSelect, iptbbtSelect}, false, false, false, true, false},
+        {"zoom box after select", {iptbbtSelect, iptbbtZoomBox}, false, true, false, true, false},
+        {"cursor stands alone", {iptbbtZoomBox, iptbbtCursor}, false, true, true, true, false},
+        {"zoom mode releases scroll", {iptbbtZoomAxesMode}, false, false, false, false, true},
+        {"and back", {iptbbtZoomAxesMode, iptbbtScrollAxesMode}, false, false, false, true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BarPlot p;
+        p.Bar()->SetShowSelectButton(true);
+        p.Paint();
+        for (auto t : c.clicks) p.Click(t);
+        EXPECT_EQ(p.Bar()->SelectActive(), c.select);
+        EXPECT_EQ(p.plot.GetSelectMode(), c.select);
+        EXPECT_EQ(p.Bar()->ZoomBoxActive(), c.zoomBox);
+        EXPECT_EQ(p.Bar()->CursorActive(), c.cursor);
+        EXPECT_EQ(p.B(iptbbtScrollAxesMode)->Down(), c.scroll);
+        EXPECT_EQ(p.B(iptbbtZoomAxesMode)->Down(), c.zoomMode);
+    }
+}
+
+TEST(PlotToolBar, SelectModeStopsTracking) {
+    BarPlot p;
+    p.Bar()->DoButtonClickSelect();
+    EXPECT_TRUE(p.plot.GetSelectMode());
+    EXPECT_FALSE(p.plot.GetXAxis(0)->TrackingEnabled());
+    EXPECT_FALSE(p.plot.GetYAxis(0)->TrackingEnabled());
+}
+
+TEST(PlotToolBar, TheCursorButtonShowsEveryCursorAndSelectsTheFirst) {
+    BarPlot p;
+    p.plot.AddDataCursor();
+    for (int i = 0; i < 2; ++i) p.plot.GetDataCursor(i)->SetVisible(false);
+    p.Paint();
+    p.Click(iptbbtCursor);
+    EXPECT_TRUE(p.plot.GetDataCursor(0)->Visible());
+    EXPECT_TRUE(p.plot.GetDataCursor(1)->Visible());
+    EXPECT_TRUE(p.plot.GetDataCursor(0)->UserSelected());
+    EXPECT_FALSE(p.plot.GetXAxis(0)->TrackingEnabled());
+    p.Click(iptbbtCursor);
+    EXPECT_FALSE(p.plot.GetDataCursor(0)->Visible());
+    EXPECT_FALSE(p.plot.GetDataCursor(1)->Visible());
+    // Resume turns the mode off through the cursor's own action.
+    p.Click(iptbbtCursor);
+    p.Paint();  // Resume is enabled once tracking is off
+    p.events.clear();
+    p.Click(iptbbtResume);
+    EXPECT_FALSE(p.Bar()->CursorActive());
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Resume 0", "before Cursor 0",
+                                                  "after Cursor 0", "after Resume 0"}));
+}
+
+TEST(PlotToolBar, ACancelledActionDoesNothingAndIsNotAnnounced) {
+    BarPlot p;
+    p.Bar()->SetShowSelectButton(true);
+    p.Paint();
+    p.cancelType = iptbbtSelect;
+    p.Click(iptbbtSelect);
+    EXPECT_FALSE(p.Bar()->SelectActive());
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Select 0"}));
+    p.events.clear();
+    p.cancelType = iptbbtPause;
+    p.Click(iptbbtPause);
+    EXPECT_TRUE(p.plot.GetXAxis(0)->TrackingEnabled());
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Pause 0"}));
+}
+
+TEST(PlotToolBar, ZoomFactorsBelowOneOrNotANumberBecomeOne) {
+    BarPlot p;
+    struct Case {
+        double set, want;
+    };
+    for (const Case& c : {Case{0.5, 1}, Case{3, 3}, Case{std::nan(""), 1}, Case{-2, 1}}) {
+        p.Bar()->SetZoomInOutFactor(c.set);
+        EXPECT_EQ(p.Bar()->ZoomInOutFactor(), c.want) << c.set;
+    }
+}
+
+TEST(PlotToolBar, EventsCarryTheToolbarsIndex) {
+    BarPlot p;
+    const int second = p.plot.AddToolBar();
+    p.plot.GetToolBar(second)->DoButtonClickCopy();
+    p.plot.GetToolBar(second)->DoButtonClickEdit();
+    EXPECT_EQ(p.events,
+              (std::vector<std::string>{"before Copy 1", "after Copy 1", "before Edit 1"}));
+}
+
+// ---- pixels ----
+
+TEST(PlotToolBar, PressedButtonsShowALightFaceAndEveryButtonItsPicture) {
+    BarPlot p;
+    auto bmp = p.Paint();
+    TCanvas* c = bmp->Canvas();
+    const TiPlotToolBarButton* scroll = p.B(iptbbtScrollAxesMode);
+    const TiPlotToolBarButton* zoom = p.B(iptbbtZoomAxesMode);
+    EXPECT_EQ(c->Pixels(scroll->Left() + 2, scroll->Top() + 2), TColor(0xEFEFEF));
+    const TColor face = c->Pixels(zoom->Left() + 2, zoom->Top() + 2);
+    EXPECT_NE(face, TColor(0xEFEFEF));
+    // The strip between buttons (a spacer) has the same face.
+    const TiPlotToolBarButton* spacer = p.Bar()->Buttons()[2].get();
+    ASSERT_EQ(spacer->Style(), iptbbsSpacer);
+    EXPECT_EQ(c->Pixels(spacer->Left() + 5, spacer->Top() + 15), face);
+    // Every shown button carries a picture: some of its inner pixels differ from the face.
+    for (const auto& b : p.Bar()->Buttons()) {
+        if (!b->Visible() || b->Style() == iptbbsSpacer) continue;
+        int drawn = 0;
+        for (int y = b->Top() + 4; y < b->Bottom() - 4; ++y)
+            for (int x = b->Left() + 4; x < b->Right() - 4; ++x) {
+                const TColor px = c->Pixels(x, y);
+                drawn += px != face && px != TColor(0xEFEFEF);
+            }
+        EXPECT_GT(drawn, 20) << b->Hint();
+        EXPECT_GE(b->ImageIndex(), 0) << b->Hint();
+    }
+    // Teal in the pictures is not drawn.
+    for (int y = p.Bar()->DrawRect().Top; y < p.Bar()->DrawRect().Bottom; ++y)
+        for (int x = p.Bar()->DrawRect().Left; x < p.Bar()->DrawRect().Right; ++x)
+            ASSERT_NE(c->Pixels(x, y), TColor(0x808000)) << x << "," << y;
+}
+
+TEST(PlotToolBar, AFlatButtonDrawsItsEdgeOnlyUnderTheMouse) {
+    BarPlot p;
+    p.Bar()->SetFlatButtons(true);
+    auto bmp = p.Paint();
+    TiPlotToolBarButton* zoom = p.B(iptbbtZoomAxesMode);
+    const TColor face = bmp->Canvas()->Pixels(zoom->Left() + 2, zoom->Top() + 2);
+    EXPECT_EQ(bmp->Canvas()->Pixels(zoom->Left(), zoom->Top() + 10), face);
+    TiHintData hint;
+    zoom->iMouseMove(hint, 0, zoom->Left() + 5, zoom->Top() + 5, 0, 0, false);
+    EXPECT_TRUE(zoom->MouseOver());
+    EXPECT_EQ(hint.Text, "Zoom (Axes)");
+    EXPECT_EQ(hint.Left, zoom->Left());
+    EXPECT_EQ(hint.Top, zoom->Bottom() + 3);
+    bmp = p.Paint();
+    EXPECT_NE(bmp->Canvas()->Pixels(zoom->Left(), zoom->Top() + 10), face);
+    zoom->DoMouseNotOver();
+    bmp = p.Paint();
+    EXPECT_EQ(bmp->Canvas()->Pixels(zoom->Left(), zoom->Top() + 10), face);
+}
+
+}  // namespace
