@@ -16,9 +16,11 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/Menus.h"
 
 TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
     OnInternalTimer = [this](TObject*) { HintTimer(); };
+    popupMenu_ = std::make_unique<TPopupMenu>();
     master_ = std::make_unique<TiPlotMasterManager>(this);
     SetBackGroundColor(clBlack);
     SetBorderStyle(ibsLowered);
@@ -140,6 +142,9 @@ void TiPlotComponent::TransferChannelData(int sourceChannelIndex, int destinatio
 
 void TiPlotComponent::ClearAllData() {
     for (int i = 0; i < ChannelCount(); ++i) GetChannelCustom(i)->Clear();
+    // The next value tracked aligns each scale afresh.
+    for (auto* a : Axes(true)) a->ResetFirstAlign();
+    for (auto* a : Axes(false)) a->ResetFirstAlign();
 }
 
 bool TiPlotComponent::GetSelectMode() const {
@@ -204,6 +209,7 @@ void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
     if (object == mouseDownObject_) mouseDownObject_ = nullptr;
     if (object == lastMouseOver_) lastMouseOver_ = nullptr;
     if (object == lastHintObject_) lastHintObject_ = nullptr;
+    if (object == lastClick_.Object) lastClick_.Object = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -214,26 +220,6 @@ void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
         fire(OnRemoveXAxis, master_->XAxisManager()) ||
         fire(OnRemoveYAxis, master_->YAxisManager()) ||
         fire(OnRemoveDataView, master_->DataViewManager());
-}
-
-void TiPlotComponent::DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
-                                        TShiftState) {
-    if (OnObjectMouseDown && !IsLoading()) OnObjectMouseDown(this, object, button, x, y);
-}
-void TiPlotComponent::DoObjectMouseMove(TiPlotObject*, TShiftState, int, int) {}
-void TiPlotComponent::DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
-                                      TShiftState) {
-    if (OnObjectMouseUp && !IsLoading()) OnObjectMouseUp(this, object, button, x, y);
-}
-void TiPlotComponent::DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int, int) {
-    if (OnObjectPopupMenu && !IsLoading()) OnObjectPopupMenu(this, object, cancel);
-}
-
-void TiPlotComponent::DoObjectGotFocus(TiPlotObject* object) {
-    if (OnObjectGotFocus && !IsLoading()) OnObjectGotFocus(this, object);
-}
-void TiPlotComponent::DoObjectLostFocus(TiPlotObject* object) {
-    if (OnObjectLostFocus && !IsLoading()) OnObjectLostFocus(this, object);
 }
 
 void TiPlotComponent::Loaded() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/instrument/iPlotEvents.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iVCLComponent.h"
 
@@ -20,8 +21,9 @@ class TiPlotToolBar;
 class TiXYPlotChannel;
 class TBitmap;
 enum TiPlotToolBarButtonType : int;
+class TPopupMenu;
+struct TiPlotMouseData;
 
-using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
 using TiPlotToolBarButtonClickEvent =
     std::function<void(TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType)>;
 using TiPlotBeforeToolBarButtonClickEvent = std::function<void(
@@ -44,7 +46,7 @@ using TiPlotDataPointMovedEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, double OldX, double OldY,
                        double NewX, double NewY)>;
 
-class TiPlotComponent : public TiCustomComponent {
+class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
   public:
     explicit TiPlotComponent(TComponent* owner = nullptr);
     ~TiPlotComponent() override;
@@ -164,22 +166,43 @@ class TiPlotComponent : public TiCustomComponent {
     virtual void ObjectRemoved(TiPlotObject* object);
     virtual void ObjectChanged() { InvalidateChange(); }
 
-    // ---- what objects report of the input they were given ----
+    // ---- what objects report of the input they were given: the kind's event, with the
+    // object's index among its kind; nothing while the plot is being read ----
+    // The kind of an object for the events, and its index in the kind's manager.
+    TiPlotEventKind EventKindOf(const TiPlotObject* object, int* index = nullptr) const;
     virtual void DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
                                    TShiftState shift);
     virtual void DoObjectMouseMove(TiPlotObject* object, TShiftState shift, int x, int y);
     virtual void DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
                                  TShiftState shift);
+    // The double-click event when a double click is pending, else the click; clears the pending
+    // double click.
+    virtual void DoObjectClick(TiPlotObject* object);
+    virtual void DoObjectMouseWheel(TiPlotObject* object, int wheelDelta, TShiftState shift, int x,
+                                    int y);
+    virtual void DoObjectGetMouseCursor(TiPlotObject* object, TCursor& cursor);
     virtual void DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int screenX, int screenY);
     virtual void DoObjectGotFocus(TiPlotObject* object);
     virtual void DoObjectLostFocus(TiPlotObject* object);
-    std::function<void(TObject*Sender, TiPlotObject*Object)> OnObjectGotFocus, OnObjectLostFocus;
-    using TiPlotObjectMouseEvent = std::function<void(TObject* Sender, TiPlotObject* Object,
-                                                      TMouseButton Button, int X, int Y)>;
-    using TiPlotPopupMenuEvent =
-        std::function<void(TObject* Sender, TiPlotObject* Object, bool& Cancel)>;
-    TiPlotObjectMouseEvent OnObjectMouseDown, OnObjectMouseUp;
-    TiPlotPopupMenuEvent OnObjectPopupMenu;
+    void DoClickDataPoint(TiPlotObject* channel, int dataIndex);
+    void DoMouseDownDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoMouseMoveDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoMouseUpDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoDataPointMoved(TiPlotObject* channel, int dataIndex, double oldX, double oldY,
+                          double newX, double newY);
+    void DoDataPointCustomizeHint(TiPlotObject* channel, int dataIndex, TiHintData& hint);
+    void DoAxisMinSpanChangeFinished(TiPlotAxis* axis, double oldMin, double oldSpan, double newMin,
+                                     double newSpan);
+    // Lets the kind's customize-hint event change an axis' hint text.
+    void DoXAxisCustomizeHint(TiPlotObject* axis, std::string& text);
+    void DoYAxisCustomizeHint(TiPlotObject* axis, std::string& text);
+
+    // ---- linked axes: input one axis received goes to every other axis of its kind, once ----
+    void PropagateAxisMouseLeft(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseMove(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseUp(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseWheel(TiPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y);
+    void PropagateAxisKeyDown(TiPlotAxis* axis, uint16_t& key, TShiftState shift);
 
     void Loaded() override;
 
@@ -195,7 +218,7 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotDataPointHintEvent OnDataPointCustomizeHint;
     TiPlotDataPointEvent OnClickDataPoint, OnDblClickDataPoint;
     TiPlotDataPointMovedEvent OnDataPointMoved;
-    TiPlotObjectEvent OnClickChannel, OnDblClickChannel;
+    TiPlotAxesMinSpanChangeEvent OnXAxisMinSpanChangeFinished, OnYAxisMinSpanChangeFinished;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -218,6 +241,16 @@ class TiPlotComponent : public TiCustomComponent {
     void DoBeforeToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type,
                                     bool& cancel);
     void DoToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type);
+    // Lets the toolbar's customize-hint event change a button's hint text.
+    void DoToolBarCustomizeHint(TiPlotToolBar* toolBar, std::string& text);
+    // The one menu every object fills before it is shown.
+    TPopupMenu* ObjectPopupMenu() const { return popupMenu_.get(); }
+    TShiftState ShiftState() const { return shiftState_; }
+    TiPlotObject* LastMouseOverObject() const { return lastMouseOver_; }
+    TiPlotObject* LastMouseClickObject() const { return lastClick_.Object; }
+    TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
+    // Whether the control let go of the mouse capture since it last took it.
+    bool JustReleasedCapture() const { return justReleasedCapture_; }
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
@@ -225,7 +258,11 @@ class TiPlotComponent : public TiCustomComponent {
     void iDoMouseMove(TShiftState shift, int x, int y) override;
     void iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void iDoDblClick() override;
+    bool iDoMouseWheel(int wheelDelta, TShiftState shift, const TPoint& mousePos) override;
+    void iDoWantSpecialKey(uint16_t& key, int& result) override;
     void iDoKeyDown(uint16_t& key, TShiftState shift) override;
+    // The capture moving to another window ends a shown hint.
+    void Dispatch(TMessage& message) override;
 
     // The standard set of objects of a new plot, its channels made by channelClass.
     void AddStandardObjects(TiPlotChannelFactory channelClass);
@@ -254,6 +291,23 @@ class TiPlotComponent : public TiCustomComponent {
     bool hintShowing_ = false;
     void UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y);
     void DrawHint(TCanvas* canvas);
+    // ---- input state ----
+    void SetShiftStates(TShiftState shift);
+    void RouteMouseMove(TShiftState shift, int x, int y);
+    // A drag that raised: every pressed object lets go and the press is forgotten.
+    void CancelDrag();
+    template <class F>
+    void PropagateToAxes(TiPlotAxis* axis, F&& f);
+    std::unique_ptr<TPopupMenu> popupMenu_;
+    TShiftState shiftState_ = 0;
+    struct {
+        TiPlotObject* Object = nullptr;  // weak, as the others
+        TMouseButton Button = mbLeft;
+        TShiftState Shift = 0;
+        int X = 0, Y = 0, ScreenX = 0, ScreenY = 0;
+    } lastClick_;
+    bool masterAxisBlock_ = false;
+    bool justReleasedCapture_ = false;
     std::unique_ptr<TBitmap> measure_;
 };
 
