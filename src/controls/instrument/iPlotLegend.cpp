@@ -60,7 +60,7 @@ TiPlotLegend::TiPlotLegend(TiPlotComponent* owner, TNotifyEvent onChange, TNotif
     for (TiPlotLegendButton* b : {upButton_.get(), downButton_.get()}) {
         b->SetTimerEnabled(true);
         b->SetVisible(false);
-        b->OnInvalidate = [this](TObject*) { RequestRepaint(); };
+        b->OnInvalidate = [this](TObject*) { DoInvalidateNow(); };
     }
     upButton_->OnClick = [this](TObject*) { ScrollUp(); };
     downButton_->OnClick = [this](TObject*) { ScrollDown(); };
@@ -72,10 +72,6 @@ TiPlotLegend::~TiPlotLegend() {
     items_.clear();
     upButton_.reset();
     downButton_.reset();
-}
-
-void TiPlotLegend::RequestRepaint() {
-    if (OnInvalidateNow) OnInvalidateNow(this);
 }
 
 void TiPlotLegend::ScrollUp() {
@@ -558,6 +554,7 @@ void TiPlotLegend::DrawScrollButton(TCanvas* canvas, TiPlotLegendButton* b, bool
 // ---- input and notices ----
 
 TiPlotObject* TiPlotLegend::GetMouseObject(int x, int y) {
+    TiPlotObject* self = TiPlotLayoutObject::GetMouseObject(x, y);
     auto inside = [x, y](const TRect& r) {
         return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
     };
@@ -566,7 +563,18 @@ TiPlotObject* TiPlotLegend::GetMouseObject(int x, int y) {
     for (const auto& item : items_)
         if (item.Channel->VisibleInLegend() && inside(item.Channel->LegendRect()))
             return item.Channel;
-    return this;
+    return self;
+}
+
+void TiPlotLegend::DoMouseUp(const TiPlotMouseData& d) {
+    const TRect& r = DrawRect();
+    if (MouseDown() && Owner() && d.X >= r.Left && d.X < r.Right && d.Y >= r.Top && d.Y < r.Bottom)
+        Owner()->DoObjectClick(this);
+}
+
+void TiPlotLegend::AddMenuItems(TPopupMenu* popupMenu) {
+    TiPlotLayoutObject::AddMenuItems(popupMenu);
+    AddEditMenuItem(popupMenu);
 }
 
 void TiPlotLegend::NotificationRemove(TiPlotObject* sender) {

@@ -110,7 +110,9 @@ class TiPlotLegend : public TiPlotLayoutObject {
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     // A scroll button or a listed channel under the point, else the legend itself.
-    TiPlotObject* GetMouseObject(int x, int y);
+    TiPlotObject* GetMouseObject(int x, int y) override;
+    void DoMouseUp(const TiPlotMouseData& d) override;
+    void AddMenuItems(TPopupMenu* popupMenu) override;
     void NotificationRemove(TiPlotObject* sender) override;
     void NotificationSetFocus(TiPlotObject* sender) override;
 
@@ -124,7 +126,6 @@ class TiPlotLegend : public TiPlotLayoutObject {
     void DrawLineSample(TCanvas* canvas, TiPlotChannelCustom* channel, int x, int y) const;
     void DrawColumnTitles(TCanvas* canvas);
     void DrawScrollButton(TCanvas* canvas, TiPlotLegendButton* button, bool up) const;
-    void RequestRepaint();
 
     std::unique_ptr<TiPlotLegendButton> upButton_, downButton_;
     int requiredWidth_ = 0, requiredHeight_ = 0;

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The control's own mouse entry points, as its window calls them.
+struct TInputPlot : TiXYPlot {
+    using TiComponent::MouseDown;
+    using TiComponent::MouseUp;
+};
+
 struct LegendPlot {
     explicit LegendPlot(int channels) {
         plot.SetBounds(0, 0, 500, 360);
@@ -43,7 +49,7 @@ struct LegendPlot {
         L()->Layout(Canvas());
     }
     std::unique_ptr<TBitmap> Paint() { return plot.PaintToBitmap(); }
-    TiXYPlot plot;
+    TInputPlot plot;
     TBitmap scratch;
 };
 
@@ -264,6 +270,43 @@ TEST(PlotLegend, ADeletedChannelLeavesTheItemsAtOnce) {
     p.plot.DeleteChannel(1);
     EXPECT_EQ(p.L()->Items().size(), 2u);
     EXPECT_EQ(p.L()->GetMouseObject(r.Left + 1, r.Top + 1), p.L());
+}
+
+TEST(PlotLegend, ClicksOnTheControlScrollTheRowsAndSelectAChannel) {
+    LegendPlot p(12);
+    p.plot.SetBounds(0, 0, 500, 240);
+    p.Paint();
+    TiPlotLegend* l = p.L();
+    ASSERT_TRUE(l->DownButton()->Visible());
+    const int shownBefore = l->ViewStopIndex();
+    const TRect down = l->DownButton()->DrawRect();
+    p.plot.MouseDown(mbLeft, 0, down.Left + 4, down.Top + 4);
+    EXPECT_EQ(p.plot.MouseDownObject(), l->DownButton());
+    p.plot.MouseUp(mbLeft, 0, down.Left + 4, down.Top + 4);
+    p.Paint();
+    EXPECT_EQ(l->ViewStartIndex(), 1);
+    EXPECT_EQ(l->ViewStopIndex(), shownBefore + 1);
+    // The first channel scrolled out of view cannot be hit; the one now on top can.
+    EXPECT_EQ(p.plot.GetChannel(0)->LegendRect(), TRect{});
+    const TRect second = p.plot.GetChannel(1)->LegendRect();
+    std::vector<int> clicked;
+    p.plot.OnClickChannel = [&](TObject*, int index) { clicked.push_back(index); };
+    p.plot.MouseDown(mbLeft, 0, second.Left + 2, second.Top + 2);
+    p.plot.MouseUp(mbLeft, 0, second.Left + 2, second.Top + 2);
+    EXPECT_TRUE(p.plot.GetChannel(1)->UserSelected());
+    EXPECT_EQ(clicked, std::vector<int>{1});
+}
+
+TEST(PlotLegend, DeletingTheLegendLeavesNoPressedButtonBehind) {
+    LegendPlot p(12);
+    p.plot.SetBounds(0, 0, 500, 240);
+    p.Paint();
+    const TRect down = p.L()->DownButton()->DrawRect();
+    p.plot.MouseDown(mbLeft, 0, down.Left + 4, down.Top + 4);
+    ASSERT_EQ(p.plot.MouseDownObject(), p.L()->DownButton());
+    p.plot.DeleteLegend(0);
+    EXPECT_EQ(p.plot.MouseDownObject(), nullptr);
+    p.plot.MouseUp(mbLeft, 0, down.Left + 4, down.Top + 4);
 }
 
 // ---- pixels ----
