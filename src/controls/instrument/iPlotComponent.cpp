@@ -17,6 +17,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Metafile.h"
 
 TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
     OnInternalTimer = [this](TObject*) { HintTimer(); };
@@ -44,6 +45,15 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .Int("OuterMarginTop", &P::OuterMarginTop, &P::SetOuterMarginTop, 5)
             .Int("OuterMarginRight", &P::OuterMarginRight, &P::SetOuterMarginRight, 5)
             .Int("OuterMarginBottom", &P::OuterMarginBottom, &P::SetOuterMarginBottom, 5)
+            .Enum("PrintOrientation", &P::PrintOrientation, &P::SetPrintOrientation,
+                  PrinterOrientationNames(), poLandscape)
+            .Float("PrintMarginLeft", &P::PrintMarginLeft, &P::SetPrintMarginLeft)
+            .Float("PrintMarginTop", &P::PrintMarginTop, &P::SetPrintMarginTop)
+            .Float("PrintMarginRight", &P::PrintMarginRight, &P::SetPrintMarginRight)
+            .Float("PrintMarginBottom", &P::PrintMarginBottom, &P::SetPrintMarginBottom)
+            .Bool("PrintShowDialog", &P::PrintShowDialog, &P::SetPrintShowDialog, true)
+            .Str("PrintDocumentName", &P::PrintDocumentName, &P::SetPrintDocumentName)
+            .Str("PrinterName", &P::PrinterName, &P::SetPrinterName)
             .Bool("TitleVisible", &P::TitleVisible, &P::SetTitleVisible, true)
             .Str("TitleText", &P::TitleText, &P::SetTitleText)
             .Bool("BackGroundGradientEnabled", &P::BackGroundGradientEnabled,
@@ -52,11 +62,17 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Str("DefaultSaveImageDirectory", &P::DefaultSaveImageDirectory,
+                 &P::SetDefaultSaveImageDirectory)
+            .Enum("DefaultSaveImageFormat", &P::DefaultSaveImageFormat,
+                  &P::SetDefaultSaveImageFormat, PlotImageFormatStyleNames())
             .Int("HintsPause", &P::HintsPause, &P::SetHintsPause, 500)
             .Int("HintsHidePause", &P::HintsHidePause, &P::SetHintsHidePause, 2500)
             .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
             .Object(
                 "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
+            .Enum("CopyToClipBoardFormat", &P::CopyToClipBoardFormat, &P::SetCopyToClipBoardFormat,
+                  PlotExportFormatNames())
             .Color("BackGroundColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack)
             .Enum("BorderStyle", &P::BorderStyle, &P::SetBorderStyle, BevelStyleNames(), ibsLowered)
             .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })

@@ -9,6 +9,7 @@
 
 #include "controls/instrument/iPlotEvents.h"
 #include "controls/instrument/iPlotManagers.h"
+#include "controls/instrument/iPlotPrint.h"
 #include "controls/instrument/iVCLComponent.h"
 
 class TiPlotAxis;
@@ -23,6 +24,9 @@ class TBitmap;
 enum TiPlotToolBarButtonType : int;
 class TPopupMenu;
 struct TiPlotMouseData;
+class TMetafile;
+class TPicture;
+class TiComponentEditorSavePicker;
 
 using TiPlotToolBarButtonClickEvent =
     std::function<void(TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType)>;
@@ -204,6 +208,58 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void PropagateAxisMouseWheel(TiPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y);
     void PropagateAxisKeyDown(TiPlotAxis* axis, uint16_t& key, TShiftState shift);
 
+    // ---- printing, image export and clipboard (iPlotPrint.cpp) ----
+    bool PrintShowDialog() const { return print_.ShowDialog; }
+    void SetPrintShowDialog(bool v) { print_.ShowDialog = v; }
+    TPrinterOrientation PrintOrientation() const { return print_.Orientation; }
+    void SetPrintOrientation(TPrinterOrientation v) { print_.Orientation = v; }
+    double PrintMarginLeft() const { return print_.MarginLeft; }
+    void SetPrintMarginLeft(double v) { print_.MarginLeft = v; }
+    double PrintMarginTop() const { return print_.MarginTop; }
+    void SetPrintMarginTop(double v) { print_.MarginTop = v; }
+    double PrintMarginRight() const { return print_.MarginRight; }
+    void SetPrintMarginRight(double v) { print_.MarginRight = v; }
+    double PrintMarginBottom() const { return print_.MarginBottom; }
+    void SetPrintMarginBottom(double v) { print_.MarginBottom = v; }
+    const std::string& PrintDocumentName() const { return print_.DocumentName; }
+    void SetPrintDocumentName(const std::string& v) { print_.DocumentName = v; }
+    const std::string& PrinterName() const { return print_.PrinterName; }
+    void SetPrinterName(const std::string& v) { print_.PrinterName = v; }
+    double PrinterPaperWidthInches() const { return print_.PaperWidthInches; }
+    double PrinterPaperHeightInches() const { return print_.PaperHeightInches; }
+    double PrinterPaperWidthCentimeters() const { return print_.PaperWidthCentimeters; }
+    double PrinterPaperHeightCentimeters() const { return print_.PaperHeightCentimeters; }
+    int PrinterPaperWidthPixels() const { return print_.PaperWidthPixels; }
+    int PrinterPaperHeightPixels() const { return print_.PaperHeightPixels; }
+    double PrintXStart() const { return print_.XStart; }
+    void SetPrintXStart(double v) { print_.XStart = v; }
+    double PrintXStop() const { return print_.XStop; }
+    void SetPrintXStop(double v) { print_.XStop = v; }
+    TiPlotExportFormat CopyToClipBoardFormat() const { return print_.CopyFormat; }
+    void SetCopyToClipBoardFormat(TiPlotExportFormat v) { print_.CopyFormat = v; }
+    const std::string& DefaultSaveImageDirectory() const {
+        return print_.DefaultSaveImageDirectory;
+    }
+    void SetDefaultSaveImageDirectory(const std::string& v) {
+        print_.DefaultSaveImageDirectory = v;
+    }
+    TiPlotImageFormatStyle DefaultSaveImageFormat() const { return print_.DefaultSaveImageFormat; }
+    void SetDefaultSaveImageFormat(TiPlotImageFormatStyle v) { print_.DefaultSaveImageFormat = v; }
+    // Errors come as EiError "Error Printing : " and the cause; the plot is as it was.
+    void PrintChart();
+    void PreviewChart();
+    void PrintSizeToFillPage();
+    void PrintAdjustXSpanToMinutesPerMillimeter(double minutesPerMillimeter);
+    void CopyToClipBoard();
+    // Owned by the plot; repainted on each call.
+    TPicture* GetSnapShotPicture();
+    // Asks for a name, then SaveImageToFile.
+    void Save();
+    // Writes a picture of the plot with the writer ChooseImageWriter picks.
+    void SaveImageToFile(const std::string& fileName, int filterIndex = 0);
+    TNotifyEvent OnBeforePrint, OnAfterPrint;
+    TiPlotPrintPageEvent OnBeforePrintPage;
+
     void Loaded() override;
 
     TiPlotObjectEvent OnAddXAxis, OnAddYAxis, OnAddDataView, OnAddChannel;
@@ -309,6 +365,13 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     bool masterAxisBlock_ = false;
     bool justReleasedCapture_ = false;
     std::unique_ptr<TBitmap> measure_;
+    TiPlotPrintSettings print_;
+    std::unique_ptr<TMetafile> metaFile_;
+    std::unique_ptr<TPicture> snapShotPicture_;
+    TiComponentEditorSavePicker* saveDialog_ = nullptr;  // owned as a child component
+    void PrintPages();
+    void RenderPage(const TRect& rect);
+    void AskPrinterPaperSize();
 };
 
 class TiPlotChannel;

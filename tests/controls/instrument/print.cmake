@@ -1,0 +1,3 @@
+rv350_add_test(controls_instrument_print_tests QT
+  SOURCES iPlotPrintTest.cpp iPlotPreviewTest.cpp
+  DEPS controls_instrument platform_ui Qt6::Test)
