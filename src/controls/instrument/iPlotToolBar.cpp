@@ -346,23 +346,23 @@ void TiPlotToolBar::DoButtonClickCursor() {
     RunAction(iptbbtCursor, [this](TiPlotComponent&) { cursor_->SetDown(!cursor_->Down()); });
 }
 
-// The property editor, the clipboard, saving, printing and the preview belong to the plot;
-// until it offers them these buttons announce their click and do nothing more.
+// The property editor is opened by the plot's editor window, which this plot does not carry
+// yet: the button announces its click and does nothing more.
 void TiPlotToolBar::DoButtonClickEdit() {
     RunAction(
         iptbbtEdit, [](TiPlotComponent&) {}, false);
 }
 void TiPlotToolBar::DoButtonClickCopy() {
-    RunAction(iptbbtCopy, [](TiPlotComponent&) {});
+    RunAction(iptbbtCopy, [](TiPlotComponent& plot) { plot.CopyToClipBoard(); });
 }
 void TiPlotToolBar::DoButtonClickSave() {
-    RunAction(iptbbtSave, [](TiPlotComponent&) {});
+    RunAction(iptbbtSave, [](TiPlotComponent& plot) { plot.Save(); });
 }
 void TiPlotToolBar::DoButtonClickPrint() {
-    RunAction(iptbbtPrint, [](TiPlotComponent&) {});
+    RunAction(iptbbtPrint, [](TiPlotComponent& plot) { plot.PrintChart(); });
 }
 void TiPlotToolBar::DoButtonClickPreview() {
-    RunAction(iptbbtPreview, [](TiPlotComponent&) {});
+    RunAction(iptbbtPreview, [](TiPlotComponent& plot) { plot.PreviewChart(); });
 }
 
 // ---- layout and paint ----

@@ -15,6 +15,7 @@
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ClipbrdPicture.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
@@ -215,10 +216,26 @@ TEST(PlotToolBar, ZoomFactorsBelowOneOrNotANumberBecomeOne) {
 TEST(PlotToolBar, EventsCarryTheToolbarsIndex) {
     BarPlot p;
     const int second = p.plot.AddToolBar();
+    p.cancelType = iptbbtCopy;
     p.plot.GetToolBar(second)->DoButtonClickCopy();
     p.plot.GetToolBar(second)->DoButtonClickEdit();
-    EXPECT_EQ(p.events,
-              (std::vector<std::string>{"before Copy 1", "after Copy 1", "before Edit 1"}));
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Copy 1", "before Edit 1"}));
+}
+
+TEST(PlotToolBar, CopyPutsThePlotWithoutItsToolbarOnTheClipboard) {
+    BarPlot p;
+    p.plot.SetCopyToClipBoardFormat(ipefBitmap);
+    p.Paint();
+    p.Click(iptbbtCopy);
+    TBitmap pasted;
+    ASSERT_TRUE(ClipboardGetBitmap(pasted));
+    EXPECT_EQ(pasted.Width(), 620);
+    EXPECT_EQ(pasted.Height(), 300);
+    // Where the toolbar's face would be, the copy shows the plot's background.
+    const TiPlotToolBarButton* zoom = p.B(iptbbtZoomAxesMode);
+    EXPECT_EQ(pasted.Canvas()->Pixels(zoom->Left() + 2, zoom->Top() + 2), clBlack);
+    EXPECT_TRUE(p.Bar()->Visible());
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Copy 0", "after Copy 0"}));
 }
 
 TEST(PlotToolBar, ZoomButtonsPauseTrackingAndZoomEveryAxis) {
