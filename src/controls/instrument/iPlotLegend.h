@@ -4,6 +4,8 @@
 // do not fit wrap into further columns of rows; when those do not fit either, two scroll
 // buttons page through the channels. It sizes itself from its content on every layout.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,21 @@ class TiPlotLegend : public TiPlotLayoutObject {
     static const TClassInfo& StaticClassInfo();
 
   private:
+    // One column of a row: whether shown, its width and start, its caption and cell text, and
+    // how the title row and the cells align it.
+    enum ColumnKind { ckSample, ckTitle, ckText, ckValue };
+    struct Column {
+        ColumnKind kind;
+        bool shown;
+        int* width;
+        int* start;
+        const std::string* caption;
+        std::string (TiPlotLegend::*text)(TiPlotChannelCustom*) const;
+        uint16_t titleAlign, cellAlign;
+    };
+    std::array<Column, 10> ColumnTable();
+    std::string XValueCellText(TiPlotChannelCustom* channel) const;
+    std::string YValueCellText(TiPlotChannelCustom* channel) const;
     void MeasureColumns(TCanvas* canvas, int w0);
     void PlaceItems();
     void DrawItem(TCanvas* canvas, const TiPlotLegendItem& item);
