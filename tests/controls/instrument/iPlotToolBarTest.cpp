@@ -164,6 +164,19 @@ TEST(PlotToolBar, SelectModeStopsTracking) {
     EXPECT_FALSE(p.plot.GetYAxis(0)->TrackingEnabled());
 }
 
+TEST(PlotToolBar, ThePlotsSelectModeClicksTheSelectButton) {
+    BarPlot p;
+    p.Bar()->DoButtonClickZoomBox();
+    p.events.clear();
+    p.plot.SetSelectMode(true);
+    EXPECT_TRUE(p.Bar()->SelectActive());
+    EXPECT_FALSE(p.Bar()->ZoomBoxActive());
+    p.plot.SetSelectMode(true);
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Select 0", "after Select 0"}));
+    p.plot.SetSelectMode(false);
+    EXPECT_FALSE(p.plot.GetSelectMode());
+}
+
 TEST(PlotToolBar, TheCursorButtonShowsEveryCursorAndSelectsTheFirst) {
     BarPlot p;
     p.plot.AddDataCursor();
