@@ -59,6 +59,8 @@ class TiPlotToolBarButton : public TiPlotButton {
     void DoMouseHint(const TiPlotMouseData& d, TiHintData& hint) override;
     void DoMouseMove(const TiPlotMouseData& d) override;
     void DoMouseNotOver() override;
+    // A button's hint follows the mouse from button to button.
+    bool HintStaysWhileMoving() const override { return true; }
 
   private:
     void MarkMouseOver();

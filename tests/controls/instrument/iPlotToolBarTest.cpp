@@ -369,6 +369,12 @@ TEST(PlotToolBar, TheMouseOnTheControlPressesTheButtonUnderIt) {
     p.plot.HintTimer();
     EXPECT_EQ(p.plot.HintData().Text, "Zoom (Axes) #0");
     EXPECT_TRUE(p.plot.HintData().Visible);
+    // On to the next button the shown hint stays and takes that button's text and place.
+    TiPlotToolBarButton* zoomOut = p.B(iptbbtZoomOut);
+    p.plot.MouseMove(0, zoomOut->Left() + 8, zoomOut->Top() + 8);
+    EXPECT_TRUE(p.plot.HintData().Visible);
+    EXPECT_EQ(p.plot.HintData().Text, "Zoom Out All Axes #0");
+    EXPECT_EQ(p.plot.HintData().Left, zoomOut->Left());
 }
 
 TEST(PlotToolBar, DeletingTheToolbarLeavesNoPressedButtonBehind) {
