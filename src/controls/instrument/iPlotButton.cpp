@@ -4,7 +4,10 @@
 #include "platform/core/Timer.h"
 
 TiPlotButton::TiPlotButton(TiPlotComponent* owner, TNotifyEvent onChange)
-    : TiPlotObject(owner, std::move(onChange), nullptr, nullptr, nullptr) {}
+    : TiPlotObject(owner, std::move(onChange), nullptr, nullptr, nullptr) {
+    // A button is part of its owner: it is never selected and handles its press alone.
+    SetCanFocus(false);
+}
 
 TiPlotButton::~TiPlotButton() {
     FreeTimer();

@@ -41,6 +41,8 @@ class TiPlotButton : public TiPlotObject {
     void DoMouseLeft(const TiPlotMouseData& d) override;
     void DoMouseMove(const TiPlotMouseData&) override {}
     void DoMouseUp(const TiPlotMouseData& d) override;
+    bool TakesPressAlone() const override { return true; }
+    bool TakesMoveAlone() const override { return true; }
     // The owner repaints.
     void DoInvalidate();
     // The auto-repeat tick: the first comes after 500 ms, the next every 50 ms.

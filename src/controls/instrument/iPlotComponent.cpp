@@ -233,7 +233,9 @@ bool TiPlotComponent::GetSelectMode() const {
 }
 
 void TiPlotComponent::SetSelectMode(bool v) {
-    if (ToolBarCount() > 0 && GetToolBar(0)->SelectActive() != v) GetToolBar(0)->SetSelectActive(v);
+    // As a click on the select button: the zoom box goes up, and the toolbar's events fire.
+    if (ToolBarCount() > 0 && GetToolBar(0)->SelectActive() != v)
+        GetToolBar(0)->DoButtonClickSelect();
 }
 
 bool TiPlotComponent::IsLegendOrCursorOf(const TiPlotObject* object,

@@ -25,12 +25,12 @@ class TiPlotTable;
 class TiPlotAnnotation;
 class TBitmap;
 class TCustomImageList;
+enum TiPlotToolBarButtonType : int;
 class TPopupMenu;
 struct TiPlotMouseData;
 class TMetafile;
 class TPicture;
 class TiComponentEditorSavePicker;
-enum TiPlotToolBarButtonType : int;
 
 using TiPlotToolBarButtonClickEvent =
     std::function<void(TObject* Sender, int Index, TiPlotToolBarButtonType ButtonType)>;
@@ -353,14 +353,6 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
     // Switches off the tracking of every axis (a zoom box fixes the scales).
     void DisableAllTracking();
-    // The one menu every object fills before it is shown.
-    TPopupMenu* ObjectPopupMenu() const { return popupMenu_.get(); }
-    TShiftState ShiftState() const { return shiftState_; }
-    TiPlotObject* LastMouseOverObject() const { return lastMouseOver_; }
-    TiPlotObject* LastMouseClickObject() const { return lastClick_.Object; }
-    TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
-    // Whether the control let go of the mouse capture since it last took it.
-    bool JustReleasedCapture() const { return justReleasedCapture_; }
     void EnableAllTracking();
     // A toolbar button's action is announced before (a handler may cancel it) and after;
     // neither while the plot is being read.
@@ -369,6 +361,16 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void DoBeforeToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type,
                                     bool& cancel);
     void DoToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type);
+    // Lets the toolbar's customize-hint event change a button's hint text.
+    void DoToolBarCustomizeHint(TiPlotToolBar* toolBar, std::string& text);
+    // The one menu every object fills before it is shown.
+    TPopupMenu* ObjectPopupMenu() const { return popupMenu_.get(); }
+    TShiftState ShiftState() const { return shiftState_; }
+    TiPlotObject* LastMouseOverObject() const { return lastMouseOver_; }
+    TiPlotObject* LastMouseClickObject() const { return lastClick_.Object; }
+    TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
+    // Whether the control let go of the mouse capture since it last took it.
+    bool JustReleasedCapture() const { return justReleasedCapture_; }
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;

@@ -1,6 +1,7 @@
 #include "controls/instrument/iPlotLegend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
@@ -60,7 +61,7 @@ TiPlotLegend::TiPlotLegend(TiPlotComponent* owner, TNotifyEvent onChange, TNotif
     for (TiPlotLegendButton* b : {upButton_.get(), downButton_.get()}) {
         b->SetTimerEnabled(true);
         b->SetVisible(false);
-        b->OnInvalidate = [this](TObject*) { RequestRepaint(); };
+        b->OnInvalidate = [this](TObject*) { DoInvalidateNow(); };
     }
     upButton_->OnClick = [this](TObject*) { ScrollUp(); };
     downButton_->OnClick = [this](TObject*) { ScrollDown(); };
@@ -72,10 +73,6 @@ TiPlotLegend::~TiPlotLegend() {
     items_.clear();
     upButton_.reset();
     downButton_.reset();
-}
-
-void TiPlotLegend::RequestRepaint() {
-    if (OnInvalidateNow) OnInvalidateNow(this);
 }
 
 void TiPlotLegend::ScrollUp() {
@@ -133,6 +130,43 @@ std::string TiPlotLegend::YMinText(TiPlotChannelCustom* c) const {
 }
 std::string TiPlotLegend::YMeanText(TiPlotChannelCustom* c) const {
     return StatText(*this, c, c->RunningYMean());
+}
+
+// The value cells show the cursor's readings while a cursor reads every channel.
+std::string TiPlotLegend::XValueCellText(TiPlotChannelCustom* c) const {
+    if (!cursorAllChannels_) return XValueText(c);
+    auto* xy = dynamic_cast<TiXYPlotChannel*>(c);
+    return xy ? xy->DataCursorXText() : "";
+}
+std::string TiPlotLegend::YValueCellText(TiPlotChannelCustom* c) const {
+    if (!cursorAllChannels_) return YValueText(c);
+    auto* xy = dynamic_cast<TiXYPlotChannel*>(c);
+    return xy ? xy->DataCursorYText() : "";
+}
+
+// Every column of a row, left to right.
+std::array<TiPlotLegend::Column, 10> TiPlotLegend::ColumnTable() {
+    using L = TiPlotLegend;
+    return {{
+        {ckSample, ShowColumnLine, &widthLine_, &startLine_, nullptr, nullptr, 0, 0},
+        {ckSample, ShowColumnMarker, &widthMarker_, &startMarker_, nullptr, nullptr, 0, 0},
+        {ckTitle, true, &widthChannel_, &startChannel_, &CaptionColumnTitle, &L::ChannelTitleText,
+         itfLeft, itfLeft},
+        {ckText, ShowColumnXAxisTitle, &widthXName_, &startXName_, &CaptionColumnXAxisTitle,
+         &L::XAxisTitleText, itfHCenter, itfLeft},
+        {ckText, ShowColumnYAxisTitle, &widthYName_, &startYName_, &CaptionColumnYAxisTitle,
+         &L::YAxisTitleText, itfHCenter, itfLeft},
+        {ckValue, showXValue2_, &widthXValue_, &startXValue_, &CaptionColumnXValue,
+         &L::XValueCellText, itfRight, itfRight},
+        {ckValue, showYValue2_, &widthYValue_, &startYValue_, &CaptionColumnYValue,
+         &L::YValueCellText, itfRight, itfRight},
+        {ckText, ShowColumnYMax, &widthYMax_, &startYMax_, &CaptionColumnYMax, &L::YMaxText,
+         itfRight, itfRight},
+        {ckText, ShowColumnYMin, &widthYMin_, &startYMin_, &CaptionColumnYMin, &L::YMinText,
+         itfRight, itfRight},
+        {ckText, ShowColumnYMean, &widthYMean_, &startYMean_, &CaptionColumnYMean, &L::YMeanText,
+         itfRight, itfRight},
+    }};
 }
 
 // ---- layout ----
@@ -277,17 +311,9 @@ void TiPlotLegend::MeasureColumns(TCanvas* canvas, int w0) {
         cv.Font()->Assign(ColumnTitlesFont);
         columnTitlesHeightPixels_ = cv.TextHeight("0");
         columnTitlesMarginPixels_ = columnTitlesHeightPixels_ / 4;
-        auto widen = [&](bool shown, int& width, const std::string& caption) {
-            if (shown) width = std::max(width, cv.TextWidth(TranslateString(caption)));
-        };
-        widen(true, widthChannel_, CaptionColumnTitle);
-        widen(ShowColumnXAxisTitle, widthXName_, CaptionColumnXAxisTitle);
-        widen(ShowColumnYAxisTitle, widthYName_, CaptionColumnYAxisTitle);
-        widen(showXValue2_, widthXValue_, CaptionColumnXValue);
-        widen(showYValue2_, widthYValue_, CaptionColumnYValue);
-        widen(ShowColumnYMax, widthYMax_, CaptionColumnYMax);
-        widen(ShowColumnYMin, widthYMin_, CaptionColumnYMin);
-        widen(ShowColumnYMean, widthYMean_, CaptionColumnYMean);
+        for (const Column& c : ColumnTable())
+            if (c.shown && c.caption)
+                *c.width = std::max(*c.width, cv.TextWidth(TranslateString(*c.caption)));
     }
 
     const int sample = std::max(0, LineColumnWidth) + 3;
@@ -298,12 +324,11 @@ void TiPlotLegend::MeasureColumns(TCanvas* canvas, int w0) {
     auto atLeast = [&](int& width, const std::string& text) {
         width = std::max(width, cv.TextWidth(text));
     };
+    const auto columns = ColumnTable();
     for (const auto& item : items_) {
         TiPlotChannelCustom* c = item.Channel;
         TiPlotAxis* xa = c->XAxis();
         TiPlotAxis* ya = c->YAxis();
-        if (ShowColumnXAxisTitle) atLeast(widthXName_, XAxisTitleText(c));
-        if (ShowColumnYAxisTitle) atLeast(widthYName_, YAxisTitleText(c));
         if (cursorAllChannels_) {
             auto* xy = dynamic_cast<TiXYPlotChannel*>(c);
             const int xChars = xy ? static_cast<int>(xy->DataCursorXText().size()) : 0;
@@ -320,9 +345,9 @@ void TiPlotLegend::MeasureColumns(TCanvas* canvas, int w0) {
             if (ShowColumnXValue) atLeast(widthXValue_, XValueText(c));
             if (ShowColumnYValue) atLeast(widthYValue_, YValueText(c));
         }
-        if (ShowColumnYMax) atLeast(widthYMax_, YMaxText(c));
-        if (ShowColumnYMin) atLeast(widthYMin_, YMinText(c));
-        if (ShowColumnYMean) atLeast(widthYMean_, YMeanText(c));
+        // Axis titles and statistics are as wide as their texts.
+        for (const Column& col : columns)
+            if (col.shown && col.kind == ckText) atLeast(*col.width, (this->*col.text)(c));
     }
 
     // Column starts within a row; a hidden column takes neither width nor spacing.
@@ -338,16 +363,7 @@ void TiPlotLegend::MeasureColumns(TCanvas* canvas, int w0) {
         first = false;
         x += width;
     };
-    place(ShowColumnLine, widthLine_, startLine_);
-    place(ShowColumnMarker, widthMarker_, startMarker_);
-    place(true, widthChannel_, startChannel_);
-    place(ShowColumnXAxisTitle, widthXName_, startXName_);
-    place(ShowColumnYAxisTitle, widthYName_, startYName_);
-    place(showXValue2_, widthXValue_, startXValue_);
-    place(showYValue2_, widthYValue_, startYValue_);
-    place(ShowColumnYMax, widthYMax_, startYMax_);
-    place(ShowColumnYMin, widthYMin_, startYMin_);
-    place(ShowColumnYMean, widthYMean_, startYMean_);
+    for (const Column& c : columns) place(c.shown, *c.width, *c.start);
     itemWidth_ = x;
 }
 
@@ -420,25 +436,14 @@ void TiPlotLegend::DrawColumnTitles(TCanvas* canvas) {
     canvas->Font()->Assign(ColumnTitlesFont);
     canvas->Brush()->SetStyle(bsClear);
     const TRect& t = columnTitlesRect_;
-    auto cell = [&](bool shown, int start, int width, const std::string& caption,
-                    TextFormatFlags align, int x) {
-        if (!shown) return;
-        TRect r = Rect(x + start, t.Top, x + start + width, t.Bottom);
-        DrawTextWithFlags(canvas, TranslateString(caption), r,
-                          align | itfVCenter | itfSingleLine | itfNoClip, true, clBlack);
-    };
-    for (int x : columnList_) {
-        cell(true, startChannel_, widthChannel_, CaptionColumnTitle, itfLeft, x);
-        cell(ShowColumnXAxisTitle, startXName_, widthXName_, CaptionColumnXAxisTitle, itfHCenter,
-             x);
-        cell(ShowColumnYAxisTitle, startYName_, widthYName_, CaptionColumnYAxisTitle, itfHCenter,
-             x);
-        cell(showXValue2_, startXValue_, widthXValue_, CaptionColumnXValue, itfRight, x);
-        cell(showYValue2_, startYValue_, widthYValue_, CaptionColumnYValue, itfRight, x);
-        cell(ShowColumnYMax, startYMax_, widthYMax_, CaptionColumnYMax, itfRight, x);
-        cell(ShowColumnYMin, startYMin_, widthYMin_, CaptionColumnYMin, itfRight, x);
-        cell(ShowColumnYMean, startYMean_, widthYMean_, CaptionColumnYMean, itfRight, x);
-    }
+    const auto columns = ColumnTable();
+    for (int x : columnList_)
+        for (const Column& c : columns) {
+            if (!c.shown || !c.caption) continue;
+            TRect r = Rect(x + *c.start, t.Top, x + *c.start + *c.width, t.Bottom);
+            DrawTextWithFlags(canvas, TranslateString(*c.caption), r,
+                              c.titleAlign | itfVCenter | itfSingleLine | itfNoClip, true, clBlack);
+        }
 }
 
 void TiPlotLegend::DrawItem(TCanvas* canvas, const TiPlotLegendItem& item) {
@@ -480,26 +485,13 @@ void TiPlotLegend::DrawItem(TCanvas* canvas, const TiPlotLegendItem& item) {
                       itfLeft | itfTop | itfWordBreak | itfWordEllipsis, true, clBlack);
 
     canvas->Font()->Assign(Font);
-    auto cell = [&](bool shown, int start, int width, const std::string& text,
-                    TextFormatFlags align) {
-        if (!shown) return;
-        TRect r = Rect(item.ALeft + start, item.ATop, item.ALeft + start + width,
+    for (const Column& col : ColumnTable()) {
+        if (!col.shown || (col.kind != ckText && col.kind != ckValue)) continue;
+        TRect r = Rect(item.ALeft + *col.start, item.ATop, item.ALeft + *col.start + *col.width,
                        item.ATop + itemHeight_);
-        DrawTextWithFlags(canvas, text, r, align | itfVCenter | itfSingleLine, true, clBlack);
-    };
-    cell(ShowColumnXAxisTitle, startXName_, widthXName_, XAxisTitleText(c), itfLeft);
-    cell(ShowColumnYAxisTitle, startYName_, widthYName_, YAxisTitleText(c), itfLeft);
-    auto* xy = dynamic_cast<TiXYPlotChannel*>(c);
-    if (cursorAllChannels_) {
-        cell(showXValue2_, startXValue_, widthXValue_, xy ? xy->DataCursorXText() : "", itfRight);
-        cell(showYValue2_, startYValue_, widthYValue_, xy ? xy->DataCursorYText() : "", itfRight);
-    } else {
-        cell(showXValue2_, startXValue_, widthXValue_, XValueText(c), itfRight);
-        cell(showYValue2_, startYValue_, widthYValue_, YValueText(c), itfRight);
+        DrawTextWithFlags(canvas, (this->*col.text)(c), r,
+                          col.cellAlign | itfVCenter | itfSingleLine, true, clBlack);
     }
-    cell(ShowColumnYMax, startYMax_, widthYMax_, YMaxText(c), itfRight);
-    cell(ShowColumnYMin, startYMin_, widthYMin_, YMinText(c), itfRight);
-    cell(ShowColumnYMean, startYMean_, widthYMean_, YMeanText(c), itfRight);
 }
 
 void TiPlotLegend::DrawLineSample(TCanvas* canvas, TiPlotChannelCustom* c, int x, int y) const {
@@ -558,6 +550,7 @@ void TiPlotLegend::DrawScrollButton(TCanvas* canvas, TiPlotLegendButton* b, bool
 // ---- input and notices ----
 
 TiPlotObject* TiPlotLegend::GetMouseObject(int x, int y) {
+    TiPlotObject* self = TiPlotLayoutObject::GetMouseObject(x, y);
     auto inside = [x, y](const TRect& r) {
         return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
     };
@@ -566,7 +559,18 @@ TiPlotObject* TiPlotLegend::GetMouseObject(int x, int y) {
     for (const auto& item : items_)
         if (item.Channel->VisibleInLegend() && inside(item.Channel->LegendRect()))
             return item.Channel;
-    return this;
+    return self;
+}
+
+void TiPlotLegend::DoMouseUp(const TiPlotMouseData& d) {
+    const TRect& r = DrawRect();
+    if (MouseDown() && Owner() && d.X >= r.Left && d.X < r.Right && d.Y >= r.Top && d.Y < r.Bottom)
+        Owner()->DoObjectClick(this);
+}
+
+void TiPlotLegend::AddMenuItems(TPopupMenu* popupMenu) {
+    TiPlotLayoutObject::AddMenuItems(popupMenu);
+    AddEditMenuItem(popupMenu);
 }
 
 void TiPlotLegend::NotificationRemove(TiPlotObject* sender) {

@@ -4,6 +4,8 @@
 // do not fit wrap into further columns of rows; when those do not fit either, two scroll
 // buttons page through the channels. It sizes itself from its content on every layout.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +112,9 @@ class TiPlotLegend : public TiPlotLayoutObject {
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     // A scroll button or a listed channel under the point, else the legend itself.
-    TiPlotObject* GetMouseObject(int x, int y);
+    TiPlotObject* GetMouseObject(int x, int y) override;
+    void DoMouseUp(const TiPlotMouseData& d) override;
+    void AddMenuItems(TPopupMenu* popupMenu) override;
     void NotificationRemove(TiPlotObject* sender) override;
     void NotificationSetFocus(TiPlotObject* sender) override;
 
@@ -118,13 +122,27 @@ class TiPlotLegend : public TiPlotLayoutObject {
     static const TClassInfo& StaticClassInfo();
 
   private:
+    // One column of a row: whether shown, its width and start, its caption and cell text, and
+    // how the title row and the cells align it.
+    enum ColumnKind { ckSample, ckTitle, ckText, ckValue };
+    struct Column {
+        ColumnKind kind;
+        bool shown;
+        int* width;
+        int* start;
+        const std::string* caption;
+        std::string (TiPlotLegend::*text)(TiPlotChannelCustom*) const;
+        uint16_t titleAlign, cellAlign;
+    };
+    std::array<Column, 10> ColumnTable();
+    std::string XValueCellText(TiPlotChannelCustom* channel) const;
+    std::string YValueCellText(TiPlotChannelCustom* channel) const;
     void MeasureColumns(TCanvas* canvas, int w0);
     void PlaceItems();
     void DrawItem(TCanvas* canvas, const TiPlotLegendItem& item);
     void DrawLineSample(TCanvas* canvas, TiPlotChannelCustom* channel, int x, int y) const;
     void DrawColumnTitles(TCanvas* canvas);
     void DrawScrollButton(TCanvas* canvas, TiPlotLegendButton* button, bool up) const;
-    void RequestRepaint();
 
     std::unique_ptr<TiPlotLegendButton> upButton_, downButton_;
     int requiredWidth_ = 0, requiredHeight_ = 0;

@@ -124,6 +124,7 @@ void TiPlotToolBarButton::DoMouseHint(const TiPlotMouseData&, TiHintData& hint) 
     hint.Top = Bottom() + 3;
     hint.Width = canvas->TextWidth(hint.Text) + 4;
     hint.Height = canvas->TextHeight(hint.Text) + 4;
+    Owner()->DoToolBarCustomizeHint(toolBar_, hint.Text);
 }
 
 // ---- the toolbar ----
@@ -193,7 +194,7 @@ TiPlotToolBarButton* TiPlotToolBar::AddButton(TiPlotToolBarButtonType type, cons
     b->SetGroupIndex(group);
     b->OnClick = [this, action](TObject*) { (this->*action)(); };
     b->OnGroupClick = [this](TObject* s) { GroupRelease(static_cast<TiPlotToolBarButton*>(s)); };
-    b->OnInvalidate = [this](TObject*) { RequestRepaint(); };
+    b->OnInvalidate = [this](TObject*) { DoInvalidateNow(); };
     buttons_.push_back(std::move(b));
     return buttons_.back().get();
 }
@@ -207,10 +208,6 @@ TiPlotToolBarButton* TiPlotToolBar::Button(TiPlotToolBarButtonType type) const {
     for (const auto& b : buttons_)
         if (b->Style() == iptbbsButton && b->ButtonType() == type) return b.get();
     return nullptr;
-}
-
-void TiPlotToolBar::RequestRepaint() {
-    if (OnInvalidateNow) OnInvalidateNow(this);
 }
 
 void TiPlotToolBar::GroupRelease(TiPlotToolBarButton* sender) {
@@ -277,19 +274,6 @@ void TiPlotToolBar::RunAction(TiPlotToolBarButtonType type, F action, bool annou
 }
 
 namespace {
-// The axes' zoom and mode come with their own mouse handling; until an axis has them the
-// buttons leave the scales alone.
-template <class A>
-void ZoomAxis(A& a, double factor) {
-    if constexpr (requires { a.Zoom(factor); }) a.Zoom(factor);
-}
-template <class A>
-void SetAxisMode(A& a, bool zoom) {
-    // Scroll is the mode's first value, zoom its second.
-    if constexpr (requires { a.SetMode(a.Mode()); })
-        a.SetMode(static_cast<decltype(a.Mode())>(zoom ? 1 : 0));
-}
-
 template <class F>
 void ForEachAxis(TiPlotComponent& plot, F f) {
     for (int i = 0; i < plot.XAxisCount(); ++i) f(*plot.GetXAxis(i));
@@ -314,7 +298,7 @@ void TiPlotToolBar::DoButtonClickScrollAxesMode() {
     RunAction(iptbbtScrollAxesMode, [this](TiPlotComponent& plot) {
         scrollMode_->SetDown(true);
         zoomMode_->SetDown(false);
-        ForEachAxis(plot, [](auto& a) { SetAxisMode(a, false); });
+        ForEachAxis(plot, [](TiPlotAxis& a) { a.SetMode(ipamScroll); });
     });
 }
 
@@ -322,15 +306,15 @@ void TiPlotToolBar::DoButtonClickZoomAxesMode() {
     RunAction(iptbbtZoomAxesMode, [this](TiPlotComponent& plot) {
         zoomMode_->SetDown(true);
         scrollMode_->SetDown(false);
-        ForEachAxis(plot, [](auto& a) { SetAxisMode(a, true); });
+        ForEachAxis(plot, [](TiPlotAxis& a) { a.SetMode(ipamZoom); });
     });
 }
 
 void TiPlotToolBar::DoButtonClickZoomOut() {
     RunAction(iptbbtZoomOut, [this](TiPlotComponent& plot) {
         DoButtonClickPause();
-        ForEachAxis(plot, [this](auto& a) {
-            ZoomAxis(a, a.ScaleType() == ipstLinear ? zoomInOutFactor_ : 1);
+        ForEachAxis(plot, [this](TiPlotAxis& a) {
+            a.Zoom(a.ScaleType() == ipstLinear ? zoomInOutFactor_ : 1);
         });
     });
 }
@@ -338,8 +322,8 @@ void TiPlotToolBar::DoButtonClickZoomOut() {
 void TiPlotToolBar::DoButtonClickZoomIn() {
     RunAction(iptbbtZoomIn, [this](TiPlotComponent& plot) {
         DoButtonClickPause();
-        ForEachAxis(plot, [this](auto& a) {
-            ZoomAxis(a, a.ScaleType() == ipstLinear ? 1 / zoomInOutFactor_ : -1);
+        ForEachAxis(plot, [this](TiPlotAxis& a) {
+            a.Zoom(a.ScaleType() == ipstLinear ? 1 / zoomInOutFactor_ : -1);
         });
     });
 }
@@ -362,23 +346,23 @@ void TiPlotToolBar::DoButtonClickCursor() {
     RunAction(iptbbtCursor, [this](TiPlotComponent&) { cursor_->SetDown(!cursor_->Down()); });
 }
 
-// The property editor, the clipboard, saving, printing and the preview belong to the plot;
-// until it offers them these buttons announce their click and do nothing more.
+// The property editor is opened by the plot's editor window, which this plot does not carry
+// yet: the button announces its click and does nothing more.
 void TiPlotToolBar::DoButtonClickEdit() {
     RunAction(
         iptbbtEdit, [](TiPlotComponent&) {}, false);
 }
 void TiPlotToolBar::DoButtonClickCopy() {
-    RunAction(iptbbtCopy, [](TiPlotComponent&) {});
+    RunAction(iptbbtCopy, [](TiPlotComponent& plot) { plot.CopyToClipBoard(); });
 }
 void TiPlotToolBar::DoButtonClickSave() {
-    RunAction(iptbbtSave, [](TiPlotComponent&) {});
+    RunAction(iptbbtSave, [](TiPlotComponent& plot) { plot.Save(); });
 }
 void TiPlotToolBar::DoButtonClickPrint() {
-    RunAction(iptbbtPrint, [](TiPlotComponent&) {});
+    RunAction(iptbbtPrint, [](TiPlotComponent& plot) { plot.PrintChart(); });
 }
 void TiPlotToolBar::DoButtonClickPreview() {
-    RunAction(iptbbtPreview, [](TiPlotComponent&) {});
+    RunAction(iptbbtPreview, [](TiPlotComponent& plot) { plot.PreviewChart(); });
 }
 
 // ---- layout and paint ----
@@ -422,9 +406,15 @@ void TiPlotToolBar::Draw(TCanvas* canvas, TColor) {
 }
 
 TiPlotObject* TiPlotToolBar::GetMouseObject(int x, int y) {
+    TiPlotObject* self = TiPlotLayoutObject::GetMouseObject(x, y);
     for (const auto& b : buttons_)
         if (b->Visible() && b->Style() == iptbbsButton && b->HitTest(x, y)) return b.get();
-    return this;
+    return self;
+}
+
+void TiPlotToolBar::AddMenuItems(TPopupMenu* popupMenu) {
+    TiPlotLayoutObject::AddMenuItems(popupMenu);
+    AddEditMenuItem(popupMenu);
 }
 
 void TiPlotToolBar::NotificationSetFocus(TiPlotObject* sender) {
@@ -442,6 +432,11 @@ void TiPlotComponent::DoBeforeToolBarButtonClick(TiPlotToolBar* toolBar,
                                                  TiPlotToolBarButtonType type, bool& cancel) {
     if (!OnBeforeToolBarButtonClick || IsLoading()) return;
     OnBeforeToolBarButtonClick(this, master_->ToolBarManager().IndexOf(toolBar), type, cancel);
+}
+
+void TiPlotComponent::DoToolBarCustomizeHint(TiPlotToolBar* toolBar, std::string& text) {
+    if (!OnToolBarCustomizeHint || IsLoading()) return;
+    OnToolBarCustomizeHint(this, master_->ToolBarManager().IndexOf(toolBar), text);
 }
 
 void TiPlotComponent::DoToolBarButtonClick(TiPlotToolBar* toolBar, TiPlotToolBarButtonType type) {

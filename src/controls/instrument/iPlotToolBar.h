@@ -58,8 +58,9 @@ class TiPlotToolBarButton : public TiPlotButton {
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     void DoMouseHint(const TiPlotMouseData& d, TiHintData& hint) override;
     void DoMouseMove(const TiPlotMouseData& d) override;
-    // The mouse left the button.
-    void DoMouseNotOver();
+    void DoMouseNotOver() override;
+    // A button's hint follows the mouse from button to button.
+    bool HintStaysWhileMoving() const override { return true; }
 
   private:
     void MarkMouseOver();
@@ -149,7 +150,8 @@ class TiPlotToolBar : public TiPlotLayoutObject {
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
     // The visible button under the point, else the toolbar itself.
-    TiPlotObject* GetMouseObject(int x, int y);
+    TiPlotObject* GetMouseObject(int x, int y) override;
+    void AddMenuItems(TPopupMenu* popupMenu) override;
     void NotificationSetFocus(TiPlotObject* sender) override;
 
     const TClassInfo& ClassInfo() const override;
@@ -165,7 +167,6 @@ class TiPlotToolBar : public TiPlotLayoutObject {
     void RunAction(TiPlotToolBarButtonType type, F action, bool announceAfter = true);
     void GroupRelease(TiPlotToolBarButton* sender);
     void UpdateSpacersAndTracking();
-    void RequestRepaint();
 
     std::vector<std::unique_ptr<TiPlotToolBarButton>> buttons_;
     std::unique_ptr<TCustomImageList> imageList_;

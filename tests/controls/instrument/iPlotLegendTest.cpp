@@ -19,6 +19,12 @@
 
 namespace {
 
+// The control's own mouse entry points, as its window calls them.
+struct TInputPlot : TiXYPlot {
+    using TiComponent::MouseDown;
+    using TiComponent::MouseUp;
+};
+
 struct LegendPlot {
     explicit LegendPlot(int channels) {
         plot.SetBounds(0, 0, 500, 360);
@@ -43,7 +49,7 @@ struct LegendPlot {
         L()->Layout(Canvas());
     }
     std::unique_ptr<TBitmap> Paint() { return plot.PaintToBitmap(); }
-    TiXYPlot plot;
+    TInputPlot plot;
     TBitmap scratch;
 };
 
@@ -118,6 +124,25 @@ TEST(PlotLegend, RowsWrapAndScrollAsTheRoomAllows) {
     }
 }
 
+TEST(PlotLegend, AHorizontalLegendSpreadsItsWrapColumnsUpToTheButtonRoom) {
+    for (int cols : {2, 3}) {
+        LegendPlot p(6);
+        TiPlotLegend* l = p.L();
+        l->SetHorizontal(true);
+        l->WrapColDesiredCount = cols;
+        l->WrapColSpacingAuto = true;
+        p.LayOutWithRoomFor(3, 460);
+        ASSERT_EQ(l->ActualWrapColCount(), cols);
+        const int lastEnd = l->ColumnList().back() + l->ItemWidth();
+        const int target = l->ItemsRect().Right - 25;
+        // The gap is whole pixels, so up to one pixel per gap may stay unused.
+        EXPECT_LE(lastEnd, target);
+        EXPECT_GE(lastEnd, target - (cols - 1));
+        for (const TiPlotLegendItem& item : l->Items())
+            EXPECT_EQ(item.ALeft, l->ColumnList()[static_cast<size_t>(item.ACol - 1)]);
+    }
+}
+
 TEST(PlotLegend, TheDownButtonPagesToTheLastRowAndStops) {
     LegendPlot p(6);
     TiPlotLegend* l = p.L();
@@ -187,9 +212,11 @@ TEST(PlotLegend, ZeroAndNegativeSpacingsAndCountsStillLayOutAndPaint) {
         EXPECT_GE(l->RequiredHeight(), 0);
         // Rows never overlap: each next row of a column is lower.
         const auto& items = l->Items();
-        for (size_t i = 1; i < items.size(); ++i)
-            if (items[i].ACol == items[i - 1].ACol && items[i].ARow > 0)
+        for (size_t i = 1; i < items.size(); ++i) {
+            if (items[i].ACol == items[i - 1].ACol && items[i].ARow > 0) {
                 EXPECT_GE(items[i].ATop, items[i - 1].ATop + l->MaxItemHeight()) << i;
+            }
+        }
     }
 }
 
@@ -266,6 +293,43 @@ TEST(PlotLegend, ADeletedChannelLeavesTheItemsAtOnce) {
     EXPECT_EQ(p.L()->GetMouseObject(r.Left + 1, r.Top + 1), p.L());
 }
 
+TEST(PlotLegend, ClicksOnTheControlScrollTheRowsAndSelectAChannel) {
+    LegendPlot p(12);
+    p.plot.SetBounds(0, 0, 500, 240);
+    p.Paint();
+    TiPlotLegend* l = p.L();
+    ASSERT_TRUE(l->DownButton()->Visible());
+    const int shownBefore = l->ViewStopIndex();
+    const TRect down = l->DownButton()->DrawRect();
+    p.plot.MouseDown(mbLeft, 0, down.Left + 4, down.Top + 4);
+    EXPECT_EQ(p.plot.MouseDownObject(), l->DownButton());
+    p.plot.MouseUp(mbLeft, 0, down.Left + 4, down.Top + 4);
+    p.Paint();
+    EXPECT_EQ(l->ViewStartIndex(), 1);
+    EXPECT_EQ(l->ViewStopIndex(), shownBefore + 1);
+    // The first channel scrolled out of view cannot be hit; the one now on top can.
+    EXPECT_EQ(p.plot.GetChannel(0)->LegendRect(), TRect{});
+    const TRect second = p.plot.GetChannel(1)->LegendRect();
+    std::vector<int> clicked;
+    p.plot.OnClickChannel = [&](TObject*, int index) { clicked.push_back(index); };
+    p.plot.MouseDown(mbLeft, 0, second.Left + 2, second.Top + 2);
+    p.plot.MouseUp(mbLeft, 0, second.Left + 2, second.Top + 2);
+    EXPECT_TRUE(p.plot.GetChannel(1)->UserSelected());
+    EXPECT_EQ(clicked, std::vector<int>{1});
+}
+
+TEST(PlotLegend, DeletingTheLegendLeavesNoPressedButtonBehind) {
+    LegendPlot p(12);
+    p.plot.SetBounds(0, 0, 500, 240);
+    p.Paint();
+    const TRect down = p.L()->DownButton()->DrawRect();
+    p.plot.MouseDown(mbLeft, 0, down.Left + 4, down.Top + 4);
+    ASSERT_EQ(p.plot.MouseDownObject(), p.L()->DownButton());
+    p.plot.DeleteLegend(0);
+    EXPECT_EQ(p.plot.MouseDownObject(), nullptr);
+    p.plot.MouseUp(mbLeft, 0, down.Left + 4, down.Top + 4);
+}
+
 // ---- pixels ----
 
 TEST(PlotLegend, TheLineSampleFollowsTheTraceStyleAndThickness) {
@@ -319,6 +383,28 @@ TEST(PlotLegend, TheSelectedChannelsTitleIsFilledAndTheBackgroundPainted) {
     EXPECT_EQ(bmp->Canvas()->Pixels(b.Right - 2, b.Bottom - 1), TColor(0x404000));
     EXPECT_EQ(bmp->Canvas()->Pixels(l->DrawRect().Left + 1, l->DrawRect().Bottom - 2),
               TColor(0x404000));
+}
+
+TEST(PlotLegend, ColumnTitlesStandAboveTheirColumns) {
+    LegendPlot p(2);
+    TiPlotLegend* l = p.L();
+    l->ColumnTitlesVisible = true;
+    l->ShowColumnYMax = true;
+    p.plot.GetChannel(0)->AddXY(1, 123456);
+    auto bmp = p.Paint();
+    const TiPlotLegendItem& first = l->Items()[0];
+    const TRect title = p.plot.GetChannel(0)->LegendRect();
+    // Aqua caption pixels between the legend's top and the first row: over the title column
+    // and, right-aligned, over the Y-Max column that follows it.
+    auto aqua = [&](int left, int right) {
+        int n = 0;
+        for (int y = l->DrawRect().Top; y < first.ATop; ++y)
+            for (int x = left; x < right; ++x) n += bmp->Canvas()->Pixels(x, y) == 0xFFFF00;
+        return n;
+    };
+    EXPECT_GT(aqua(title.Left, title.Right), 0);
+    EXPECT_GT(aqua(title.Right + 1, l->DrawRect().Right), 0);
+    EXPECT_EQ(aqua(l->DrawRect().Left, first.ALeft), 0);
 }
 
 TEST(PlotLegend, ScrollButtonsShowTheirArrowBlackWhenEnabledAndGrayWhenNot) {

@@ -15,6 +15,7 @@
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ClipbrdPicture.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
@@ -22,6 +23,13 @@ namespace {
 const char* const kTypeNames[] = {"Resume",  "Pause",   "Scroll", "ZoomMode", "Select",
                                   "ZoomBox", "ZoomOut", "ZoomIn", "Cursor",   "Edit",
                                   "Copy",    "Save",    "Print",  "Preview"};
+
+// The control's own mouse entry points, as its window calls them.
+struct TInputPlot : TiXYPlot {
+    using TiComponent::MouseDown;
+    using TiComponent::MouseMove;
+    using TiComponent::MouseUp;
+};
 
 struct BarPlot {
     BarPlot() {
@@ -50,7 +58,7 @@ struct BarPlot {
         b->iMouseUp(mbLeft, 0, x, y, 0, 0, false);
     }
     std::unique_ptr<TBitmap> Paint() { return plot.PaintToBitmap(); }
-    TiXYPlot plot;
+    TInputPlot plot;
     std::vector<std::string> events;
     int cancelType = -1;
 };
@@ -156,6 +164,19 @@ TEST(PlotToolBar, SelectModeStopsTracking) {
     EXPECT_FALSE(p.plot.GetYAxis(0)->TrackingEnabled());
 }
 
+TEST(PlotToolBar, ThePlotsSelectModeClicksTheSelectButton) {
+    BarPlot p;
+    p.Bar()->DoButtonClickZoomBox();
+    p.events.clear();
+    p.plot.SetSelectMode(true);
+    EXPECT_TRUE(p.Bar()->SelectActive());
+    EXPECT_FALSE(p.Bar()->ZoomBoxActive());
+    p.plot.SetSelectMode(true);
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Select 0", "after Select 0"}));
+    p.plot.SetSelectMode(false);
+    EXPECT_FALSE(p.plot.GetSelectMode());
+}
+
 TEST(PlotToolBar, TheCursorButtonShowsEveryCursorAndSelectsTheFirst) {
     BarPlot p;
     p.plot.AddDataCursor();
@@ -208,10 +229,164 @@ TEST(PlotToolBar, ZoomFactorsBelowOneOrNotANumberBecomeOne) {
 TEST(PlotToolBar, EventsCarryTheToolbarsIndex) {
     BarPlot p;
     const int second = p.plot.AddToolBar();
+    p.cancelType = iptbbtCopy;
     p.plot.GetToolBar(second)->DoButtonClickCopy();
     p.plot.GetToolBar(second)->DoButtonClickEdit();
-    EXPECT_EQ(p.events,
-              (std::vector<std::string>{"before Copy 1", "after Copy 1", "before Edit 1"}));
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Copy 1", "before Edit 1"}));
+}
+
+TEST(PlotToolBar, CopyPutsThePlotWithoutItsToolbarOnTheClipboard) {
+    BarPlot p;
+    p.plot.SetCopyToClipBoardFormat(ipefBitmap);
+    p.Paint();
+    p.Click(iptbbtCopy);
+    TBitmap pasted;
+    ASSERT_TRUE(ClipboardGetBitmap(pasted));
+    EXPECT_EQ(pasted.Width(), 620);
+    EXPECT_EQ(pasted.Height(), 300);
+    // Where the toolbar's face would be, the copy shows the plot's background.
+    const TiPlotToolBarButton* zoom = p.B(iptbbtZoomAxesMode);
+    EXPECT_EQ(pasted.Canvas()->Pixels(zoom->Left() + 2, zoom->Top() + 2), clBlack);
+    EXPECT_TRUE(p.Bar()->Visible());
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before Copy 0", "after Copy 0"}));
+}
+
+TEST(PlotToolBar, ZoomButtonsPauseTrackingAndZoomEveryAxis) {
+    struct Case {
+        const char* name;
+        TiPlotToolBarButtonType button;
+        double factor;
+        int cancel;
+        double xMin, xSpan, logMin, logSpan;
+        bool tracking;
+        std::vector<std::string> events;
+    };
+    const Case kCases[] = {
+        {"zoom in",
+         iptbbtZoomIn,
+         2,
+         -1,
+         25,
+         50,
+         10,
+         999.9,
+         false,
+         {"before ZoomIn 0", "before Pause 0", "after Pause 0", "after ZoomIn 0"}},
+        {"zoom out",
+         iptbbtZoomOut,
+         4,
+         -1,
+         -150,
+         400,
+         0.1,
+         99990,
+         false,
+         {"before ZoomOut 0", "before Pause 0", "after Pause 0", "after ZoomOut 0"}},
+        {"zoom in cancelled",
+         iptbbtZoomIn,
+         2,
+         iptbbtZoomIn,
+         0,
+         100,
+         1,
+         9999,
+         true,
+         {"before ZoomIn 0"}},
+        {"pause cancelled, the zoom still runs",
+         iptbbtZoomIn,
+         2,
+         iptbbtPause,
+         25,
+         50,
+         10,
+         999.9,
+         true,
+         {"before ZoomIn 0", "before Pause 0", "after ZoomIn 0"}},
+        {"factor below one zooms linear axes by one",
+         iptbbtZoomIn,
+         0.5,
+         -1,
+         0,
+         100,
+         10,
+         999.9,
+         false,
+         {"before ZoomIn 0", "before Pause 0", "after Pause 0", "after ZoomIn 0"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BarPlot p;
+        const int logAxis = p.plot.AddYAxis();
+        TiPlotAxis* log = p.plot.GetYAxis(logAxis);
+        log->SetScaleType(ipstLog10);
+        log->SetMinSpan(1, 9999);
+        p.Bar()->SetZoomInOutFactor(c.factor);
+        p.Paint();
+        p.cancelType = c.cancel;
+        p.Click(c.button);
+        for (TiPlotAxis* a : {p.plot.GetXAxis(0), p.plot.GetYAxis(0)}) {
+            EXPECT_DOUBLE_EQ(a->Min(), c.xMin);
+            EXPECT_DOUBLE_EQ(a->Span(), c.xSpan);
+            EXPECT_EQ(a->TrackingEnabled(), c.tracking);
+        }
+        EXPECT_NEAR(log->Min(), c.logMin, 1e-9);
+        EXPECT_NEAR(log->Span(), c.logSpan, 1e-6);
+        EXPECT_EQ(p.events, c.events);
+    }
+}
+
+TEST(PlotToolBar, AxesModeButtonsSetEveryAxisMode) {
+    BarPlot p;
+    p.plot.AddXAxis();
+    p.Paint();
+    p.Click(iptbbtZoomAxesMode);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(p.plot.GetXAxis(i)->Mode(), ipamZoom);
+    EXPECT_EQ(p.plot.GetYAxis(0)->Mode(), ipamZoom);
+    p.Click(iptbbtScrollAxesMode);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(p.plot.GetXAxis(i)->Mode(), ipamScroll);
+    EXPECT_EQ(p.plot.GetYAxis(0)->Mode(), ipamScroll);
+}
+
+TEST(PlotToolBar, TheMouseOnTheControlPressesTheButtonUnderIt) {
+    BarPlot p;
+    p.Paint();
+    TiPlotToolBarButton* zoom = p.B(iptbbtZoomAxesMode);
+    const int x = zoom->Left() + 8, y = zoom->Top() + 8;
+    p.plot.MouseDown(mbLeft, 0, x, y);
+    EXPECT_EQ(p.plot.MouseDownObject(), zoom);
+    EXPECT_TRUE(zoom->MouseDown());
+    EXPECT_FALSE(zoom->UserSelected());
+    p.plot.MouseUp(mbLeft, 0, x, y);
+    EXPECT_TRUE(zoom->Down());
+    EXPECT_FALSE(p.B(iptbbtScrollAxesMode)->Down());
+    EXPECT_EQ(p.plot.GetXAxis(0)->Mode(), ipamZoom);
+    EXPECT_EQ(p.events, (std::vector<std::string>{"before ZoomMode 0", "after ZoomMode 0"}));
+    // Hovering asks for the button's hint, which the plot's handler may change.
+    p.plot.OnToolBarCustomizeHint = [](TObject*, int index, std::string& text) {
+        text += " #" + std::to_string(index);
+    };
+    p.plot.MouseMove(0, x + 1, y);
+    p.plot.HintTimer();
+    EXPECT_EQ(p.plot.HintData().Text, "Zoom (Axes) #0");
+    EXPECT_TRUE(p.plot.HintData().Visible);
+    // On to the next button the shown hint stays and takes that button's text and place.
+    TiPlotToolBarButton* zoomOut = p.B(iptbbtZoomOut);
+    p.plot.MouseMove(0, zoomOut->Left() + 8, zoomOut->Top() + 8);
+    EXPECT_TRUE(p.plot.HintData().Visible);
+    EXPECT_EQ(p.plot.HintData().Text, "Zoom Out All Axes #0");
+    EXPECT_EQ(p.plot.HintData().Left, zoomOut->Left());
+}
+
+TEST(PlotToolBar, DeletingTheToolbarLeavesNoPressedButtonBehind) {
+    BarPlot p;
+    p.Paint();
+    TiPlotToolBarButton* zoom = p.B(iptbbtZoomAxesMode);
+    p.plot.MouseDown(mbLeft, 0, zoom->Left() + 8, zoom->Top() + 8);
+    ASSERT_EQ(p.plot.MouseDownObject(), zoom);
+    p.plot.DeleteToolBar(0);
+    EXPECT_EQ(p.plot.MouseDownObject(), nullptr);
+    p.plot.MouseUp(mbLeft, 0, 40, 20);  // nothing left to release
+    EXPECT_EQ(p.plot.LastMouseOverObject(), nullptr);
 }
 
 // ---- pixels ----
