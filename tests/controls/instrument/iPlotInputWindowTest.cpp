@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -356,6 +357,31 @@ TEST_F(PlotWindow, AFaultInADragEndsTheDragAndIsLogged) {
     EXPECT_EQ(X()->Min(), min);
     EXPECT_EQ(logged.size(), 1u);
     SetErrorLogSink(old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotWindow, ASelectedAxisIsFramedAndAShownHintIsBoxed) {
+    TManualTimerService& timers = Timers();
+    TiXYPlotChannel* c = plot->GetChannel(0);
+    for (double x = -40; x <= 20; x += 2) c->AddXY(x, 15 * std::sin(x / 8) - 10);
+    const QPoint at = OnAxis(Y());
+    Click(at);
+    Hover(at + QPoint(0, 30));
+    timers.Advance(plot->HintsPause());
+    ASSERT_TRUE(plot->HintData().Visible);
+    const QImage img = Grab(plot);
+    if (const char* dir = std::getenv("RV350_SHOT_DIR"))
+        img.save(QString::fromUtf8(dir) + "/plot_input.png");
+    const TiHintData& h = plot->HintData();
+    EXPECT_EQ(PixelOf(img, h.Left + 1, h.Top + 1), ColorToRGB(clInfoBk));
+    // The focus frame: dots along the axis' left edge, black between them before selection.
+    const TRect& r = Y()->DrawRect();
+    int lit = 0;
+    for (int y = r.Top + 4; y < r.Bottom - 4; ++y) lit += PixelOf(img, r.Left + 2, y) != clBlack;
+    EXPECT_GT(lit, (r.Bottom - r.Top) / 4);
 }
 
 }  // namespace
