@@ -4,6 +4,7 @@
 // under it, and a fault in a drag ends the drag and is logged.
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/core/ErrorLog.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -382,6 +384,40 @@ TEST_F(PlotWindow, ASelectedAxisIsFramedAndAShownHintIsBoxed) {
     int lit = 0;
     for (int y = r.Top + 4; y < r.Bottom - 4; ++y) lit += PixelOf(img, r.Left + 2, y) != clBlack;
     EXPECT_GT(lit, (r.Bottom - r.Top) / 4);
+}
+
+TEST_F(PlotWindow, ARightClickOrShiftF10OnAnAxisOpensItsMenu) {
+    std::vector<std::vector<int>> asked;
+    bool cancel = false;
+    plot->OnPopupMenuXAxis = [&](TObject*, int index, bool& c, int sx, int sy) {
+        asked.push_back({index, sx, sy});
+        c = cancel;
+    };
+    TPopupMenu* menu = plot->ObjectPopupMenu();
+    int shown = 0;
+    menu->OnPopup = [&](TObject*) { ++shown; };
+    const QPoint at = OnAxis(X());
+    QTest::mouseClick(W(), Qt::RightButton, Qt::NoModifier, at);
+    const QPoint screen = W()->mapToGlobal(at);
+    EXPECT_EQ(asked, (std::vector<std::vector<int>>{{0, screen.x(), screen.y()}}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(menu->Items()->Count(), 4);
+    EXPECT_EQ(menu->Items()->Items(0)->Caption(), "Tracking Enabled");
+    menu->Menu()->hide();
+    // From the keyboard the menu opens over the middle of the selected axis.
+    Click(at);
+    ASSERT_TRUE(X()->UserSelected());
+    asked.clear();
+    QTest::keyClick(W(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(asked, (std::vector<std::vector<int>>{{0, 0, 0}}));
+    EXPECT_EQ(shown, 2);
+    menu->Menu()->hide();
+    // A handler that cancels leaves the menu closed.
+    cancel = true;
+    QTest::keyClick(W(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::mouseClick(W(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(shown, 2);
 }
 
 }  // namespace
