@@ -420,4 +420,33 @@ TEST_F(PlotWindow, ARightClickOrShiftF10OnAnAxisOpensItsMenu) {
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(PlotWindow, TheWheelOverADataViewInAxesControlMovesTheAxesOfItsStyle) {
+    TiPlotDataView* view = plot->GetDataView(0);
+    view->SetAxesControlEnabled(true);
+    Click(InView());
+    ASSERT_TRUE(view->UserSelected());
+    struct Case {
+        TiPlotAxesControlStyle style;
+        Qt::KeyboardModifiers mods;
+        bool x, y;
+    } const kCases[] = {
+        {ipacsXAxis, Qt::NoModifier, true, false}, {ipacsXAxis, Qt::ShiftModifier, false, true},
+        {ipacsYAxis, Qt::NoModifier, false, true}, {ipacsYAxis, Qt::ShiftModifier, true, false},
+        {ipacsBoth, Qt::NoModifier, true, true},   {ipacsNone, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : kCases) {
+        X()->SetMinSpan(-40, 60);
+        Y()->SetMinSpan(-40, 60);
+        view->SetAxesControlWheelStyle(c.style);
+        Wheel(InView(), 120, c.mods);  // 5 percent of the span up
+        EXPECT_NEAR(X()->Min(), c.x ? -37 : -40, 1e-9) << c.style << " " << int(c.mods);
+        EXPECT_NEAR(Y()->Min(), c.y ? -37 : -40, 1e-9) << c.style << " " << int(c.mods);
+    }
+    // Outside axes-control mode the data view leaves the wheel alone.
+    view->SetAxesControlEnabled(false);
+    view->SetAxesControlWheelStyle(ipacsBoth);
+    Wheel(InView(), 120);
+    EXPECT_EQ(X()->Min(), -40);
+}
+
 }  // namespace
