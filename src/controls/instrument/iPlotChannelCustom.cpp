@@ -508,26 +508,24 @@ void TiPlotChannelCustom::DoMouseMove(const TiPlotMouseData& d) {
 
 void TiPlotChannelCustom::DoMouseUp(const TiPlotMouseData& d) {
     TiPlotComponent* plot = Owner();
-    const int channel = IndexInManager();
-    if (plot && plot->OnMouseUpDataPoint)
-        plot->OnMouseUpDataPoint(plot, channel, mouseDownDataIndex_, d.Button, d.Shift, d.X, d.Y);
+    if (plot) plot->DoMouseUpDataPoint(this, mouseDownDataIndex_, d);
     if (!MouseDown() && !selectMouseDown_) return;
     if (selectMouseDown_) {
         selectMouseDown_ = false;
         if (!plot || selectMouseDownIndex_ >= Count()) return;
-        if (InRect(selectDownRect_, d.X, d.Y)) {
-            const auto& click =
-                d.DblClickActive ? plot->OnDblClickDataPoint : plot->OnClickDataPoint;
-            if (click) click(plot, channel, selectMouseDownIndex_);
-        }
+        if (InRect(selectDownRect_, d.X, d.Y)) plot->DoClickDataPoint(this, selectMouseDownIndex_);
         const double x = GetX(selectMouseDownIndex_), y = GetY(selectMouseDownIndex_);
-        if ((x != mouseDownValueX_ || y != mouseDownValueY_) && plot->OnDataPointMoved)
-            plot->OnDataPointMoved(plot, channel, selectMouseDownIndex_, mouseDownValueX_,
-                                   mouseDownValueY_, x, y);
+        if (x != mouseDownValueX_ || y != mouseDownValueY_)
+            plot->DoDataPointMoved(this, selectMouseDownIndex_, mouseDownValueX_, mouseDownValueY_,
+                                   x, y);
     } else if (plot && InRect(legendRect_, d.X, d.Y)) {
-        const auto& click = d.DblClickActive ? plot->OnDblClickChannel : plot->OnClickChannel;
-        if (click) click(plot, channel);
+        plot->DoObjectClick(this);
     }
+}
+
+bool TiPlotChannelCustom::GetPopupPoint(TPoint& p) const {
+    p = {(legendRect_.Left + legendRect_.Right) / 2, (legendRect_.Top + legendRect_.Bottom) / 2};
+    return true;
 }
 
 // ---- zoom to fit ----

@@ -208,6 +208,8 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     int SelectDataIndex() const { return selectDataIndex_; }
     bool SelectMouseDown() const { return selectMouseDown_; }
     const TRect& LegendRect() const { return legendRect_; }
+    // A menu opened from the keyboard appears over the channel's legend entry.
+    bool GetPopupPoint(TPoint& p) const override;
     void SetLegendRect(const TRect& r) { legendRect_ = r; }
 
     // ---- data cursor ----

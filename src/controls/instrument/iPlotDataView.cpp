@@ -209,6 +209,13 @@ void TiPlotDataView::ForAxes(bool x, bool y, const std::function<void(TiPlotAxis
         for (int i = 0; i < plot->YAxisCount(); ++i) f(plot->GetYAxis(i));
 }
 
+// The kinds of axis a drag or the wheel moves: the style's own kind, the other one while Shift
+// is held; both, or none.
+void TiPlotDataView::AxisKinds(TiPlotAxesControlStyle style, bool shift, bool& x, bool& y) {
+    x = style == ipacsBoth || (style == ipacsXAxis && !shift) || (style == ipacsYAxis && shift);
+    y = style == ipacsBoth || (style == ipacsYAxis && !shift) || (style == ipacsXAxis && shift);
+}
+
 TRect TiPlotDataView::ZoomBoxRect() const {
     return Rect(std::min(mouseDownX_, mouseMoveX_), std::min(mouseDownY_, mouseMoveY_),
                 std::max(mouseDownX_, mouseMoveX_), std::max(mouseDownY_, mouseMoveY_));
@@ -252,30 +259,20 @@ void TiPlotDataView::DoMouseMove(const TiPlotMouseData& d) {
     if (mouseDownLeft_ && MouseMode() == mmAxesControl) {
         const bool shift = d.Shift & ssShift;
         bool x = false, y = false;
-        switch (mouseStyle_) {
-            case ipacsXAxis:
-                (shift ? y : x) = true;
-                break;
-            case ipacsYAxis:
-                (shift ? x : y) = true;
-                break;
-            case ipacsBoth:
-                x = y = true;
-                if (shift && !directionLock_) {
-                    const bool horz = std::abs(d.X - mouseDownX_) > 3;
-                    const bool vert = std::abs(d.Y - mouseDownY_) > 3;
-                    if (horz || vert) {
-                        directionLock_ = true;
-                        lockX_ = !vert;
-                    }
+        AxisKinds(mouseStyle_, shift, x, y);
+        if (mouseStyle_ == ipacsBoth) {
+            if (shift && !directionLock_) {
+                const bool horz = std::abs(d.X - mouseDownX_) > 3;
+                const bool vert = std::abs(d.Y - mouseDownY_) > 3;
+                if (horz || vert) {
+                    directionLock_ = true;
+                    lockX_ = !vert;
                 }
-                if (directionLock_) {
-                    x = lockX_;
-                    y = !lockX_;
-                }
-                break;
-            case ipacsNone:
-                break;
+            }
+            if (directionLock_) {
+                x = lockX_;
+                y = !lockX_;
+            }
         }
         ForAxes(x, false, [&](TiPlotAxis* a) { a->DoMouseMove(d); });
         ForAxes(false, y, [&](TiPlotAxis* a) { a->DoMouseMove(d); });
@@ -313,22 +310,9 @@ void TiPlotDataView::DoMouseCancel() {
 }
 
 bool TiPlotDataView::DoMouseWheel(int wheelDelta, TShiftState shift, int x, int y) {
-    if (MouseMode() != mmAxesControl) return false;
-    const bool shifted = shift & ssShift;
+    if (MouseMode() != mmAxesControl || wheelStyle_ == ipacsNone) return false;
     bool xs = false, ys = false;
-    switch (wheelStyle_) {
-        case ipacsXAxis:
-            (shifted ? ys : xs) = true;
-            break;
-        case ipacsYAxis:
-            (shifted ? xs : ys) = true;
-            break;
-        case ipacsBoth:
-            xs = ys = true;
-            break;
-        case ipacsNone:
-            return false;
-    }
+    AxisKinds(wheelStyle_, shift & ssShift, xs, ys);
     ForAxes(xs, false, [&](TiPlotAxis* a) { a->DoMouseWheel(wheelDelta, shift, x, y); });
     ForAxes(false, ys, [&](TiPlotAxis* a) { a->DoMouseWheel(wheelDelta, shift, x, y); });
     return true;

@@ -108,6 +108,7 @@ class TiPlotDataView : public TiPlotLayoutObject {
 
   private:
     void DrawAxisGrid(TCanvas* canvas, bool xAxes);
+    static void AxisKinds(TiPlotAxesControlStyle style, bool shift, bool& x, bool& y);
 
     std::string title_;
     bool backgroundTransparent_ = true;

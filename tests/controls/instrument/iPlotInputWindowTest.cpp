@@ -4,9 +4,11 @@
 // under it, and a fault in a drag ends the drag and is logged.
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,7 @@
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/core/ErrorLog.h"
 #include "platform/core/Timer.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -356,6 +359,94 @@ TEST_F(PlotWindow, AFaultInADragEndsTheDragAndIsLogged) {
     EXPECT_EQ(X()->Min(), min);
     EXPECT_EQ(logged.size(), 1u);
     SetErrorLogSink(old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotWindow, ASelectedAxisIsFramedAndAShownHintIsBoxed) {
+    TManualTimerService& timers = Timers();
+    TiXYPlotChannel* c = plot->GetChannel(0);
+    for (double x = -40; x <= 20; x += 2) c->AddXY(x, 15 * std::sin(x / 8) - 10);
+    const QPoint at = OnAxis(Y());
+    Click(at);
+    Hover(at + QPoint(0, 30));
+    timers.Advance(plot->HintsPause());
+    ASSERT_TRUE(plot->HintData().Visible);
+    const QImage img = Grab(plot);
+    if (const char* dir = std::getenv("RV350_SHOT_DIR"))
+        img.save(QString::fromUtf8(dir) + "/plot_input.png");
+    const TiHintData& h = plot->HintData();
+    EXPECT_EQ(PixelOf(img, h.Left + 1, h.Top + 1), ColorToRGB(clInfoBk));
+    // The focus frame: dots along the axis' left edge, black between them before selection.
+    const TRect& r = Y()->DrawRect();
+    int lit = 0;
+    for (int y = r.Top + 4; y < r.Bottom - 4; ++y) lit += PixelOf(img, r.Left + 2, y) != clBlack;
+    EXPECT_GT(lit, (r.Bottom - r.Top) / 4);
+}
+
+TEST_F(PlotWindow, ARightClickOrShiftF10OnAnAxisOpensItsMenu) {
+    std::vector<std::vector<int>> asked;
+    bool cancel = false;
+    plot->OnPopupMenuXAxis = [&](TObject*, int index, bool& c, int sx, int sy) {
+        asked.push_back({index, sx, sy});
+        c = cancel;
+    };
+    TPopupMenu* menu = plot->ObjectPopupMenu();
+    int shown = 0;
+    menu->OnPopup = [&](TObject*) { ++shown; };
+    const QPoint at = OnAxis(X());
+    QTest::mouseClick(W(), Qt::RightButton, Qt::NoModifier, at);
+    const QPoint screen = W()->mapToGlobal(at);
+    EXPECT_EQ(asked, (std::vector<std::vector<int>>{{0, screen.x(), screen.y()}}));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(menu->Items()->Count(), 4);
+    EXPECT_EQ(menu->Items()->Items(0)->Caption(), "Tracking Enabled");
+    menu->Menu()->hide();
+    // From the keyboard the menu opens over the middle of the selected axis.
+    Click(at);
+    ASSERT_TRUE(X()->UserSelected());
+    asked.clear();
+    QTest::keyClick(W(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(asked, (std::vector<std::vector<int>>{{0, 0, 0}}));
+    EXPECT_EQ(shown, 2);
+    menu->Menu()->hide();
+    // A handler that cancels leaves the menu closed.
+    cancel = true;
+    QTest::keyClick(W(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::mouseClick(W(), Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(PlotWindow, TheWheelOverADataViewInAxesControlMovesTheAxesOfItsStyle) {
+    TiPlotDataView* view = plot->GetDataView(0);
+    view->SetAxesControlEnabled(true);
+    Click(InView());
+    ASSERT_TRUE(view->UserSelected());
+    struct Case {
+        TiPlotAxesControlStyle style;
+        Qt::KeyboardModifiers mods;
+        bool x, y;
+    } const kCases[] = {
+        {ipacsXAxis, Qt::NoModifier, true, false}, {ipacsXAxis, Qt::ShiftModifier, false, true},
+        {ipacsYAxis, Qt::NoModifier, false, true}, {ipacsYAxis, Qt::ShiftModifier, true, false},
+        {ipacsBoth, Qt::NoModifier, true, true},   {ipacsNone, Qt::NoModifier, false, false},
+    };
+    for (const auto& c : kCases) {
+        X()->SetMinSpan(-40, 60);
+        Y()->SetMinSpan(-40, 60);
+        view->SetAxesControlWheelStyle(c.style);
+        Wheel(InView(), 120, c.mods);  // 5 percent of the span up
+        EXPECT_NEAR(X()->Min(), c.x ? -37 : -40, 1e-9) << c.style << " " << int(c.mods);
+        EXPECT_NEAR(Y()->Min(), c.y ? -37 : -40, 1e-9) << c.style << " " << int(c.mods);
+    }
+    // Outside axes-control mode the data view leaves the wheel alone.
+    view->SetAxesControlEnabled(false);
+    view->SetAxesControlWheelStyle(ipacsBoth);
+    Wheel(InView(), 120);
+    EXPECT_EQ(X()->Min(), -40);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -654,6 +656,45 @@ TEST_F(HintCursorTest, TheToolkitShowsTheCursorAndTooltipOfAGraphicControl) {
     form->SetShowHint(false);
     tip(Client(), QPoint(20, 20));
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+// A panel that notes where the mouse capture went when it lost it.
+struct TCaptureWatcher : TPanel {
+    using TPanel::TPanel;
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == WM_CAPTURECHANGED) lostTo.push_back(reinterpret_cast<TControl*>(m.LParam));
+        TPanel::Dispatch(m);
+    }
+    std::vector<TControl*> lostTo;
+};
+
+TEST_F(ControlsTest, TheControlHoldingTheCaptureIsToldWhenItGoes) {
+    auto* a = new TCaptureWatcher(form.get());
+    auto* b = new TCaptureWatcher(form.get());
+    a->SetParent(form.get());
+    b->SetParent(form.get());
+    a->SetBounds(0, 0, 50, 50);
+    b->SetBounds(60, 0, 50, 50);
+    a->SetMouseCapture(true);
+    EXPECT_TRUE(a->MouseCapture());
+    a->SetMouseCapture(true);  // taking it again tells nobody
+    EXPECT_TRUE(a->lostTo.empty());
+    b->SetMouseCapture(true);  // b takes it from a
+    EXPECT_EQ(a->lostTo, (std::vector<TControl*>{b}));
+    EXPECT_FALSE(a->MouseCapture());
+    b->SetMouseCapture(false);  // letting go tells the control itself, with no taker
+    EXPECT_EQ(b->lostTo, (std::vector<TControl*>{nullptr}));
+    b->SetMouseCapture(false);  // not held: nothing
+    EXPECT_EQ(b->lostTo.size(), 1u);
+    // A popup menu takes the mouse when it opens.
+    a->SetMouseCapture(true);
+    TPopupMenu menu;
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption("Item");
+    menu.Items()->Add(item);
+    menu.Popup(60, 60);
+    EXPECT_EQ(a->lostTo, (std::vector<TControl*>{b, nullptr}));
+    menu.Menu()->hide();
 }
 
 }  // namespace
