@@ -4,9 +4,11 @@
 // contents sorted by layer. TiXYPlot is the plot with the standard set of objects.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iVCLComponent.h"
 
@@ -19,6 +21,18 @@ class TiPlotLegend;
 class TiPlotToolBar;
 class TiXYPlotChannel;
 class TBitmap;
+struct TiPlotConfig;
+
+enum TiPlotDataFileColumnSeparator { ipdfcsTab, ipdfcsComma };
+enum TiPlotDataFileFormat { ipdffText, ipdffCompactInterval };
+const TEnumNames& PlotDataFileColumnSeparatorNames();
+const TEnumNames& PlotDataFileFormatNames();
+// A one- or two-dimensional array of values, as AddDataArray takes it: Values in row-major
+// order, the first index from LowBounds[0] over Counts[0] entries, the second likewise.
+struct TiDataArray {
+    std::vector<int> LowBounds, Counts;
+    std::vector<double> Values;
+};
 
 using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
 using TiPlotObjectDoubleValueChangeEvent =
@@ -115,6 +129,51 @@ class TiPlotComponent : public TiCustomComponent {
     TCanvas* MeasureCanvas();
 
     std::string TranslateString(const std::string& text) const;
+    // ---- files and the data log ----
+    TiPlotDataFileColumnSeparator DataFileColumnSeparator() const { return dataFileSeparator_; }
+    // Refused, as the format and the log file name are, while logging runs.
+    void SetDataFileColumnSeparator(TiPlotDataFileColumnSeparator v);
+    char DataFileSeparatorChar() const { return dataFileSeparator_ == ipdfcsTab ? '\t' : ','; }
+    TiPlotDataFileFormat DataFileFormat() const { return dataFileFormat_; }
+    void SetDataFileFormat(TiPlotDataFileFormat v);
+    bool DifferentialPropertySave() const { return differentialPropertySave_; }
+    void SetDifferentialPropertySave(bool v) { differentialPropertySave_ = v; }
+    const std::string& LogFileName() const { return logFileName_; }
+    void SetLogFileName(const std::string& v);
+    int LogBufferSize() const { return logBufferSize_; }
+    void SetLogBufferSize(int v);
+    bool LoggingActive() const { return loggingActive_; }
+    int LogBufferCount() const { return static_cast<int>(logBuffer_.size()); }
+    const std::string& LastPropertiesFileName() const { return lastPropertiesFileName_; }
+    const std::string& LastDataFileName() const { return lastDataFileName_; }
+    void SavePropertiesToFile(const std::string& fileName) override;
+    void LoadPropertiesFromFile(const std::string& fileName) override;
+    void SaveDataToFile(const std::string& fileName);
+    void LoadDataFromFile(const std::string& fileName);
+    // Logging to LogFileName in DataFileFormat. Without append an existing file that holds
+    // anything is emptied only when OnConfirmLogOverwrite agrees; with append its header must
+    // match this plot's channels.
+    void LogActivate(bool append);
+    void LogDeactivate();
+    // One value per channel at xValue (one dimension), or samples per channel spaced xValue
+    // apart (two dimensions: channel, sample).
+    void AddDataArray(double xValue, const TiDataArray& data);
+    // The settings file's staging model, checked against this plot's object classes; empty
+    // when the file is valid, else the fault.
+    std::string ParsePlotConfigFile(std::span<const uint8_t> bytes, TiPlotConfig& config);
+    std::function<bool(TObject* Sender, const std::string& FileName)> OnConfirmLogOverwrite;
+    TNotifyEvent OnBeforeLoadProperties, OnAfterLoadProperties, OnAfterSaveProperties,
+        OnAfterLoadData, OnAfterSaveData;
+
+    // ---- the translation table ----
+    int AddTranslation(const std::string& originalString, const std::string& replacementString);
+    virtual void DeleteTranslation(int index);
+    virtual void RemoveAllTranslations();
+    int TranslationCount() const { return master_->TranslationManager().Count(); }
+    std::string GetTranslationOriginalString(int index) const;
+    std::string GetTranslationReplacementString(int index) const;
+    void SaveTranslationsToFile(const std::string& fileName) const;
+    void LoadTranslationsFromFile(const std::string& fileName);
 
     // ---- published ----
     int OuterMarginLeft() const { return outerMargin_[0]; }
@@ -242,6 +301,19 @@ class TiPlotComponent : public TiCustomComponent {
     void UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y);
     void DrawHint(TCanvas* canvas);
     std::unique_ptr<TBitmap> measure_;
+    void FlushDataLog();
+    std::vector<uint8_t> LogHeaderBytes() const;
+    std::vector<uint8_t> PlotConfigBytes();
+    void PlotConfigManagers(TiPlotObjectOwnedManager** managers);
+    void ApplyPlotConfig(const TiPlotConfig& config);
+    TiPlotDataFileColumnSeparator dataFileSeparator_ = ipdfcsTab;
+    TiPlotDataFileFormat dataFileFormat_ = ipdffText;
+    bool differentialPropertySave_ = false, loggingActive_ = false;
+    std::string logFileName_, lastPropertiesFileName_, lastDataFileName_;
+    int logBufferSize_ = 0;
+    // Each logged row, copied when it was added: X and one value per channel.
+    std::vector<std::pair<double, std::vector<TiFilePoint>>> logBuffer_;
+    int logRowsWritten_ = 0;
 };
 
 class TiPlotChannel;
