@@ -178,6 +178,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // the channel as it was; errors name the file and the line.
     void SavePropertiesToFile(const std::string& fileName);
     void LoadPropertiesFromFile(const std::string& fileName);
+    // The settings file's bytes, and a load from bytes; fileName only names them in errors.
+    std::vector<uint8_t> PropertiesBytes();
+    void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
     void SaveDataToFile(const std::string& fileName);
     void LoadDataFromFile(const std::string& fileName, bool clearPreviousData);
     // Without append an existing file that holds anything is emptied only when the plot's

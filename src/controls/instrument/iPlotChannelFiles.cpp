@@ -12,7 +12,6 @@
 namespace {
 
 constexpr char kChannelFileType[] = "Plot Channel Config";
-constexpr char kChannelPrefix[] = "Channel.";
 
 char SeparatorOf(const TiPlotComponent* plot) {
     return plot ? plot->DataFileSeparatorChar() : '\t';
@@ -27,55 +26,50 @@ void AppendToFile(const std::string& fileName, const std::string& text) {
 
 }  // namespace
 
+std::vector<uint8_t> TiPlotChannelCustom::PropertiesBytes() {
+    TStringList skip;
+    skip.Add("Channel.Name");
+    TStringList lines;
+    lines.Add(std::string("File Type = ") + kChannelFileType);
+    WritePropertiesToList(this, "Channel", lines, &skip,
+                          Owner() && Owner()->DifferentialPropertySave());
+    std::vector<std::string> out;
+    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
+    return JoinTextLines(out);
+}
+
 void TiPlotChannelCustom::SavePropertiesToFile(const std::string& fileName) {
     try {
-        TStringList skip;
-        skip.Add("Channel.Name");
-        TStringList lines;
-        lines.Add(std::string("File Type = ") + kChannelFileType);
-        WritePropertiesToList(this, "Channel", lines, &skip,
-                              Owner() && Owner()->DifferentialPropertySave());
-        std::vector<std::string> out;
-        for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-        SaveFileBytes(fileName, JoinTextLines(out));
+        SaveFileBytes(fileName, PropertiesBytes());
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Saving Properties - ") + e.what());
     }
 }
 
+void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                                  const std::string& fileName) {
+    std::vector<TiPropertyLine> staged;
+    const std::string fault = ParseChannelConfig(bytes, ClassInfo(), staged);
+    if (!fault.empty()) throw EiError(fileName + ": " + fault);
+    TStringList skip;
+    skip.Add("Name");
+    const TPropObject self = PropObjectOf(this);
+    const std::vector<TiPropertyLine> before = PropertySnapshot(self, &skip);
+    try {
+        ApplyPropertyLines(self, staged);
+    } catch (const std::exception& e) {
+        // A setter refused a checked value: put every setting back as it was.
+        try {
+            ApplyPropertyLines(self, before);
+        } catch (const std::exception&) {
+        }
+        throw EiError(FileFault(fileName, 0, e.what()));
+    }
+}
+
 void TiPlotChannelCustom::LoadPropertiesFromFile(const std::string& fileName) {
     try {
-        const TiPropertyFileContents file = ParsePropertyFile(ReadFileBytes(fileName));
-        if (!file.Error.empty()) throw EiError(FileFault(fileName, file.ErrorLine, file.Error));
-        if (!SameText(file.FileType, kChannelFileType))
-            throw EiError(
-                FileFault(fileName, 0, "Incompatible Plot Channel Configuration File Type"));
-        std::vector<TiPropertyLine> staged;
-        for (const TiPropertyLine& l : file.Lines) {
-            if (l.Name.rfind(kChannelPrefix, 0) != 0)
-                throw EiError(FileFault(fileName, l.Line, "unknown key \"" + l.Name + "\""));
-            TiPropertyLine s = l;
-            s.Name = l.Name.substr(sizeof kChannelPrefix - 1);
-            if (SameText(s.Name, "Name"))
-                throw EiError(FileFault(fileName, l.Line, "the name is not part of the settings"));
-            const std::string fault = CheckPropertyValue(ClassInfo(), s.Name, s.Value);
-            if (!fault.empty()) throw EiError(FileFault(fileName, l.Line, fault));
-            staged.push_back(std::move(s));
-        }
-        TStringList skip;
-        skip.Add("Name");
-        const TPropObject self = PropObjectOf(this);
-        const std::vector<TiPropertyLine> before = PropertySnapshot(self, &skip);
-        try {
-            ApplyPropertyLines(self, staged);
-        } catch (const std::exception& e) {
-            // A setter refused a checked value: put every setting back as it was.
-            try {
-                ApplyPropertyLines(self, before);
-            } catch (const std::exception&) {
-            }
-            throw EiError(FileFault(fileName, 0, e.what()));
-        }
+        LoadPropertiesFromBytes(ReadFileBytes(fileName), fileName);
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Loading Properties - ") + e.what());
     }

@@ -161,6 +161,9 @@ class TiPlotComponent : public TiCustomComponent {
     // The settings file's staging model, checked against this plot's object classes; empty
     // when the file is valid, else the fault.
     std::string ParsePlotConfigFile(std::span<const uint8_t> bytes, TiPlotConfig& config);
+    // The settings file's bytes, and a load from bytes; fileName only names them in errors.
+    std::vector<uint8_t> PlotConfigBytes();
+    void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
     std::function<bool(TObject* Sender, const std::string& FileName)> OnConfirmLogOverwrite;
     TNotifyEvent OnBeforeLoadProperties, OnAfterLoadProperties, OnAfterSaveProperties,
         OnAfterLoadData, OnAfterSaveData;
@@ -303,7 +306,6 @@ class TiPlotComponent : public TiCustomComponent {
     std::unique_ptr<TBitmap> measure_;
     void FlushDataLog();
     std::vector<uint8_t> LogHeaderBytes() const;
-    std::vector<uint8_t> PlotConfigBytes();
     void PlotConfigManagers(TiPlotObjectOwnedManager** managers);
     void ApplyPlotConfig(const TiPlotConfig& config);
     TiPlotDataFileColumnSeparator dataFileSeparator_ = ipdfcsTab;

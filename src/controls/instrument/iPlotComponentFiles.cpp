@@ -214,8 +214,19 @@ void TiPlotComponent::SavePropertiesToFile(const std::string& fileName) {
 void TiPlotComponent::LoadPropertiesFromFile(const std::string& fileName) {
     if (OnBeforeLoadProperties) OnBeforeLoadProperties(this);
     try {
+        LoadPropertiesFromBytes(ReadFileBytes(fileName), fileName);
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Loading Properties - ") + e.what());
+    }
+    lastPropertiesFileName_ = fileName;
+    if (OnAfterLoadProperties) OnAfterLoadProperties(this);
+}
+
+void TiPlotComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                              const std::string& fileName) {
+    {
         TiPlotConfig config;
-        const std::string fault = ParsePlotConfigFile(ReadFileBytes(fileName), config);
+        const std::string fault = ParsePlotConfigFile(bytes, config);
         if (!fault.empty()) throw EiError(fileName + ": " + fault);
         // What the plot is now, to go back to should a setter still refuse a checked value.
         TiPlotConfig before;
@@ -238,11 +249,7 @@ void TiPlotComponent::LoadPropertiesFromFile(const std::string& fileName) {
         }
         layout.SetEnabled(layoutWas);
         if (!updateWas) EndUpdate();
-    } catch (const std::exception& e) {
-        throw EiError(std::string("Error Loading Properties - ") + e.what());
     }
-    lastPropertiesFileName_ = fileName;
-    if (OnAfterLoadProperties) OnAfterLoadProperties(this);
 }
 
 // ---- the data file ----

@@ -65,13 +65,18 @@ TiDataFileContents TextFault(int line, const std::string& what) {
     return out;
 }
 
-void PutSingle(std::vector<uint8_t>& out, float v) {
+bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCompactValue; }
+
+void PutRawSingle(std::vector<uint8_t>& out, float v) {
     uint32_t bits = 0;
     std::memcpy(&bits, &v, 4);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
-bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCompactValue; }
+// A value a single cannot carry is written as the file's "no value".
+void PutSingle(std::vector<uint8_t>& out, double value) {
+    PutRawSingle(out, FitsSingle(value) ? static_cast<float>(value) : kMissing);
+}
 
 }  // namespace
 
@@ -119,6 +124,8 @@ std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
 TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes) {
     const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
     if (lines.empty()) return TextFault(1, "expected a header line");
+    // A plot without channels writes an empty header and nothing else.
+    if (TrimText(lines[0]).empty() && lines.size() == 1) return {};
     const char sep = lines[0].find('\t') != std::string::npos ? '\t' : ',';
     const std::vector<std::string> head = SplitFields(lines[0], sep);
     // Pairs first: with untitled channels a paired header also starts with "(X)" alone.
@@ -179,8 +186,9 @@ std::vector<uint8_t> CompactIntervalHeader(int channelCount) {
 std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>& values) {
     std::vector<uint8_t> out;
     for (const TiFilePoint& p : values) {
-        if (row < 2) PutSingle(out, static_cast<float>(p.X));
-        PutSingle(out, static_cast<float>(p.Y));
+        if (row < 2) PutSingle(out, p.X);
+        // The format has no gap: a Null or Empty value is logged as no value.
+        PutSingle(out, p.Status == ipdpsValid ? p.Y : double(kMissing));
     }
     return out;
 }
@@ -221,11 +229,11 @@ TiCompactIntervalBytes BuildCompactIntervalFile(const std::vector<TiFileChannel>
     for (size_t r = 0; r < rows; ++r) {
         for (const TiFileChannel& ch : channels) {
             const bool has = r < ch.size();
-            if (r < 2) PutSingle(out.Bytes, has ? static_cast<float>(ch[r].X) : kMissing);
-            PutSingle(out.Bytes, has ? static_cast<float>(ch[r].Y) : kMissing);
+            if (r < 2) PutSingle(out.Bytes, has ? ch[r].X : kMissing);
+            PutSingle(out.Bytes, has ? ch[r].Y : kMissing);
         }
     }
-    PutSingle(out.Bytes, kEndMarker);
+    PutRawSingle(out.Bytes, kEndMarker);
     return out;
 }
 

@@ -97,3 +97,31 @@ std::vector<TiPropertyLine> PropertySnapshot(TPropObject object, const TStringLi
     }
     return out;
 }
+
+std::string ParseChannelConfig(std::span<const uint8_t> bytes, const TClassInfo& info,
+                               std::vector<TiPropertyLine>& staged) {
+    static const std::string kPrefix = "Channel.";
+    staged.clear();
+    const TiPropertyFileContents file = ParsePropertyFile(bytes);
+    auto at = [](int line, const std::string& what) {
+        return "line " + std::to_string(line) + ": " + what;
+    };
+    if (!file.Error.empty()) return at(file.ErrorLine, file.Error);
+    if (!SameText(file.FileType, "Plot Channel Config"))
+        return "Incompatible Plot Channel Configuration File Type";
+    for (const TiPropertyLine& l : file.Lines) {
+        TiPropertyLine s = l;
+        s.Name = l.Name.rfind(kPrefix, 0) == 0 ? l.Name.substr(kPrefix.size()) : std::string();
+        if (s.Name.empty() || SameText(s.Name, "Name")) {
+            staged.clear();
+            return at(l.Line, "unknown key \"" + l.Name + "\"");
+        }
+        const std::string fault = CheckPropertyValue(info, s.Name, s.Value);
+        if (!fault.empty()) {
+            staged.clear();
+            return at(l.Line, fault);
+        }
+        staged.push_back(std::move(s));
+    }
+    return {};
+}

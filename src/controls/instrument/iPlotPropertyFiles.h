@@ -34,3 +34,8 @@ std::string CheckPropertyValue(const TClassInfo& info, const std::string& name,
 void ApplyPropertyLines(TPropObject object, const std::vector<TiPropertyLine>& lines);
 // The object's properties as lines, read back through the same path.
 std::vector<TiPropertyLine> PropertySnapshot(TPropObject object, const TStringList* skip);
+
+// A channel settings file ("Plot Channel Config", every key "Channel.<property>") checked
+// against the channel's table: the lines without their prefix, or the fault ("line <n>: ...").
+std::string ParseChannelConfig(std::span<const uint8_t> bytes, const TClassInfo& info,
+                               std::vector<TiPropertyLine>& staged);
