@@ -12,13 +12,20 @@
 
 std::string DecodeFileText(std::span<const uint8_t> bytes) {
     std::string text(bytes.begin(), bytes.end());
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.substr(3);
+    const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (marked) text.erase(0, 3);
+    std::string out;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = 0;
-        // Files from older versions were written in the system code page.
-        if (!NextUtf8(text, i, cp)) return AnsiToUtf8(text);
+        // Files from older versions were written in the system code page; in a file marked as
+        // UTF-8 a broken character is only that.
+        if (!NextUtf8(text, i, cp)) {
+            if (!marked) return AnsiToUtf8(text);
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
     }
-    return text;
+    return out;
 }
 
 std::vector<std::string> SplitTextLines(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "controls/instrument/iPlotTranslation.h"
 
+#include <algorithm>
+
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iTypes.h"
@@ -43,7 +45,12 @@ std::vector<uint8_t> BuildTranslationFile(const std::vector<TiTranslationPair>& 
     for (const TiTranslationPair& p : pairs)
         lines.push_back(EscapeLineBreaks(p.Original, true) + "\t" +
                         EscapeLineBreaks(p.Replacement, true));
-    return JoinTextLines(lines);
+    std::vector<uint8_t> bytes = JoinTextLines(lines);
+    // A text that itself begins with a byte-order mark keeps it only behind a mark of the file.
+    static const uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() >= 3 && std::equal(kMark, kMark + 3, bytes.begin()))
+        bytes.insert(bytes.begin(), kMark, kMark + 3);
+    return bytes;
 }
 
 TiPlotTranslationManager::~TiPlotTranslationManager() = default;

@@ -436,3 +436,25 @@ TEST(PlotConfigFile, GroupsReadInAnyOrderAndEachToolBarGetsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotConfigFile, ADifferentialSaveLoadsBackToTheSameSettings) {
+    PlotTempDir dir;
+    TiXYPlot plot;
+    plot.AddChannel();
+    plot.AddLegend();
+    plot.AddDataCursor();
+    plot.GetChannel(1)->SetColor(0x00FF00);
+    plot.SetDifferentialPropertySave(true);
+    plot.SavePropertiesToFile(dir / "p.cfg");
+    TiXYPlot back;
+    back.LoadPropertiesFromFile(dir / "p.cfg");
+    plot.SetDifferentialPropertySave(false);
+    back.SetDifferentialPropertySave(false);
+    const std::vector<uint8_t> a = plot.PlotConfigBytes(), b = back.PlotConfigBytes();
+    const std::string sa(a.begin(), a.end()), sb(b.begin(), b.end());
+    EXPECT_EQ(sb, sa);
+}
+
+}  // namespace
