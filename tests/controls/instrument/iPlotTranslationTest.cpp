@@ -69,7 +69,11 @@ TEST(PlotTranslation, TheFileParsesPairsInLineOrderOrNamesTheFirstBadLine) {
         {"utf-8 with a mark", "\xEF\xBB\xBFNull\t\xE7\xA9\xBA\r\n", {{"Null", "\xE7\xA9\xBA"}}, 0},
         // GBK bytes of the same character, from an older 8-bit file.
         {"legacy code page", "Null\t\xBF\xD5\r\n", {{"Null", "\xE7\xA9\xBA"}}, 0},
-        {"marked, a broken byte", "\xEF\xBB\xBFa\xFF\tb\r\n", {{"a\xEF\xBF\xBD", "b"}}, 0},
+        {"marked, a broken byte",
+         "\xEF\xBB\xBF"
+         "a\xFF\tb\r\n",
+         {{"a\xEF\xBF\xBD", "b"}},
+         0},
         {"escapes", "a#9b#35\tc#13#10d\r\n", {{"a\tb#", "c\r\nd"}}, 0},
     };
     for (const Case& c : kCases) {
