@@ -85,6 +85,17 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
             .Float("StackingEndsMargin", &A::StackingEndsMargin, &A::SetStackingEndsMargin)
             .Enum("ScaleType", &A::ScaleType, &A::SetScaleType, PlotScaleTypeNames(), ipstLinear)
             .Bool("TrackingEnabled", &A::TrackingEnabled, &A::SetTrackingEnabled, true)
+            .Enum("TrackingStyle", &A::TrackingStyle, &A::SetTrackingStyle,
+                  PlotTrackingStyleNames())
+            .Enum("TrackingIncrementStyle", &A::TrackingIncrementStyle,
+                  &A::SetTrackingIncrementStyle, PlotTrackingIncrementStyleNames(), iptisMinimum)
+            .Enum("TrackingAlignFirstStyle", &A::TrackingAlignFirstStyle,
+                  &A::SetTrackingAlignFirstStyle, PlotAlignFirstStyleNames(), ipafsMin)
+            .Float("TrackingScrollCompressMax", &A::TrackingScrollCompressMax,
+                   &A::SetTrackingScrollCompressMax)
+            .Float("TrackingSpanMinimum", &A::TrackingSpanMinimum, &A::SetTrackingSpanMinimum)
+            .Float("TrackingMaxMargin", &A::TrackingMaxMargin, &A::SetTrackingMaxMargin)
+            .Float("TrackingMinMargin", &A::TrackingMinMargin, &A::SetTrackingMinMargin)
             .Bool("CursorUseDefaultFormat", &A::CursorUseDefaultFormat,
                   &A::SetCursorUseDefaultFormat, true)
             .Enum("CursorFormatStyle", &A::CursorFormatStyle, &A::SetCursorFormatStyle,
@@ -98,6 +109,11 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
                   PlotTextFormatNames(), iptfValue)
             .Str("LegendDateTimeFormat", &A::LegendDateTimeFormat, &A::SetLegendDateTimeFormat)
             .Int("LegendPrecision", &A::LegendPrecision, &A::SetLegendPrecision)
+            .Bool("ScrollMinMaxEnabled", &A::ScrollMinMaxEnabled, &A::SetScrollMinMaxEnabled)
+            .Float("ScrollMax", &A::ScrollMax, &A::SetScrollMax)
+            .Float("ScrollMin", &A::ScrollMin, &A::SetScrollMin)
+            .Bool("RestoreValuesOnResume", &A::RestoreValuesOnResume, &A::SetRestoreValuesOnResume)
+            .Bool("MasterUIInput", &A::MasterUIInput, &A::SetMasterUIInput)
             .Enum("CartesianStyle", &A::CartesianStyle, &A::SetCartesianStyle,
                   PlotCartesianStyleNames())
             .Str("CartesianChildRefAxisName", &A::CartesianChildRefAxisName,

@@ -15,6 +15,19 @@ enum TiPlotTickType { ipttMajor, ipttMinor };
 enum TiPlotGridLineStyle { ipglsSolid, ipglsDash, ipglsDot };
 enum TiQuadSide { iqsLeft, iqsTop, iqsRight, iqsBottom };
 enum TiPlotCartesianStyle { ipcsNone, ipcsMaster, ipcsChild };
+enum TiPlotTrackingStyle {
+    iptsScaleMinMax,
+    iptsScaleMax,
+    iptsScaleMin,
+    iptsScrollSmooth,
+    iptsScrollPage,
+    iptsExpandCollapse,
+    iptsExpandCollapseFast,
+    iptsExpandMinMax
+};
+enum TiPlotTrackingIncrementStyle { iptisMinimum, iptisMajor, iptisMinor };
+enum TiPlotAlignFirstStyle { ipafsMin, ipafsMax, ipafsAuto, ipafsNone };
+enum TiPlotAxisMode { ipamScroll, ipamZoom };
 
 struct TiPlotTickObject {
     TiPlotTickType TickType = ipttMajor;
@@ -95,11 +108,74 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void SetScaleLinesColor(TColor v) { SetColor(v, scaleLinesColor_); }
     double StackingEndsMargin() const { return stackingEndsMargin_; }
     void SetStackingEndsMargin(double v) { SetDouble(v, stackingEndsMargin_); }
-    // Told of every value a channel adds along this axis. The scale does not follow new data
-    // yet: the tracking styles that would move it are not part of this axis.
-    virtual void NewTrackingData(double) {}
+    // ---- tracking: the scale follows the values channels add ----
+    // Told of every value a channel adds along this axis.
+    virtual void NewTrackingData(double value);
+    void ResetFirstAlign() { firstAlignDone_ = false; }
+    // Remembers the scale that switching tracking on again brings back.
+    void UpdateResumeValues();
     bool TrackingEnabled() const { return trackingEnabled_; }
-    void SetTrackingEnabled(bool v) { SetBool(v, trackingEnabled_); }
+    void SetTrackingEnabled(bool v);
+    TiPlotTrackingStyle TrackingStyle() const { return trackingStyle_; }
+    void SetTrackingStyle(TiPlotTrackingStyle v);
+    TiPlotTrackingIncrementStyle TrackingIncrementStyle() const { return trackingIncrement_; }
+    void SetTrackingIncrementStyle(TiPlotTrackingIncrementStyle v);
+    TiPlotAlignFirstStyle TrackingAlignFirstStyle() const { return trackingAlignFirst_; }
+    void SetTrackingAlignFirstStyle(TiPlotAlignFirstStyle v);
+    double TrackingScrollCompressMax() const { return trackingScrollCompressMax_; }
+    void SetTrackingScrollCompressMax(double v) { SetDouble(v, trackingScrollCompressMax_); }
+    double TrackingSpanMinimum() const { return trackingSpanMinimum_; }
+    void SetTrackingSpanMinimum(double v) { SetDouble(v, trackingSpanMinimum_); }
+    double TrackingMaxMargin() const { return trackingMaxMargin_; }
+    void SetTrackingMaxMargin(double v) { SetDouble(v, trackingMaxMargin_); }
+    double TrackingMinMargin() const { return trackingMinMargin_; }
+    void SetTrackingMinMargin(double v) { SetDouble(v, trackingMinMargin_); }
+    bool RestoreValuesOnResume() const { return restoreValuesOnResume_; }
+    void SetRestoreValuesOnResume(bool v) { SetBool(v, restoreValuesOnResume_); }
+    double Mid() const { return span_ / 2 + min_; }
+
+    // ---- zoom and scroll ----
+    // Linear: the span times factor (above 0) about the middle; log: factor in decades.
+    void Zoom(double factor);
+    // Fits the scale to the data of the channels bound to this axis; unchanged without data or
+    // when all of it lies on one value. The fast form uses the channels' running extremes.
+    void ZoomToFit();
+    void ZoomToFitFast();
+    // Positive f zooms in by 10^f about the middle.
+    void ZoomBy(double f);
+    // Moves the scale by f spans (linear) or f of its decades (log), kept within ScrollMin and
+    // ScrollMax when ScrollMinMaxEnabled.
+    void ScrollBy(double f);
+    bool ScrollMinMaxEnabled() const { return scrollMinMaxEnabled_; }
+    void SetScrollMinMaxEnabled(bool v) { SetBool(v, scrollMinMaxEnabled_); }
+    double ScrollMin() const { return scrollMin_; }
+    void SetScrollMin(double v) { SetDouble(v, scrollMin_); }
+    double ScrollMax() const { return scrollMax_; }
+    void SetScrollMax(double v) { SetDouble(v, scrollMax_); }
+    // Input this axis receives goes to every other axis of its kind as well.
+    bool MasterUIInput() const { return masterUIInput_; }
+    void SetMasterUIInput(bool v) { SetBool(v, masterUIInput_); }
+    // What a drag, the wheel and the keys do; Ctrl inverts it for drags and the wheel.
+    TiPlotAxisMode Mode() const { return mode_; }
+    void SetMode(TiPlotAxisMode v) { mode_ = v; }
+
+    // ---- the user's drag, wheel and keys ----
+    void DoMouseLeft(const TiPlotMouseData& data) override;
+    void DoMouseMove(const TiPlotMouseData& data) override;
+    void DoMouseUp(const TiPlotMouseData& data) override;
+    void DoMouseCancel() override { axisMouseDown_ = false; }
+    bool DoMouseWheel(int wheelDelta, TShiftState shift, int x, int y) override;
+    void iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu) override;
+    void DoMouseHint(const TiPlotMouseData& data, TiHintData& hint) override;
+    TCursor GetMouseCursor(int x, int y) override;
+    // The axis' focus rectangle, right and bottom edges excluded.
+    bool iMouseHitTest(const TiPlotMouseData& data) override;
+    // Another object took the focus: Shift or Ctrl keep several axes selected.
+    void NotificationSetFocus(TiPlotObject* sender) override;
+    void AddMenuItems(TPopupMenu* popupMenu) override;
+    // Whether the axis is being dragged.
+    bool AxisMouseDown() const { return axisMouseDown_; }
+
     // A cartesian axis runs through the data view instead of beside it.
     TiPlotCartesianStyle CartesianStyle() const { return cartesianStyle_; }
     void SetCartesianStyle(TiPlotCartesianStyle v);
@@ -195,6 +271,13 @@ class TiPlotAxis : public TiPlotLayoutObject {
 
   private:
     bool Horizontal() const { return IsHorz(); }
+    // Moves Min down and Max up to whole multiples of the last tick build's increment.
+    void AlignToIncrement();
+    void TrackFirstValue(double value);
+    void TrackValue(double value);
+    void ZoomToFitFrom(bool running);
+    TiPlotAxisMode EffectiveMode(TShiftState shift) const;
+    void FireChangeFinished();
     TiPlotTextSetting LabelSetting();
     std::string GetValueText(const TiPlotTextSetting& setting, double value);
     // Index of this axis in its manager (-1 while unlisted).
@@ -233,6 +316,21 @@ class TiPlotAxis : public TiPlotLayoutObject {
     double stackingEndsMargin_ = 0.5;
     TiPlotScaleType scaleType_ = ipstLinear;
     bool trackingEnabled_ = true, gridLinesVisible_ = true;
+    TiPlotTrackingStyle trackingStyle_ = iptsScaleMinMax;
+    TiPlotTrackingIncrementStyle trackingIncrement_ = iptisMinimum;
+    TiPlotAlignFirstStyle trackingAlignFirst_ = ipafsMin;
+    double trackingScrollCompressMax_ = 0, trackingSpanMinimum_ = 0;
+    double trackingMaxMargin_ = 0, trackingMinMargin_ = 0;
+    bool restoreValuesOnResume_ = true;
+    bool scrollMinMaxEnabled_ = false;
+    double scrollMin_ = 0, scrollMax_ = 100;
+    bool masterUIInput_ = false;
+    TiPlotAxisMode mode_ = ipamScroll;
+    bool firstAlignDone_ = false;
+    double previousMin_ = 0, previousSpan_ = 100, previousLabelsMinLength_ = 0;
+    bool axisMouseDown_ = false;
+    int mouseDownX_ = 0, mouseDownY_ = 0;
+    double mouseDownMin_ = 0, mouseDownSpan_ = 0;
 
     int actualStart_ = 0, actualStop_ = 0;
     double pixelsPerSpanUnit_ = 0;
@@ -260,7 +358,9 @@ class TiPlotAxis : public TiPlotLayoutObject {
 
 class TiPlotXAxis : public TiPlotAxis {
   public:
-    using TiPlotAxis::TiPlotAxis;
+    // Scrolls with the data in a strip chart, widens to it in an XY plot.
+    TiPlotXAxis(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                TNotifyEvent onRemove, TNotifyEvent onRename);
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
@@ -270,7 +370,8 @@ class TiPlotXAxis : public TiPlotAxis {
 
 class TiPlotYAxis : public TiPlotAxis {
   public:
-    using TiPlotAxis::TiPlotAxis;
+    TiPlotYAxis(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                TNotifyEvent onRemove, TNotifyEvent onRename);
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
@@ -280,3 +381,6 @@ class TiPlotYAxis : public TiPlotAxis {
 
 const TEnumNames& PlotScaleTypeNames();
 const TEnumNames& PlotCartesianStyleNames();
+const TEnumNames& PlotTrackingStyleNames();
+const TEnumNames& PlotTrackingIncrementStyleNames();
+const TEnumNames& PlotAlignFirstStyleNames();

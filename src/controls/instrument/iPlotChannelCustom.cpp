@@ -534,3 +534,42 @@ void TiPlotChannelCustom::DoMouseUp(const TiPlotMouseData& d) {
         if (click) click(plot, channel);
     }
 }
+
+// ---- zoom to fit ----
+
+namespace {
+enum class Extent { XMax, XMin, YMax, YMin };
+}  // namespace
+
+static double ZoomToFitExtent(TiPlotChannelCustom& c, Extent which) {
+    const bool max = which == Extent::XMax || which == Extent::YMax;
+    const double neutral = max ? -1e300 : 1e300;
+    if (!c.AxesAssigned() || !c.Visible()) return neutral;
+    c.CalcStartIndex();
+    c.CalcStopIndex();
+    if (c.DrawStartIndex() < 0 || c.DrawStopIndex() < 0) return neutral;
+    double result = neutral;
+    for (int i = 0; i < c.Count(); ++i) {
+        if (!c.IsValidPoint(i)) continue;
+        switch (which) {
+            case Extent::XMax:
+                result = std::max(result, c.GetXPlusMarker(i));
+                break;
+            case Extent::XMin:
+                result = std::min(result, c.GetXMinusMarker(i));
+                break;
+            case Extent::YMax:
+                result = std::max(result, c.GetYPlusMarker(i));
+                break;
+            case Extent::YMin:
+                result = std::min(result, c.GetYMinusMarker(i));
+                break;
+        }
+    }
+    return result;
+}
+
+double TiPlotChannelCustom::GetZoomToFitXMax() { return ZoomToFitExtent(*this, Extent::XMax); }
+double TiPlotChannelCustom::GetZoomToFitXMin() { return ZoomToFitExtent(*this, Extent::XMin); }
+double TiPlotChannelCustom::GetZoomToFitYMax() { return ZoomToFitExtent(*this, Extent::YMax); }
+double TiPlotChannelCustom::GetZoomToFitYMin() { return ZoomToFitExtent(*this, Extent::YMin); }

@@ -198,6 +198,13 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // ---- drawing ----
     int DrawStartIndex() const { return startIndex_; }
     int DrawStopIndex() const { return stopIndex_; }
+    // The channel's extent for an axis' ZoomToFit, markers included: over every valid point;
+    // -1e300 for a maximum and 1e300 for a minimum without both axes, when hidden or with nothing
+    // to draw.
+    virtual double GetZoomToFitXMax();
+    virtual double GetZoomToFitXMin();
+    virtual double GetZoomToFitYMax();
+    virtual double GetZoomToFitYMin();
     virtual void CalcStartIndex() = 0;
     virtual void CalcStopIndex() = 0;
     virtual void DrawTrace(TCanvas* canvas, bool xyAxesReversed, TColor backGroundColor);
@@ -228,6 +235,7 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     void NotificationRemove(TiPlotObject* sender) override;
     void NotificationRename(TiPlotObject* sender) override;
     void NotificationSetFocus(TiPlotObject* sender) override;
+    bool HintStaysWhileMoving() const override { return true; }
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

@@ -4,21 +4,28 @@
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotLimit.h"
+#include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
+#include "platform/ui/Menus.h"
 
 TiPlotComponent::TiPlotComponent(TComponent* owner) : TiCustomComponent(owner) {
     OnInternalTimer = [this](TObject*) { HintTimer(); };
+    popupMenu_ = std::make_unique<TPopupMenu>();
     master_ = std::make_unique<TiPlotMasterManager>(this);
     SetBackGroundColor(clBlack);
     SetBorderStyle(ibsLowered);
@@ -83,6 +90,66 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .StoredIf([](P& p) { return p.LabelCount() > 0; })
             .ItemList("TranslationManager", [](P& p) { return &p.Master().TranslationManager(); })
             .StoredIf([](P& p) { return p.Master().TranslationManager().DoWriteToStream(); })
+            .ItemList("LimitManager", [](P& p) { return &p.Master().LimitManager(); })
+            .StoredIf([](P& p) { return p.LimitCount() > 0; })
+            .ItemList("TableManager", [](P& p) { return &p.Master().TableManager(); })
+            .StoredIf([](P& p) { return p.TableCount() > 0; })
+            .ItemList("AnnotationManager", [](P& p) { return &p.Master().AnnotationManager(); })
+            .StoredIf([](P& p) { return p.AnnotationCount() > 0; })
+            .Bool("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, &P::SetClipAnnotationsToAxes,
+                  false)
+            .Color(
+                "AnnotationDefaultPenColor", [](P& p) { return p.AnnotationDefaults().PenColor; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenColor = static_cast<TColor>(v); })
+            .Enum(
+                "AnnotationDefaultPenStlye", [](P& p) { return p.AnnotationDefaults().PenStyle; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenStyle = static_cast<TPenStyle>(v); },
+                PenStyleNames())
+            .Int(
+                "AnnotationDefaultPenWidth", [](P& p) { return p.AnnotationDefaults().PenWidth; },
+                [](P& p, auto v) { p.AnnotationDefaults().PenWidth = static_cast<int>(v); })
+            .Color(
+                "AnnotationDefaultBrushColor",
+                [](P& p) { return p.AnnotationDefaults().BrushColor; },
+                [](P& p, auto v) { p.AnnotationDefaults().BrushColor = static_cast<TColor>(v); })
+            .Enum(
+                "AnnotationDefaultBrushStlye",
+                [](P& p) { return p.AnnotationDefaults().BrushStyle; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().BrushStyle = static_cast<TBrushStyle>(v);
+                },
+                BrushStyleNames())
+            .Enum(
+                "AnnotationDefaultReference", [](P& p) { return p.AnnotationDefaults().Reference; },
+                [](P& p, auto v) { p.AnnotationDefaults().Reference = static_cast<int>(v); },
+                PlotReferenceTypeNames())
+            .Enum(
+                "AnnotationDefaultReferencePositionX",
+                [](P& p) { return p.AnnotationDefaults().ReferencePositionX; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().ReferencePositionX = static_cast<int>(v);
+                },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferencePositionY",
+                [](P& p) { return p.AnnotationDefaults().ReferencePositionY; },
+                [](P& p, auto v) {
+                    p.AnnotationDefaults().ReferencePositionY = static_cast<int>(v);
+                },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferenceSizeX",
+                [](P& p) { return p.AnnotationDefaults().ReferenceSizeX; },
+                [](P& p, auto v) { p.AnnotationDefaults().ReferenceSizeX = static_cast<int>(v); },
+                PlotReferenceIndividualNames())
+            .Enum(
+                "AnnotationDefaultReferenceSizeY",
+                [](P& p) { return p.AnnotationDefaults().ReferenceSizeY; },
+                [](P& p, auto v) { p.AnnotationDefaults().ReferenceSizeY = static_cast<int>(v); },
+                PlotReferenceIndividualNames())
+            .Object(
+                "AnnotationDefaultFont", [](P& p) { return &p.AnnotationDefaults().Font; },
+                FontClassInfo())
             .Build();
     return info;
 }
@@ -150,6 +217,9 @@ void TiPlotComponent::TransferChannelData(int sourceChannelIndex, int destinatio
 
 void TiPlotComponent::ClearAllData() {
     for (int i = 0; i < ChannelCount(); ++i) GetChannelCustom(i)->Clear();
+    // The next value tracked aligns each scale afresh.
+    for (auto* a : Axes(true)) a->ResetFirstAlign();
+    for (auto* a : Axes(false)) a->ResetFirstAlign();
 }
 
 bool TiPlotComponent::GetSelectMode() const {
@@ -214,6 +284,7 @@ void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
     if (object == mouseDownObject_) mouseDownObject_ = nullptr;
     if (object == lastMouseOver_) lastMouseOver_ = nullptr;
     if (object == lastHintObject_) lastHintObject_ = nullptr;
+    if (object == lastClick_.Object) lastClick_.Object = nullptr;
     if (IsLoading() || !master_) return;
     auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
         const int i = m.IndexOf(object);
@@ -224,26 +295,6 @@ void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
         fire(OnRemoveXAxis, master_->XAxisManager()) ||
         fire(OnRemoveYAxis, master_->YAxisManager()) ||
         fire(OnRemoveDataView, master_->DataViewManager());
-}
-
-void TiPlotComponent::DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
-                                        TShiftState) {
-    if (OnObjectMouseDown && !IsLoading()) OnObjectMouseDown(this, object, button, x, y);
-}
-void TiPlotComponent::DoObjectMouseMove(TiPlotObject*, TShiftState, int, int) {}
-void TiPlotComponent::DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
-                                      TShiftState) {
-    if (OnObjectMouseUp && !IsLoading()) OnObjectMouseUp(this, object, button, x, y);
-}
-void TiPlotComponent::DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int, int) {
-    if (OnObjectPopupMenu && !IsLoading()) OnObjectPopupMenu(this, object, cancel);
-}
-
-void TiPlotComponent::DoObjectGotFocus(TiPlotObject* object) {
-    if (OnObjectGotFocus && !IsLoading()) OnObjectGotFocus(this, object);
-}
-void TiPlotComponent::DoObjectLostFocus(TiPlotObject* object) {
-    if (OnObjectLostFocus && !IsLoading()) OnObjectLostFocus(this, object);
 }
 
 void TiPlotComponent::Loaded() {
@@ -286,7 +337,8 @@ void TiPlotComponent::SetXYAxesReverse(bool v) {
     for (auto* m :
          {&master_->ChannelManager(), &master_->XAxisManager(), &master_->YAxisManager(),
           &master_->DataViewManager(), &master_->ToolBarManager(), &master_->LegendManager(),
-          &master_->DataCursorManager(), &master_->LabelManager()})
+          &master_->DataCursorManager(), &master_->LabelManager(), &master_->LimitManager(),
+          &master_->TableManager(), &master_->AnnotationManager()})
         for (int i = 0; i < m->Count(); ++i) m->Items(i)->SetXYAxesReversed(v);
     InvalidateChange();
 }
@@ -554,6 +606,10 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     auto& channels = master_->ChannelManager();
     for (int i = 0; i < channels.Count(); ++i) channels.Items(i)->PrepareDraw(canvas);
     for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->SetDataView(view);
+    for (int i = 0; i < AnnotationCount(); ++i) {
+        GetAnnotation(i)->SetDataView(view);
+        GetAnnotation(i)->SetXYAxesReversed(XYAxesReverse());
+    }
     for (auto* a : xs) a->PrepareDraw(canvas);
     for (auto* a : ys) a->PrepareDraw(canvas);
 
@@ -577,6 +633,12 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     };
     std::vector<Entry> layers;
     layers.push_back({view->Layer(), 'B', 0, view});
+    // Filled bands lie under the grid, every other limit over it.
+    for (int i = 0; i < LimitCount(); ++i)
+        layers.push_back(
+            {GetLimit(i)->Layer(), GetLimit(i)->IsFilledBand() ? 'A' : 'C', -i, GetLimit(i)});
+    for (int i = 0; i < AnnotationCount(); ++i)
+        layers.push_back({GetAnnotation(i)->Layer(), 'G', -i, GetAnnotation(i)});
     for (auto* a : ys)
         if (a->IsCartesian()) layers.push_back({a->Layer(), 'D', 0, a});
     for (auto* a : xs)
@@ -605,6 +667,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
     for (auto* a : ys)
         if (!a->IsCartesian()) a->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < TableCount(); ++i) GetTable(i)->Draw(canvas, BackGroundColor());
     for (int i = 0; i < LabelCount(); ++i) GetLabel(i)->Draw(canvas, BackGroundColor());
     DrawHint(canvas);
     if (OnAfterPaint) OnAfterPaint(this);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "controls/instrument/iPlotDataFiles.h"
+#include "controls/instrument/iPlotEvents.h"
 #include "controls/instrument/iPlotManagers.h"
+#include "controls/instrument/iPlotPropertyFiles.h"
 #include "controls/instrument/iVCLComponent.h"
 
 class TiPlotAxis;
@@ -20,6 +22,9 @@ class TiPlotLabel;
 class TiPlotLegend;
 class TiPlotToolBar;
 class TiXYPlotChannel;
+class TiPlotLimit;
+class TiPlotTable;
+class TiPlotAnnotation;
 class TBitmap;
 struct TiPlotConfig;
 
@@ -34,7 +39,9 @@ struct TiDataArray {
     std::vector<double> Values;
 };
 
-using TiPlotObjectEvent = std::function<void(TObject* Sender, int Index)>;
+class TCustomImageList;
+class TPopupMenu;
+struct TiPlotMouseData;
 using TiPlotObjectDoubleValueChangeEvent =
     std::function<void(TObject* Sender, int Index, double OldValue, double NewValue)>;
 using TiPlotAxesMinSpanChangeEvent = std::function<void(
@@ -53,7 +60,7 @@ using TiPlotDataPointMovedEvent =
     std::function<void(TObject* Sender, int ChannelIndex, int DataIndex, double OldX, double OldY,
                        double NewX, double NewY)>;
 
-class TiPlotComponent : public TiCustomComponent {
+class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
   public:
     explicit TiPlotComponent(TComponent* owner = nullptr);
     ~TiPlotComponent() override;
@@ -101,6 +108,49 @@ class TiPlotComponent : public TiCustomComponent {
     void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
     void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
     void RemoveAllChannels();
+
+    // ---- limits, tables and annotations ----
+    int AddLimit() { return master_->AddLimit(); }
+    int AddTable() { return master_->AddTable(); }
+    // A new annotation takes the plot's annotation defaults.
+    int AddAnnotation();
+    int LimitCount() const { return master_->LimitManager().Count(); }
+    int TableCount() const { return master_->TableManager().Count(); }
+    int AnnotationCount() const { return master_->AnnotationManager().Count(); }
+    TiPlotLimit* GetLimit(int index) const;
+    TiPlotTable* GetTable(int index) const;
+    TiPlotAnnotation* GetAnnotation(int index) const;
+    void DeleteLimit(int index) { master_->LimitManager().Delete(index); }
+    void DeleteTable(int index) { master_->TableManager().Delete(index); }
+    void DeleteAnnotation(int index) { master_->AnnotationManager().Delete(index); }
+    void RemoveAllAnnotations() { master_->AnnotationManager().Clear(); }
+    // The three picture lists annotations draw from (24 x 24).
+    TCustomImageList* ImageList(int index);
+    bool ClipAnnotationsToAxes() const { return clipAnnotationsToAxes_; }
+    void SetClipAnnotationsToAxes(bool v) { SetBooleanProperty(v, clipAnnotationsToAxes_, 0); }
+    // What AddAnnotation gives a new annotation.
+    struct TAnnotationDefaults {
+        TAnnotationDefaults() {
+            Font.SetName("Arial");
+            Font.SetColor(clWhite);
+        }
+        TColor PenColor = clWhite;
+        TPenStyle PenStyle = psSolid;
+        int PenWidth = 1;
+        TColor BrushColor = clWhite;
+        TBrushStyle BrushStyle = bsSolid;
+        int Reference = 0, ReferencePositionX = 2, ReferencePositionY = 2, ReferenceSizeX = 2,
+            ReferenceSizeY = 2;
+        TFont Font;
+    };
+    TAnnotationDefaults& AnnotationDefaults() { return annotationDefaults_; }
+    TiPlotObjectDoubleValueChangeEvent OnLimitLine1PositionChange, OnLimitLine2PositionChange;
+    TiPlotObjectEvent OnAnnotationCoordinatesChange, OnAnnotationMoveUser, OnAnnotationResizeUser,
+        OnAnnotationCoordinatesChangeFinished;
+    // Fired by limits and annotations with their index; nothing while loading.
+    void DoLimitLinePositionChange(TiPlotObject* limit, int line, double oldValue, double newValue);
+    enum TAnnotationEvent { iaeCoordinatesChange, iaeMoveUser, iaeResizeUser, iaeChangeFinished };
+    void DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEvent which);
     // Adds source points start..stop to the destination channel, marks included.
     void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
                              int stopIndex);
@@ -164,6 +214,12 @@ class TiPlotComponent : public TiCustomComponent {
     // The settings file's bytes, and a load from bytes; fileName only names them in errors.
     std::vector<uint8_t> PlotConfigBytes();
     void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
+    // The annotations' file: "AnnotationCount" and each annotation's changed settings. A load
+    // that fails leaves the annotations as they were.
+    void SaveAnnotationsToFile(const std::string& fileName);
+    void LoadAnnotationsFromFile(const std::string& fileName);
+    std::vector<uint8_t> AnnotationBytes();
+    void LoadAnnotationsFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
     std::function<bool(TObject* Sender, const std::string& FileName)> OnConfirmLogOverwrite;
     TNotifyEvent OnBeforeLoadProperties, OnAfterLoadProperties, OnAfterSaveProperties,
         OnAfterLoadData, OnAfterSaveData;
@@ -221,22 +277,43 @@ class TiPlotComponent : public TiCustomComponent {
     virtual void ObjectRemoved(TiPlotObject* object);
     virtual void ObjectChanged() { InvalidateChange(); }
 
-    // ---- what objects report of the input they were given ----
+    // ---- what objects report of the input they were given: the kind's event, with the
+    // object's index among its kind; nothing while the plot is being read ----
+    // The kind of an object for the events, and its index in the kind's manager.
+    TiPlotEventKind EventKindOf(const TiPlotObject* object, int* index = nullptr) const;
     virtual void DoObjectMouseDown(TiPlotObject* object, TMouseButton button, int x, int y,
                                    TShiftState shift);
     virtual void DoObjectMouseMove(TiPlotObject* object, TShiftState shift, int x, int y);
     virtual void DoObjectMouseUp(TiPlotObject* object, TMouseButton button, int x, int y,
                                  TShiftState shift);
+    // The double-click event when a double click is pending, else the click; clears the pending
+    // double click.
+    virtual void DoObjectClick(TiPlotObject* object);
+    virtual void DoObjectMouseWheel(TiPlotObject* object, int wheelDelta, TShiftState shift, int x,
+                                    int y);
+    virtual void DoObjectGetMouseCursor(TiPlotObject* object, TCursor& cursor);
     virtual void DoObjectPopupMenu(TiPlotObject* object, bool& cancel, int screenX, int screenY);
     virtual void DoObjectGotFocus(TiPlotObject* object);
     virtual void DoObjectLostFocus(TiPlotObject* object);
-    std::function<void(TObject*Sender, TiPlotObject*Object)> OnObjectGotFocus, OnObjectLostFocus;
-    using TiPlotObjectMouseEvent = std::function<void(TObject* Sender, TiPlotObject* Object,
-                                                      TMouseButton Button, int X, int Y)>;
-    using TiPlotPopupMenuEvent =
-        std::function<void(TObject* Sender, TiPlotObject* Object, bool& Cancel)>;
-    TiPlotObjectMouseEvent OnObjectMouseDown, OnObjectMouseUp;
-    TiPlotPopupMenuEvent OnObjectPopupMenu;
+    void DoClickDataPoint(TiPlotObject* channel, int dataIndex);
+    void DoMouseDownDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoMouseMoveDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoMouseUpDataPoint(TiPlotObject* channel, int dataIndex, const TiPlotMouseData& data);
+    void DoDataPointMoved(TiPlotObject* channel, int dataIndex, double oldX, double oldY,
+                          double newX, double newY);
+    void DoDataPointCustomizeHint(TiPlotObject* channel, int dataIndex, TiHintData& hint);
+    void DoAxisMinSpanChangeFinished(TiPlotAxis* axis, double oldMin, double oldSpan, double newMin,
+                                     double newSpan);
+    // Lets the kind's customize-hint event change an axis' hint text.
+    void DoXAxisCustomizeHint(TiPlotObject* axis, std::string& text);
+    void DoYAxisCustomizeHint(TiPlotObject* axis, std::string& text);
+
+    // ---- linked axes: input one axis received goes to every other axis of its kind, once ----
+    void PropagateAxisMouseLeft(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseMove(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseUp(TiPlotAxis* axis, const TiPlotMouseData& data);
+    void PropagateAxisMouseWheel(TiPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y);
+    void PropagateAxisKeyDown(TiPlotAxis* axis, uint16_t& key, TShiftState shift);
 
     void Loaded() override;
 
@@ -252,7 +329,7 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotDataPointHintEvent OnDataPointCustomizeHint;
     TiPlotDataPointEvent OnClickDataPoint, OnDblClickDataPoint;
     TiPlotDataPointMovedEvent OnDataPointMoved;
-    TiPlotObjectEvent OnClickChannel, OnDblClickChannel;
+    TiPlotAxesMinSpanChangeEvent OnXAxisMinSpanChangeFinished, OnYAxisMinSpanChangeFinished;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -267,6 +344,14 @@ class TiPlotComponent : public TiCustomComponent {
     TiPlotBeforeZoomBoxEvent OnBeforeZoomBox;
     // Switches off the tracking of every axis (a zoom box fixes the scales).
     void DisableAllTracking();
+    // The one menu every object fills before it is shown.
+    TPopupMenu* ObjectPopupMenu() const { return popupMenu_.get(); }
+    TShiftState ShiftState() const { return shiftState_; }
+    TiPlotObject* LastMouseOverObject() const { return lastMouseOver_; }
+    TiPlotObject* LastMouseClickObject() const { return lastClick_.Object; }
+    TMouseButton LastMouseClickButton() const { return lastClick_.Button; }
+    // Whether the control let go of the mouse capture since it last took it.
+    bool JustReleasedCapture() const { return justReleasedCapture_; }
 
   protected:
     void iPaintToCanvas(TCanvas* canvas) override;
@@ -274,7 +359,11 @@ class TiPlotComponent : public TiCustomComponent {
     void iDoMouseMove(TShiftState shift, int x, int y) override;
     void iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void iDoDblClick() override;
+    bool iDoMouseWheel(int wheelDelta, TShiftState shift, const TPoint& mousePos) override;
+    void iDoWantSpecialKey(uint16_t& key, int& result) override;
     void iDoKeyDown(uint16_t& key, TShiftState shift) override;
+    // The capture moving to another window ends a shown hint.
+    void Dispatch(TMessage& message) override;
 
     // The standard set of objects of a new plot, its channels made by channelClass.
     void AddStandardObjects(TiPlotChannelFactory channelClass);
@@ -303,11 +392,29 @@ class TiPlotComponent : public TiCustomComponent {
     bool hintShowing_ = false;
     void UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y);
     void DrawHint(TCanvas* canvas);
+    // ---- input state ----
+    void SetShiftStates(TShiftState shift);
+    void RouteMouseMove(TShiftState shift, int x, int y);
+    // A drag that raised: every pressed object lets go and the press is forgotten.
+    void CancelDrag();
+    template <class F>
+    void PropagateToAxes(TiPlotAxis* axis, F&& f);
+    std::unique_ptr<TPopupMenu> popupMenu_;
+    TShiftState shiftState_ = 0;
+    struct {
+        TiPlotObject* Object = nullptr;  // weak, as the others
+        TMouseButton Button = mbLeft;
+        TShiftState Shift = 0;
+        int X = 0, Y = 0, ScreenX = 0, ScreenY = 0;
+    } lastClick_;
+    bool masterAxisBlock_ = false;
+    bool justReleasedCapture_ = false;
     std::unique_ptr<TBitmap> measure_;
     void FlushDataLog();
     std::vector<uint8_t> LogHeaderBytes() const;
     void PlotConfigManagers(TiPlotObjectOwnedManager** managers);
     void ApplyPlotConfig(const TiPlotConfig& config);
+    void ApplyAnnotations(const std::vector<std::vector<TiPropertyLine>>& groups);
     TiPlotDataFileColumnSeparator dataFileSeparator_ = ipdfcsTab;
     TiPlotDataFileFormat dataFileFormat_ = ipdffText;
     bool differentialPropertySave_ = false, loggingActive_ = false;
@@ -316,6 +423,9 @@ class TiPlotComponent : public TiCustomComponent {
     // Each logged row, copied when it was added: X and one value per channel.
     std::vector<std::pair<double, std::vector<TiFilePoint>>> logBuffer_;
     int logRowsWritten_ = 0;
+    bool clipAnnotationsToAxes_ = false;
+    TAnnotationDefaults annotationDefaults_;
+    std::unique_ptr<TCustomImageList> imageLists_[3];
 };
 
 class TiPlotChannel;

@@ -155,6 +155,8 @@ void TiPlotComponent::PlotConfigManagers(TiPlotObjectOwnedManager** managers) {
     managers[ipckLabel] = &master_->LabelManager();
     managers[ipckDataView] = &master_->DataViewManager();
     managers[ipckDataCursor] = &master_->DataCursorManager();
+    managers[ipckTable] = &master_->TableManager();
+    managers[ipckLimit] = &master_->LimitManager();
 }
 
 std::string TiPlotComponent::ParsePlotConfigFile(std::span<const uint8_t> bytes,
@@ -176,8 +178,10 @@ void TiPlotComponent::ApplyPlotConfig(const TiPlotConfig& config) {
     TiPlotObjectOwnedManager* managers[ipckKindCount] = {};
     PlotConfigManagers(managers);
     // Everything but the toolbars and the title label is rebuilt.
-    for (int k : {ipckLegend, ipckXAxis, ipckYAxis, ipckDataView, ipckChannel, ipckDataCursor})
+    for (int k : {ipckLegend, ipckTable, ipckLimit, ipckXAxis, ipckYAxis, ipckDataView, ipckChannel,
+                  ipckDataCursor})
         while (managers[k]->Count() > 0) managers[k]->Delete(managers[k]->Count() - 1);
+    RemoveAllAnnotations();
     while (LabelCount() > 1) DeleteLabel(LabelCount() - 1);
     if (config.ZHorz) SetDataViewZHorz(*config.ZHorz);
     if (config.ZVert) SetDataViewZVert(*config.ZVert);
@@ -403,4 +407,62 @@ void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
         if (loggingActive_) logBuffer_.push_back({row.empty() ? xValue : row[0].X, row});
     }
     if (loggingActive_ && LogBufferCount() >= logBufferSize_) FlushDataLog();
+}
+
+// ---- the annotation file ----
+
+std::vector<uint8_t> TiPlotComponent::AnnotationBytes() {
+    std::vector<std::string> lines{"AnnotationCount = " + std::to_string(AnnotationCount())};
+    TStringList list;
+    TiPlotObjectOwnedManager& m = master_->AnnotationManager();
+    for (int i = 0; i < m.Count(); ++i)
+        WritePropertiesToList(m.Items(i), "Annotation" + std::to_string(i), list, nullptr, true);
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+    return JoinTextLines(lines);
+}
+
+void TiPlotComponent::SaveAnnotationsToFile(const std::string& fileName) {
+    try {
+        SaveFileBytes(fileName, AnnotationBytes());
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Saving Annotations - ") + e.what());
+    }
+}
+
+void TiPlotComponent::ApplyAnnotations(const std::vector<std::vector<TiPropertyLine>>& groups) {
+    RemoveAllAnnotations();
+    for (const auto& lines : groups) {
+        const int index = AddAnnotation();
+        ApplyPropertyLines(PropObjectOf(master_->AnnotationManager().Items(index)), lines);
+    }
+}
+
+void TiPlotComponent::LoadAnnotationsFromBytes(std::span<const uint8_t> bytes,
+                                               const std::string& fileName) {
+    std::unique_ptr<TiPlotObject> sample = master_->CreateObject(master_->AnnotationManager());
+    std::vector<std::vector<TiPropertyLine>> groups, before;
+    const std::string fault = ParseAnnotationFile(bytes, sample->ClassInfo(), groups);
+    if (!fault.empty()) throw EiError(fileName + ": " + fault);
+    ParseAnnotationFile(AnnotationBytes(), sample->ClassInfo(), before);
+    const bool updateWas = UpdateActive();
+    BeginUpdate();
+    try {
+        ApplyAnnotations(groups);
+    } catch (const std::exception& e) {
+        try {
+            ApplyAnnotations(before);
+        } catch (const std::exception&) {
+        }
+        if (!updateWas) EndUpdate();
+        throw EiError(fileName + ": " + e.what());
+    }
+    if (!updateWas) EndUpdate();
+}
+
+void TiPlotComponent::LoadAnnotationsFromFile(const std::string& fileName) {
+    try {
+        LoadAnnotationsFromBytes(ReadFileBytes(fileName), fileName);
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Loading Annotations - ") + e.what());
+    }
 }

@@ -13,19 +13,27 @@ std::string At(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
 
-// "Channel12.Color" gives kind, 12 and "Color"; false for a line of the plot itself.
-bool SplitPrefix(const std::string& key, int& kind, int& index, std::string& rest) {
+// "Channel12.Color" gives "Channel", 12 and "Color"; false without a numbered prefix.
+bool SplitNumbered(const std::string& key, std::string& word, int& index, std::string& rest) {
     const size_t dot = key.find('.');
     if (dot == std::string::npos) return false;
     const std::string head = key.substr(0, dot);
     size_t digits = head.size();
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(head[digits - 1]))) --digits;
     if (digits == head.size() || head.size() - digits > 4) return false;
+    word = head.substr(0, digits);
+    index = std::stoi(head.substr(digits));
+    rest = key.substr(dot + 1);
+    return true;
+}
+
+// The same for the plot's kinds; false for a line of the plot itself.
+bool SplitPrefix(const std::string& key, int& kind, int& index, std::string& rest) {
+    std::string word;
+    if (!SplitNumbered(key, word, index, rest)) return false;
     for (int k = 0; k < ipckKindCount; ++k) {
-        if (SameText(head.substr(0, digits), kWords[k])) {
+        if (SameText(word, kWords[k])) {
             kind = k;
-            index = std::stoi(head.substr(digits));
-            rest = key.substr(dot + 1);
             return true;
         }
     }
@@ -94,5 +102,41 @@ std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSc
         if (!fault.empty()) return At(l.Line, fault);
         out.Own.push_back(l);
     }
+    return {};
+}
+
+std::string ParseAnnotationFile(std::span<const uint8_t> bytes, const TClassInfo& annotation,
+                                std::vector<std::vector<TiPropertyLine>>& groups) {
+    groups.clear();
+    const TiPropertyFileContents file = ParsePropertyFile(bytes);
+    if (!file.Error.empty()) return At(file.ErrorLine, file.Error);
+    int count = -1;
+    for (const TiPropertyLine& l : file.Lines) {
+        if (!SameText(l.Name, "AnnotationCount")) continue;
+        int64_t v = -1;
+        try {
+            v = StrToInt(l.Value);
+        } catch (const std::exception&) {
+        }
+        if (v < 0 || v > kMaxPlotConfigObjects || count >= 0)
+            return At(l.Line, "AnnotationCount: expected one count from 0 to " +
+                                  std::to_string(kMaxPlotConfigObjects));
+        count = static_cast<int>(v);
+    }
+    if (count < 0) return "expected an \"AnnotationCount\" line";
+    std::vector<std::vector<TiPropertyLine>> out(static_cast<size_t>(count));
+    for (const TiPropertyLine& l : file.Lines) {
+        if (SameText(l.Name, "AnnotationCount")) continue;
+        std::string word, name;
+        int index = 0;
+        if (!SplitNumbered(l.Name, word, index, name) || !SameText(word, "Annotation"))
+            return At(l.Line, "unknown key \"" + l.Name + "\"");
+        if (index >= count)
+            return At(l.Line, l.Name + ": AnnotationCount is " + std::to_string(count));
+        const std::string fault = CheckPropertyValue(annotation, name, l.Value);
+        if (!fault.empty()) return At(l.Line, "Annotation" + std::to_string(index) + "." + fault);
+        out[static_cast<size_t>(index)].push_back({l.Line, name, l.Value});
+    }
+    groups = std::move(out);
     return {};
 }

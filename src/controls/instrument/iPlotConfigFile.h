@@ -48,3 +48,9 @@ struct TiPlotConfigSchema {
 // Empty when the file is valid, else the fault with "line <n>: " in front when it has a line.
 std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSchema& schema,
                             TiPlotConfig& out);
+
+// The annotation file: "AnnotationCount = n" (0 to kMaxPlotConfigObjects) and lines
+// "Annotation<i>.<property>" below that count, checked against the annotation's table; the
+// lines per annotation, or the fault.
+std::string ParseAnnotationFile(std::span<const uint8_t> bytes, const TClassInfo& annotation,
+                                std::vector<std::vector<TiPropertyLine>>& groups);

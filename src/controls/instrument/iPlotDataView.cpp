@@ -301,8 +301,60 @@ void TiPlotDataView::DoMouseUp(const TiPlotMouseData& d) {
     } else if (MouseMode() == mmAxesControl) {
         ForAxes(true, true, [&](TiPlotAxis* a) { a->DoMouseUp(d); });
     }
+    if (Owner() && iMouseHitTest(d)) Owner()->DoObjectClick(this);
     mouseDownLeft_ = mouseDownRight_ = zoomBoxActive_ = false;
     if (OnInvalidateNow) OnInvalidateNow(this);
+}
+
+void TiPlotDataView::DoMouseCancel() {
+    const bool wasDown = mouseDownLeft_ || mouseDownRight_;
+    mouseDownLeft_ = mouseDownRight_ = zoomBoxActive_ = false;
+    if (wasDown) ForAxes(true, true, [](TiPlotAxis* a) { a->DoMouseCancel(); });
+}
+
+bool TiPlotDataView::DoMouseWheel(int wheelDelta, TShiftState shift, int x, int y) {
+    if (MouseMode() != mmAxesControl) return false;
+    const bool shifted = shift & ssShift;
+    bool xs = false, ys = false;
+    switch (wheelStyle_) {
+        case ipacsXAxis:
+            (shifted ? ys : xs) = true;
+            break;
+        case ipacsYAxis:
+            (shifted ? xs : ys) = true;
+            break;
+        case ipacsBoth:
+            xs = ys = true;
+            break;
+        case ipacsNone:
+            return false;
+    }
+    ForAxes(xs, false, [&](TiPlotAxis* a) { a->DoMouseWheel(wheelDelta, shift, x, y); });
+    ForAxes(false, ys, [&](TiPlotAxis* a) { a->DoMouseWheel(wheelDelta, shift, x, y); });
+    return true;
+}
+
+void TiPlotDataView::iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu) {
+    TiPlotLayoutObject::iKeyDown(key, shift, popupMenu);
+    if (key == VK_ESCAPE) CancelZoomBox();
+}
+
+TCursor TiPlotDataView::GetMouseCursor(int x, int y) {
+    TCursor cursor = TiPlotLayoutObject::GetMouseCursor(x, y);
+    if (MouseOverObject() != this) return cursor;
+    switch (MouseMode()) {
+        case mmZoomBox:
+            return crDrag;
+        case mmAxesControl:
+            return crHandPoint;
+        default:
+            return crDefault;
+    }
+}
+
+void TiPlotDataView::AddMenuItems(TPopupMenu* popupMenu) {
+    TiPlotLayoutObject::AddMenuItems(popupMenu);
+    AddEditMenuItem(popupMenu);
 }
 
 void TiPlotDataView::CancelZoomBox() {

@@ -82,6 +82,13 @@ class TiPlotDataView : public TiPlotLayoutObject {
     void DoMouseRight(const TiPlotMouseData& data) override;
     void DoMouseMove(const TiPlotMouseData& data) override;
     void DoMouseUp(const TiPlotMouseData& data) override;
+    void DoMouseCancel() override;
+    // In axes-control mode the wheel scrolls or zooms the axes AxesControlWheelStyle names.
+    bool DoMouseWheel(int wheelDelta, TShiftState shift, int x, int y) override;
+    // Escape ends a zoom box being dragged without zooming.
+    void iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu) override;
+    TCursor GetMouseCursor(int x, int y) override;
+    void AddMenuItems(TPopupMenu* popupMenu) override;
 
     // A rectangle of no width or height converts every pixel to 0 percent.
     double PixelsXToPositionPercent(int value) const;

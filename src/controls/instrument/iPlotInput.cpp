@@ -1,31 +1,43 @@
-// The plot is one window; its objects are not. The control's press, movement and release go
-// to the object under the mouse and to the selected objects: a press selects what it lands
-// on (Shift or Ctrl gather several axes), a drag goes to what was pressed, a release ends it.
+// The plot is one window; its objects are not. The control's press, movement, release, wheel
+// and keys go to the object under the mouse and to the selected objects: a press selects what it
+// lands on (Shift or Ctrl gather several axes), a drag goes to what was pressed, a release ends
+// it, and the wheel and keys go to whatever is selected. Hints appear after a pause over an
+// object and go again after another.
 
+#include <exception>
 #include <vector>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iGeometry.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "platform/core/ErrorLog.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 
 bool IsAxis(const TiPlotObject* o) { return dynamic_cast<const TiPlotAxis*>(o) != nullptr; }
+bool IsToolBar(const TiPlotObject* o) { return dynamic_cast<const TiPlotToolBar*>(o) != nullptr; }
 
 bool IsViewOrLegend(const TiPlotObject* o) {
     return dynamic_cast<const TiPlotDataView*>(o) || dynamic_cast<const TiPlotLegend*>(o) ||
            dynamic_cast<const TiPlotDataViewLayout*>(o);
 }
 
-// Toolbars and objects that take no focus handle their own input alone.
-bool TakesInputAlone(const TiPlotObject* o) {
-    return dynamic_cast<const TiPlotToolBar*>(o) || !o->CanFocus();
+// The selected objects, taken before any of them runs: a handler may select or delete.
+std::vector<TiPlotObject*> Selected(const TiPlotMasterManager& master) {
+    std::vector<TiPlotObject*> out;
+    for (TiPlotObject* o : master.AllObjects())
+        if (o->UserSelected()) out.push_back(o);
+    return out;
 }
+
+constexpr uint16_t kFirstArrowKey = 37, kLastArrowKey = 40;
 
 }  // namespace
 
@@ -38,7 +50,7 @@ TiPlotObject* TiPlotComponent::FindMouseObject(int x, int y) {
             if (pass < 2 && viewOrLegend) continue;
             if (pass == 2 && !viewOrLegend) continue;
             if (pass == 0 && !o->UserSelected()) continue;
-            if (o->HitTest(x, y)) return o;
+            if (o->HitTest(x, y)) return o->GetMouseObject(x, y);
         }
     }
     return nullptr;
@@ -49,11 +61,20 @@ void TiPlotComponent::DisableAllTracking() {
     for (int i = 0; i < YAxisCount(); ++i) GetYAxis(i)->SetTrackingEnabled(false);
 }
 
+void TiPlotComponent::SetShiftStates(TShiftState shift) {
+    shiftState_ = shift;
+    for (TiPlotObject* o : master_->AllObjects()) o->SetShiftState(shift);
+}
+
 void TiPlotComponent::iDoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    SetShiftStates(shift);
     mouseDown_ = true;
+    if (GetParentForm() && CanFocus()) SetComponentFocus(this);
     HideHint();
+    const TPoint screen = ClientToScreen({x, y});
     if (button == mbRight) master_->ClearAllUserSelections();
     mouseDownObject_ = FindMouseObject(x, y);
+    lastClick_.Object = nullptr;
     TiPlotObject* o = mouseDownObject_;
     if (!o) {
         master_->ClearAllUserSelections();
@@ -70,64 +91,121 @@ void TiPlotComponent::iDoMouseDown(TMouseButton button, TShiftState shift, int x
         } else {
             o->SetUserSelected(true);
         }
-    } else if (!dynamic_cast<TiPlotToolBar*>(o) && o->CanFocus()) {
+    } else if (!IsToolBar(o) && o->CanFocus()) {
         o->SetUserSelected(true);
     }
-    const TPoint screen = ClientToScreen({x, y});
-    if (button == mbRight || TakesInputAlone(o)) {
-        o->iMouseDown(button, shift, x, y, screen.x, screen.y);
-    } else {
-        for (TiPlotObject* s : std::vector<TiPlotObject*>(master_->AllObjects()))
-            if (s->UserSelected()) s->iMouseDown(button, shift, x, y, screen.x, screen.y);
+    if (button == mbRight) {
+        justReleasedCapture_ = false;
+        SetMouseCapture(true);
     }
+    // The object may have gone in a focus handler.
+    if (mouseDownObject_ != o) return;
+    TPopupMenu* menu = popupMenu_.get();
+    if (button == mbRight || o->TakesPressAlone() || IsToolBar(o)) {
+        o->iMouseDown(button, shift, x, y, screen.x, screen.y, menu);
+    } else {
+        for (TiPlotObject* s : Selected(*master_))
+            s->iMouseDown(button, shift, x, y, screen.x, screen.y, menu);
+    }
+    mouseDown_ = true;
 }
 
 void TiPlotComponent::iDoMouseMove(TShiftState shift, int x, int y) {
-    if (selectingActive_) return;
+    if (GetDesigning() || selectingActive_) return;
+    // A fault in an object's drag must not leave the drag half done nor pass unseen: the drag
+    // ends and the fault is written to the log.
+    try {
+        RouteMouseMove(shift, x, y);
+    } catch (const std::exception& e) {
+        CancelDrag();
+        LogError("plot " + Name() + ": mouse move", e.what());
+    } catch (...) {
+        CancelDrag();
+        LogError("plot " + Name() + ": mouse move", "unknown fault");
+    }
+}
+
+void TiPlotComponent::CancelDrag() {
+    for (TiPlotObject* o : std::vector<TiPlotObject*>(master_->AllObjects())) o->iMouseCancel();
+    mouseDownObject_ = nullptr;
+    mouseDown_ = false;
+    selectingActive_ = false;
+    dblClickActive_ = false;
+    HideHint();
+    if (MouseCapture()) SetMouseCapture(false);
+    InvalidateNow();
+}
+
+void TiPlotComponent::RouteMouseMove(TShiftState shift, int x, int y) {
+    const bool buttonDown = mouseDown_;
+    if (!buttonDown && !ClientRect().Contains({x, y}) && MouseCapture()) SetMouseCapture(false);
+    SetShiftStates(shift);
     const TPoint screen = ClientToScreen({x, y});
     TiHintData hint;
-    if (mouseDown_ && mouseDownObject_) {
-        if (TakesInputAlone(mouseDownObject_)) {
-            mouseDownObject_->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
+    TiPlotObject* pressed = mouseDownObject_;
+    if (buttonDown && pressed) {
+        if (pressed->TakesMoveAlone() || IsToolBar(pressed)) {
+            pressed->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
         } else {
-            for (TiPlotObject* s : std::vector<TiPlotObject*>(master_->AllObjects()))
-                if (s->UserSelected())
-                    s->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
+            for (TiPlotObject* s : Selected(*master_))
+                s->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
         }
+        SetCursor(crDefault);
         return;
     }
+    if (pressed) {
+        // The release was lost: end the press as a release here would.
+        TPopupMenu* menu = popupMenu_.get();
+        pressed->iMouseUp(mbLeft, shift, x, y, screen.x, screen.y, dblClickActive_, menu);
+        for (TiPlotObject* s : Selected(*master_))
+            s->iMouseUp(mbLeft, shift, x, y, screen.x, screen.y, dblClickActive_, menu);
+        mouseDownObject_ = nullptr;
+    }
     TiPlotObject* o = FindMouseObject(x, y);
-    lastMouseOver_ = o;
-    if (!o) return;
+    if (lastMouseOver_ && lastMouseOver_ != o) lastMouseOver_->DoMouseNotOver();
+    lastMouseOver_ = nullptr;
+    if (!o) {
+        SetCursor(crDefault);
+        return;
+    }
+    TCursor cursor = o->GetMouseCursor(x, y);
+    DoObjectGetMouseCursor(o, cursor);
+    SetCursor(cursor);
     o->iMouseMove(hint, shift, x, y, screen.x, screen.y, dblClickActive_);
     if (HintsShow()) UpdateHint(o, hint, x, y);
+    lastMouseOver_ = o;
 }
 
 // A hint appears after HintsPause over the same object and goes HintsHidePause later; moving
 // within a few pixels of where it appeared does not start it again.
 void TiPlotComponent::UpdateHint(TiPlotObject* object, const TiHintData& hint, int x, int y) {
-    const bool shown = hintData_.Visible;
     hintData_.Text = hint.Text;
     hintData_.Left = hint.Left;
     hintData_.Top = hint.Top;
     hintData_.Width = hint.Width;
     hintData_.Height = hint.Height;
+    const bool shown = hintData_.Visible;
     auto restart = [this](int pause) {
         iTimerStop();
         iTimerStart(0, pause);
     };
+    // Point hints of a channel and the hints of toolbar buttons follow the mouse over their
+    // object instead of ending at the next movement.
+    const bool staysWhileMoving = lastHintObject_ && lastHintObject_->HintStaysWhileMoving();
+    const bool hintIsChannel = dynamic_cast<TiPlotChannelCustom*>(lastHintObject_) != nullptr;
     if (mouseDown_) {
         HideHint();
     } else if (hint.Text.empty()) {
         HideHint();
         lastHintObject_ = nullptr;
         lastHintShowRect_ = {};
-    } else if (lastHintObject_ && lastHintObject_ != object) {
+    } else if (lastHintObject_ && lastHintObject_ != object &&
+               !(staysWhileMoving && !hintIsChannel)) {
         HideHint();
         lastHintObject_ = nullptr;
     } else if (iTimerRunning() && !shown) {
         restart(hintsPause_);
-    } else if (iTimerRunning() && dynamic_cast<TiPlotChannelCustom*>(lastHintObject_)) {
+    } else if (iTimerRunning() && staysWhileMoving) {
         restart(hintsHidePause_);
     } else if (iTimerRunning()) {
         HideHint();
@@ -148,11 +226,17 @@ void TiPlotComponent::HintTimer() {
     iTimerStop();
     if (hintData_.Visible) {
         HideHint();
-        return;
+        if (MouseCapture()) SetMouseCapture(false);
+    } else {
+        hintData_.Visible = true;
+        lastHintShowRect_ = Rect(lastHintX_ - 3, lastHintY_ - 3, lastHintX_ + 3, lastHintY_ + 3);
+        iTimerStart(0, hintsHidePause_);
+        // Held so the hint goes when the mouse leaves the control.
+        if (!MouseCapture()) {
+            justReleasedCapture_ = false;
+            SetMouseCapture(true);
+        }
     }
-    hintData_.Visible = true;
-    lastHintShowRect_ = Rect(lastHintX_ - 3, lastHintY_ - 3, lastHintX_ + 3, lastHintY_ + 3);
-    iTimerStart(0, hintsHidePause_);
     InvalidateNow();
 }
 
@@ -163,25 +247,60 @@ void TiPlotComponent::HideHint() {
 }
 
 void TiPlotComponent::iDoMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (GetDesigning()) return;
     mouseDown_ = false;
+    SetShiftStates(shift);
     HideHint();
     selectingActive_ = false;
     const TPoint screen = ClientToScreen({x, y});
+    TPopupMenu* menu = popupMenu_.get();
     TiPlotObject* pressed = mouseDownObject_;
-    if (pressed) pressed->iMouseUp(button, shift, x, y, screen.x, screen.y, dblClickActive_);
-    for (TiPlotObject* s : std::vector<TiPlotObject*>(master_->AllObjects()))
-        if (s != pressed && s->UserSelected())
-            s->iMouseUp(button, shift, x, y, screen.x, screen.y, dblClickActive_);
+    if (pressed) pressed->iMouseUp(button, shift, x, y, screen.x, screen.y, dblClickActive_, menu);
+    for (TiPlotObject* s : Selected(*master_))
+        if (s != pressed && s != mouseDownObject_)
+            s->iMouseUp(button, shift, x, y, screen.x, screen.y, dblClickActive_, menu);
+    lastClick_.Object = mouseDownObject_;  // nullptr when a handler deleted it
+    lastClick_.Button = button;
+    lastClick_.Shift = shift;
+    lastClick_.X = x;
+    lastClick_.Y = y;
+    lastClick_.ScreenX = screen.x;
+    lastClick_.ScreenY = screen.y;
     mouseDownObject_ = nullptr;
     dblClickActive_ = false;
 }
 
 void TiPlotComponent::iDoDblClick() { dblClickActive_ = true; }
 
-void TiPlotComponent::iDoKeyDown(uint16_t& key, TShiftState) {
-    // Escape ends a zoom box being dragged without zooming.
-    if (key != 27) return;
-    for (int i = 0; i < DataViewCount(); ++i) GetDataView(i)->CancelZoomBox();
+bool TiPlotComponent::iDoMouseWheel(int wheelDelta, TShiftState shift, const TPoint& mousePos) {
+    SetShiftStates(shift);
+    for (TiPlotObject* s : Selected(*master_)) s->iMouseWheel(wheelDelta, shift, mousePos);
+    // Consumed even when nothing was selected: the wheel never scrolls the window behind.
+    return true;
+}
+
+void TiPlotComponent::iDoWantSpecialKey(uint16_t& key, int& result) {
+    if (key >= kFirstArrowKey && key <= kLastArrowKey) result = 1;
+}
+
+void TiPlotComponent::iDoKeyDown(uint16_t& key, TShiftState shift) {
+    SetShiftStates(shift);
+    for (TiPlotObject* s : Selected(*master_)) s->iKeyDown(key, shift, popupMenu_.get());
+}
+
+void TiPlotComponent::Dispatch(TMessage& message) {
+    if (message.Msg != WM_CAPTURECHANGED) {
+        TiCustomComponent::Dispatch(message);
+        return;
+    }
+    if (reinterpret_cast<TControl*>(message.LParam) == this) return;
+    HideHint();
+    justReleasedCapture_ = true;
+    if (lastMouseOver_) {
+        TiPlotObject* over = lastMouseOver_;
+        lastMouseOver_ = nullptr;
+        over->DoMouseNotOver();
+    }
 }
 
 void TiPlotComponent::DrawHint(TCanvas* canvas) {

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotLimit.h"
+#include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iTypes.h"
 
@@ -339,8 +342,8 @@ TiPlotMasterManager::~TiPlotMasterManager() {
 }
 
 std::vector<TiPlotObjectOwnedManager*> TiPlotMasterManager::AllManagers() {
-    return {&dataCursors_, &channels_, &toolBars_,  &legends_,
-            &xAxes_,       &yAxes_,    &dataViews_, &labels_};
+    return {&dataCursors_, &annotations_, &limits_, &channels_,  &toolBars_, &legends_,
+            &tables_,      &xAxes_,       &yAxes_,  &dataViews_, &labels_};
 }
 
 template <class T>
@@ -368,6 +371,9 @@ std::unique_ptr<TiPlotObject> TiPlotMasterManager::CreateObject(
     if (&manager == &legends_) return make.operator()<TiPlotLegend>();
     if (&manager == &toolBars_) return make.operator()<TiPlotToolBar>();
     if (&manager == &dataCursors_) return make.operator()<TiPlotDataCursor>();
+    if (&manager == &limits_) return make.operator()<TiPlotLimit>();
+    if (&manager == &tables_) return make.operator()<TiPlotTable>();
+    if (&manager == &annotations_) return make.operator()<TiPlotAnnotation>();
     if (&manager == &channels_) {
         if (!ChannelClass) throw EiError("No channel class set");
         return ChannelClass(owner_, onChange_, onInsert_, onRemove_, onRename_);
@@ -382,6 +388,9 @@ int TiPlotMasterManager::AddLabel() { return Add<TiPlotLabel>(labels_); }
 int TiPlotMasterManager::AddLegend() { return Add<TiPlotLegend>(legends_); }
 int TiPlotMasterManager::AddToolBar() { return Add<TiPlotToolBar>(toolBars_); }
 int TiPlotMasterManager::AddDataCursor() { return Add<TiPlotDataCursor>(dataCursors_); }
+int TiPlotMasterManager::AddLimit() { return Add<TiPlotLimit>(limits_); }
+int TiPlotMasterManager::AddTable() { return Add<TiPlotTable>(tables_); }
+int TiPlotMasterManager::AddAnnotation() { return Add<TiPlotAnnotation>(annotations_); }
 
 int TiPlotMasterManager::AddChannel() {
     InsertObject(channels_, CreateObject(channels_));
@@ -408,7 +417,12 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
     object->SetUserCanEdit(userCanEditObjects_);
     object->SetXYAxesReversed(layout_->XYAxesReverse());
     // Defaults for a new object: only one that has no name yet (a stored one keeps its own).
+    // Annotations are listed but never named.
     if (!manager || !object->Name().empty()) return;
+    if (manager == &annotations_) {
+        if (owner_) owner_->ObjectInserted(object);
+        return;
+    }
     object->SetName(manager->GetNextName());
     if (auto* axis = dynamic_cast<TiPlotAxis*>(object)) axis->SetTitle(object->Name());
     if (auto* label = dynamic_cast<TiPlotLabel*>(object)) label->SetCaption(object->Name());
@@ -430,6 +444,10 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
         if (dataViews_.Count() > 0)
             cursor->SetDataView(dynamic_cast<TiPlotDataView*>(dataViews_.Items(0)));
         if (channels_.Count() > 0) cursor->SetChannelName(channels_.Items(0)->Name());
+    }
+    if (auto* limit = dynamic_cast<TiPlotLimit*>(object)) {
+        if (xAxes_.Count() > 0) limit->SetXAxisName(xAxes_.Items(0)->Name());
+        if (yAxes_.Count() > 0) limit->SetYAxisName(yAxes_.Items(0)->Name());
     }
     if (owner_) owner_->ObjectInserted(object);
 }

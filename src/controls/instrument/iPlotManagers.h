@@ -160,6 +160,9 @@ class TiPlotMasterManager {
     int AddLegend();
     int AddToolBar();
     int AddDataCursor();
+    int AddLimit();
+    int AddTable();
+    int AddAnnotation();
     // Raises when no channel class is set.
     int AddChannel();
     TiPlotChannelFactory ChannelClass;
@@ -172,6 +175,9 @@ class TiPlotMasterManager {
     TiPlotObjectOwnedManager& LegendManager() { return legends_; }
     TiPlotObjectOwnedManager& ToolBarManager() { return toolBars_; }
     TiPlotObjectOwnedManager& DataCursorManager() { return dataCursors_; }
+    TiPlotObjectOwnedManager& LimitManager() { return limits_; }
+    TiPlotObjectOwnedManager& TableManager() { return tables_; }
+    TiPlotObjectOwnedManager& AnnotationManager() { return annotations_; }
     // A new object of the manager's kind, made with the master's four handlers but not yet
     // listed or announced (a description reads its properties first); nullptr for a manager
     // that is not one of the master's.
@@ -201,9 +207,11 @@ class TiPlotMasterManager {
 
     TiPlotComponent* owner_;
     TNotifyEvent onChange_, onInsert_, onRemove_, onRename_;
-    // Cursors and channels go first: they refer to channels and axes by name and must be gone
-    // before them.
+    // Cursors, annotations, limits and channels go first: they refer to channels, data views
+    // and axes and must be gone before them.
     TiPlotObjectOwnedManager dataCursors_{"Cursor"};
+    TiPlotObjectOwnedManager annotations_{"Annotation"};
+    TiPlotObjectOwnedManager limits_{"Limit"};
     TiPlotObjectOwnedManager channels_{"Channel"};
     TiPlotObjectOwnedManager toolBars_{"Toolbar"};
     TiPlotObjectOwnedManager legends_{"Legend"};
@@ -211,6 +219,7 @@ class TiPlotMasterManager {
     TiPlotObjectOwnedManager xAxes_{"X-Axis"};
     TiPlotObjectOwnedManager yAxes_{"Y-Axis"};
     TiPlotObjectOwnedManager labels_{"Label"};
+    TiPlotObjectOwnedManager tables_{"Table"};
     std::unique_ptr<TiPlotLayoutManager> layout_;
     TiPlotTranslationManager translation_;
     bool userCanEditObjects_ = true;

@@ -4,6 +4,7 @@
 
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iTypes.h"
+#include "platform/ui/Menus.h"
 
 TiPlotObject::TiPlotObject(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
                            TNotifyEvent onRemove, TNotifyEvent onRename)
@@ -60,13 +61,26 @@ void TiPlotObject::SetLayer(int v) { SetInt(v, layer_); }
 void TiPlotObject::SetUserSelected(bool v) {
     if (v == userSelected_) return;
     userSelected_ = v;
-    if (OnInvalidateNow) OnInvalidateNow(this);
+    DoInvalidateNow();
     if (v) {
         if (OnSetFocus) OnSetFocus(this);
-        if (owner_) owner_->DoObjectGotFocus(this);
-    } else if (owner_) {
-        owner_->DoObjectLostFocus(this);
+        DoGotFocus();
+    } else {
+        DoLostFocus();
     }
+}
+
+void TiPlotObject::DoGotFocus() {
+    if (owner_) owner_->DoObjectGotFocus(this);
+}
+void TiPlotObject::DoLostFocus() {
+    if (owner_) owner_->DoObjectLostFocus(this);
+}
+void TiPlotObject::DoInvalidateNow() {
+    if (OnInvalidateNow) OnInvalidateNow(this);
+}
+void TiPlotObject::DoEdit() {
+    if (OnEdit) OnEdit(this);
 }
 
 void TiPlotObject::DoChange() {
@@ -104,7 +118,7 @@ bool TiPlotObject::HitTest(int x, int y) {
 }
 
 void TiPlotObject::iMouseDown(TMouseButton button, TShiftState shift, int x, int y, int screenX,
-                              int screenY) {
+                              int screenY, TPopupMenu*) {
     if (!enabled_) return;
     const TiPlotMouseData d = MouseData(*this, button, shift, x, y, screenX, screenY, false);
     mouseDownPopup_ = false;
@@ -131,7 +145,7 @@ void TiPlotObject::iMouseMove(TiHintData& hint, TShiftState shift, int x, int y,
 }
 
 bool TiPlotObject::iMouseUp(TMouseButton button, TShiftState shift, int x, int y, int screenX,
-                            int screenY, bool dblClickActive) {
+                            int screenY, bool dblClickActive, TPopupMenu* popupMenu) {
     const TiPlotMouseData d =
         MouseData(*this, button, shift, x, y, screenX, screenY, dblClickActive);
     bool showMenu = false;
@@ -139,6 +153,10 @@ bool TiPlotObject::iMouseUp(TMouseButton button, TShiftState shift, int x, int y
         bool cancel = false;
         if (owner_) owner_->DoObjectPopupMenu(this, cancel, screenX, screenY);
         showMenu = !cancel;
+        if (showMenu && popupMenu) {
+            AddMenuItems(popupMenu);
+            popupMenu->Popup(screenX, screenY);
+        }
     }
     mouseDownPopup_ = false;
     DoMouseUp(d);
@@ -147,6 +165,59 @@ bool TiPlotObject::iMouseUp(TMouseButton button, TShiftState shift, int x, int y
         if (owner_) owner_->DoObjectMouseUp(this, button, x, y, shift);
     }
     return showMenu;
+}
+
+void TiPlotObject::iMouseCancel() {
+    mouseDown_ = false;
+    mouseDownPopup_ = false;
+    DoMouseCancel();
+}
+
+bool TiPlotObject::iMouseWheel(int wheelDelta, TShiftState shift, const TPoint& mousePos) {
+    const bool handled = DoMouseWheel(wheelDelta, shift, mousePos.x, mousePos.y);
+    if (owner_) owner_->DoObjectMouseWheel(this, wheelDelta, shift, mousePos.x, mousePos.y);
+    return handled;
+}
+
+void TiPlotObject::iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu) {
+    constexpr uint16_t kF10 = 0x79, kMenuKey = 0x5D;
+    const bool menuKey = (key == kF10 && (shift & ssShift)) || key == kMenuKey;
+    if (!menuKey || !popupEnabled_) return;
+    bool cancel = false;
+    if (owner_) owner_->DoObjectPopupMenu(this, cancel, 0, 0);
+    if (cancel || !popupMenu) return;
+    AddMenuItems(popupMenu);
+    TPoint p;
+    if (!GetPopupPoint(p) || !owner_) return;
+    const TPoint screen = owner_->ClientToScreen(p);
+    popupMenu->Popup(screen.x, screen.y);
+}
+
+TiPlotObject* TiPlotObject::GetMouseObject(int, int) {
+    mouseOverObject_ = this;
+    return this;
+}
+
+TCursor TiPlotObject::GetMouseCursor(int x, int y) {
+    if (!mouseOverObject_) {
+        mouseOverObject_ = this;
+        return crDefault;
+    }
+    if (mouseOverObject_ != this) return mouseOverObject_->GetMouseCursor(x, y);
+    return crDefault;
+}
+
+void TiPlotObject::AddMenuItems(TPopupMenu* popupMenu) {
+    TMenuItem* items = popupMenu->Items();
+    while (items->Count() > 0) delete items->Items(items->Count() - 1);
+}
+
+void TiPlotObject::AddEditMenuItem(TPopupMenu* popupMenu) {
+    if (!userCanEdit_) return;
+    auto* item = new TMenuItem(popupMenu);
+    item->SetCaption(TranslateString("Edit..."));
+    item->OnClick = [this](TObject*) { DoEdit(); };
+    popupMenu->Items()->Add(item);
 }
 
 void TiPlotObject::DoInsert() {
@@ -283,6 +354,11 @@ void TiPlotLayoutObject::SetReverseSide(bool v) {
 bool TiPlotLayoutObject::iMouseHitTest(const TiPlotMouseData& d) {
     return d.X >= drawRect_.Left && d.X < drawRect_.Right && d.Y >= drawRect_.Top &&
            d.Y < drawRect_.Bottom;
+}
+
+bool TiPlotLayoutObject::GetPopupPoint(TPoint& p) const {
+    p = {(drawRect_.Left + drawRect_.Right) / 2, (drawRect_.Top + drawRect_.Bottom) / 2};
+    return true;
 }
 
 void TiPlotLayoutObject::DoInsert() {

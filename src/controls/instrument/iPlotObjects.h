@@ -14,6 +14,7 @@
 
 class TCanvas;
 class TiPlotComponent;
+class TPopupMenu;
 
 // Where the mouse is, as an object's hooks see it.
 struct TiPlotMouseData {
@@ -68,25 +69,66 @@ class TiPlotObject : public TPersistent {
     virtual void DoInsert();
 
     // ---- input routed by the plot ----
-    // A press: right presses may open the popup menu on release over the object.
-    void iMouseDown(TMouseButton button, TShiftState shift, int x, int y, int screenX, int screenY);
-    void iMouseMove(TiHintData& hint, TShiftState shift, int x, int y, int screenX, int screenY,
-                    bool dblClickActive);
-    // Returns whether the popup menu is to be shown (a right press released over the object
-    // with popups enabled and not cancelled by the plot's handler).
-    bool iMouseUp(TMouseButton button, TShiftState shift, int x, int y, int screenX, int screenY,
-                  bool dblClickActive);
+    // The plot hands its input to objects through these calls; each kind overrides the Do...
+    // hooks it needs. A press starts a drag on the object; a right press released over it opens
+    // its popup menu (items from AddMenuItems) unless the plot's popup event cancels.
+    virtual void iMouseDown(TMouseButton button, TShiftState shift, int x, int y, int screenX,
+                            int screenY, TPopupMenu* popupMenu = nullptr);
+    virtual void iMouseMove(TiHintData& hint, TShiftState shift, int x, int y, int screenX,
+                            int screenY, bool dblClickActive);
+    // Returns whether the popup menu was opened (or, without a menu, would have been).
+    virtual bool iMouseUp(TMouseButton button, TShiftState shift, int x, int y, int screenX,
+                          int screenY, bool dblClickActive, TPopupMenu* popupMenu = nullptr);
+    // A wheel turn given to a selected object; mousePos in screen pixels. True when handled.
+    virtual bool iMouseWheel(int wheelDelta, TShiftState shift, const TPoint& mousePos);
+    // A key given to a selected object: Shift+F10 or the menu key opens the popup menu.
+    virtual void iKeyDown(uint16_t& key, TShiftState shift, TPopupMenu* popupMenu = nullptr);
     virtual bool iMouseHitTest(const TiPlotMouseData&) { return false; }
     bool HitTest(int x, int y);
+    // Ends a press without its release: the drag is dropped and nothing a release would do
+    // happens (a drag that raised is cancelled this way).
+    void iMouseCancel();
+    virtual void DoMouseCancel() {}
+    // A hint that follows the mouse over the object (point hints, toolbar buttons) instead of
+    // ending at the next movement.
+    virtual bool HintStaysWhileMoving() const { return false; }
     bool MouseDown() const { return mouseDown_; }
     bool MouseDownPopup() const { return mouseDownPopup_; }
     void CancelMouseDownPopup() { mouseDownPopup_ = false; }
     void GetAxesPixels(int x, int y, int& xAxisPixels, int& yAxisPixels) const;
+    // The shift state of the last mouse or key event, handed in by the plot.
+    TShiftState ShiftState() const { return shiftState_; }
+    void SetShiftState(TShiftState v) { shiftState_ = v; }
     virtual void DoMouseHint(const TiPlotMouseData&, TiHintData&) {}
     virtual void DoMouseLeft(const TiPlotMouseData&) {}
     virtual void DoMouseRight(const TiPlotMouseData&) {}
     virtual void DoMouseMove(const TiPlotMouseData&) {}
     virtual void DoMouseUp(const TiPlotMouseData&) {}
+    virtual bool DoMouseWheel(int /*wheelDelta*/, TShiftState, int /*x*/, int /*y*/) {
+        return false;
+    }
+    virtual void DoGotFocus();
+    virtual void DoLostFocus();
+    // The mouse left the object.
+    virtual void DoMouseNotOver() {}
+    // The object or part (a button of a legend or toolbar) under a point known to be over the
+    // object; remembered for GetMouseCursor.
+    virtual TiPlotObject* GetMouseObject(int x, int y);
+    TiPlotObject* MouseOverObject() const { return mouseOverObject_; }
+    virtual TCursor GetMouseCursor(int x, int y);
+    // Whether a press, and the movement after it, go to this object alone rather than to every
+    // selected object (objects that handle their own drag: buttons, limits, annotations).
+    virtual bool TakesPressAlone() const { return !canFocus_; }
+    virtual bool TakesMoveAlone() const { return !canFocus_; }
+    // Fills the popup menu: clears it; kinds append their items, usually ending with
+    // AddEditMenuItem.
+    virtual void AddMenuItems(TPopupMenu* popupMenu);
+    // "Edit..." at the end of the menu, when the user may edit the object.
+    void AddEditMenuItem(TPopupMenu* popupMenu);
+    void DoEdit();
+    // Where a menu opened from the keyboard appears (client pixels); false: no menu.
+    virtual bool GetPopupPoint(TPoint&) const { return false; }
+    void DoInvalidateNow();
     // Sends the remove notice once, while the object is still whole; the destructor sends it
     // for an object that was not announced before.
     void AnnounceRemove();
@@ -96,12 +138,16 @@ class TiPlotObject : public TPersistent {
     TNotifyEvent OnLayoutChange;
     TNotifyEvent OnSetFocus;
     TNotifyEvent OnInvalidateNow;
+    // Opens the property editor on the object.
+    TNotifyEvent OnEdit;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
     // Store-and-notify setters shared by every published property of the plot objects.
+    // A kind whose parts (buttons) stand under the mouse records the part here.
+    void SetMouseOverObject(TiPlotObject* o) { mouseOverObject_ = o; }
     void SetBool(bool v, bool& field);
     void SetInt(int v, int& field);
     void SetColor(TColor v, TColor& field);
@@ -121,6 +167,8 @@ class TiPlotObject : public TPersistent {
     bool xyAxesReversed_ = false;
     bool removeAnnounced_ = false;
     bool mouseDown_ = false, mouseDownPopup_ = false;
+    TShiftState shiftState_ = 0;
+    TiPlotObject* mouseOverObject_ = nullptr;  // itself or a part it owns
 };
 
 // Rows of layout objects are counted in whole numbers; the stacking keys of older versions
@@ -171,6 +219,8 @@ class TiPlotLayoutObject : public TiPlotObject {
     virtual int GetRequiredLengthMargin(TCanvas*) { return 0; }
     bool iMouseHitTest(const TiPlotMouseData& data) override;
     void DoInsert() override;
+    // The middle of the object.
+    bool GetPopupPoint(TPoint& p) const override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

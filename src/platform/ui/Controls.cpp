@@ -635,8 +635,14 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
     };
 }
 
+namespace {
+// The windowed control that took the capture last and has not let it go.
+TControl* gCaptureHolder = nullptr;
+}  // namespace
+
 TControl::~TControl() {
     BeginDestroy();
+    if (gCaptureHolder == this) gCaptureHolder = nullptr;
     font_.OnChange = nullptr;
     if (parent_) {
         TWinControl* p = parent_;
@@ -1150,6 +1156,15 @@ bool TControl::InputMouseWheel(TShiftState shift, int delta, const TPoint& pos) 
     return DoMouseWheel(shift, delta, pos);
 }
 
+void TakeMouseCapture(TControl* taker) {
+    TControl* holder = gCaptureHolder;
+    if (!holder || holder == taker) return;
+    gCaptureHolder = nullptr;
+    QWidget* w = WidgetOf(holder);
+    if (w && QWidget::mouseGrabber() == w) w->releaseMouse();
+    holder->Perform(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(taker));
+}
+
 bool TControl::MouseCapture() const {
     if (widget_) return QWidget::mouseGrabber() == widget_;
     return parent_ && parent_->captureControl_ == this;
@@ -1158,9 +1173,13 @@ bool TControl::MouseCapture() const {
 void TControl::SetMouseCapture(bool v) {
     if (widget_) {
         if (v && widget_->isVisible()) {
+            TakeMouseCapture(this);
             widget_->grabMouse();
+            gCaptureHolder = this;
         } else if (!v && QWidget::mouseGrabber() == widget_) {
             widget_->releaseMouse();
+            if (gCaptureHolder == this) gCaptureHolder = nullptr;
+            Perform(WM_CAPTURECHANGED, 0, 0);
         }
         return;
     }

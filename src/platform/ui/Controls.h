@@ -87,6 +87,10 @@ constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 21;
 constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 29;
 constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 30;
 
+// Sent to a control that held the mouse capture when it loses it: LParam is the control that
+// took it, or 0 (released, or taken by a menu or another program).
+constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
+
 // Control style flags.
 constexpr uint32_t csAcceptsControls = 1u << 0;
 constexpr uint32_t csCaptureMouse = 1u << 1;
@@ -238,6 +242,8 @@ class TControl : public TComponent {
     void SetControlStyle(uint32_t s) { controlStyle_ = s; }
     uint32_t ControlState() const { return controlState_; }
 
+    // Taking the capture tells the control that held it (WM_CAPTURECHANGED); letting it go tells
+    // the control itself.
     bool MouseCapture() const;
     void SetMouseCapture(bool v);
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "platform/ui/WidgetSupport.h"
+
 const TClassInfo& TMenuItem::StaticClassInfo() {
     static const TClassInfo info =
         TClassBuilder<TMenuItem>("TMenuItem")
@@ -204,5 +206,7 @@ QWidget* TPopupMenu::Container() const { return menu_; }
 
 void TPopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(this);
+    // The menu grabs the mouse: whoever held it is told now.
+    TakeMouseCapture(nullptr);
     menu_->popup(QPoint(x, y));
 }

@@ -53,6 +53,10 @@ class TWinWidget : public QWidget {
     TWinControl* control_;
 };
 
+// Takes the mouse capture from the windowed control holding it, telling it (WM_CAPTURECHANGED
+// with taker); nothing when taker holds it. Called before anything else grabs the mouse.
+void TakeMouseCapture(TControl* taker);
+
 // The toolkit widget of a control (nullptr for a graphic control).
 QWidget* WidgetOf(const TControl* control);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlotFileFixture.h"
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataFiles.h"
@@ -401,7 +402,8 @@ TEST(PlotConfigFile, ABadFileIsRefusedWholeAndThePlotStaysAsItWas) {
          "line 3: Channel1.Color: ChannelCount is 1"},
         {"unknown key", head + "Colour = 1\r\n", "line 3: unknown property \"Colour\""},
         {"no type", "ChannelCount = 1\r\n", "Incompatible Plot Configuration File Type"},
-        {"tables", head + "TableCount = 1\r\n", "line 3: TableCount: expected a count from 0 to 0"},
+        {"tables", head + "TableCount = 1001\r\n",
+         "line 3: TableCount: expected a count from 0 to 1000"},
         {"no equals", head + "Channel0.Color\r\n", "line 3: expected \"Name = value\""},
     };
     TiXYPlot plot;
@@ -455,6 +457,65 @@ TEST(PlotConfigFile, ADifferentialSaveLoadsBackToTheSameSettings) {
     const std::vector<uint8_t> a = plot.PlotConfigBytes(), b = back.PlotConfigBytes();
     const std::string sa(a.begin(), a.end()), sb(b.begin(), b.end());
     EXPECT_EQ(sb, sa);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlotAnnotationFile, SaveAndLoadGiveTheSameAnnotations) {
+    PlotTempDir dir;
+    TiXYPlot plot;
+    for (int i = 0; i < 2; ++i) {
+        TiPlotAnnotation* a = plot.GetAnnotation(plot.AddAnnotation());
+        a->SetText(i ? "second #10" : "first");
+        a->SetX(i * 2.5);
+        a->SetY(-1);
+    }
+    plot.SaveAnnotationsToFile(dir / "a.txt");
+    const std::string saved = ReadText(dir / "a.txt");
+    EXPECT_EQ(saved.rfind("AnnotationCount = 2\r\n", 0), 0u);
+    TiXYPlot back;
+    back.AddAnnotation();
+    back.LoadAnnotationsFromFile(dir / "a.txt");
+    ASSERT_EQ(back.AnnotationCount(), 2);
+    EXPECT_EQ(back.GetAnnotation(1)->Text(), "second #10");
+    EXPECT_EQ(back.GetAnnotation(1)->X(), 2.5);
+    EXPECT_EQ(back.GetAnnotation(0)->Y(), -1);
+    back.SaveAnnotationsToFile(dir / "again.txt");
+    EXPECT_EQ(ReadText(dir / "again.txt"), saved);
+}
+
+TEST(PlotAnnotationFile, ABadFileLeavesTheAnnotationsAsTheyWere) {
+    PlotTempDir dir;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    } const kCases[] = {
+        {"no count", "Annotation0.X = 1\r\n", "expected an \"AnnotationCount\" line"},
+        {"huge count", "AnnotationCount = 100000000\r\n",
+         "line 1: AnnotationCount: expected one count from 0 to 1000"},
+        {"beyond count", "AnnotationCount = 1\r\nAnnotation1.X = 1\r\n",
+         "line 2: Annotation1.X: AnnotationCount is 1"},
+        {"style", "AnnotationCount = 1\r\nAnnotation0.Style = 99\r\n",
+         "line 2: Annotation0.Style: expected a value from 0 to "},
+        {"not finite", "AnnotationCount = 1\r\nAnnotation0.X = nan\r\n",
+         "line 2: Annotation0.X: expected a finite number, not \"nan\""},
+        {"stray key", "AnnotationCount = 1\r\nChannel0.X = 1\r\n",
+         "line 2: unknown key \"Channel0.X\""},
+    };
+    TiXYPlot plot;
+    plot.GetAnnotation(plot.AddAnnotation())->SetText("kept");
+    for (const Case& c : kCases) {
+        WriteText(dir / "bad.txt", c.text);
+        const std::string error = ErrorOf([&] { plot.LoadAnnotationsFromFile(dir / "bad.txt"); });
+        EXPECT_EQ(
+            error.rfind("Error Loading Annotations - " + (dir / "bad.txt") + ": " + c.error, 0), 0u)
+            << c.name << ": " << error;
+        ASSERT_EQ(plot.AnnotationCount(), 1) << c.name;
+        EXPECT_EQ(plot.GetAnnotation(0)->Text(), "kept") << c.name;
+    }
 }
 
 }  // namespace

@@ -219,17 +219,17 @@ TEST(PlotManagers, FirstChannelIsDrawnLastAmongEqualLayers) {
 
 TEST(PlotObjectInput, RightPressOpensThePopupOnlyWhenReleasedOverAnEnabledObject) {
     TiXYPlot plot;
-    TiPlotLabel* l = plot.GetLabel(0);
+    TiPlotDataView* l = plot.GetDataView(0);
     l->SetDrawRect(Rect(10, 10, 50, 30));
     std::vector<std::string> events;
-    plot.OnObjectMouseDown = [&](TObject*, TiPlotObject*, TMouseButton, int, int) {
+    plot.OnMouseDownDataView = [&](TObject*, int, TMouseButton, TShiftState, int, int) {
         events.push_back("down");
     };
-    plot.OnObjectMouseUp = [&](TObject*, TiPlotObject*, TMouseButton, int, int) {
+    plot.OnMouseUpDataView = [&](TObject*, int, TMouseButton, TShiftState, int, int) {
         events.push_back("up");
     };
     bool cancel = false;
-    plot.OnObjectPopupMenu = [&](TObject*, TiPlotObject*, bool& c) {
+    plot.OnPopupMenuDataView = [&](TObject*, int, bool& c, int, int) {
         events.push_back("popup");
         c = cancel;
     };
@@ -267,18 +267,22 @@ TEST(PlotObjectInput, RightPressOpensThePopupOnlyWhenReleasedOverAnEnabledObject
 TEST(PlotObjectInput, SelectionMovesBetweenObjectsAndADisableDeselects) {
     TiXYPlot plot;
     std::vector<std::string> events;
-    plot.OnObjectGotFocus = [&](TObject*, TiPlotObject* o) {
-        events.push_back("got " + o->Name());
+    plot.OnGotFocusDataView = [&](TObject*, int i) {
+        events.push_back("got view " + std::to_string(i));
     };
-    plot.OnObjectLostFocus = [&](TObject*, TiPlotObject* o) {
-        events.push_back("lost " + o->Name());
+    plot.OnLostFocusDataView = [&](TObject*, int i) {
+        events.push_back("lost view " + std::to_string(i));
+    };
+    plot.OnGotFocusXAxis = [&](TObject*, int i) { events.push_back("got x " + std::to_string(i)); };
+    plot.OnLostFocusXAxis = [&](TObject*, int i) {
+        events.push_back("lost x " + std::to_string(i));
     };
     TiPlotDataView* view = plot.GetDataView(0);
     view->SetUserSelected(true);
-    plot.GetLabel(0)->SetUserSelected(true);  // the data view lets go
+    plot.GetXAxis(0)->SetUserSelected(true);  // the data view lets go
     EXPECT_FALSE(view->UserSelected());
-    plot.GetLabel(0)->SetEnabled(false);
-    EXPECT_FALSE(plot.GetLabel(0)->UserSelected());
-    EXPECT_EQ(events, (std::vector<std::string>{"got Data View 1", "lost Data View 1", "got Title",
-                                                "lost Title"}));
+    plot.GetXAxis(0)->SetEnabled(false);
+    EXPECT_FALSE(plot.GetXAxis(0)->UserSelected());
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"got view 0", "lost view 0", "got x 0", "lost x 0"}));
 }

@@ -112,6 +112,7 @@ TEST(PlotStripChart, InterpolatesAlongTheDrawnLine) {
 
 TEST(PlotStripChart, ALongHistoryPaintsItsVisibleTrace) {
     Strip s;
+    s.plot.GetXAxis(0)->SetTrackingEnabled(false);  // the scale stays at 10..30
     s.C().SetColor(clWhite);
     for (int i = 0; i <= 1000; ++i) s.C().AddXY(i * 0.1, 50);
     auto bmp = s.plot.PaintToBitmap();
