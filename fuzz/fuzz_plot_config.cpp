@@ -1,10 +1,10 @@
 // Plot settings files: what passes the checks applies, and the settings written from it load
 // into a fresh plot and write out the same bytes.
 #include <cstdint>
-#include <exception>
 
 #include "PlotFuzz.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iXYPlotChannel.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartApplication();
@@ -12,15 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TiXYPlot plot;
-    try {
-        plot.LoadPropertiesFromBytes({data, size}, "fuzz");
-    } catch (const std::exception&) {
-        return 0;
-    }
-    const std::vector<uint8_t> written = plot.PlotConfigBytes();
-    TiXYPlot again;
-    again.LoadPropertiesFromBytes(written, "again");
-    FuzzCheck(again.PlotConfigBytes() == written, "plot settings");
+    FuzzLoadWriteLoad<TiXYPlot>(
+        data, size, [](TiXYPlot& p, auto bytes) { p.LoadPropertiesFromBytes(bytes, "fuzz"); },
+        [](TiXYPlot& p) { return p.PlotConfigBytes(); }, "plot settings");
     return 0;
 }

@@ -39,7 +39,7 @@ const TEnumNames& PlotReferenceIndividualNames() {
         {"ipriDataView", ipriDataView}, {"ipriChannel", ipriChannel}, {"ipriAuto", ipriAuto}};
     return names;
 }
-const TEnumNames& AlignmentVerticalNames() {
+const TEnumNames& PlotAlignmentVerticalNames() {
     static const TEnumNames names{
         {"iavCenter", iavCenter}, {"iavTop", iavTop}, {"iavBottom", iavBottom}};
     return names;
@@ -117,7 +117,7 @@ const TClassInfo& TiPlotAnnotation::StaticClassInfo() {
             .Enum("TextHorzAlignment", &A::TextHorzAlignment, &A::SetTextHorzAlignment,
                   AlignmentHorizontalNames(), iahCenter)
             .Enum("TextVertAlignment", &A::TextVertAlignment, &A::SetTextVertAlignment,
-                  AlignmentVerticalNames(), iavCenter)
+                  PlotAlignmentVerticalNames(), iavCenter)
             .Enum("TextLineAlignment", &A::TextLineAlignment, &A::SetTextLineAlignment,
                   AlignmentHorizontalNames(), iahCenter)
             .Float("TextHorzMargin", &A::TextHorzMargin, &A::SetTextHorzMargin)

@@ -50,7 +50,7 @@ enum TiAlignmentVertical { iavCenter, iavTop, iavBottom };
 const TEnumNames& PlotAnnotationStyleNames();
 const TEnumNames& PlotReferenceTypeNames();
 const TEnumNames& PlotReferenceIndividualNames();
-const TEnumNames& AlignmentVerticalNames();
+const TEnumNames& PlotAlignmentVerticalNames();
 const TEnumNames& RotationAngleNames();
 
 // One polygon corner, in the annotation's position units.

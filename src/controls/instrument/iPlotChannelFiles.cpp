@@ -33,17 +33,11 @@ std::vector<uint8_t> TiPlotChannelCustom::PropertiesBytes() {
     lines.Add(std::string("File Type = ") + kChannelFileType);
     WritePropertiesToList(this, "Channel", lines, &skip,
                           Owner() && Owner()->DifferentialPropertySave());
-    std::vector<std::string> out;
-    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-    return JoinTextLines(out);
+    return JoinTextLines(LinesOf(lines));
 }
 
 void TiPlotChannelCustom::SavePropertiesToFile(const std::string& fileName) {
-    try {
-        SaveFileBytes(fileName, PropertiesBytes());
-    } catch (const std::exception& e) {
-        throw EiError(std::string("Error Saving Properties - ") + e.what());
-    }
+    SaveFileBytes(fileName, PropertiesBytes(), "Error Saving Properties - ");
 }
 
 void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
@@ -56,13 +50,8 @@ void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes
     const TPropObject self = PropObjectOf(this);
     const std::vector<TiPropertyLine> before = PropertySnapshot(self, &skip);
     try {
-        ApplyPropertyLines(self, staged);
+        ApplyOrRestore([&](const auto& lines) { ApplyPropertyLines(self, lines); }, staged, before);
     } catch (const std::exception& e) {
-        // A setter refused a checked value: put every setting back as it was.
-        try {
-            ApplyPropertyLines(self, before);
-        } catch (const std::exception&) {
-        }
         throw EiError(FileFault(fileName, 0, e.what()));
     }
 }

@@ -142,7 +142,7 @@ std::vector<uint8_t> TiPlotComponent::PlotConfigBytes() {
     TStringList skip;
     FillPropertySkipList(skip, OptionSaveAllProperties());
     WritePropertiesToList(this, "", list, &skip, false);
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+    for (const std::string& l : LinesOf(list)) lines.push_back(l);
     return JoinTextLines(lines);
 }
 
@@ -206,11 +206,7 @@ void TiPlotComponent::ApplyPlotConfig(const TiPlotConfig& config) {
 }
 
 void TiPlotComponent::SavePropertiesToFile(const std::string& fileName) {
-    try {
-        SaveFileBytes(fileName, PlotConfigBytes());
-    } catch (const std::exception& e) {
-        throw EiError(std::string("Error Saving Properties - ") + e.what());
-    }
+    SaveFileBytes(fileName, PlotConfigBytes(), "Error Saving Properties - ");
     lastPropertiesFileName_ = fileName;
     if (OnAfterSaveProperties) OnAfterSaveProperties(this);
 }
@@ -241,12 +237,8 @@ void TiPlotComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
         layout.SetEnabled(false);
         BeginUpdate();
         try {
-            ApplyPlotConfig(config);
+            ApplyOrRestore([this](const TiPlotConfig& c) { ApplyPlotConfig(c); }, config, before);
         } catch (const std::exception& e) {
-            try {
-                ApplyPlotConfig(before);
-            } catch (const std::exception&) {
-            }
             layout.SetEnabled(layoutWas);
             if (!updateWas) EndUpdate();
             throw EiError(fileName + ": " + e.what());
@@ -417,16 +409,12 @@ std::vector<uint8_t> TiPlotComponent::AnnotationBytes() {
     TiPlotObjectOwnedManager& m = master_->AnnotationManager();
     for (int i = 0; i < m.Count(); ++i)
         WritePropertiesToList(m.Items(i), "Annotation" + std::to_string(i), list, nullptr, true);
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+    for (const std::string& l : LinesOf(list)) lines.push_back(l);
     return JoinTextLines(lines);
 }
 
 void TiPlotComponent::SaveAnnotationsToFile(const std::string& fileName) {
-    try {
-        SaveFileBytes(fileName, AnnotationBytes());
-    } catch (const std::exception& e) {
-        throw EiError(std::string("Error Saving Annotations - ") + e.what());
-    }
+    SaveFileBytes(fileName, AnnotationBytes(), "Error Saving Annotations - ");
 }
 
 void TiPlotComponent::ApplyAnnotations(const std::vector<std::vector<TiPropertyLine>>& groups) {
@@ -447,12 +435,8 @@ void TiPlotComponent::LoadAnnotationsFromBytes(std::span<const uint8_t> bytes,
     const bool updateWas = UpdateActive();
     BeginUpdate();
     try {
-        ApplyAnnotations(groups);
+        ApplyOrRestore([this](const auto& g) { ApplyAnnotations(g); }, groups, before);
     } catch (const std::exception& e) {
-        try {
-            ApplyAnnotations(before);
-        } catch (const std::exception&) {
-        }
         if (!updateWas) EndUpdate();
         throw EiError(fileName + ": " + e.what());
     }

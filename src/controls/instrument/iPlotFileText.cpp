@@ -87,3 +87,12 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
 void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (!WriteAllBytes(fileName, bytes)) throw EiError(FileFault(fileName, 0, "cannot be written"));
 }
+
+void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
+                   const char* errorPrefix) {
+    try {
+        SaveFileBytes(fileName, bytes);
+    } catch (const std::exception& e) {
+        throw EiError(errorPrefix + std::string(e.what()));
+    }
+}

@@ -4,6 +4,7 @@
 // and the line, and the safe save.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,3 +30,21 @@ std::string FileFault(const std::string& fileName, int line, const std::string& 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 // Written to a temporary file renamed over the target; raises EiError naming the file.
 void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// The same, the error's text behind errorPrefix ("Error Saving Properties - ").
+void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
+                   const char* errorPrefix);
+
+// Applies staged; should that fail part-way, applies before (what was there) and raises the
+// first error again, so a load never leaves half a file applied.
+template <class Apply, class T>
+void ApplyOrRestore(Apply apply, const T& staged, const T& before) {
+    try {
+        apply(staged);
+    } catch (const std::exception&) {
+        try {
+            apply(before);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}

@@ -86,6 +86,12 @@ void ApplyPropertyLines(TPropObject object, const std::vector<TiPropertyLine>& l
     for (const TiPropertyLine& l : lines) ReadPropertyFromText(object, l.Name, l.Value, ".");
 }
 
+std::vector<std::string> LinesOf(const TStrings& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
+    return out;
+}
+
 std::vector<TiPropertyLine> PropertySnapshot(TPropObject object, const TStringList* skip) {
     TStringList list;
     WritePropertiesToList(object, "", list, skip, false);

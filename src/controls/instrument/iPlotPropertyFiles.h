@@ -32,6 +32,8 @@ std::string CheckPropertyValue(const TClassInfo& info, const std::string& name,
                                const std::string& value);
 // Sets each line's property; the caller checked them first.
 void ApplyPropertyLines(TPropObject object, const std::vector<TiPropertyLine>& lines);
+// The list's lines, for the file writers.
+std::vector<std::string> LinesOf(const TStrings& list);
 // The object's properties as lines, read back through the same path.
 std::vector<TiPropertyLine> PropertySnapshot(TPropObject object, const TStringList* skip);
 

@@ -365,6 +365,9 @@ TEST(PlotConfigFile, SaveAndLoadGiveTheSameSettings) {
     plot.AddLegend();
     plot.GetChannel(1)->SetTitleText("#13 stays");
     plot.GetChannel(1)->SetColor(0x00FF00);
+    // Long texts are not cut, and UTF-8 stays UTF-8.
+    const std::string longTitle = std::string(300, 'w') + "\xE7\xA9\xBA";
+    plot.GetChannel(0)->SetTitleText(longTitle);
     plot.GetXAxis(0)->SetMin(-40);
     plot.SetTitleText("Knee");
     plot.SetDataFileColumnSeparator(ipdfcsComma);
@@ -377,6 +380,7 @@ TEST(PlotConfigFile, SaveAndLoadGiveTheSameSettings) {
     EXPECT_EQ(back.ChannelCount(), 2);
     EXPECT_EQ(back.LegendCount(), plot.LegendCount());
     EXPECT_EQ(back.GetChannel(1)->TitleText(), "#13 stays");
+    EXPECT_EQ(back.GetChannel(0)->TitleText(), longTitle);
     EXPECT_EQ(back.GetChannel(1)->Color(), 0x00FF00);
     EXPECT_EQ(back.GetXAxis(0)->Min(), -40);
     EXPECT_EQ(back.TitleText(), "Knee");
@@ -515,6 +519,34 @@ TEST(PlotAnnotationFile, ABadFileLeavesTheAnnotationsAsTheyWere) {
             << c.name << ": " << error;
         ASSERT_EQ(plot.AnnotationCount(), 1) << c.name;
         EXPECT_EQ(plot.GetAnnotation(0)->Text(), "kept") << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A differential save leaves out values equal to their declared default, so a new object must
+// start with exactly those values or a save and load would change it.
+TEST(PlotConfigFile, EveryNewObjectStartsAtItsDeclaredDefaults) {
+    TiXYPlot plot;
+    plot.AddLimit();
+    plot.AddTable();
+    plot.AddAnnotation();
+    std::vector<std::pair<std::string, TPersistent*>> objects{{"plot", &plot}};
+    TiPlotMasterManager& m = plot.Master();
+    for (TiPlotObjectOwnedManager* k :
+         {&m.ChannelManager(), &m.XAxisManager(), &m.YAxisManager(), &m.ToolBarManager(),
+          &m.LegendManager(), &m.TableManager(), &m.LabelManager(), &m.DataViewManager(),
+          &m.DataCursorManager(), &m.LimitManager(), &m.AnnotationManager()}) {
+        if (k->Count() > 0) objects.push_back({k->GetDefaultName(), k->Items(k->Count() - 1)});
+    }
+    for (const auto& [kind, object] : objects) {
+        const TPropObject o = PropObjectOf(object);
+        for (const TPropInfo& p : o.Info->Props) {
+            if (!p.HasDefault || !p.GetOrd || !p.HasSetter() || !p.IsStored(o.Instance)) continue;
+            EXPECT_EQ(p.GetOrd(o.Instance), p.Default) << kind << "." << p.Name;
+        }
     }
 }
 
