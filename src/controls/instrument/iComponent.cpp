@@ -369,16 +369,14 @@ bool TiComponent::iDoMouseWheel(int, TShiftState, const TPoint&) { return false;
 
 // ---- property files ----
 
-namespace {
 void FillPropertySkipList(TStringList& skip, bool saveAll) {
     skip.Add("Name");
     if (!saveAll) {
         for (const char* n : {"Left", "Top", "Width", "Height", "Align", "Cursor", "ShowHint",
-                              "Tag", "Visible", "Enabled", "Hint", "HelpContext"})
+                              "Tag", "Visible", "Enabled", "Hint", "HelpContext", "HelpKeyword"})
             skip.Add(n);
     }
 }
-}  // namespace
 
 void TiComponent::SavePropertiesToFile(const std::string& fileName) {
     try {

@@ -19,6 +19,10 @@
 #include "platform/ui/Graphics.h"
 
 class TBitmap;
+// The names a settings file leaves out: the name, and unless saveAll the bounds and the
+// properties a window's layout owns.
+void FillPropertySkipList(TStringList& skip, bool saveAll);
+
 class TiComponent;
 
 // Holds a control's Lock for the lifetime of the guard.

@@ -106,6 +106,10 @@ int TiPlotChannelCustom::AddToStore(double x, double y, bool isNull, bool empty)
 
 int TiPlotChannelCustom::AddPoint(double x, double y, bool isNull, bool empty) {
     const int index = AddToStore(x, y, isNull, empty);
+    if (loggingActive_) {
+        logBuffer_.push_back({x, y, isNull ? ipdpsNull : empty ? ipdpsEmpty : ipdpsValid});
+        if (logBufferSize_ < 2 || LogBufferCount() >= logBufferSize_) FlushLogBuffer();
+    }
     // Gaps and placeholders carry no value: they stay out of the running statistics.
     if (!isNull && !empty) {
         runningXMax_ = std::max(runningXMax_, x);
@@ -158,6 +162,7 @@ void TiPlotChannelCustom::ResetRunning() {
 }
 
 void TiPlotChannelCustom::Clear() {
+    if (loggingActive_) LogDeactivate();
     ResetRunning();
     startIndex_ = stopIndex_ = -1;
     CancelDrag();

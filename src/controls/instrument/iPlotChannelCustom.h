@@ -8,7 +8,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotDataStore.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotObjects.h"
@@ -43,6 +45,11 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     virtual int AddXY(double x, double y);
     // Adds (x[i], y[i]) for every i; the lengths are checked before anything is added.
     void AddXYArrays(std::span<const double> x, std::span<const double> y);
+    // A valid, Null or Empty point at (x, y) through the common add: statistics, tracking and
+    // the log see it as they see any other.
+    int AddStatusPoint(double x, double y, TiPlotDataPointStatus status) {
+        return AddPoint(x, y, status == ipdpsNull, status == ipdpsEmpty);
+    }
     void Clear();
     // Removes the size oldest points; the whole count clears the channel.
     void DeletePoints(int size);
@@ -165,6 +172,22 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     int LogBufferSize() const { return logBufferSize_; }
     void SetLogBufferSize(int v) { logBufferSize_ = v; }
     bool LoggingActive() const { return loggingActive_; }
+    int LogBufferCount() const { return static_cast<int>(logBuffer_.size()); }
+
+    // ---- files ----
+    // Settings ("Plot Channel Config") and points ("X<sep>Y" lines). A load that fails leaves
+    // the channel as it was; errors name the file and the line.
+    void SavePropertiesToFile(const std::string& fileName);
+    void LoadPropertiesFromFile(const std::string& fileName);
+    // The settings file's bytes, and a load from bytes; fileName only names them in errors.
+    std::vector<uint8_t> PropertiesBytes();
+    void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
+    void SaveDataToFile(const std::string& fileName);
+    void LoadDataFromFile(const std::string& fileName, bool clearPreviousData);
+    // Without append an existing file that holds anything is emptied only when the plot's
+    // OnConfirmLogOverwrite agrees.
+    void LogActivate(bool append);
+    void LogDeactivate();
     TiPlotDataStyle DataStyle() const { return dataStyle_; }
     // Replaces the store (its points go), keeping the look and the ring size.
     void SetDataStyle(TiPlotDataStyle v);
@@ -261,6 +284,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
 
   private:
     void ResetRunning();
+    void FlushLogBuffer();
+    // Each logged point, copied when it was added: a ring may drop it before the flush.
+    std::vector<TiFilePoint> logBuffer_;
     void CancelDrag() { selectMouseDown_ = false; }
     double MarkerSpan(TiPlotAxis* axis) const;
 

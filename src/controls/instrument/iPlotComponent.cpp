@@ -80,6 +80,14 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                   PlotExportFormatNames())
             .Color("BackGroundColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack)
             .Enum("BorderStyle", &P::BorderStyle, &P::SetBorderStyle, BevelStyleNames(), ibsLowered)
+            .Enum("DataFileColumnSeparator", &P::DataFileColumnSeparator,
+                  &P::SetDataFileColumnSeparator, PlotDataFileColumnSeparatorNames(), ipdfcsTab)
+            .Enum("DataFileFormat", &P::DataFileFormat, &P::SetDataFileFormat,
+                  PlotDataFileFormatNames(), ipdffText)
+            .Bool("DifferentialPropertySave", &P::DifferentialPropertySave,
+                  &P::SetDifferentialPropertySave, false)
+            .Str("LogFileName", &P::LogFileName, &P::SetLogFileName)
+            .Int("LogBufferSize", &P::LogBufferSize, &P::SetLogBufferSize, 0)
             .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })
             .StoredIf([](P& p) { return p.ToolBarCount() > 0; })
             .ItemList("LegendManager", [](P& p) { return &p.Master().LegendManager(); })
@@ -96,6 +104,8 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .StoredIf([](P& p) { return p.DataCursorCount() > 0; })
             .ItemList("LabelManager", [](P& p) { return &p.Master().LabelManager(); })
             .StoredIf([](P& p) { return p.LabelCount() > 0; })
+            .ItemList("TranslationManager", [](P& p) { return &p.Master().TranslationManager(); })
+            .StoredIf([](P& p) { return p.Master().TranslationManager().DoWriteToStream(); })
             .ItemList("LimitManager", [](P& p) { return &p.Master().LimitManager(); })
             .StoredIf([](P& p) { return p.LimitCount() > 0; })
             .ItemList("TableManager", [](P& p) { return &p.Master().TableManager(); })

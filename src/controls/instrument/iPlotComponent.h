@@ -4,12 +4,15 @@
 // contents sorted by layer. TiXYPlot is the plot with the standard set of objects.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotEvents.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotPrint.h"
+#include "controls/instrument/iPlotPropertyFiles.h"
 #include "controls/instrument/iVCLComponent.h"
 
 class TiPlotAxis;
@@ -24,6 +27,19 @@ class TiPlotLimit;
 class TiPlotTable;
 class TiPlotAnnotation;
 class TBitmap;
+struct TiPlotConfig;
+
+enum TiPlotDataFileColumnSeparator { ipdfcsTab, ipdfcsComma };
+enum TiPlotDataFileFormat { ipdffText, ipdffCompactInterval };
+const TEnumNames& PlotDataFileColumnSeparatorNames();
+const TEnumNames& PlotDataFileFormatNames();
+// A one- or two-dimensional array of values, as AddDataArray takes it: Values in row-major
+// order, the first index from LowBounds[0] over Counts[0] entries, the second likewise.
+struct TiDataArray {
+    std::vector<int> LowBounds, Counts;
+    std::vector<double> Values;
+};
+
 class TCustomImageList;
 enum TiPlotToolBarButtonType : int;
 class TPopupMenu;
@@ -182,6 +198,60 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     TCanvas* MeasureCanvas();
 
     std::string TranslateString(const std::string& text) const;
+    // ---- files and the data log ----
+    TiPlotDataFileColumnSeparator DataFileColumnSeparator() const { return dataFileSeparator_; }
+    // Refused, as the format and the log file name are, while logging runs.
+    void SetDataFileColumnSeparator(TiPlotDataFileColumnSeparator v);
+    char DataFileSeparatorChar() const { return dataFileSeparator_ == ipdfcsTab ? '\t' : ','; }
+    TiPlotDataFileFormat DataFileFormat() const { return dataFileFormat_; }
+    void SetDataFileFormat(TiPlotDataFileFormat v);
+    bool DifferentialPropertySave() const { return differentialPropertySave_; }
+    void SetDifferentialPropertySave(bool v) { differentialPropertySave_ = v; }
+    const std::string& LogFileName() const { return logFileName_; }
+    void SetLogFileName(const std::string& v);
+    int LogBufferSize() const { return logBufferSize_; }
+    void SetLogBufferSize(int v);
+    bool LoggingActive() const { return loggingActive_; }
+    int LogBufferCount() const { return static_cast<int>(logBuffer_.size()); }
+    const std::string& LastPropertiesFileName() const { return lastPropertiesFileName_; }
+    const std::string& LastDataFileName() const { return lastDataFileName_; }
+    void SavePropertiesToFile(const std::string& fileName) override;
+    void LoadPropertiesFromFile(const std::string& fileName) override;
+    void SaveDataToFile(const std::string& fileName);
+    void LoadDataFromFile(const std::string& fileName);
+    // Logging to LogFileName in DataFileFormat. Without append an existing file that holds
+    // anything is emptied only when OnConfirmLogOverwrite agrees; with append its header must
+    // match this plot's channels.
+    void LogActivate(bool append);
+    void LogDeactivate();
+    // One value per channel at xValue (one dimension), or samples per channel spaced xValue
+    // apart (two dimensions: channel, sample).
+    void AddDataArray(double xValue, const TiDataArray& data);
+    // The settings file's staging model, checked against this plot's object classes; empty
+    // when the file is valid, else the fault.
+    std::string ParsePlotConfigFile(std::span<const uint8_t> bytes, TiPlotConfig& config);
+    // The settings file's bytes, and a load from bytes; fileName only names them in errors.
+    std::vector<uint8_t> PlotConfigBytes();
+    void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
+    // The annotations' file: "AnnotationCount" and each annotation's changed settings. A load
+    // that fails leaves the annotations as they were.
+    void SaveAnnotationsToFile(const std::string& fileName);
+    void LoadAnnotationsFromFile(const std::string& fileName);
+    std::vector<uint8_t> AnnotationBytes();
+    void LoadAnnotationsFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
+    std::function<bool(TObject* Sender, const std::string& FileName)> OnConfirmLogOverwrite;
+    TNotifyEvent OnBeforeLoadProperties, OnAfterLoadProperties, OnAfterSaveProperties,
+        OnAfterLoadData, OnAfterSaveData;
+
+    // ---- the translation table ----
+    int AddTranslation(const std::string& originalString, const std::string& replacementString);
+    virtual void DeleteTranslation(int index);
+    virtual void RemoveAllTranslations();
+    int TranslationCount() const { return master_->TranslationManager().Count(); }
+    std::string GetTranslationOriginalString(int index) const;
+    std::string GetTranslationReplacementString(int index) const;
+    void SaveTranslationsToFile(const std::string& fileName) const;
+    void LoadTranslationsFromFile(const std::string& fileName);
 
     // ---- published ----
     int OuterMarginLeft() const { return outerMargin_[0]; }
@@ -436,6 +506,19 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void PrintPages();
     void RenderPage(const TRect& rect);
     void AskPrinterPaperSize();
+    void FlushDataLog();
+    std::vector<uint8_t> LogHeaderBytes() const;
+    void PlotConfigManagers(TiPlotObjectOwnedManager** managers);
+    void ApplyPlotConfig(const TiPlotConfig& config);
+    void ApplyAnnotations(const std::vector<std::vector<TiPropertyLine>>& groups);
+    TiPlotDataFileColumnSeparator dataFileSeparator_ = ipdfcsTab;
+    TiPlotDataFileFormat dataFileFormat_ = ipdffText;
+    bool differentialPropertySave_ = false, loggingActive_ = false;
+    std::string logFileName_, lastPropertiesFileName_, lastDataFileName_;
+    int logBufferSize_ = 0;
+    // Each logged row, copied when it was added: X and one value per channel.
+    std::vector<std::pair<double, std::vector<TiFilePoint>>> logBuffer_;
+    int logRowsWritten_ = 0;
     bool clipAnnotationsToAxes_ = false;
     TAnnotationDefaults annotationDefaults_;
     std::unique_ptr<TCustomImageList> imageLists_[3];

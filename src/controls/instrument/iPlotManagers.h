@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/instrument/iPlotObjects.h"
+#include "controls/instrument/iPlotTranslation.h"
 #include "platform/ui/TypInfo.h"
 
 class TiPlotAxis;
@@ -128,12 +129,6 @@ class TiPlotLayoutManager {
     std::vector<TiPlotLayoutObject*> top_, bottom_, left_, right_;
     int topRows_ = 0, bottomRows_ = 0, leftRows_ = 0, rightRows_ = 0;
     int64_t serial_ = 0;
-};
-
-// The translation table of displayed texts; empty until the table's entries exist.
-class TiPlotTranslationManager {
-  public:
-    std::string Translate(const std::string& text) const { return text; }
 };
 
 // What the channel manager gives a new unnamed channel: a title, the least-used palette colour

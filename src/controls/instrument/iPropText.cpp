@@ -60,19 +60,6 @@ TTypeKind KindOf(TPropKind k) {
     }
 }
 
-std::string ReplaceAllNoCase(const std::string& text, const std::string& what,
-                             const std::string& with) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (i + what.size() <= text.size() && SameText(text.substr(i, what.size()), what)) {
-            out += with;
-            i += what.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 TPropObject PropObjectOf(TPersistent* instance) {
@@ -136,13 +123,18 @@ double StrToFloat(const std::string& text) {
     return v;
 }
 
-std::string EscapeLineBreaks(const std::string& text) {
+std::string EscapeLineBreaks(const std::string& text, bool escapeTab) {
     std::string out;
     for (char ch : text) {
         if (ch == '\r')
             out += "#13";
         else if (ch == '\n')
             out += "#10";
+        else if (ch == '#')
+            // Escaped too, so a text that holds "#13" itself reads back as it was.
+            out += "#35";
+        else if (ch == '\t' && escapeTab)
+            out += "#9";
         else
             out += ch;
     }
@@ -150,7 +142,23 @@ std::string EscapeLineBreaks(const std::string& text) {
 }
 
 std::string UnescapeLineBreaks(const std::string& text) {
-    return ReplaceAllNoCase(ReplaceAllNoCase(text, "#13", "\r"), "#10", "\n");
+    // One pass from the left: "#3513" is a "#" followed by "13", never a "#" and a CR.
+    static const std::pair<const char*, char> kCodes[] = {
+        {"#13", '\r'}, {"#10", '\n'}, {"#35", '#'}, {"#9", '\t'}};
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        bool matched = false;
+        for (const auto& [code, ch] : kCodes) {
+            if (text.compare(i, std::char_traits<char>::length(code), code) == 0) {
+                out += ch;
+                i += std::char_traits<char>::length(code);
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += text[i++];
+    }
+    return out;
 }
 
 void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrings& lines,

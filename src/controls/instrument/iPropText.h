@@ -61,6 +61,7 @@ TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
 // Text without leading and trailing blanks and control characters.
 std::string TrimText(const std::string& text);
 
-// Escapes CR and LF as #13 and #10, and back (ignoring case).
-std::string EscapeLineBreaks(const std::string& text);
+// Escapes CR, LF and "#" as #13, #10 and #35 (and, when asked, tab as #9), and back; any other
+// "#" reads as itself, so texts written before "#" was escaped read as they did.
+std::string EscapeLineBreaks(const std::string& text, bool escapeTab = false);
 std::string UnescapeLineBreaks(const std::string& text);

@@ -1,0 +1,20 @@
+// Channel settings files: what passes the checks applies, and the settings written from it
+// load into a fresh channel and write out the same bytes.
+#include <cstdint>
+
+#include "PlotFuzz.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iXYPlotChannel.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzLoadWriteLoad<TiXYPlot>(
+        data, size,
+        [](TiXYPlot& p, auto bytes) { p.GetChannel(0)->LoadPropertiesFromBytes(bytes, "fuzz"); },
+        [](TiXYPlot& p) { return p.GetChannel(0)->PropertiesBytes(); }, "channel settings");
+    return 0;
+}

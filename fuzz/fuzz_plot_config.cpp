@@ -1,0 +1,19 @@
+// Plot settings files: what passes the checks applies, and the settings written from it load
+// into a fresh plot and write out the same bytes.
+#include <cstdint>
+
+#include "PlotFuzz.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iXYPlotChannel.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzLoadWriteLoad<TiXYPlot>(
+        data, size, [](TiXYPlot& p, auto bytes) { p.LoadPropertiesFromBytes(bytes, "fuzz"); },
+        [](TiXYPlot& p) { return p.PlotConfigBytes(); }, "plot settings");
+    return 0;
+}

@@ -1,0 +1,120 @@
+// A channel's own files: its settings, its points and its log.
+
+#include <fstream>
+
+#include "controls/instrument/iPlotChannelCustom.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iPlotPropertyFiles.h"
+#include "controls/instrument/iTypes.h"
+#include "platform/core/Files.h"
+
+namespace {
+
+constexpr char kChannelFileType[] = "Plot Channel Config";
+
+char SeparatorOf(const TiPlotComponent* plot) {
+    return plot ? plot->DataFileSeparatorChar() : '\t';
+}
+
+// Appends text to the file; raises naming the file when it cannot.
+void AppendToFile(const std::string& fileName, const std::string& text) {
+    std::ofstream out(fileName, std::ios::binary | std::ios::app);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+
+}  // namespace
+
+std::vector<uint8_t> TiPlotChannelCustom::PropertiesBytes() {
+    TStringList skip;
+    skip.Add("Channel.Name");
+    TStringList lines;
+    lines.Add(std::string("File Type = ") + kChannelFileType);
+    WritePropertiesToList(this, "Channel", lines, &skip,
+                          Owner() && Owner()->DifferentialPropertySave());
+    return JoinTextLines(LinesOf(lines));
+}
+
+void TiPlotChannelCustom::SavePropertiesToFile(const std::string& fileName) {
+    SaveFileBytes(fileName, PropertiesBytes(), "Error Saving Properties - ");
+}
+
+void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                                  const std::string& fileName) {
+    std::vector<TiPropertyLine> staged;
+    const std::string fault = ParseChannelConfig(bytes, ClassInfo(), staged);
+    if (!fault.empty()) throw EiError(fileName + ": " + fault);
+    TStringList skip;
+    skip.Add("Name");
+    const TPropObject self = PropObjectOf(this);
+    const std::vector<TiPropertyLine> before = PropertySnapshot(self, &skip);
+    try {
+        ApplyOrRestore([&](const auto& lines) { ApplyPropertyLines(self, lines); }, staged, before);
+    } catch (const std::exception& e) {
+        throw EiError(FileFault(fileName, 0, e.what()));
+    }
+}
+
+void TiPlotChannelCustom::LoadPropertiesFromFile(const std::string& fileName) {
+    try {
+        LoadPropertiesFromBytes(ReadFileBytes(fileName), fileName);
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Loading Properties - ") + e.what());
+    }
+}
+
+void TiPlotChannelCustom::SaveDataToFile(const std::string& fileName) {
+    TiFileChannel points;
+    points.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) {
+        TiFilePoint p;
+        bool empty = false, isNull = false;
+        GetXYEmptyNull(i, p.X, p.Y, empty, isNull);
+        p.Status = isNull ? ipdpsNull : empty ? ipdpsEmpty : ipdpsValid;
+        points.push_back(p);
+    }
+    SaveFileBytes(fileName, BuildChannelDataFile(points, SeparatorOf(Owner())));
+}
+
+void TiPlotChannelCustom::LoadDataFromFile(const std::string& fileName, bool clearPreviousData) {
+    if (loggingActive_) LogDeactivate();
+    const TiDataFileContents file = ParseChannelDataFile(ReadFileBytes(fileName));
+    if (!file.Error.empty()) throw EiError(FileFault(fileName, file.Line, file.Error));
+    if (clearPreviousData) Clear();
+    for (const TiFilePoint& p : file.Channels[0]) AddStatusPoint(p.X, p.Y, p.Status);
+}
+
+void TiPlotChannelCustom::LogActivate(bool append) {
+    if (TrimText(logFileName_).empty()) throw EiError("Log File Name not Defined");
+    if (loggingActive_) throw EiError("Logging Already Active");
+    if (append) {
+        if (!FileExists(logFileName_))
+            throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
+    } else {
+        if (FileLength(logFileName_) > 0) {
+            TiPlotComponent* plot = Owner();
+            if (!plot || !plot->OnConfirmLogOverwrite ||
+                !plot->OnConfirmLogOverwrite(this, logFileName_))
+                throw EiError(FileFault(logFileName_, 0, "already holds a log; not emptied"));
+        }
+        SaveFileBytes(logFileName_, {});
+    }
+    logBuffer_.clear();
+    loggingActive_ = true;
+}
+
+void TiPlotChannelCustom::LogDeactivate() {
+    if (!loggingActive_) throw EiError("Logging not Active");
+    loggingActive_ = false;
+    if (!logBuffer_.empty()) FlushLogBuffer();
+}
+
+void TiPlotChannelCustom::FlushLogBuffer() {
+    std::string text;
+    const char sep = SeparatorOf(Owner());
+    for (const TiFilePoint& p : logBuffer_)
+        if (p.Status != ipdpsEmpty) text += ChannelDataLine(p, sep) + "\r\n";
+    logBuffer_.clear();
+    AppendToFile(logFileName_, text);
+}

@@ -1,0 +1,452 @@
+// The plot's files: its translation table, its settings, its data and its data log.
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "controls/instrument/iPlotChannelCustom.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotConfigFile.h"
+#include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iPropText.h"
+#include "controls/instrument/iTypes.h"
+#include "platform/core/Files.h"
+
+// ---- the translation table ----
+
+int TiPlotComponent::AddTranslation(const std::string& originalString,
+                                    const std::string& replacementString) {
+    TiPlotTranslationManager& table = master_->TranslationManager();
+    TiPlotTranslationObject* pair = table.GetItem(table.Add());
+    pair->SetOriginalString(originalString);
+    pair->SetReplacementString(replacementString);
+    return 0;
+}
+
+void TiPlotComponent::DeleteTranslation(int index) {
+    master_->TranslationManager().Delete(index);
+    InvalidateNow();
+}
+
+void TiPlotComponent::RemoveAllTranslations() {
+    master_->TranslationManager().Clear();
+    InvalidateNow();
+}
+
+std::string TiPlotComponent::GetTranslationOriginalString(int index) const {
+    return master_->TranslationManager().GetItem(index)->OriginalString();
+}
+
+std::string TiPlotComponent::GetTranslationReplacementString(int index) const {
+    return master_->TranslationManager().GetItem(index)->ReplacementString();
+}
+
+void TiPlotComponent::SaveTranslationsToFile(const std::string& fileName) const {
+    master_->TranslationManager().SaveToFile(fileName);
+}
+
+void TiPlotComponent::LoadTranslationsFromFile(const std::string& fileName) {
+    master_->TranslationManager().LoadFromFile(fileName);
+}
+
+// ---- settings of the files and the log ----
+
+const TEnumNames& PlotDataFileColumnSeparatorNames() {
+    static const TEnumNames names{{"ipdfcsTab", ipdfcsTab}, {"ipdfcsComma", ipdfcsComma}};
+    return names;
+}
+const TEnumNames& PlotDataFileFormatNames() {
+    static const TEnumNames names{{"ipdffText", ipdffText},
+                                  {"ipdffCompactInterval", ipdffCompactInterval}};
+    return names;
+}
+
+namespace {
+void RefuseWhileLogging(bool logging) {
+    if (logging) throw EiError("Can not be changed while logging is active.");
+}
+
+std::vector<TiFileChannel> ChannelPoints(const TiPlotComponent& plot) {
+    std::vector<TiFileChannel> out;
+    for (int c = 0; c < plot.ChannelCount(); ++c) {
+        const TiPlotChannelCustom* ch = plot.GetChannelCustom(c);
+        TiFileChannel points;
+        points.reserve(static_cast<size_t>(ch->Count()));
+        for (int i = 0; i < ch->Count(); ++i) {
+            TiFilePoint p;
+            bool empty = false, isNull = false;
+            ch->GetXYEmptyNull(i, p.X, p.Y, empty, isNull);
+            p.Status = isNull ? ipdpsNull : empty ? ipdpsEmpty : ipdpsValid;
+            points.push_back(p);
+        }
+        out.push_back(std::move(points));
+    }
+    return out;
+}
+
+std::vector<std::string> ChannelTitles(const TiPlotComponent& plot) {
+    std::vector<std::string> out;
+    for (int c = 0; c < plot.ChannelCount(); ++c)
+        out.push_back(plot.GetChannelCustom(c)->TitleText());
+    return out;
+}
+
+void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(fileName, std::ios::binary | std::ios::app);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+}  // namespace
+
+void TiPlotComponent::SetDataFileColumnSeparator(TiPlotDataFileColumnSeparator v) {
+    if (v == dataFileSeparator_) return;
+    RefuseWhileLogging(loggingActive_);
+    dataFileSeparator_ = v;
+}
+
+void TiPlotComponent::SetDataFileFormat(TiPlotDataFileFormat v) {
+    if (v == dataFileFormat_) return;
+    RefuseWhileLogging(loggingActive_);
+    dataFileFormat_ = v;
+}
+
+void TiPlotComponent::SetLogFileName(const std::string& v) {
+    if (v == logFileName_) return;
+    RefuseWhileLogging(loggingActive_);
+    logFileName_ = v;
+}
+
+void TiPlotComponent::SetLogBufferSize(int v) {
+    if (v < 0) throw EiError("Log Buffer Size can not be negative");
+    logBufferSize_ = v;
+}
+
+// ---- the settings file ----
+
+std::vector<uint8_t> TiPlotComponent::PlotConfigBytes() {
+    std::vector<std::string> lines{"File Type = Plot Config"};
+    TiPlotObjectOwnedManager* managers[ipckKindCount] = {};
+    PlotConfigManagers(managers);
+    for (int k = 0; k < ipckKindCount; ++k)
+        lines.push_back(std::string(PlotConfigKindWord(k)) +
+                        "Count = " + std::to_string(managers[k] ? managers[k]->Count() : 0));
+    lines.push_back("DataViewZHorz = " + std::to_string(DataViewZHorz()));
+    lines.push_back("DataViewZVert = " + std::to_string(DataViewZVert()));
+    TStringList list;
+    for (int k = 0; k < ipckKindCount; ++k) {
+        if (!managers[k]) continue;
+        for (int i = 0; i < managers[k]->Count(); ++i)
+            WritePropertiesToList(managers[k]->Items(i), PlotConfigKindWord(k) + std::to_string(i),
+                                  list, nullptr, differentialPropertySave_);
+    }
+    TStringList skip;
+    FillPropertySkipList(skip, OptionSaveAllProperties());
+    WritePropertiesToList(this, "", list, &skip, false);
+    for (const std::string& l : LinesOf(list)) lines.push_back(l);
+    return JoinTextLines(lines);
+}
+
+void TiPlotComponent::PlotConfigManagers(TiPlotObjectOwnedManager** managers) {
+    managers[ipckChannel] = &master_->ChannelManager();
+    managers[ipckXAxis] = &master_->XAxisManager();
+    managers[ipckYAxis] = &master_->YAxisManager();
+    managers[ipckToolBar] = &master_->ToolBarManager();
+    managers[ipckLegend] = &master_->LegendManager();
+    managers[ipckLabel] = &master_->LabelManager();
+    managers[ipckDataView] = &master_->DataViewManager();
+    managers[ipckDataCursor] = &master_->DataCursorManager();
+    managers[ipckTable] = &master_->TableManager();
+    managers[ipckLimit] = &master_->LimitManager();
+}
+
+std::string TiPlotComponent::ParsePlotConfigFile(std::span<const uint8_t> bytes,
+                                                 TiPlotConfig& config) {
+    TiPlotObjectOwnedManager* managers[ipckKindCount] = {};
+    PlotConfigManagers(managers);
+    TiPlotConfigSchema schema;
+    std::vector<std::unique_ptr<TiPlotObject>> samples;
+    for (int k = 0; k < ipckKindCount; ++k) {
+        if (!managers[k]) continue;
+        samples.push_back(master_->CreateObject(*managers[k]));
+        if (samples.back()) schema.Kinds[k] = &samples.back()->ClassInfo();
+    }
+    schema.Own = &ClassInfo();
+    return ParsePlotConfig(bytes, schema, config);
+}
+
+void TiPlotComponent::ApplyPlotConfig(const TiPlotConfig& config) {
+    TiPlotObjectOwnedManager* managers[ipckKindCount] = {};
+    PlotConfigManagers(managers);
+    // Everything but the toolbars and the title label is rebuilt.
+    for (int k : {ipckLegend, ipckTable, ipckLimit, ipckXAxis, ipckYAxis, ipckDataView, ipckChannel,
+                  ipckDataCursor})
+        while (managers[k]->Count() > 0) managers[k]->Delete(managers[k]->Count() - 1);
+    RemoveAllAnnotations();
+    while (LabelCount() > 1) DeleteLabel(LabelCount() - 1);
+    if (config.ZHorz) SetDataViewZHorz(*config.ZHorz);
+    if (config.ZVert) SetDataViewZVert(*config.ZVert);
+    for (int k = 0; k < ipckKindCount; ++k) {
+        TiPlotObjectOwnedManager* m = managers[k];
+        if (!m) continue;
+        const int count = config.Counts[k];
+        if (k == ipckToolBar || k == ipckLabel) {
+            // Each toolbar and the title keep their object; the file says how many there are.
+            while (m->Count() > count && (k == ipckToolBar || m->Count() > 1))
+                m->Delete(m->Count() - 1);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i >= m->Count()) {
+                master_->InsertObject(*m, master_->CreateObject(*m));
+                if (k == ipckChannel) GetChannelCustom(i)->SetColor(clRed);
+            }
+            ApplyPropertyLines(PropObjectOf(m->Items(i)), config.Groups[k][static_cast<size_t>(i)]);
+        }
+    }
+    ApplyPropertyLines(PropObjectOf(this), config.Own);
+}
+
+void TiPlotComponent::SavePropertiesToFile(const std::string& fileName) {
+    SaveFileBytes(fileName, PlotConfigBytes(), "Error Saving Properties - ");
+    lastPropertiesFileName_ = fileName;
+    if (OnAfterSaveProperties) OnAfterSaveProperties(this);
+}
+
+void TiPlotComponent::LoadPropertiesFromFile(const std::string& fileName) {
+    if (OnBeforeLoadProperties) OnBeforeLoadProperties(this);
+    try {
+        LoadPropertiesFromBytes(ReadFileBytes(fileName), fileName);
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Loading Properties - ") + e.what());
+    }
+    lastPropertiesFileName_ = fileName;
+    if (OnAfterLoadProperties) OnAfterLoadProperties(this);
+}
+
+void TiPlotComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                              const std::string& fileName) {
+    {
+        TiPlotConfig config;
+        const std::string fault = ParsePlotConfigFile(bytes, config);
+        if (!fault.empty()) throw EiError(fileName + ": " + fault);
+        // What the plot is now, to go back to should a setter still refuse a checked value.
+        TiPlotConfig before;
+        const std::vector<uint8_t> snapshot = PlotConfigBytes();
+        ParsePlotConfigFile(snapshot, before);
+        TiPlotLayoutManager& layout = master_->LayoutManager();
+        const bool layoutWas = layout.Enabled(), updateWas = UpdateActive();
+        layout.SetEnabled(false);
+        BeginUpdate();
+        try {
+            ApplyOrRestore([this](const TiPlotConfig& c) { ApplyPlotConfig(c); }, config, before);
+        } catch (const std::exception& e) {
+            layout.SetEnabled(layoutWas);
+            if (!updateWas) EndUpdate();
+            throw EiError(fileName + ": " + e.what());
+        }
+        layout.SetEnabled(layoutWas);
+        if (!updateWas) EndUpdate();
+    }
+}
+
+// ---- the data file ----
+
+void TiPlotComponent::SaveDataToFile(const std::string& fileName) {
+    try {
+        const std::vector<TiFileChannel> channels = ChannelPoints(*this);
+        if (dataFileFormat_ == ipdffCompactInterval) {
+            const TiCompactIntervalBytes file = BuildCompactIntervalFile(channels);
+            if (!file.Error.empty()) throw EiError(FileFault(fileName, 0, file.Error));
+            SaveFileBytes(fileName, file.Bytes);
+        } else {
+            SaveFileBytes(fileName, BuildTextDataFile(ChannelTitles(*this), channels,
+                                                      DataFileSeparatorChar()));
+        }
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Saving Data - ") + e.what());
+    }
+    lastDataFileName_ = fileName;
+    if (OnAfterSaveData) OnAfterSaveData(this);
+}
+
+void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
+    try {
+        const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+        const TiDataFileContents file = IsCompactIntervalFile(bytes)
+                                            ? ParseCompactIntervalFile(bytes)
+                                            : ParseTextDataFile(bytes);
+        if (!file.Error.empty()) {
+            if (file.Offset >= 0)
+                throw EiError(fileName + ": byte " + std::to_string(file.Offset) + ": " +
+                              file.Error);
+            throw EiError(FileFault(fileName, file.Line, file.Error));
+        }
+        if (file.Channels.size() > static_cast<size_t>(ChannelCount()))
+            throw EiError(FileFault(fileName, 0,
+                                    "holds " + std::to_string(file.Channels.size()) +
+                                        " channels; the plot has " +
+                                        std::to_string(ChannelCount())));
+        const bool updateWas = UpdateActive();
+        BeginUpdate();
+        for (size_t c = 0; c < file.Channels.size(); ++c) {
+            TiPlotChannelCustom* ch = GetChannelCustom(static_cast<int>(c));
+            for (const TiFilePoint& p : file.Channels[c]) ch->AddStatusPoint(p.X, p.Y, p.Status);
+        }
+        if (!updateWas) EndUpdate();
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Loading Data - ") + e.what());
+    }
+    lastDataFileName_ = fileName;
+    if (OnAfterLoadData) OnAfterLoadData(this);
+}
+
+// ---- the data log ----
+
+std::vector<uint8_t> TiPlotComponent::LogHeaderBytes() const {
+    if (dataFileFormat_ == ipdffCompactInterval) return CompactIntervalHeader(ChannelCount());
+    const std::string line =
+        SharedXLogHeader(ChannelTitles(*this), DataFileSeparatorChar()) + "\r\n";
+    return {line.begin(), line.end()};
+}
+
+void TiPlotComponent::LogActivate(bool append) {
+    if (TrimText(logFileName_).empty()) throw EiError("Log File Name not Defined");
+    if (loggingActive_) throw EiError("Logging Already Active");
+    if (dataFileFormat_ == ipdffCompactInterval && ChannelCount() < 1)
+        throw EiError("A Compact Interval log needs at least one channel");
+    const std::vector<uint8_t> header = LogHeaderBytes();
+    logRowsWritten_ = 0;
+    if (append) {
+        const auto bytes = ReadAllBytes(logFileName_);
+        if (!bytes) throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
+        // Rows of another layout would make the whole log unreadable.
+        if (bytes->size() < header.size() ||
+            !std::equal(header.begin(), header.end(), bytes->begin(),
+                        [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); }))
+            throw EiError(FileFault(logFileName_, 1, "the log's header does not match this plot"));
+        if (dataFileFormat_ == ipdffCompactInterval) {
+            // Rows 0 and 1 carry X; later rows only Y. Count the rows already there.
+            const int64_t body = int64_t(bytes->size() - header.size());
+            const int64_t n = ChannelCount();
+            const int64_t twoRows = 2 * n * 8;
+            logRowsWritten_ =
+                body <= twoRows ? int(body / (n * 8)) : int(2 + (body - twoRows) / (n * 4));
+        }
+    } else {
+        if (FileLength(logFileName_) > 0 &&
+            !(OnConfirmLogOverwrite && OnConfirmLogOverwrite(this, logFileName_)))
+            throw EiError(FileFault(logFileName_, 0, "already holds a log; not emptied"));
+        SaveFileBytes(logFileName_, header);
+    }
+    logBuffer_.clear();
+    loggingActive_ = true;
+}
+
+void TiPlotComponent::LogDeactivate() {
+    if (!loggingActive_) throw EiError("Logging not Active");
+    loggingActive_ = false;
+    FlushDataLog();
+}
+
+void TiPlotComponent::FlushDataLog() {
+    std::vector<uint8_t> bytes;
+    for (const auto& [x, values] : logBuffer_) {
+        if (dataFileFormat_ == ipdffCompactInterval) {
+            const std::vector<uint8_t> row = CompactIntervalRow(logRowsWritten_++, values);
+            bytes.insert(bytes.end(), row.begin(), row.end());
+        } else {
+            const std::string line = SharedXLogRow(x, values, DataFileSeparatorChar()) + "\r\n";
+            bytes.insert(bytes.end(), line.begin(), line.end());
+        }
+    }
+    logBuffer_.clear();
+    if (!bytes.empty()) AppendBytes(logFileName_, bytes);
+}
+
+// ---- adding data ----
+
+void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
+    const size_t dims = data.Counts.size();
+    if ((dims != 1 && dims != 2) || data.LowBounds.size() != dims)
+        throw EiError("Data Array must be 1 or 2 Dimensions");
+    size_t total = 1;
+    for (int n : data.Counts) {
+        if (n < 0) throw EiError("Data Array dimension can not be negative");
+        total *= static_cast<size_t>(n);
+    }
+    if (data.Values.size() != total) throw EiError("Data Array holds the wrong number of values");
+    const int channels = data.Counts[0];
+    // The channels are the first index, whatever its low bound: index k is channel k - low.
+    if (channels > ChannelCount())
+        throw EiError("Data Array has " + std::to_string(channels) + " channels; the plot has " +
+                      std::to_string(ChannelCount()));
+    const int samples = dims == 1 ? 1 : data.Counts[1];
+    std::vector<double> xs(static_cast<size_t>(channels), xValue);
+    for (int s = 0; s < samples; ++s) {
+        std::vector<TiFilePoint> row;
+        for (int c = 0; c < channels; ++c) {
+            TiPlotChannelCustom* ch = GetChannelCustom(c);
+            const double v = data.Values[static_cast<size_t>(c * samples + s)];
+            TiFilePoint p{xValue, v, ipdpsValid};
+            if (dims == 1) {
+                if (v > 1e-301 && v < 1e-300) p = {xValue, 0, ipdpsNull};
+                if (v > 1e-302 && v < 1e-301) p = {xValue, 0, ipdpsEmpty};
+            } else {
+                p.X = ch->Count() ? ch->GetX(ch->Count() - 1) + xValue : 0;
+            }
+            ch->AddStatusPoint(p.X, p.Y, p.Status);
+            row.push_back(p);
+        }
+        if (loggingActive_) logBuffer_.push_back({row.empty() ? xValue : row[0].X, row});
+    }
+    if (loggingActive_ && LogBufferCount() >= logBufferSize_) FlushDataLog();
+}
+
+// ---- the annotation file ----
+
+std::vector<uint8_t> TiPlotComponent::AnnotationBytes() {
+    std::vector<std::string> lines{"AnnotationCount = " + std::to_string(AnnotationCount())};
+    TStringList list;
+    TiPlotObjectOwnedManager& m = master_->AnnotationManager();
+    for (int i = 0; i < m.Count(); ++i)
+        WritePropertiesToList(m.Items(i), "Annotation" + std::to_string(i), list, nullptr, true);
+    for (const std::string& l : LinesOf(list)) lines.push_back(l);
+    return JoinTextLines(lines);
+}
+
+void TiPlotComponent::SaveAnnotationsToFile(const std::string& fileName) {
+    SaveFileBytes(fileName, AnnotationBytes(), "Error Saving Annotations - ");
+}
+
+void TiPlotComponent::ApplyAnnotations(const std::vector<std::vector<TiPropertyLine>>& groups) {
+    RemoveAllAnnotations();
+    for (const auto& lines : groups) {
+        const int index = AddAnnotation();
+        ApplyPropertyLines(PropObjectOf(master_->AnnotationManager().Items(index)), lines);
+    }
+}
+
+void TiPlotComponent::LoadAnnotationsFromBytes(std::span<const uint8_t> bytes,
+                                               const std::string& fileName) {
+    std::unique_ptr<TiPlotObject> sample = master_->CreateObject(master_->AnnotationManager());
+    std::vector<std::vector<TiPropertyLine>> groups, before;
+    const std::string fault = ParseAnnotationFile(bytes, sample->ClassInfo(), groups);
+    if (!fault.empty()) throw EiError(fileName + ": " + fault);
+    ParseAnnotationFile(AnnotationBytes(), sample->ClassInfo(), before);
+    const bool updateWas = UpdateActive();
+    BeginUpdate();
+    try {
+        ApplyOrRestore([this](const auto& g) { ApplyAnnotations(g); }, groups, before);
+    } catch (const std::exception& e) {
+        if (!updateWas) EndUpdate();
+        throw EiError(fileName + ": " + e.what());
+    }
+    if (!updateWas) EndUpdate();
+}
+
+void TiPlotComponent::LoadAnnotationsFromFile(const std::string& fileName) {
+    try {
+        LoadAnnotationsFromBytes(ReadFileBytes(fileName), fileName);
+    } catch (const std::exception& e) {
+        throw EiError(std::string("Error Loading Annotations - ") + e.what());
+    }
+}

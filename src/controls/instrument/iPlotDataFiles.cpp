@@ -1,0 +1,349 @@
+#include "controls/instrument/iPlotDataFiles.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iPropText.h"
+#include "platform/ui/Classes.h"
+
+namespace {
+
+constexpr char kMagic[] = "Compact Interval";
+// A missing value and the end of the data, as singles.
+constexpr float kMissing = 1e38f;
+constexpr float kEndMarker = 2e38f;
+// Larger magnitudes read back as a missing value or the end marker.
+constexpr double kLargestCompactValue = 9e37;
+
+std::vector<std::string> SplitFields(const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = line.find(separator, start);
+        fields.push_back(line.substr(start, at - start));
+        if (at == std::string::npos) return fields;
+        start = at + 1;
+    }
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && SameText(text.substr(text.size() - tail.size()), tail);
+}
+
+std::string PointYText(const TiFilePoint& p) {
+    if (p.Status == ipdpsNull) return "Null";
+    if (p.Status == ipdpsEmpty) return "Empty";
+    return FileFloatText(p.Y);
+}
+
+// One Y field: blank (no point), Null, Empty or a number; false for anything else.
+bool ReadYField(const std::string& text, double x, bool& present, TiFilePoint& point) {
+    const std::string t = TrimText(text);
+    present = !t.empty();
+    if (!present) return true;
+    if (SameText(t, "Null")) {
+        point = {x, 0, ipdpsNull};
+        return true;
+    }
+    if (SameText(t, "Empty")) {
+        point = {x, 0, ipdpsEmpty};
+        return true;
+    }
+    const auto y = ReadFileFloat(t);
+    if (!y) return false;
+    point = {x, *y, ipdpsValid};
+    return true;
+}
+
+TiDataFileContents TextFault(int line, const std::string& what) {
+    TiDataFileContents out;
+    out.Error = what;
+    out.Line = line;
+    return out;
+}
+
+bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCompactValue; }
+
+void PutRawSingle(std::vector<uint8_t>& out, float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+// A value a single cannot carry is written as the file's "no value".
+void PutSingle(std::vector<uint8_t>& out, double value) {
+    PutRawSingle(out, FitsSingle(value) ? static_cast<float>(value) : kMissing);
+}
+
+}  // namespace
+
+std::string SanitizeDataTitle(const std::string& title, char separator) {
+    std::string out;
+    for (char c : title) {
+        if (c == separator || c == '\t' || c == '\r' || c == '\n' || c == ',')
+            out += ' ';
+        else
+            out += c;
+    }
+    // The column markers are the header's structure: a title must not bring its own.
+    for (const char* marker : {"(X)", "(Y)", "(x)", "(y)"}) {
+        for (size_t at; (at = out.find(marker)) != std::string::npos;) out.replace(at, 3, "( )");
+    }
+    return out;
+}
+
+std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
+                                       const std::vector<TiFileChannel>& channels, char separator) {
+    std::vector<std::string> lines;
+    std::string header;
+    size_t rows = 0;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const std::string t = SanitizeDataTitle(i < titles.size() ? titles[i] : "", separator);
+        if (i) header += separator;
+        header += t + "(X)" + separator + t + "(Y)";
+        rows = std::max(rows, channels[i].size());
+    }
+    lines.push_back(header);
+    for (size_t r = 0; r < rows; ++r) {
+        std::string line;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            if (i) line += separator;
+            if (r < channels[i].size())
+                line += FileFloatText(channels[i][r].X) + separator + PointYText(channels[i][r]);
+            else
+                line += separator;
+        }
+        lines.push_back(line);
+    }
+    return JoinTextLines(lines);
+}
+
+TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes) {
+    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
+    if (lines.empty()) return TextFault(1, "expected a header line");
+    // A plot without channels writes an empty header and nothing else.
+    if (TrimText(lines[0]).empty() && lines.size() == 1) return {};
+    const char sep = lines[0].find('\t') != std::string::npos ? '\t' : ',';
+    const std::vector<std::string> head = SplitFields(lines[0], sep);
+    // Pairs first: with untitled channels a paired header also starts with "(X)" alone.
+    bool paired = head.size() % 2 == 0;
+    for (size_t i = 0; paired && i < head.size(); ++i)
+        paired = EndsWithNoCase(TrimText(head[i]), i % 2 ? "(Y)" : "(X)");
+    bool sharedX = !paired && SameText(TrimText(head[0]), "(X)");
+    for (size_t i = 1; sharedX && i < head.size(); ++i)
+        sharedX = EndsWithNoCase(TrimText(head[i]), "(Y)");
+    if (!paired && !sharedX)
+        return TextFault(1,
+                         "expected a header of \"(X)\" and \"(Y)\" column pairs, or \"(X)\" "
+                         "and \"(Y)\" columns");
+    const size_t channels = sharedX ? head.size() - 1 : head.size() / 2;
+    TiDataFileContents out;
+    out.Channels.resize(channels);
+    for (size_t l = 1; l < lines.size(); ++l) {
+        const int lineNo = static_cast<int>(l + 1);
+        const std::vector<std::string> f = SplitFields(lines[l], sep);
+        if (f.size() > head.size())
+            return TextFault(lineNo,
+                             "expected at most " + std::to_string(head.size()) + " columns");
+        auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
+        for (size_t c = 0; c < channels; ++c) {
+            const std::string xText = TrimText(field(sharedX ? 0 : 2 * c));
+            if (xText.empty()) continue;
+            const auto x = ReadFileFloat(xText);
+            if (!x) return TextFault(lineNo, "expected a number for X, not \"" + xText + "\"");
+            TiFilePoint p;
+            bool present = false;
+            const std::string yText = field(sharedX ? c + 1 : 2 * c + 1);
+            if (!ReadYField(yText, *x, present, p))
+                return TextFault(lineNo, "expected a number, \"Null\" or \"Empty\" for Y, not \"" +
+                                             TrimText(yText) + "\"");
+            if (present) out.Channels[c].push_back(p);
+        }
+    }
+    return out;
+}
+
+std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator) {
+    std::string line = "(X)";
+    for (const std::string& t : titles) line += separator + SanitizeDataTitle(t, separator) + "(Y)";
+    return line;
+}
+
+std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator) {
+    std::string line = FileFloatText(x);
+    for (const TiFilePoint& p : values) line += separator + PointYText(p);
+    return line;
+}
+
+std::vector<uint8_t> CompactIntervalHeader(int channelCount) {
+    const std::string head = std::string(kMagic) + "\r\n" + std::to_string(channelCount) + "\r\n";
+    return {head.begin(), head.end()};
+}
+
+std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>& values) {
+    std::vector<uint8_t> out;
+    for (const TiFilePoint& p : values) {
+        if (row < 2) PutSingle(out, p.X);
+        // The format has no gap: a Null or Empty value is logged as no value.
+        PutSingle(out, p.Status == ipdpsValid ? p.Y : double(kMissing));
+    }
+    return out;
+}
+
+TiCompactIntervalBytes BuildCompactIntervalFile(const std::vector<TiFileChannel>& channels) {
+    TiCompactIntervalBytes out;
+    if (channels.empty()) {
+        out.Error = "Compact Interval files need at least one channel";
+        return out;
+    }
+    size_t rows = 0;
+    for (size_t c = 0; c < channels.size(); ++c) {
+        const TiFileChannel& ch = channels[c];
+        rows = std::max(rows, ch.size());
+        for (size_t i = 0; i < ch.size(); ++i) {
+            const std::string where =
+                "channel " + std::to_string(c) + ", point " + std::to_string(i) + ": ";
+            if (ch[i].Status != ipdpsValid) {
+                out.Error = where + "Compact Interval files cannot hold Null or Empty points";
+                return out;
+            }
+            if (!FitsSingle(ch[i].X) || !FitsSingle(ch[i].Y)) {
+                out.Error = where + "value outside the range a Compact Interval file holds";
+                return out;
+            }
+            if (i >= 2) {
+                // Only the first two X are stored; later ones must follow their interval.
+                const double expected = ch[0].X + double(i) * (ch[1].X - ch[0].X);
+                const double tolerance = 1e-6 * std::max({1.0, std::fabs(expected)});
+                if (std::fabs(ch[i].X - expected) > tolerance) {
+                    out.Error = where + "X does not follow the interval of the first two points";
+                    return out;
+                }
+            }
+        }
+    }
+    out.Bytes = CompactIntervalHeader(static_cast<int>(channels.size()));
+    for (size_t r = 0; r < rows; ++r) {
+        for (const TiFileChannel& ch : channels) {
+            const bool has = r < ch.size();
+            if (r < 2) PutSingle(out.Bytes, has ? ch[r].X : kMissing);
+            PutSingle(out.Bytes, has ? ch[r].Y : kMissing);
+        }
+    }
+    PutRawSingle(out.Bytes, kEndMarker);
+    return out;
+}
+
+bool IsCompactIntervalFile(std::span<const uint8_t> bytes) {
+    const size_t n = std::strlen(kMagic);
+    if (bytes.size() < n) return false;
+    std::string head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    if (!SameText(head, kMagic)) return false;
+    return bytes.size() == n || bytes[n] == '\r' || bytes[n] == '\n';
+}
+
+TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes) {
+    TiDataFileContents out;
+    auto fault = [&](int64_t offset, const std::string& what) {
+        out.Channels.clear();
+        out.Error = what;
+        out.Offset = offset;
+        return out;
+    };
+    size_t pos = 0;
+    auto readLine = [&](std::string& line) {
+        line.clear();
+        while (pos < bytes.size() && bytes[pos] != '\n') {
+            if (bytes[pos] != '\r') line += static_cast<char>(bytes[pos]);
+            ++pos;
+        }
+        if (pos >= bytes.size()) return false;
+        ++pos;
+        return true;
+    };
+    std::string line;
+    if (!readLine(line) || !SameText(line, kMagic))
+        return fault(0, "expected \"Compact Interval\" on the first line");
+    const size_t countAt = pos;
+    if (!readLine(line)) return fault(int64_t(countAt), "expected the channel count line");
+    int count = 0;
+    const std::string t = TrimText(line);
+    bool digits = !t.empty() && t.size() <= 9;
+    for (char c : t) digits = digits && c >= '0' && c <= '9';
+    if (digits) count = std::stoi(t);
+    if (!digits || count < 1 || count > kMaxCompactIntervalChannels)
+        return fault(int64_t(countAt), "expected a channel count from 1 to " +
+                                           std::to_string(kMaxCompactIntervalChannels));
+    out.Channels.resize(static_cast<size_t>(count));
+    std::vector<double> x0(static_cast<size_t>(count)), step(static_cast<size_t>(count));
+    auto readSingle = [&](double& v) {
+        if (bytes.size() - pos < 4) return false;
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits |= uint32_t(bytes[pos + i]) << (8 * i);
+        float f = 0;
+        std::memcpy(&f, &bits, 4);
+        v = f;
+        pos += 4;
+        return true;
+    };
+    for (int row = 0;; ++row) {
+        for (int c = 0; c < count; ++c) {
+            const size_t at = pos;
+            // The end of the file after a whole row ends the data as the marker does.
+            if (c == 0 && pos == bytes.size()) return out;
+            double x = 0, y = 0;
+            if (row < 2 && !readSingle(x)) return fault(int64_t(at), "Invalid Data");
+            if (row < 2 && x > 1.5e38) return out;
+            if (!readSingle(y)) return fault(int64_t(pos), "Invalid Data");
+            if (y > 1.5e38) return out;
+            if (std::isnan(x) || std::isnan(y)) return fault(int64_t(at), "Invalid Data");
+            const size_t ci = static_cast<size_t>(c);
+            if (row == 0) x0[ci] = x;
+            if (row == 1) step[ci] = x - x0[ci];
+            if (row >= 2) x = x0[ci] + double(row) * step[ci];
+            if (std::fabs(x) < kLargestCompactValue && std::fabs(y) < kLargestCompactValue)
+                out.Channels[ci].push_back({x, y, ipdpsValid});
+        }
+    }
+}
+
+std::string ChannelDataLine(const TiFilePoint& point, char separator) {
+    return FileFloatText(point.X) + separator +
+           (point.Status == ipdpsNull ? std::string("Null") : FileFloatText(point.Y));
+}
+
+std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator) {
+    std::vector<std::string> lines;
+    for (const TiFilePoint& p : points)
+        if (p.Status != ipdpsEmpty) lines.push_back(ChannelDataLine(p, separator));
+    return JoinTextLines(lines);
+}
+
+TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes) {
+    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
+    TiDataFileContents out;
+    out.Channels.resize(1);
+    if (lines.empty()) return out;
+    const char sep = lines[0].find('\t') != std::string::npos ? '\t' : ',';
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const int lineNo = static_cast<int>(l + 1);
+        const size_t at = lines[l].find(sep);
+        const std::string xText = at == std::string::npos ? "" : TrimText(lines[l].substr(0, at));
+        if (xText.empty()) continue;
+        const std::string yText = TrimText(lines[l].substr(at + 1));
+        const auto x = ReadFileFloat(xText);
+        if (!x) return TextFault(lineNo, "expected a number for X, not \"" + xText + "\"");
+        if (SameText(yText, "Null")) {
+            out.Channels[0].push_back({*x, 0, ipdpsNull});
+            continue;
+        }
+        const auto y = ReadFileFloat(yText);
+        if (!y)
+            return TextFault(lineNo, "expected a number or \"Null\" for Y, not \"" + yText + "\"");
+        out.Channels[0].push_back({*x, *y, ipdpsValid});
+    }
+    return out;
+}

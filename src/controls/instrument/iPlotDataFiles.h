@@ -1,0 +1,75 @@
+#pragma once
+// The plot's data files as pure functions between bytes and a staging model of points: the
+// separated text table (one X and Y column pair per channel), the shared-X text log (one X
+// column, one Y column per channel), the byte format "Compact Interval" and a channel's own
+// data and log lines. Every parser checks what it reads (counts, finite numbers, complete rows)
+// and gives the first fault with its line or byte offset; nothing is applied from a file that
+// does not read whole.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controls/instrument/iPlotDataStore.h"
+
+struct TiFilePoint {
+    double X = 0, Y = 0;
+    TiPlotDataPointStatus Status = ipdpsValid;
+    bool operator==(const TiFilePoint&) const = default;
+};
+using TiFileChannel = std::vector<TiFilePoint>;
+
+struct TiDataFileContents {
+    std::vector<TiFileChannel> Channels;
+    std::string Error;    // empty when the whole file read
+    int Line = 0;         // 1-based line of the fault in a text file
+    int64_t Offset = -1;  // byte offset of the fault in a Compact Interval file
+};
+
+// The most channels a Compact Interval file may announce.
+constexpr int kMaxCompactIntervalChannels = 10000;
+
+// The header's title text: separators, tabs, line breaks and the column markers it must not
+// hold are replaced, so the header always splits into the columns written.
+std::string SanitizeDataTitle(const std::string& title, char separator);
+
+// Text table: header "<title>(X)", "<title>(Y)" per channel, then a row per point index; a
+// channel without that point leaves its two columns empty.
+std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
+                                       const std::vector<TiFileChannel>& channels, char separator);
+// Reads either text layout, told apart by the header's structure: "(X)" alone in the first
+// column and "(Y)" columns after it is the shared-X log, "(X)"/"(Y)" pairs the table. The
+// separator is the tab when the header holds one, else the comma. Gives as many channels as
+// the header names.
+TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes);
+
+// The shared-X log's header and one row; a Null point is "Null", an Empty one "Empty".
+std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator);
+std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator);
+
+// Compact Interval: magic, channel count, per row the X of rows 0 and 1 and every Y as
+// little-endian singles, the end marker. Refuses (error set, no bytes) what the format cannot
+// hold: Null or Empty points, values a single cannot carry, and X values after the second row
+// that do not follow the interval of the first two.
+struct TiCompactIntervalBytes {
+    std::vector<uint8_t> Bytes;
+    std::string Error;
+};
+TiCompactIntervalBytes BuildCompactIntervalFile(const std::vector<TiFileChannel>& channels);
+// The header alone (magic and count), as a log begins.
+std::vector<uint8_t> CompactIntervalHeader(int channelCount);
+// The bytes of row `row` of a log: X for rows 0 and 1, then Y, per channel.
+std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>& values);
+// The count must be 1 to kMaxCompactIntervalChannels; reading stops at the end marker or at
+// the end of the file after a whole row; a cut row is "Invalid Data". Rows after the second
+// take X from the first two rows' interval.
+TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes);
+bool IsCompactIntervalFile(std::span<const uint8_t> bytes);
+
+// A channel's data file: "X<sep>Y" per point, "Null" for a gap, Empty points left out.
+std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator);
+std::string ChannelDataLine(const TiFilePoint& point, char separator);
+// The separator is the tab when the first line holds one, else the comma; lines with an empty
+// X are skipped; "Null" in any case is a gap.
+TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes);

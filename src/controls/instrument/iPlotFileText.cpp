@@ -1,0 +1,98 @@
+#include "controls/instrument/iPlotFileText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "controls/instrument/iPropText.h"
+#include "controls/instrument/iTypes.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Files.h"
+#include "platform/core/Utf8.h"
+
+std::string DecodeFileText(std::span<const uint8_t> bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (marked) text.erase(0, 3);
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        // Files from older versions were written in the system code page; in a file marked as
+        // UTF-8 a broken character is only that.
+        if (!NextUtf8(text, i, cp)) {
+            if (!marked) return AnsiToUtf8(text);
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines) {
+    std::vector<uint8_t> out;
+    for (const std::string& l : lines) {
+        out.insert(out.end(), l.begin(), l.end());
+        out.push_back('\r');
+        out.push_back('\n');
+    }
+    return out;
+}
+
+std::string FileFloatText(double value) {
+    // The shortest text that reads back to the same double.
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return FloatToStr(value);
+    return std::string(buf, p);
+}
+
+std::optional<double> ReadFileFloat(const std::string& text) {
+    try {
+        const double v = StrToFloat(text);
+        if (!std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string FileFault(const std::string& fileName, int line, const std::string& what) {
+    if (line <= 0) return fileName + ": " + what;
+    return fileName + ": line " + std::to_string(line) + ": " + what;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+    auto bytes = ReadAllBytes(fileName);
+    if (!bytes) throw EiError(FileFault(fileName, 0, "cannot be read"));
+    return std::move(*bytes);
+}
+
+void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+    if (!WriteAllBytes(fileName, bytes)) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+
+void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
+                   const char* errorPrefix) {
+    try {
+        SaveFileBytes(fileName, bytes);
+    } catch (const std::exception& e) {
+        throw EiError(errorPrefix + std::string(e.what()));
+    }
+}

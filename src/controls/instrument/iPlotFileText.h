@@ -1,0 +1,50 @@
+#pragma once
+// What the plot's text files share: turning file bytes into lines of UTF-8, numbers written
+// with "." whatever the locale and read back tolerantly, the error text that names the file
+// and the line, and the safe save.
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The file's text as UTF-8: a UTF-8 byte-order mark is dropped, and a file that is not valid
+// UTF-8 is taken as the system code page.
+std::string DecodeFileText(std::span<const uint8_t> bytes);
+// Lines ended by CR LF, LF or CR; a last line without an end counts, an empty tail does not.
+std::vector<std::string> SplitTextLines(const std::string& text);
+// Lines joined, each ended by CR LF.
+std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines);
+
+// A finite number written so it reads back exactly, with "." as the decimal point.
+std::string FileFloatText(double value);
+// A number with "." or "," as the point and blanks around it; nullopt when the text is not a
+// whole finite number.
+std::optional<double> ReadFileFloat(const std::string& text);
+
+// "<file>: line <n>: <what>" (or without the line when line is 0).
+std::string FileFault(const std::string& fileName, int line, const std::string& what);
+// The file's bytes, or raises EiError naming the file.
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+// Written to a temporary file renamed over the target; raises EiError naming the file.
+void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// The same, the error's text behind errorPrefix ("Error Saving Properties - ").
+void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
+                   const char* errorPrefix);
+
+// Applies staged; should that fail part-way, applies before (what was there) and raises the
+// first error again, so a load never leaves half a file applied.
+template <class Apply, class T>
+void ApplyOrRestore(Apply apply, const T& staged, const T& before) {
+    try {
+        apply(staged);
+    } catch (const std::exception&) {
+        try {
+            apply(before);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}

@@ -1,0 +1,133 @@
+#include "controls/instrument/iPlotPropertyFiles.h"
+
+#include <cmath>
+
+#include "controls/instrument/iPlotFileText.h"
+#include "platform/ui/Classes.h"
+
+TiPropertyFileContents ParsePropertyFile(std::span<const uint8_t> bytes) {
+    TiPropertyFileContents out;
+    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i + 1);
+        if (TrimText(lines[i]).empty()) continue;
+        const size_t eq = lines[i].find('=');
+        if (eq == std::string::npos) {
+            out.Lines.clear();
+            out.Error = "expected \"Name = value\"";
+            out.ErrorLine = lineNo;
+            return out;
+        }
+        TiPropertyLine line{lineNo, TrimText(lines[i].substr(0, eq)),
+                            TrimText(lines[i].substr(eq + 1))};
+        if (SameText(line.Name, "File Type") && out.FileType.empty() && !line.Value.empty())
+            out.FileType = line.Value;
+        else
+            out.Lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+std::string CheckPropertyValue(const TClassInfo& info, const std::string& name,
+                               const std::string& value) {
+    const size_t dot = name.find('.');
+    const TPropInfo* p = info.Find(dot == std::string::npos ? name : name.substr(0, dot));
+    if (!p || !p->HasSetter()) return "unknown property \"" + name + "\"";
+    if (dot != std::string::npos) {
+        if (p->Kind != TPropKind::Class || !p->ObjClass) return "unknown property \"" + name + "\"";
+        return CheckPropertyValue(*p->ObjClass, name.substr(dot + 1), value);
+    }
+    const std::string what = name + ": expected ";
+    switch (p->Kind) {
+        case TPropKind::Integer:
+        case TPropKind::Boolean:
+        case TPropKind::Enumeration:
+        case TPropKind::Set:
+        case TPropKind::Color: {
+            int64_t v = 0;
+            try {
+                v = StrToInt(value);
+            } catch (const std::exception&) {
+                return what + "a whole number, not \"" + value + "\"";
+            }
+            if (p->Kind == TPropKind::Boolean && v != 0 && v != 1) return what + "0 or 1";
+            if (p->Kind == TPropKind::Enumeration && p->Names && p->NamedValuesOnly) {
+                bool known = false;
+                int64_t top = 0;
+                for (const auto& [n, ord] : *p->Names) {
+                    known = known || ord == v;
+                    top = std::max<int64_t>(top, ord);
+                }
+                if (!known) return what + "a value from 0 to " + std::to_string(top);
+            }
+            if (p->Kind == TPropKind::Set && p->Names) {
+                int64_t mask = 0;
+                for (const auto& [n, bit] : *p->Names) mask |= int64_t(1) << bit;
+                if (v & ~mask) return what + "a set within " + std::to_string(mask);
+            }
+            if (!p->NamedValuesOnly && (v < p->OrdMin || v > p->OrdMax))
+                return what + "a number from " + std::to_string(p->OrdMin) + " to " +
+                       std::to_string(p->OrdMax);
+            if (p->Kind == TPropKind::Color && (v < INT32_MIN || v > UINT32_MAX))
+                return what + "a colour";
+            return {};
+        }
+        case TPropKind::Float:
+            if (!ReadFileFloat(value)) return what + "a finite number, not \"" + value + "\"";
+            return {};
+        case TPropKind::String:
+            return {};
+        default:
+            return "property \"" + name + "\" cannot be set from a settings file";
+    }
+}
+
+void ApplyPropertyLines(TPropObject object, const std::vector<TiPropertyLine>& lines) {
+    for (const TiPropertyLine& l : lines) ReadPropertyFromText(object, l.Name, l.Value, ".");
+}
+
+std::vector<std::string> LinesOf(const TStrings& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
+    return out;
+}
+
+std::vector<TiPropertyLine> PropertySnapshot(TPropObject object, const TStringList* skip) {
+    TStringList list;
+    WritePropertiesToList(object, "", list, skip, false);
+    std::vector<TiPropertyLine> out;
+    for (int i = 0; i < list.Count(); ++i) {
+        std::string name, value;
+        SplitAtSeparator(list[i], "=", name, value);
+        out.push_back({i + 1, name, value});
+    }
+    return out;
+}
+
+std::string ParseChannelConfig(std::span<const uint8_t> bytes, const TClassInfo& info,
+                               std::vector<TiPropertyLine>& staged) {
+    static const std::string kPrefix = "Channel.";
+    staged.clear();
+    const TiPropertyFileContents file = ParsePropertyFile(bytes);
+    auto at = [](int line, const std::string& what) {
+        return "line " + std::to_string(line) + ": " + what;
+    };
+    if (!file.Error.empty()) return at(file.ErrorLine, file.Error);
+    if (!SameText(file.FileType, "Plot Channel Config"))
+        return "Incompatible Plot Channel Configuration File Type";
+    for (const TiPropertyLine& l : file.Lines) {
+        TiPropertyLine s = l;
+        s.Name = l.Name.rfind(kPrefix, 0) == 0 ? l.Name.substr(kPrefix.size()) : std::string();
+        if (s.Name.empty() || SameText(s.Name, "Name")) {
+            staged.clear();
+            return at(l.Line, "unknown key \"" + l.Name + "\"");
+        }
+        const std::string fault = CheckPropertyValue(info, s.Name, s.Value);
+        if (!fault.empty()) {
+            staged.clear();
+            return at(l.Line, fault);
+        }
+        staged.push_back(std::move(s));
+    }
+    return {};
+}
