@@ -501,6 +501,69 @@ void TiComponentEditorListBox::DropSelectedAt(int y) {
     if (OnItemMove) OnItemMove(this);
 }
 
+// ---- file and font pickers, as window descriptions name them ----
+
+const TClassInfo& TiComponentEditorFontPicker::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TiComponentEditorFontPicker>("TiComponentEditorFontPicker")
+            .Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo())
+            .Creatable()
+            .Event("OnChange", &TiComponentEditorFontPicker::OnChange)
+            .Build();
+    return info;
+}
+const TClassInfo& TiComponentEditorFontPicker::ClassInfo() const { return StaticClassInfo(); }
+
+namespace {
+template <class P>
+auto PickerString(std::string P::*field) {
+    return std::pair{[field](P& p) { return p.*field; },
+                     [field](P& p, const std::string& v) { p.*field = v; }};
+}
+}  // namespace
+
+const TClassInfo& TiComponentEditorOpenPicker::StaticClassInfo() {
+    using P = TiComponentEditorOpenPicker;
+    static const TClassInfo info = [] {
+        TClassBuilder<P> b("TiComponentEditorOpenPicker");
+        b.Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo()).Creatable();
+        for (auto [name, field] : {std::pair{"FileName", &P::FileName}, std::pair{"Filter", &P::Filter},
+                                   std::pair{"DefaultExt", &P::DefaultExt},
+                                   std::pair{"DefaultDir", &P::DefaultDir}}) {
+            auto [get, set] = PickerString<P>(field);
+            b.Str(name, get, set);
+        }
+        b.Bool("FileMustExist", [](P& p) { return p.FileMustExist; },
+               [](P& p, bool v) { p.FileMustExist = v; });
+        b.Bool("AllowMultiSelect", [](P& p) { return p.AllowMultiSelect; },
+               [](P& p, bool v) { p.AllowMultiSelect = v; });
+        b.Event("OnChange", &P::OnChange);
+        return b.Build();
+    }();
+    return info;
+}
+const TClassInfo& TiComponentEditorOpenPicker::ClassInfo() const { return StaticClassInfo(); }
+
+const TClassInfo& TiComponentEditorSavePicker::StaticClassInfo() {
+    using P = TiComponentEditorSavePicker;
+    static const TClassInfo info = [] {
+        TClassBuilder<P> b("TiComponentEditorSavePicker");
+        b.Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo()).Creatable();
+        for (auto [name, field] : {std::pair{"FileName", &P::FileName}, std::pair{"Filter", &P::Filter},
+                                   std::pair{"DefaultExt", &P::DefaultExt},
+                                   std::pair{"DefaultDir", &P::DefaultDir}}) {
+            auto [get, set] = PickerString<P>(field);
+            b.Str(name, get, set);
+        }
+        b.Int("FilterIndex", [](P& p) { return p.FilterIndex; },
+              [](P& p, int v) { p.FilterIndex = v; });
+        b.Event("OnChange", &P::OnChange);
+        return b.Build();
+    }();
+    return info;
+}
+const TClassInfo& TiComponentEditorSavePicker::ClassInfo() const { return StaticClassInfo(); }
+
 // ---- colour picker ----
 
 const TClassInfo& TiComponentEditorColorPicker::StaticClassInfo() {
@@ -729,6 +792,9 @@ void RegisterEditorControls() {
           &TiComponentEditorComboBox::StaticClassInfo(),
           &TiComponentEditorListBox::StaticClassInfo(),
           &TiComponentEditorColorPicker::StaticClassInfo(),
+          &TiComponentEditorFontPicker::StaticClassInfo(),
+          &TiComponentEditorOpenPicker::StaticClassInfo(),
+          &TiComponentEditorSavePicker::StaticClassInfo(),
           &TiComponentEditorGroupBox::StaticClassInfo(), &TiPaintBox::StaticClassInfo()})
         RegisterClass(*c);
 }

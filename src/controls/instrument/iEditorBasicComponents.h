@@ -266,6 +266,8 @@ class TiComponentEditorColorPicker : public TCustomControl {
 class TiComponentEditorFontPicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorFontPicker(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     TFont* PickedFont() { return &font_; }
     void SetPickedFont(const TFont& f) { font_.Assign(f); }
     TNotifyEvent OnChange;
@@ -278,6 +280,8 @@ class TiComponentEditorFontPicker : public TiComponentEditorButton {
 class TiComponentEditorOpenPicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorOpenPicker(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     std::string FileName, Filter, DefaultExt, DefaultDir;
     bool FileMustExist = false, AllowMultiSelect = false;
     TStrings* Files() { return &files_; }
@@ -291,6 +295,8 @@ class TiComponentEditorOpenPicker : public TiComponentEditorButton {
 class TiComponentEditorSavePicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorSavePicker(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     std::string FileName, Filter, DefaultExt, DefaultDir;
     int FilterIndex = 1;
     bool DefaultDirUsed = false;
