@@ -9,6 +9,8 @@ pickers) + the widget kind; NAMES lists the names that do not follow that rule.
 
 Run from the repository root: tools/dialogs/gen_plot_editor.py. The output is committed."""
 
+import re
+
 OUT = "resources/forms/iPlotEditor.form"
 BINDINGS_OUT = "src/controls/instrument/iPlotEditorBindings.inc"
 
@@ -364,15 +366,24 @@ def q(s):
 CHANGE = {"E": "OnUpdate", "C": "OnClick", "O": "OnChange", "R": "OnClick", "P": "OnChange",
           "F": "OnChange", "N": "OnChange", "M": "OnUpdate", "D": "OnUpdate"}
 
-AREA_W, ROW_H, ROWS = 430, 23, 8
+AREA_W, ROW_H, ROWS = 510, 23, 8
+FORM_W = 660  # wide enough for the twelve tabs in one row
 
 
 def widgets(w, prefix, props, handler):
-    cols = max(1, -(-len(props) // ROWS))
+    # A radio group takes two rows and never starts on a column's last row.
+    slots, slot = [], 0
+    for p in props:
+        height = 2 if p[1] == "R" else 1
+        if slot % ROWS + height > ROWS:
+            slot += ROWS - slot % ROWS
+        slots.append(slot)
+        slot += height
+    cols = max(1, -(-slot // ROWS))
     col_w = AREA_W // cols
     for i, p in enumerate(props):
-        x = 6 + (i // ROWS) * col_w
-        y = 6 + (i % ROWS) * ROW_H
+        x = 6 + (slots[i] // ROWS) * col_w
+        y = 6 + (slots[i] % ROWS) * ROW_H
         name, kind = p[0], p[1]
         if name.startswith("!"):  # a button or a file picker
             wname = prefix + name[1:]
@@ -398,15 +409,16 @@ def widgets(w, prefix, props, handler):
             continue
         wname = widget_name(prefix, name, kind)
         BINDINGS.append((wname, prefix, name, kind))
-        caption = name
+        caption = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name)
         if kind == "C":
             w.obj(wname, "TiComponentEditorCheckBox",
                   [("Left", x), ("Top", y + 2), ("Width", col_w - 8), ("Height", 17),
                    ("Caption", q(caption)), ("OnClick", handler)])
             continue
         lw = col_w // 2 if cols > 1 else 150
-        w.obj(wname + "Label", "TLabel",
-              [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
+        if kind != "R":  # a radio group carries its caption itself
+            w.obj(wname + "Label", "TLabel",
+                  [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
         ww = col_w - lw - 8 if cols > 1 else 200
         common = [("Left", x + lw), ("Top", y), ("Width", ww)]
         if kind in "EM":
@@ -423,8 +435,9 @@ def widgets(w, prefix, props, handler):
                   common + [("Items.Strings", p[2]), ("OnChange", handler)])
         elif kind == "R":
             w.obj(wname, "TiComponentEditorRadioGroup",
-                  common + [("Height", 21), ("Columns", len(p[2])), ("Items.Strings", p[2]),
-                            ("OnClick", handler)])
+                  [("Left", x), ("Top", y), ("Width", col_w - 8), ("Height", 2 * ROW_H - 4),
+                   ("Caption", q(caption)), ("Columns", len(p[2])), ("Items.Strings", p[2]),
+                   ("OnClick", handler)])
         elif kind == "P":
             w.obj(wname, "TiComponentEditorColorPicker",
                   [("Left", x + lw), ("Top", y), ("OnChange", handler)])
@@ -448,9 +461,9 @@ def object_page(w, sheet, caption, prefix, buttons, tabs):
         w.obj(remove, "TiComponentEditorButton",
               [("Left", 66), ("Top", list_h + 10), ("Width", 56), ("Height", 23),
                ("Caption", q("Remove")), ("OnClick", remove + "Click")])
-        left, width = 128, 440
+        left, width = 128, FORM_W - 136
     else:
-        left, width = 4, 564
+        left, width = 4, FORM_W - 12
     w.open(prefix + "PageControl", "TiComponentEditorPageControl",
            [("Left", left), ("Top", 4), ("Width", width), ("Height", 240)])
     if not buttons:
@@ -550,7 +563,7 @@ CONTROL_TABS = [
 def control_page(w):
     w.open("GeneralTabSheet", "TTabSheet", [("Caption", q("Control"))])
     w.open("ControlPageControl", "TiComponentEditorPageControl",
-           [("Left", 4), ("Top", 4), ("Width", 564), ("Height", 240)])
+           [("Left", 4), ("Top", 4), ("Width", FORM_W - 12), ("Height", 240)])
     for tab, props in CONTROL_TABS:
         w.open("Control" + "".join(ch for ch in tab if ch.isalnum()) + "TabSheet", "TTabSheet",
                [("Caption", q(tab))])
@@ -562,9 +575,16 @@ def control_page(w):
             else:
                 # Controls named in full: the name minus its kind's suffix is the rule's base.
                 rows.append(("#" + p[0],) + p[1:])
+        slots, slot = [], 0
+        for p in rows:
+            height = 2 if p[1] == "R" else 1
+            if slot % ROWS + height > ROWS:
+                slot += ROWS - slot % ROWS
+            slots.append(slot)
+            slot += height
         for i, p in enumerate(rows):
-            x = 6 + (i // ROWS) * 270
-            y = 6 + (i % ROWS) * ROW_H
+            x = 6 + (slots[i] // ROWS) * 300
+            y = 6 + (slots[i] % ROWS) * ROW_H
             if p[0].startswith("!"):
                 name, caption = p[0][1:], p[1]
                 if len(p) > 2:
@@ -592,7 +612,9 @@ def control_page(w):
                       [("Left", x), ("Top", y + 2), ("Width", 250), ("Height", 17),
                        ("Caption", q(caption)), ("OnClick", handler)])
                 continue
-            w.obj(name + "Label", "TLabel", [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
+            if kind != "R":
+                w.obj(name + "Label", "TLabel",
+                      [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
             common = [("Left", x + 120), ("Top", y), ("Width", 140)]
             if kind == "E":
                 w.obj(name, "TiComponentEditorEdit", common + [("OnUpdate", handler)])
@@ -602,8 +624,9 @@ def control_page(w):
                                 ("OnChange", handler)])
             elif kind == "R":
                 w.obj(name, "TiComponentEditorRadioGroup",
-                      common + [("Height", 21), ("Columns", len(p[3])),
-                                ("Items.Strings", p[3]), ("OnClick", handler)])
+                      [("Left", x), ("Top", y), ("Width", 280), ("Height", 2 * ROW_H - 4),
+                       ("Caption", q(caption)), ("Columns", len(p[3])),
+                       ("Items.Strings", p[3]), ("OnClick", handler)])
             elif kind == "P":
                 w.obj(name, "TiComponentEditorColorPicker",
                       [("Left", x + 120), ("Top", y), ("OnChange", handler)])
@@ -620,7 +643,7 @@ def main():
     w = Writer()
     w.open("iPlotEditorForm", "TiPlotEditorForm",
            [("BorderIcons", "[biSystemMenu]"), ("BorderStyle", "bsDialog"),
-            ("Caption", q("Plot")), ("ClientWidth", 576), ("ClientHeight", 272),
+            ("Caption", q("Plot")), ("ClientWidth", FORM_W), ("ClientHeight", 272),
             ("Position", "poScreenCenter")])
     w.open("PageControl", "TiComponentEditorPageControl", [("Align", "alClient")])
     control_page(w)

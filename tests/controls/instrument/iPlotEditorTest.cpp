@@ -373,7 +373,6 @@ TEST_F(PlotEditorTest, ModalOpeningsRememberThePage) {
 }
 
 TEST_F(PlotEditorTest, RendersToPng) {
-    editor->SetBounds(0, 0, 584, 306);
     editor->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
     struct Shot {
