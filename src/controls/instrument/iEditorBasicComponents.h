@@ -64,6 +64,10 @@ class TiComponentEditorEdit : public TEdit {
     void SetAsInteger(int v);
     // General format, up to 15 significant digits.
     void SetAsFloat(double v);
+    // The text as a date and time in the short form "m/d/yyyy h:nn:ss" (either part alone is
+    // accepted); a text that is neither raises EConvertError.
+    double AsDateTime() const;
+    void SetAsDateTime(double v);
 
     // As if the user had typed the value and left the field.
     void SetStringWithEvent(const std::string& v);
@@ -346,6 +350,14 @@ class TiPaintBox : public TCustomControl {
   protected:
     void Paint() override;
 };
+
+// The answer a widget gives when the dialog navigation asks which keys it wants (1 the arrows,
+// 2 the Tab key, 4 every key): edits and combo boxes add the arrows and Tab to their class's
+// answer, the page control adds every key and Tab, the check box, list box and pickers answer
+// every key and Tab, anything else keeps its class's answer.
+int EditorDialogCode(const TComponent* widget, int classAnswer);
+// Edits and combo boxes keep the Left and Right arrow keys (37, 39) for themselves.
+bool EditorWantsSpecialKey(const TComponent* widget, uint16_t key);
 
 // Makes the editor widgets and the platform controls their windows use known to the
 // window-description loader (once).

@@ -337,3 +337,61 @@ TEST_F(EditorWidgets, TabLeavesAnEditForTheNextFieldAndCommitsIt) {
 }
 
 }  // namespace
+
+TEST_F(EditorWidgets, AnEditReadsAndWritesDateTimes) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    struct Case {
+        const char* text;
+        double value;
+    } const kCases[] = {
+        {"12/30/1899", 0},
+        {"1/1/1900 12:00:00", 2.5},
+        {"  1/2/1900 6:00  ", 3.25},
+        {"18:00:00", 0.75},
+        {"0:00:00.500", 0.5 / 86400},
+        {"2/29/2000 00:00:01", 36585 + 1.0 / 86400},
+    };
+    for (const auto& c : kCases) {
+        e->SetAsString(c.text);
+        EXPECT_NEAR(e->AsDateTime(), c.value, 1e-9) << c.text;
+    }
+    for (const char* bad : {"", "abc", "2/30/2001", "13/1/2000", "1/1/2000 24:00", "1/1",
+                            "1/1/2000 10:61", "10:00:00x"}) {
+        e->SetAsString(bad);
+        EXPECT_THROW(e->AsDateTime(), EConvertError) << bad;
+    }
+    form->UserChanges = 0;
+    e->SetAsDateTime(36526.75);
+    EXPECT_EQ(e->AsString(), "1/1/2000 18:00:00");
+    EXPECT_EQ(e->OriginalText(), "1/1/2000 18:00:00");
+    EXPECT_EQ(form->UserChanges, 0);
+}
+
+TEST_F(EditorWidgets, DialogCodeAnswersFollowTheWidgetKind) {
+    TiComponentEditorEdit edit;
+    TiComponentEditorComboBox combo;
+    TiComponentEditorPageControl pages;
+    TiComponentEditorButton button;
+    TiComponentEditorCheckBox check;
+    TiComponentEditorListBox list;
+    TiComponentEditorColorPicker colour;
+    TiComponentEditorFontPicker font;
+    TiComponentEditorOpenPicker open;
+    TiComponentEditorSavePicker save;
+    struct Case {
+        const TComponent* widget;
+        int classAnswer, answer;
+        bool arrows;
+    } const kCases[] = {
+        {&edit, 0x80, 0x83, true},    {&combo, 0x100, 0x103, true}, {&pages, 1, 7, false},
+        {&button, 0x10, 0x10, false}, {&check, 0x20, 6, false},     {&list, 0, 6, false},
+        {&colour, 0, 6, false},       {&font, 0x10, 6, false},      {&open, 0x10, 6, false},
+        {&save, 0x10, 6, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(EditorDialogCode(c.widget, c.classAnswer), c.answer) << c.widget->ClassName();
+        EXPECT_EQ(EditorWantsSpecialKey(c.widget, 37), c.arrows);
+        EXPECT_EQ(EditorWantsSpecialKey(c.widget, 39), c.arrows);
+        EXPECT_FALSE(EditorWantsSpecialKey(c.widget, 38));
+    }
+}

@@ -1,5 +1,3 @@
-#include "controls/instrument/iPlotEditor.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,10 +10,11 @@
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
-#include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iPlotManagers.h"
+#include "controls/instrument/iPlotToolBar.h"
 #include "platform/ui/Menus.h"
 
 namespace {
@@ -71,9 +70,9 @@ class PlotEditorTest : public InstrumentTestBase {
 }  // namespace
 
 TEST_F(PlotEditorTest, HasTwelvePagesInOrder) {
-    const char* const kCaptions[] = {"Control", "Layout",  "Channels", "Cursors",
-                                     "Limits",  "Labels",  "X-Axes",   "Y-Axes",
-                                     "Legend",  "Tables",  "ToolBar",  "Data View"};
+    const char* const kCaptions[] = {"Control", "Layout", "Channels", "Cursors",
+                                     "Limits",  "Labels", "X-Axes",   "Y-Axes",
+                                     "Legend",  "Tables", "ToolBar",  "Data View"};
     TPageControl* pc = editor->PageControl();
     ASSERT_EQ(pc->PageCount(), 12);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(pc->Pages(i)->Caption(), kCaptions[i]) << i;
@@ -224,14 +223,12 @@ TEST_F(PlotEditorTest, NamePickersListTheAxesAndKeepAnUnknownName) {
     W<TiComponentEditorEdit>("ChannelTitleEdit")->SetStringWithEvent("Pressure");
     EXPECT_EQ(ch->YAxisName(), "Nowhere");
     // The child-reference pickers list the other direction's axes.
-    EXPECT_EQ(W<TiComponentEditorComboBox>("XAxisCartesianChildRefAxisNameComboBox")
-                  ->Items()
-                  ->Get(1),
-              "Y-Axis 1");
-    EXPECT_EQ(W<TiComponentEditorComboBox>("YAxisCartesianChildRefAxisNameComboBox")
-                  ->Items()
-                  ->Get(1),
-              "X-Axis 1");
+    EXPECT_EQ(
+        W<TiComponentEditorComboBox>("XAxisCartesianChildRefAxisNameComboBox")->Items()->Get(1),
+        "Y-Axis 1");
+    EXPECT_EQ(
+        W<TiComponentEditorComboBox>("YAxisCartesianChildRefAxisNameComboBox")->Items()->Get(1),
+        "X-Axis 1");
     // The data view's grid pickers end with <All>.
     auto* grid = W<TiComponentEditorComboBox>("DataViewGridXAxisNameComboBox");
     EXPECT_EQ(grid->Items()->Get(grid->Items()->Count() - 1), "<All>");
@@ -361,8 +358,10 @@ TEST_F(PlotEditorTest, ModalOpeningsRememberThePage) {
     int shown = 0;
     PlotEditorModalRunner = [&](TForm* f) {
         auto* e = dynamic_cast<TiPlotEditorForm*>(f);
-        if (shown++ == 0) e->PageControl()->SetActivePageIndex(6);
-        else EXPECT_EQ(e->PageControl()->ActivePageIndex(), 6);
+        if (shown++ == 0)
+            e->PageControl()->SetActivePageIndex(6);
+        else
+            EXPECT_EQ(e->PageControl()->ActivePageIndex(), 6);
         return mrOk;
     };
     TiXYPlot other;
@@ -378,8 +377,10 @@ TEST_F(PlotEditorTest, RendersToPng) {
     struct Shot {
         int page;
         const char* file;
-    } const kShots[] = {{6, "plot_editor_xaxes.png"}, {1, "plot_editor_layout.png"},
-                        {2, "plot_editor_channels.png"}, {0, "plot_editor_control.png"}};
+    } const kShots[] = {{6, "plot_editor_xaxes.png"},
+                        {1, "plot_editor_layout.png"},
+                        {2, "plot_editor_channels.png"},
+                        {0, "plot_editor_control.png"}};
     for (const auto& s : kShots) {
         editor->PageControl()->SetActivePageIndex(s.page);
         QApplication::processEvents();
