@@ -545,7 +545,44 @@ const TClassInfo& TiComponentEditorListBox::StaticClassInfo() {
 }
 const TClassInfo& TiComponentEditorListBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TListBox(owner) {}
+TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TListBox(owner) {
+    SetOwnerDraw([this](TCanvas* c, int index, const TRect& r,
+                        bool selected) { DrawLine(c, index, r, selected); },
+                 itemHeight_);
+    SetInternalDrag(true);
+    OnDropAt = [this](int y) { DropSelectedAt(y); };
+}
+
+void TiComponentEditorListBox::SetItemHeight(int v) {
+    itemHeight_ = std::max(1, v);
+    SetOwnerDraw([this](TCanvas* c, int index, const TRect& r,
+                        bool selected) { DrawLine(c, index, r, selected); },
+                 itemHeight_);
+}
+
+void TiComponentEditorListBox::DrawLine(TCanvas* canvas, int index, const TRect& r, bool selected) {
+    if (OnDrawItem) return OnDrawItem(canvas, index, r, selected);
+    bool box = true;
+    std::string text = index < Count() ? Items()->Get(index) : std::string();
+    TColor color = 255;
+    if (OnGetData) OnGetData(this, index, box, text, color);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(selected ? clTeal : clWindow);
+    canvas->FillRect(r);
+    canvas->SetFont(*Font());
+    canvas->Font()->SetColor(selected ? clWhite : clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    const int textLeft = r.Left + (box ? 22 : 2);
+    canvas->TextOut(textLeft, r.Top + (r.Bottom - r.Top - canvas->TextHeight("Ag")) / 2, text);
+    if (box) {
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(color);
+        canvas->Pen()->SetStyle(psSolid);
+        canvas->Pen()->SetColor(clBlack);
+        canvas->Pen()->SetWidth(1);
+        canvas->Rectangle(r.Left + 2, r.Top + 1, r.Left + 18, r.Bottom - 1);
+    }
+}
 
 void TiComponentEditorListBox::SelectLast() { SetItemIndex(Count() - 1); }
 

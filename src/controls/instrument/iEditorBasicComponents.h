@@ -220,7 +220,7 @@ class TiComponentEditorListBox : public TListBox {
     explicit TiComponentEditorListBox(TComponent* owner = nullptr);
     // Height of one line, for the drop position.
     int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int v) { itemHeight_ = std::max(1, v); }
+    void SetItemHeight(int v);
     void SelectLast();
     // Removes the selected line and frees its object; the same place stays selected (or the new
     // last line).
@@ -234,6 +234,10 @@ class TiComponentEditorListBox : public TListBox {
                        TColor& AColor)>
         OnGetData;
     TNotifyEvent OnItemMove;
+    // Draws a line in place of the list's own look (selected lines teal with white text, a
+    // colour box before the text when OnGetData asks for one).
+    TDrawLineEvent OnDrawItem;
+    void DrawLine(TCanvas* canvas, int index, const TRect& rect, bool selected);
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <memory>
 
@@ -12,6 +14,11 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
+
+TColor PixelOfImage(const QImage& img, int x, int y) {
+    const QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
 
 class CountingEditor : public TiCustomEditorForm {
   public:
@@ -394,4 +401,36 @@ TEST_F(EditorWidgets, DialogCodeAnswersFollowTheWidgetKind) {
         EXPECT_EQ(EditorWantsSpecialKey(c.widget, 39), c.arrows);
         EXPECT_FALSE(EditorWantsSpecialKey(c.widget, 38));
     }
+}
+
+TEST_F(EditorWidgets, AListDrawsItsLinesWithColourBoxes) {
+    auto* list = Add<TiComponentEditorListBox>(10, 10);
+    list->SetBounds(10, 10, 150, 80);
+    list->Items()->Add("Channel 1");
+    list->Items()->Add("Label");
+    list->OnGetData = [](TObject*, int index, bool& box, std::string& text, TColor& color) {
+        box = index == 0;
+        color = 0x00FF00;
+        text = index == 0 ? "Pressure" : "Title";
+    };
+    list->SetItemIndex(0);
+    QApplication::processEvents();
+    const QImage img = TestWidget(list)->grab().toImage();
+    img.save("editor_list.png");
+    // Find the lines inside the frame: line 0 is selected (teal), line 1 is not (window).
+    const int h = list->ItemHeight();
+    int top = -1;
+    for (int y = 0; y < 10 && top < 0; ++y)
+        if (PixelOfImage(img, 40, y) == clTeal) top = y;
+    ASSERT_GE(top, 0);
+    const int left = [&] {
+        for (int x = 0; x < 10; ++x)
+            if (PixelOfImage(img, x, top + h / 2) != PixelOfImage(img, 0, 0)) return x;
+        return 0;
+    }();
+    EXPECT_EQ(PixelOfImage(img, left + 10, top + h / 2), TColor(0x00FF00));  // the colour box
+    EXPECT_EQ(PixelOfImage(img, left + 2, top + h / 2), clBlack);            // its outline
+    const TColor white = 0xFFFFFF;
+    EXPECT_EQ(PixelOfImage(img, left + 100, top + h + h / 2), white);  // line 1, not selected
+    EXPECT_EQ(PixelOfImage(img, left + 10, top + h + 1), white);       // and with no box
 }
