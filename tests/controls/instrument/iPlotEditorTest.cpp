@@ -115,6 +115,17 @@ TEST_F(PlotEditorTest, APageLoadsTheSelectedObjectAndWritesBackOnlyTheChangedPro
     EXPECT_EQ(axis->Min(), 0.1 + 0.2);  // never re-rounded
     EXPECT_EQ(editor->ListOf("XAxis")->Items()->Get(0), "Seconds");
 
+    // A choice box with no selection writes nothing (never the ordinal -1).
+    auto* style = W<TiComponentEditorComboBox>("XAxisCartesianStyleComboBox");
+    auto none = Snapshot(axis);
+    style->SetAsInteger(-1);
+    style->OnChange(style);
+    EXPECT_TRUE(Changed(none, Snapshot(axis)).empty());
+    style->SetAsInteger(1);
+    style->OnChange(style);
+    EXPECT_EQ(Changed(none, Snapshot(axis)), std::vector<std::string>{"CartesianStyle"});
+    EXPECT_EQ(axis->CartesianStyle(), ipcsMaster);
+
     // A check box and a choice box write their one property too.
     auto before = Snapshot(axis);
     W<TiComponentEditorCheckBox>("XAxisReverseScaleCheckBox")->SetChecked(true);
