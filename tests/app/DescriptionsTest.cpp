@@ -12,6 +12,7 @@
 
 #include "app/Startup.h"
 #include "controls/instrument/iOPCExplorer.h"
+#include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iValueConverterEdit.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
@@ -67,6 +68,7 @@ TEST(WindowDescriptions, EveryCompiledInDescriptionLoadsIntoItsWindow) {
     // Windows the program makes only when they are asked for.
     new TiOPCExplorerForm(&app);
     new TiValueConverterEditForm(&app);
+    new TiPlotEditorForm(&app);
 
     std::map<std::string, TForm*> windows;  // by lower-case name
     for (int i = 0; i < app.ComponentCount(); ++i)
