@@ -13,6 +13,7 @@
 #include "app/Startup.h"
 #include "controls/instrument/iOPCExplorer.h"
 #include "controls/instrument/iPlotPreview.h"
+#include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iValueConverterEdit.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
@@ -70,6 +71,7 @@ TEST(WindowDescriptions, EveryCompiledInDescriptionLoadsIntoItsWindow) {
     new TiValueConverterEditForm(&app);
     new TiPlotPreviewForm(&app);
     new TiPlotPreviewSettingsForm(&app);
+    new TiPlotEditorForm(&app);
 
     std::map<std::string, TForm*> windows;  // by lower-case name
     for (int i = 0; i < app.ComponentCount(); ++i)

@@ -6,6 +6,7 @@
 
 #include "controls/instrument/iCommonDialogs.h"
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotText.h"
 #include "controls/instrument/iRegister.h"
 #include "controls/instrument/iValueConverterEdit.h"
 #include "platform/core/FloatText.h"
@@ -67,6 +68,86 @@ void TiComponentEditorEdit::SetAsString(const std::string& v) {
 
 void TiComponentEditorEdit::SetAsInteger(int v) { SetAsString(std::to_string(v)); }
 void TiComponentEditorEdit::SetAsFloat(double v) { SetAsString(FloatToStrF(v, ffGeneral, 15, 0)); }
+
+namespace {
+// Reads "a<sep>b[<sep>c[.frac]]" as up to three numbers; false on anything else.
+bool ReadParts(const std::string& s, char sep, int parts[3], int& count, int* millis) {
+    count = 0;
+    size_t i = 0;
+    while (i < s.size() && count < 3) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        long v = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            v = v * 10 + (s[i] - '0');
+            if (v > 99999) return false;
+            ++i;
+        }
+        parts[count++] = static_cast<int>(v);
+        if (i == s.size()) break;
+        if (millis && count == 3 && s[i] == '.') {
+            ++i;
+            int ms = 0, digits = 0;
+            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && digits < 3) {
+                ms = ms * 10 + (s[i++] - '0');
+                ++digits;
+            }
+            while (digits++ < 3) ms *= 10;
+            *millis = ms;
+            return i == s.size();
+        }
+        if (s[i] != sep) return false;
+        ++i;
+        if (i == s.size()) return false;
+    }
+    return i == s.size() && count >= 2;
+}
+}  // namespace
+
+double TiComponentEditorEdit::AsDateTime() const {
+    std::string t = Text();
+    const size_t b = t.find_first_not_of(" \t");
+    const size_t e = t.find_last_not_of(" \t");
+    t = b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+    const auto bad = [&t] { return EConvertError("'" + t + "' is not a valid date and time"); };
+    std::string datePart, timePart;
+    const size_t space = t.find(' ');
+    if (space != std::string::npos) {
+        datePart = t.substr(0, space);
+        timePart = t.substr(t.find_first_not_of(' ', space));
+    } else if (t.find('/') != std::string::npos) {
+        datePart = t;
+    } else {
+        timePart = t;
+    }
+    if (datePart.empty() && timePart.empty()) throw bad();
+    double value = 0;
+    if (!datePart.empty()) {
+        int p[3] = {0, 0, 0}, n = 0;
+        if (!ReadParts(datePart, '/', p, n, nullptr) || n != 3) throw bad();
+        try {
+            value = EncodeDate(p[2], p[0], p[1]);
+        } catch (const std::exception&) {
+            throw bad();
+        }
+        // A date alone must name a real day: EncodeDate clamps nothing it is given.
+        int y = 0, m = 0, d = 0;
+        DecodeDate(value, y, m, d);
+        if (y != p[2] || m != p[0] || d != p[1]) throw bad();
+    }
+    if (!timePart.empty()) {
+        int p[3] = {0, 0, 0}, n = 0, ms = 0;
+        if (!ReadParts(timePart, ':', p, n, &ms) || p[0] > 23 || p[1] > 59 || p[2] > 59)
+            throw bad();
+        const double frac = (p[0] * 3600000.0 + p[1] * 60000.0 + p[2] * 1000.0 + ms) / 86400000.0;
+        // Before 1899-12-30 the day counts down while the time of day still counts up.
+        value = value < 0 ? value - frac : value + frac;
+    }
+    return value;
+}
+
+void TiComponentEditorEdit::SetAsDateTime(double v) {
+    SetAsString(FormatDateTimeText("m/d/yyyy h:nn:ss", v));
+}
 
 void TiComponentEditorEdit::SetStringWithEvent(const std::string& v) {
     SetText(v);
@@ -464,7 +545,44 @@ const TClassInfo& TiComponentEditorListBox::StaticClassInfo() {
 }
 const TClassInfo& TiComponentEditorListBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TListBox(owner) {}
+TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TListBox(owner) {
+    SetOwnerDraw([this](TCanvas* c, int index, const TRect& r,
+                        bool selected) { DrawLine(c, index, r, selected); },
+                 itemHeight_);
+    SetInternalDrag(true);
+    OnDropAt = [this](int y) { DropSelectedAt(y); };
+}
+
+void TiComponentEditorListBox::SetItemHeight(int v) {
+    itemHeight_ = std::max(1, v);
+    SetOwnerDraw([this](TCanvas* c, int index, const TRect& r,
+                        bool selected) { DrawLine(c, index, r, selected); },
+                 itemHeight_);
+}
+
+void TiComponentEditorListBox::DrawLine(TCanvas* canvas, int index, const TRect& r, bool selected) {
+    if (OnDrawItem) return OnDrawItem(canvas, index, r, selected);
+    bool box = true;
+    std::string text = index < Count() ? Items()->Get(index) : std::string();
+    TColor color = 255;
+    if (OnGetData) OnGetData(this, index, box, text, color);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(selected ? clTeal : clWindow);
+    canvas->FillRect(r);
+    canvas->SetFont(*Font());
+    canvas->Font()->SetColor(selected ? clWhite : clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    const int textLeft = r.Left + (box ? 22 : 2);
+    canvas->TextOut(textLeft, r.Top + (r.Bottom - r.Top - canvas->TextHeight("Ag")) / 2, text);
+    if (box) {
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(color);
+        canvas->Pen()->SetStyle(psSolid);
+        canvas->Pen()->SetColor(clBlack);
+        canvas->Pen()->SetWidth(1);
+        canvas->Rectangle(r.Left + 2, r.Top + 1, r.Left + 18, r.Bottom - 1);
+    }
+}
 
 void TiComponentEditorListBox::SelectLast() { SetItemIndex(Count() - 1); }
 
@@ -500,6 +618,72 @@ void TiComponentEditorListBox::DropSelectedAt(int y) {
     SetItemIndex(target);
     if (OnItemMove) OnItemMove(this);
 }
+
+// ---- file and font pickers, as window descriptions name them ----
+
+const TClassInfo& TiComponentEditorFontPicker::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TiComponentEditorFontPicker>("TiComponentEditorFontPicker")
+            .Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo())
+            .Creatable()
+            .Event("OnChange", &TiComponentEditorFontPicker::OnChange)
+            .Build();
+    return info;
+}
+const TClassInfo& TiComponentEditorFontPicker::ClassInfo() const { return StaticClassInfo(); }
+
+namespace {
+template <class P>
+auto PickerString(std::string P::*field) {
+    return std::pair{[field](P& p) { return p.*field; },
+                     [field](P& p, const std::string& v) { p.*field = v; }};
+}
+}  // namespace
+
+const TClassInfo& TiComponentEditorOpenPicker::StaticClassInfo() {
+    using P = TiComponentEditorOpenPicker;
+    static const TClassInfo info = [] {
+        TClassBuilder<P> b("TiComponentEditorOpenPicker");
+        b.Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo()).Creatable();
+        for (auto [name, field] :
+             {std::pair{"FileName", &P::FileName}, std::pair{"Filter", &P::Filter},
+              std::pair{"DefaultExt", &P::DefaultExt}, std::pair{"DefaultDir", &P::DefaultDir}}) {
+            auto [get, set] = PickerString<P>(field);
+            b.Str(name, get, set);
+        }
+        b.Bool(
+            "FileMustExist", [](P& p) { return p.FileMustExist; },
+            [](P& p, bool v) { p.FileMustExist = v; });
+        b.Bool(
+            "AllowMultiSelect", [](P& p) { return p.AllowMultiSelect; },
+            [](P& p, bool v) { p.AllowMultiSelect = v; });
+        b.Event("OnChange", &P::OnChange);
+        return b.Build();
+    }();
+    return info;
+}
+const TClassInfo& TiComponentEditorOpenPicker::ClassInfo() const { return StaticClassInfo(); }
+
+const TClassInfo& TiComponentEditorSavePicker::StaticClassInfo() {
+    using P = TiComponentEditorSavePicker;
+    static const TClassInfo info = [] {
+        TClassBuilder<P> b("TiComponentEditorSavePicker");
+        b.Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo()).Creatable();
+        for (auto [name, field] :
+             {std::pair{"FileName", &P::FileName}, std::pair{"Filter", &P::Filter},
+              std::pair{"DefaultExt", &P::DefaultExt}, std::pair{"DefaultDir", &P::DefaultDir}}) {
+            auto [get, set] = PickerString<P>(field);
+            b.Str(name, get, set);
+        }
+        b.Int(
+            "FilterIndex", [](P& p) { return p.FilterIndex; },
+            [](P& p, int v) { p.FilterIndex = v; });
+        b.Event("OnChange", &P::OnChange);
+        return b.Build();
+    }();
+    return info;
+}
+const TClassInfo& TiComponentEditorSavePicker::ClassInfo() const { return StaticClassInfo(); }
 
 // ---- colour picker ----
 
@@ -729,6 +913,31 @@ void RegisterEditorControls() {
           &TiComponentEditorComboBox::StaticClassInfo(),
           &TiComponentEditorListBox::StaticClassInfo(),
           &TiComponentEditorColorPicker::StaticClassInfo(),
+          &TiComponentEditorFontPicker::StaticClassInfo(),
+          &TiComponentEditorOpenPicker::StaticClassInfo(),
+          &TiComponentEditorSavePicker::StaticClassInfo(),
           &TiComponentEditorGroupBox::StaticClassInfo(), &TiPaintBox::StaticClassInfo()})
         RegisterClass(*c);
+}
+
+int EditorDialogCode(const TComponent* widget, int classAnswer) {
+    if (dynamic_cast<const TiComponentEditorEdit*>(widget) ||
+        dynamic_cast<const TiComponentEditorComboBox*>(widget))
+        return classAnswer | 3;
+    if (dynamic_cast<const TiComponentEditorPageControl*>(widget)) return classAnswer | 6;
+    if (dynamic_cast<const TiComponentEditorFontPicker*>(widget) ||
+        dynamic_cast<const TiComponentEditorOpenPicker*>(widget) ||
+        dynamic_cast<const TiComponentEditorSavePicker*>(widget) ||
+        dynamic_cast<const TiComponentEditorValueConverterPicker*>(widget) ||
+        dynamic_cast<const TiComponentEditorCheckBox*>(widget) ||
+        dynamic_cast<const TiComponentEditorListBox*>(widget) ||
+        dynamic_cast<const TiComponentEditorColorPicker*>(widget))
+        return 6;
+    return classAnswer;
+}
+
+bool EditorWantsSpecialKey(const TComponent* widget, uint16_t key) {
+    const bool own = dynamic_cast<const TiComponentEditorEdit*>(widget) ||
+                     dynamic_cast<const TiComponentEditorComboBox*>(widget);
+    return own && (key == 37 || key == 39);
 }

@@ -64,6 +64,10 @@ class TiComponentEditorEdit : public TEdit {
     void SetAsInteger(int v);
     // General format, up to 15 significant digits.
     void SetAsFloat(double v);
+    // The text as a date and time in the short form "m/d/yyyy h:nn:ss" (either part alone is
+    // accepted); a text that is neither raises EConvertError.
+    double AsDateTime() const;
+    void SetAsDateTime(double v);
 
     // As if the user had typed the value and left the field.
     void SetStringWithEvent(const std::string& v);
@@ -216,7 +220,7 @@ class TiComponentEditorListBox : public TListBox {
     explicit TiComponentEditorListBox(TComponent* owner = nullptr);
     // Height of one line, for the drop position.
     int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int v) { itemHeight_ = std::max(1, v); }
+    void SetItemHeight(int v);
     void SelectLast();
     // Removes the selected line and frees its object; the same place stays selected (or the new
     // last line).
@@ -230,6 +234,10 @@ class TiComponentEditorListBox : public TListBox {
                        TColor& AColor)>
         OnGetData;
     TNotifyEvent OnItemMove;
+    // Draws a line in place of the list's own look (selected lines teal with white text, a
+    // colour box before the text when OnGetData asks for one).
+    TDrawLineEvent OnDrawItem;
+    void DrawLine(TCanvas* canvas, int index, const TRect& rect, bool selected);
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -266,6 +274,8 @@ class TiComponentEditorColorPicker : public TCustomControl {
 class TiComponentEditorFontPicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorFontPicker(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     TFont* PickedFont() { return &font_; }
     void SetPickedFont(const TFont& f) { font_.Assign(f); }
     TNotifyEvent OnChange;
@@ -278,6 +288,8 @@ class TiComponentEditorFontPicker : public TiComponentEditorButton {
 class TiComponentEditorOpenPicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorOpenPicker(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     std::string FileName, Filter, DefaultExt, DefaultDir;
     bool FileMustExist = false, AllowMultiSelect = false;
     TStrings* Files() { return &files_; }
@@ -291,6 +303,8 @@ class TiComponentEditorOpenPicker : public TiComponentEditorButton {
 class TiComponentEditorSavePicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorSavePicker(TComponent* owner = nullptr);
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     std::string FileName, Filter, DefaultExt, DefaultDir;
     int FilterIndex = 1;
     bool DefaultDirUsed = false;
@@ -340,6 +354,14 @@ class TiPaintBox : public TCustomControl {
   protected:
     void Paint() override;
 };
+
+// The answer a widget gives when the dialog navigation asks which keys it wants (1 the arrows,
+// 2 the Tab key, 4 every key): edits and combo boxes add the arrows and Tab to their class's
+// answer, the page control adds every key and Tab, the check box, list box and pickers answer
+// every key and Tab, anything else keeps its class's answer.
+int EditorDialogCode(const TComponent* widget, int classAnswer);
+// Edits and combo boxes keep the Left and Right arrow keys (37, 39) for themselves.
+bool EditorWantsSpecialKey(const TComponent* widget, uint16_t key);
 
 // Makes the editor widgets and the platform controls their windows use known to the
 // window-description loader (once).

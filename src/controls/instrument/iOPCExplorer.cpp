@@ -52,6 +52,7 @@ void FillImages(TImageList* list) {
 
 TiOPCExplorerForm::TiOPCExplorerForm(TComponent* owner) : TForm(owner) {
     LoadDescription(":/forms/iOPCExplorer.form");
+    SetMinimumSize(250, 300);
     TreeView = FindComponent<TTreeView>("TreeView");
     ImageList = new TImageList(this);
     FillImages(ImageList);

@@ -16,6 +16,7 @@
 #include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iTypes.h"
+#include "platform/ui/Forms.h"
 
 const std::array<TColor, 30>& PlotChannelPalette() {
     static const std::array<TColor, 30> palette{
@@ -337,6 +338,7 @@ TiPlotMasterManager::TiPlotMasterManager(TiPlotComponent* owner) : owner_(owner)
 }
 
 TiPlotMasterManager::~TiPlotMasterManager() {
+    EditorForm.reset();
     destroying_ = true;
     for (auto* m : AllManagers()) m->Clear();
 }
@@ -357,6 +359,7 @@ void TiPlotMasterManager::InsertObject(TiPlotObjectOwnedManager& manager,
     TiPlotObject* raw = object.get();
     manager.Adopt(std::move(object));
     raw->DoInsert();
+    if (OnEditorInsert) OnEditorInsert(raw);
 }
 
 std::unique_ptr<TiPlotObject> TiPlotMasterManager::CreateObject(
@@ -456,6 +459,7 @@ void TiPlotMasterManager::DoObjectRemove(TObject* sender) {
     // The object may be partly destroyed already: only its address is used here, except for
     // the layout list, which holds it by its layout type.
     auto* object = static_cast<TiPlotObject*>(sender);
+    if (OnEditorRemove) OnEditorRemove(object);
     allObjects_.erase(std::remove(allObjects_.begin(), allObjects_.end(), object),
                       allObjects_.end());
     if (owner_) owner_->ObjectRemoved(object);

@@ -199,6 +199,13 @@ class TiPlotMasterManager {
     void DoObjectChange(TObject* sender);
     void DoObjectSetFocus(TObject* sender);
 
+    // The run-time editor while one is kept open; it is freed before the managers, and told of
+    // every object inserted and removed.
+    std::unique_ptr<TComponent> EditorForm;
+    std::function<void(TiPlotObject*)> OnEditorInsert, OnEditorRemove;
+    // The editor's active pages, kept from one opening to the next.
+    std::vector<int> EditorPageIndexes;
+
   private:
     template <class T>
     int Add(TiPlotObjectOwnedManager& manager);

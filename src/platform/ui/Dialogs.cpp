@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
 #include <filesystem>
 
@@ -75,13 +78,33 @@ class TQtDialogs : public IDialogProvider {
         f.setUnderline(r.Style & fsUnderline);
         f.setStrikeOut(r.Style & fsStrikeOut);
         QFontDialog dlg(f, QApplication::activeWindow());
+        // The toolkit's font dialog has no colour of its own: a "Color..." button beside OK
+        // picks it, its swatch showing the current choice.
+        dlg.setOption(QFontDialog::DontUseNativeDialog);
+        QColor chosen = ToQColor(r.Color);
+        auto* colorButton = new QPushButton(QStringLiteral("Color..."), &dlg);
+        auto swatch = [&] {
+            QPixmap pm(14, 14);
+            pm.fill(chosen);
+            colorButton->setIcon(QIcon(pm));
+        };
+        swatch();
+        QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&] {
+            const QColor c = QColorDialog::getColor(chosen, &dlg);
+            if (c.isValid()) {
+                chosen = c;
+                swatch();
+            }
+        });
+        if (auto* box = dlg.findChild<QDialogButtonBox*>())
+            box->addButton(colorButton, QDialogButtonBox::ActionRole);
         TFontDialogAnswer a;
         if (dlg.exec() != QDialog::Accepted) return a;
         const QFont c = dlg.selectedFont();
         a.Accepted = true;
         a.Name = c.family().toStdString();
         a.Height = c.pixelSize() > 0 ? -c.pixelSize() : -qRound(c.pointSizeF() * 96 / 72);
-        a.Color = r.Color;  // the toolkit's font dialog has no colour of its own
+        a.Color = RGB(chosen.red(), chosen.green(), chosen.blue());
         a.Style = (c.bold() ? fsBold : 0) | (c.italic() ? fsItalic : 0) |
                   (c.underline() ? fsUnderline : 0) | (c.strikeOut() ? fsStrikeOut : 0);
         return a;

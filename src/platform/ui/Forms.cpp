@@ -252,6 +252,8 @@ QWidget* TForm::Window() const { return window_; }
 QWidget* TForm::ClientWidget() const { return window_ ? window_->Client() : nullptr; }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
+    width = std::max(width, minWidth_);
+    height = std::max(height, minHeight_);
     window_->winId();  // the frame is known only once the platform window exists
     QRect frame = window_->frameGeometry();
     int fw = frame.width() - window_->width(), fh = frame.height() - window_->height();
@@ -323,6 +325,16 @@ void TForm::SetBorderStyle(TFormBorderStyle s) {
 void TForm::SetBorderIcons(TBorderIcons icons) {
     borderIcons_ = icons;
     UpdateWindowFlags();
+}
+
+void TForm::SetMinimumSize(int width, int height) {
+    minWidth_ = std::max(0, width);
+    minHeight_ = std::max(0, height);
+    window_->winId();
+    const QRect frame = window_->frameGeometry();
+    const int fw = frame.width() - window_->width(), fh = frame.height() - window_->height();
+    window_->setMinimumSize(std::max(0, minWidth_ - fw), std::max(0, minHeight_ - fh));
+    SetBounds(left_, top_, width_, height_);
 }
 
 void TForm::SetFormStyle(TFormStyle s) {
@@ -424,9 +436,7 @@ void TForm::SetVertScrollPosition(int pos) {
     window_->Scroll()->verticalScrollBar()->setValue(pos);
 }
 
-int TForm::HorzScrollPosition() const {
-    return window_->Scroll()->horizontalScrollBar()->value();
-}
+int TForm::HorzScrollPosition() const { return window_->Scroll()->horizontalScrollBar()->value(); }
 
 void TForm::SetHorzScrollPosition(int pos) {
     UpdateScrollRange();

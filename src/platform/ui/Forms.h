@@ -77,6 +77,10 @@ class TForm : public TWinControl {
     void SetBorderIcons(TBorderIcons icons);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle s);
+    // The smallest outer size the user (or code) can give the window; 0 leaves a side free.
+    void SetMinimumSize(int width, int height);
+    int MinimumWidth() const { return minWidth_; }
+    int MinimumHeight() const { return minHeight_; }
     TWindowState WindowState() const;
     void SetWindowState(TWindowState s);
     bool AutoScroll() const { return autoScroll_; }
@@ -214,6 +218,7 @@ class TForm : public TWinControl {
     TFormWindow* window_ = nullptr;
     std::unique_ptr<TMessageQueue> queue_;
     THandlerTable handlers_;
+    int minWidth_ = 0, minHeight_ = 0;
 };
 
 class TApplication : public TComponent {

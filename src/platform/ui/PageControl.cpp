@@ -70,7 +70,14 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 
 void TPageControl::LayoutPages() {
     const auto sheets = Sheets();
-    if (!activePage_ && !sheets.empty()) activePage_ = sheets.front();
+    if ((!activePage_ || !activePage_->TabVisible()) && !sheets.empty()) {
+        activePage_ = sheets.front();
+        for (TTabSheet* s : sheets)
+            if (s->TabVisible()) {
+                activePage_ = s;
+                break;
+            }
+    }
     for (TTabSheet* s : sheets) {
         s->TControl::SetBounds(3, kTabHeight + 3, std::max(0, Width() - 6),
                                std::max(0, Height() - kTabHeight - 6));
@@ -97,6 +104,10 @@ TRect TPageControl::TabRect(int index) const {
     const auto sheets = Sheets();
     int x = 2;
     for (int i = 0; i < static_cast<int>(sheets.size()); ++i) {
+        if (!sheets[i]->TabVisible()) {
+            if (i == index) return Rect(0, 0, 0, 0);
+            continue;
+        }
         const int width = TextWidthIn(*Font(), sheets[i]->Caption()) + kTabPad;
         if (i == index) return Rect(x, 2, x + width, kTabHeight + 1);
         x += width;
@@ -123,6 +134,7 @@ void TPageControl::Paint() {
                  {body.Left, body.Bottom - 2}});
     const auto sheets = Sheets();
     for (int i = 0; i < static_cast<int>(sheets.size()); ++i) {
+        if (!sheets[i]->TabVisible()) continue;
         TRect t = TabRect(i);
         const bool active = sheets[i] == activePage_;
         if (active) t = Rect(t.Left - 2, t.Top - 2, t.Right + 2, t.Bottom + 1);
@@ -175,13 +187,29 @@ void TPageControl::KeyDown(uint16_t& key, TShiftState shift) {
 // ---- sheets ----
 
 const TClassInfo& TTabSheet::StaticClassInfo() {
-    static const TClassInfo info = TClassBuilder<TTabSheet>("TTabSheet")
-                                       .Inherit<TCustomControl>(TCustomControl::StaticClassInfo())
-                                       .Creatable()
-                                       .Build();
+    static const TClassInfo info =
+        TClassBuilder<TTabSheet>("TTabSheet")
+            .Inherit<TCustomControl>(TCustomControl::StaticClassInfo())
+            .Creatable()
+            .Bool("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
+            .Build();
     return info;
 }
 const TClassInfo& TTabSheet::ClassInfo() const { return StaticClassInfo(); }
+
+void TTabSheet::SetTabVisible(bool v) {
+    if (v == tabVisible_) return;
+    tabVisible_ = v;
+    TPageControl* pc = PageControl();
+    if (!pc) return;
+    if (!v && pc->ActivePage() == this)
+        for (int i = 0; i < pc->PageCount(); ++i)
+            if (pc->Pages(i)->TabVisible()) {
+                pc->SetActivePage(pc->Pages(i));
+                break;
+            }
+    pc->Invalidate();
+}
 
 TTabSheet::TTabSheet(TComponent* owner) : TCustomControl(owner) {
     SetControlStyle(ControlStyle() | csAcceptsControls);

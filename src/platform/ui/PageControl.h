@@ -48,7 +48,14 @@ class TTabSheet : public TCustomControl {
     explicit TTabSheet(TComponent* owner = nullptr);
     TPageControl* PageControl() const;
     int PageIndex() const;
+    // A sheet without a tab is reached from code only; hiding the active one shows the first
+    // sheet that keeps its tab.
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool v);
     void SetParent(TWinControl* parent) override;
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
+
+  private:
+    bool tabVisible_ = true;
 };

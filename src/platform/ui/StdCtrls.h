@@ -208,6 +208,17 @@ class TListBox : public TWinControl {
     void SetTopIndex(int index);
     void Clear() { items_->Clear(); }
 
+    // Owner drawing: every line is itemHeight pixels high and drawn by draw on a canvas over
+    // the list (the rectangle in client pixels); an empty draw gives the lines back to the
+    // toolkit.
+    using TDrawLineEvent =
+        std::function<void(TCanvas* canvas, int index, const TRect& rect, bool selected)>;
+    void SetOwnerDraw(TDrawLineEvent draw, int itemHeight);
+    // Lines can be dragged within the list; a drop from the list itself reaches OnDropAt with
+    // its vertical position in client pixels (drops from elsewhere are refused).
+    void SetInternalDrag(bool v);
+    std::function<void(int y)> OnDropAt;
+
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <memory>
 
@@ -12,6 +14,11 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
+
+TColor PixelOfImage(const QImage& img, int x, int y) {
+    const QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
 
 class CountingEditor : public TiCustomEditorForm {
   public:
@@ -337,3 +344,93 @@ TEST_F(EditorWidgets, TabLeavesAnEditForTheNextFieldAndCommitsIt) {
 }
 
 }  // namespace
+
+TEST_F(EditorWidgets, AnEditReadsAndWritesDateTimes) {
+    auto* e = Add<TiComponentEditorEdit>(10, 10);
+    struct Case {
+        const char* text;
+        double value;
+    } const kCases[] = {
+        {"12/30/1899", 0},
+        {"1/1/1900 12:00:00", 2.5},
+        {"  1/2/1900 6:00  ", 3.25},
+        {"18:00:00", 0.75},
+        {"0:00:00.500", 0.5 / 86400},
+        {"2/29/2000 00:00:01", 36585 + 1.0 / 86400},
+    };
+    for (const auto& c : kCases) {
+        e->SetAsString(c.text);
+        EXPECT_NEAR(e->AsDateTime(), c.value, 1e-9) << c.text;
+    }
+    for (const char* bad : {"", "abc", "2/30/2001", "13/1/2000", "1/1/2000 24:00", "1/1",
+                            "1/1/2000 10:61", "10:00:00x"}) {
+        e->SetAsString(bad);
+        EXPECT_THROW(e->AsDateTime(), EConvertError) << bad;
+    }
+    form->UserChanges = 0;
+    e->SetAsDateTime(36526.75);
+    EXPECT_EQ(e->AsString(), "1/1/2000 18:00:00");
+    EXPECT_EQ(e->OriginalText(), "1/1/2000 18:00:00");
+    EXPECT_EQ(form->UserChanges, 0);
+}
+
+TEST_F(EditorWidgets, DialogCodeAnswersFollowTheWidgetKind) {
+    TiComponentEditorEdit edit;
+    TiComponentEditorComboBox combo;
+    TiComponentEditorPageControl pages;
+    TiComponentEditorButton button;
+    TiComponentEditorCheckBox check;
+    TiComponentEditorListBox list;
+    TiComponentEditorColorPicker colour;
+    TiComponentEditorFontPicker font;
+    TiComponentEditorOpenPicker open;
+    TiComponentEditorSavePicker save;
+    struct Case {
+        const TComponent* widget;
+        int classAnswer, answer;
+        bool arrows;
+    } const kCases[] = {
+        {&edit, 0x80, 0x83, true},    {&combo, 0x100, 0x103, true}, {&pages, 1, 7, false},
+        {&button, 0x10, 0x10, false}, {&check, 0x20, 6, false},     {&list, 0, 6, false},
+        {&colour, 0, 6, false},       {&font, 0x10, 6, false},      {&open, 0x10, 6, false},
+        {&save, 0x10, 6, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(EditorDialogCode(c.widget, c.classAnswer), c.answer) << c.widget->ClassName();
+        EXPECT_EQ(EditorWantsSpecialKey(c.widget, 37), c.arrows);
+        EXPECT_EQ(EditorWantsSpecialKey(c.widget, 39), c.arrows);
+        EXPECT_FALSE(EditorWantsSpecialKey(c.widget, 38));
+    }
+}
+
+TEST_F(EditorWidgets, AListDrawsItsLinesWithColourBoxes) {
+    auto* list = Add<TiComponentEditorListBox>(10, 10);
+    list->SetBounds(10, 10, 150, 80);
+    list->Items()->Add("Channel 1");
+    list->Items()->Add("Label");
+    list->OnGetData = [](TObject*, int index, bool& box, std::string& text, TColor& color) {
+        box = index == 0;
+        color = 0x00FF00;
+        text = index == 0 ? "Pressure" : "Title";
+    };
+    list->SetItemIndex(0);
+    QApplication::processEvents();
+    const QImage img = TestWidget(list)->grab().toImage();
+    img.save("editor_list.png");
+    // Find the lines inside the frame: line 0 is selected (teal), line 1 is not (window).
+    const int h = list->ItemHeight();
+    int top = -1;
+    for (int y = 0; y < 10 && top < 0; ++y)
+        if (PixelOfImage(img, 40, y) == clTeal) top = y;
+    ASSERT_GE(top, 0);
+    const int left = [&] {
+        for (int x = 0; x < 10; ++x)
+            if (PixelOfImage(img, x, top + h / 2) != PixelOfImage(img, 0, 0)) return x;
+        return 0;
+    }();
+    EXPECT_EQ(PixelOfImage(img, left + 10, top + h / 2), TColor(0x00FF00));  // the colour box
+    EXPECT_EQ(PixelOfImage(img, left + 2, top + h / 2), clBlack);            // its outline
+    const TColor white = 0xFFFFFF;
+    EXPECT_EQ(PixelOfImage(img, left + 100, top + h + h / 2), white);  // line 1, not selected
+    EXPECT_EQ(PixelOfImage(img, left + 10, top + h + 1), white);       // and with no box
+}

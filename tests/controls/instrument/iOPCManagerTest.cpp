@@ -138,6 +138,14 @@ TEST_F(OPCManager, TheExplorerListsTheOpenServerConnections) {
     m.ExplorerShow();
     EXPECT_EQ(OPCExplorerForm(), f);
     EXPECT_EQ(tree->Root(1)->Count(), 3);
+    // It cannot be made smaller than 250 x 300.
+    EXPECT_EQ(f->MinimumWidth(), 250);
+    EXPECT_EQ(f->MinimumHeight(), 300);
+    f->SetBounds(f->Left(), f->Top(), 100, 120);
+    EXPECT_EQ(f->Width(), 250);
+    EXPECT_EQ(f->Height(), 300);
+    f->SetBounds(f->Left(), f->Top(), 400, 500);
+    EXPECT_EQ(f->Width(), 400);
     if (const char* dir = std::getenv("RV350_SHOT_DIR"))
         f->Window()->grab().save(QString(dir) + "/opc_explorer.png");
     delete f;

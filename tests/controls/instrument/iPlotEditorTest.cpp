@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <cmath>
+#include <map>
+
+#include "InstrumentFixture.h"
+#include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotChannelCustom.h"
+#include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iPlotEditor.h"
+#include "controls/instrument/iPlotLabel.h"
+#include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotManagers.h"
+#include "controls/instrument/iPlotToolBar.h"
+#include "platform/ui/Menus.h"
+
+namespace {
+// Every published number, flag and text of an object, as text, to see what a write changed.
+std::map<std::string, std::string> Snapshot(TPersistent* o) {
+    std::map<std::string, std::string> out;
+    const TClassInfo& ci = o->ClassInfo();
+    void* inst = ci.Cast(o);
+    for (const TPropInfo& p : ci.Props) {
+        if (p.GetFloat) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", p.GetFloat(inst));
+            out[p.Name] = buf;
+        } else if (p.GetStr) {
+            out[p.Name] = p.GetStr(inst);
+        } else if (p.GetOrd && p.Kind != TPropKind::Event) {
+            out[p.Name] = std::to_string(p.GetOrd(inst));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Changed(const std::map<std::string, std::string>& a,
+                                 const std::map<std::string, std::string>& b) {
+    std::vector<std::string> names;
+    for (const auto& [k, v] : a)
+        if (b.at(k) != v) names.push_back(k);
+    return names;
+}
+
+class PlotEditorTest : public InstrumentTestBase {
+  protected:
+    void SetUp() override {
+        InstrumentTestBase::SetUp();
+        editor = EditPlotProperties(&plot, ipfsStayOnTop);
+        ASSERT_NE(editor, nullptr);
+    }
+    template <class T>
+    T* W(const std::string& name) {
+        T* w = editor->Widget<T>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void Select(const std::string& prefix, int index) {
+        TiComponentEditorListBox* list = editor->ListOf(prefix);
+        list->SetItemIndex(index);
+        editor->UpdatePage(prefix);
+    }
+
+    TiXYPlot plot;
+    TiPlotEditorForm* editor = nullptr;
+};
+}  // namespace
+
+TEST_F(PlotEditorTest, HasTwelvePagesInOrder) {
+    const char* const kCaptions[] = {"Control", "Layout", "Channels", "Cursors",
+                                     "Limits",  "Labels", "X-Axes",   "Y-Axes",
+                                     "Legend",  "Tables", "ToolBar",  "Data View"};
+    TPageControl* pc = editor->PageControl();
+    ASSERT_EQ(pc->PageCount(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(pc->Pages(i)->Caption(), kCaptions[i]) << i;
+    EXPECT_EQ(editor->Caption(), "Plot");
+    EXPECT_EQ(PlotEditorOf(&plot), editor);
+    // A second call reuses the open editor.
+    EXPECT_EQ(EditPlotProperties(&plot, ipfsStayOnTop), editor);
+}
+
+TEST_F(PlotEditorTest, APageLoadsTheSelectedObjectAndWritesBackOnlyTheChangedProperty) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetMin(0.1 + 0.2);  // 0.30000000000000004: 15 digits would not read back
+    axis->SetSpan(1.0 / 3.0);
+    editor->UpdateAll();
+    EXPECT_EQ(W<TiComponentEditorEdit>("XAxisNameEdit")->AsString(), "X-Axis 1");
+    EXPECT_EQ(W<TiComponentEditorEdit>("XAxisMinEdit")->AsString(), "0.30000000000000004");
+    EXPECT_EQ(W<TiComponentEditorEdit>("XAxisSpanEdit")->AsString(), "0.3333333333333333");
+
+    struct Case {
+        const char* widget;
+        const char* text;
+        const char* property;
+        const char* stored;
+    } const kCases[] = {
+        {"XAxisSpanEdit", "50", "Span", "50"},
+        {"XAxisTitleTextEdit", "Time", "Title", "Time"},
+        {"XAxisMinorCountEdit", " 4 ", "MinorCount", "4"},
+        {"XAxisDesiredIncrementEdit", "2.5", "DesiredIncrement", "2.5"},
+        {"XAxisNameEdit", "Seconds", "Name", "Seconds"},
+    };
+    for (const auto& c : kCases) {
+        const auto before = Snapshot(axis);
+        W<TiComponentEditorEdit>(c.widget)->SetStringWithEvent(c.text);
+        const auto after = Snapshot(axis);
+        EXPECT_EQ(after.at(c.property), c.stored) << c.widget;
+        auto changed = Changed(before, after);
+        EXPECT_EQ(changed, std::vector<std::string>{c.property}) << c.widget;
+        EXPECT_EQ(editor->LastError(), "");
+    }
+    EXPECT_EQ(axis->Min(), 0.1 + 0.2);  // never re-rounded
+    EXPECT_EQ(editor->ListOf("XAxis")->Items()->Get(0), "Seconds");
+
+    // A choice box with no selection writes nothing (never the ordinal -1).
+    auto* style = W<TiComponentEditorComboBox>("XAxisCartesianStyleComboBox");
+    auto none = Snapshot(axis);
+    style->SetAsInteger(-1);
+    style->OnChange(style);
+    EXPECT_TRUE(Changed(none, Snapshot(axis)).empty());
+    style->SetAsInteger(1);
+    style->OnChange(style);
+    EXPECT_EQ(Changed(none, Snapshot(axis)), std::vector<std::string>{"CartesianStyle"});
+    EXPECT_EQ(axis->CartesianStyle(), ipcsMaster);
+
+    // A check box and a choice box write their one property too.
+    auto before = Snapshot(axis);
+    W<TiComponentEditorCheckBox>("XAxisReverseScaleCheckBox")->SetChecked(true);
+    EXPECT_EQ(Changed(before, Snapshot(axis)), std::vector<std::string>{"ReverseScale"});
+    EXPECT_TRUE(axis->ReverseScale());
+}
+
+TEST_F(PlotEditorTest, ATypoIsRefusedAndTheOldValueStays) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetMin(-2.5);
+    axis->SetMinorCount(3);
+    editor->UpdateAll();
+    struct Case {
+        const char* widget;
+        const char* typo;
+        const char* shown;
+        const char* error;
+    } const kCases[] = {
+        {"XAxisMinEdit", "1,5x", "-2.5", "'1,5x' is not a valid floating point value"},
+        {"XAxisMinEdit", "", "-2.5", "'' is not a valid floating point value"},
+        {"XAxisMinEdit", "nan", "-2.5", "'nan' is not a valid floating point value"},
+        {"XAxisMinorCountEdit", "abc", "3", "'abc' is not a valid integer value"},
+        {"XAxisMinorCountEdit", "2.5", "3", "'2.5' is not a valid integer value"},
+        {"XAxisMinorCountEdit", "99999999999", "3", "'99999999999' is not a valid integer value"},
+    };
+    for (const auto& c : kCases) {
+        const auto before = Snapshot(axis);
+        auto* edit = W<TiComponentEditorEdit>(c.widget);
+        edit->SetStringWithEvent(c.typo);
+        EXPECT_EQ(editor->LastError(), c.error) << c.widget << " " << c.typo;
+        EXPECT_EQ(edit->AsString(), c.shown) << c.typo;
+        EXPECT_EQ(edit->OriginalText(), c.shown) << c.typo;
+        EXPECT_TRUE(Changed(before, Snapshot(axis)).empty()) << c.typo;
+    }
+    EXPECT_EQ(axis->Min(), -2.5);
+    // The next good entry clears the message.
+    W<TiComponentEditorEdit>("XAxisMinEdit")->SetStringWithEvent("1");
+    EXPECT_EQ(editor->LastError(), "");
+    EXPECT_EQ(axis->Min(), 1);
+}
+
+TEST_F(PlotEditorTest, AddAndRemoveOnEachPage) {
+    auto& m = plot.Master();
+    struct Case {
+        const char* prefix;
+        const char* add;
+        const char* remove;
+        TiPlotObjectOwnedManager* manager;
+    } const kCases[] = {
+        {"XAxis", "XAxesAddButton", "XAxisRemoveButton", &m.XAxisManager()},
+        {"YAxis", "YAxesAddButton", "YAxisRemoveButton", &m.YAxisManager()},
+        {"Channel", "iChannelAddButton", "ChannelRemoveButton", &m.ChannelManager()},
+        {"DataCursor", "iDataCursorAddButton", "DataCursorRemoveButton", &m.DataCursorManager()},
+        {"Label", "iLabelAddButton", "LabelRemoveButton", &m.LabelManager()},
+    };
+    for (const auto& c : kCases) {
+        const int count = c.manager->Count();
+        TiComponentEditorListBox* list = editor->ListOf(c.prefix);
+        ASSERT_EQ(list->Count(), count) << c.prefix;
+        W<TButton>(c.add)->Click();
+        ASSERT_EQ(c.manager->Count(), count + 1) << c.prefix;
+        EXPECT_EQ(list->Count(), count + 1) << c.prefix;
+        EXPECT_EQ(list->ItemIndex(), count) << c.prefix;
+        TiPlotObject* added = c.manager->Items(count);
+        EXPECT_EQ(list->Items()->GetObject(count), added);
+        EXPECT_EQ(W<TiComponentEditorEdit>(std::string(c.prefix) + "NameEdit")->AsString(),
+                  added->Name())
+            << c.prefix;
+        W<TButton>(c.remove)->Click();
+        EXPECT_EQ(c.manager->Count(), count) << c.prefix;
+        EXPECT_EQ(list->Count(), count) << c.prefix;
+        EXPECT_EQ(c.manager->IndexOf(added), -1);
+        EXPECT_EQ(list->ItemIndex(), count - 1) << c.prefix;
+    }
+    // Removing every channel leaves the page off and empty, its Add button on.
+    while (m.ChannelManager().Count() > 0) {
+        Select("Channel", 0);
+        W<TButton>("ChannelRemoveButton")->Click();
+    }
+    EXPECT_FALSE(W<TiComponentEditorEdit>("ChannelNameEdit")->Enabled());
+    EXPECT_EQ(W<TiComponentEditorEdit>("ChannelNameEdit")->AsString(), "");
+    EXPECT_FALSE(W<TButton>("ChannelRemoveButton")->Enabled());
+    EXPECT_TRUE(W<TButton>("iChannelAddButton")->Enabled());
+    // The plot's title is not removed from here.
+    Select("Label", 0);
+    EXPECT_FALSE(W<TButton>("LabelRemoveButton")->Enabled());
+    // The kinds this plot does not have yet: nothing to add.
+    for (const char* add : {"iLimitAddButton", "iTableAddButton"})
+        EXPECT_FALSE(W<TButton>(add)->Enabled()) << add;
+}
+
+TEST_F(PlotEditorTest, NamePickersListTheAxesAndKeepAnUnknownName) {
+    auto* ch = dynamic_cast<TiPlotChannelCustom*>(plot.Master().ChannelManager().Items(0));
+    plot.AddXAxis();
+    ch->SetYAxisName("Nowhere");
+    Select("Channel", 0);
+    auto* xPicker = W<TiComponentEditorComboBox>("ChannelXAxisNameComboBox");
+    ASSERT_EQ(xPicker->Items()->Count(), 3);
+    EXPECT_EQ(xPicker->Items()->Get(0), "<None>");
+    EXPECT_EQ(xPicker->Items()->Get(1), "X-Axis 1");
+    EXPECT_EQ(xPicker->Items()->Get(2), "X-Axis 2");
+    EXPECT_EQ(xPicker->AsString(), "X-Axis 1");
+    auto* yPicker = W<TiComponentEditorComboBox>("ChannelYAxisNameComboBox");
+    EXPECT_EQ(yPicker->AsString(), "Nowhere");
+    // Another change on the page leaves the unknown name alone.
+    W<TiComponentEditorEdit>("ChannelTitleEdit")->SetStringWithEvent("Pressure");
+    EXPECT_EQ(ch->YAxisName(), "Nowhere");
+    // The child-reference pickers list the other direction's axes.
+    EXPECT_EQ(
+        W<TiComponentEditorComboBox>("XAxisCartesianChildRefAxisNameComboBox")->Items()->Get(1),
+        "Y-Axis 1");
+    EXPECT_EQ(
+        W<TiComponentEditorComboBox>("YAxisCartesianChildRefAxisNameComboBox")->Items()->Get(1),
+        "X-Axis 1");
+    // The data view's grid pickers end with <All>.
+    auto* grid = W<TiComponentEditorComboBox>("DataViewGridXAxisNameComboBox");
+    EXPECT_EQ(grid->Items()->Get(grid->Items()->Count() - 1), "<All>");
+    // On an XY plot the strip-chart tabs are gone.
+    for (const char* tab : {"ChannelFillTabSheet", "ChannelDigitalTabSheet",
+                            "ChannelHighLowTabSheet", "ChannelBarTabSheet"})
+        EXPECT_FALSE(W<TTabSheet>(tab)->TabVisible()) << tab;
+    EXPECT_FALSE(W<TControl>("ChannelFastDrawCheckBox")->Visible());
+}
+
+TEST_F(PlotEditorTest, CopyDefaultCopiesTheLabelFormatIntoTheCursorGroup) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetLabelsFormatStyle(static_cast<TiPlotTextFormat>(2));
+    axis->SetLabelsPrecision(3);
+    editor->UpdateAll();
+    W<TButton>("XAxisCursorCopyDefaultButton")->Click();
+    EXPECT_EQ(static_cast<int>(axis->CursorFormatStyle()), 2);
+    EXPECT_EQ(axis->CursorPrecision(), 3);
+    EXPECT_EQ(W<TiComponentEditorComboBox>("XAxisCursorFormatStyleComboBox")->AsInteger(), 2);
+    EXPECT_EQ(W<TiComponentEditorEdit>("XAxisCursorPrecisionEdit")->AsString(), "3");
+}
+
+TEST_F(PlotEditorTest, TheFirstLabelIsTheTitleTab) {
+    Select("Label", 0);
+    W<TiComponentEditorEdit>("LabelCaptionMemo")->SetStringWithEvent("Pressure log");
+    EXPECT_EQ(plot.GetLabel(0)->Caption(), "Pressure log");
+    EXPECT_EQ(W<TiComponentEditorEdit>("TitleTextEdit")->AsString(), "Pressure log");
+    W<TiComponentEditorEdit>("TitleTextEdit")->SetStringWithEvent("Flow");
+    EXPECT_EQ(plot.TitleText(), "Flow");
+    EXPECT_EQ(W<TiComponentEditorEdit>("LabelCaptionMemo")->AsString(), "Flow");
+}
+
+TEST_F(PlotEditorTest, LayoutPopupFollowsTheObjectUnderThePress) {
+    auto* del = editor->LayoutMenuItem("Delete");
+    auto* visible = editor->LayoutMenuItem("Visible");
+    auto* edit = editor->LayoutMenuItem("Edit");
+    ASSERT_TRUE(del && visible && edit);
+    struct Case {
+        const char* what;
+        TiPlotObject* object;
+        bool del, visible, edit;
+    } const kCases[] = {
+        {"nothing", nullptr, false, false, false},
+        {"data view", plot.GetDataView(0), false, false, true},
+        {"title", plot.GetLabel(0), false, true, true},
+        {"legend", plot.GetLegend(0), false, true, true},
+        {"toolbar", plot.GetToolBar(0), false, true, true},
+        {"x axis", plot.GetXAxis(0), true, true, true},
+    };
+    for (const auto& c : kCases) {
+        editor->SetRightClickObject(c.object);
+        editor->PrepareLayoutPopup();
+        EXPECT_EQ(del->Enabled(), c.del) << c.what;
+        EXPECT_EQ(visible->Enabled(), c.visible) << c.what;
+        EXPECT_EQ(edit->Enabled(), c.edit) << c.what;
+    }
+    // "Edit" shows the object's page; "Visible" toggles it; "Delete" frees it.
+    TiPlotAxis* y2 = plot.GetYAxis(plot.AddYAxis());
+    editor->SetRightClickObject(y2);
+    edit->Click();
+    EXPECT_EQ(editor->PageControl()->ActivePage(), editor->PageOf("YAxis"));
+    EXPECT_EQ(editor->ListOf("YAxis")->ItemIndex(), 1);
+    visible->Click();
+    EXPECT_FALSE(y2->Visible());
+    del->Click();
+    EXPECT_EQ(plot.YAxisCount(), 1);
+    EXPECT_EQ(editor->RightClickObject(), nullptr);
+    EXPECT_EQ(editor->ListOf("YAxis")->Count(), 1);
+    // A removal elsewhere clears the popup's object too.
+    TiPlotAxis* x2 = plot.GetXAxis(plot.AddXAxis());
+    editor->SetRightClickObject(x2);
+    plot.DeleteXAxis(1);
+    EXPECT_EQ(editor->RightClickObject(), nullptr);
+    EXPECT_EQ(editor->ListOf("XAxis")->Count(), 1);
+    // "XY-Axes Reverse" swaps the axes' sides.
+    editor->LayoutMenuItem("XY-Axes Reverse")->Click();
+    EXPECT_FALSE(plot.GetXAxis(0)->IsHorz());
+    editor->PrepareLayoutPopup();
+    EXPECT_TRUE(editor->LayoutMenuItem("XY-Axes Reverse")->Checked());
+}
+
+TEST_F(PlotEditorTest, FileButtonsCallThePlotOrSayTheyAreNotAvailable) {
+    auto* open = W<TiComponentEditorOpenPicker>("ControlPropertiesOpenPicker");
+    EXPECT_EQ(open->Filter, "Config (*.cfg)|*.cfg|All Files (*.*)|*.*");
+    EXPECT_EQ(W<TiComponentEditorOpenPicker>("ControlAnnotationOpenPicker")->DefaultExt, "ano");
+    EXPECT_EQ(W<TiComponentEditorSavePicker>("ControlAnnotationSavePicker")->DefaultExt, "ano");
+    open->FileName = "/tmp/p.cfg";
+    open->OnChange(open);
+    EXPECT_EQ(editor->LastError(), kEditorNotAvailable);
+    std::string loaded;
+    editor->FileActions.LoadProperties = [&](const std::string& f) { loaded = f; };
+    open->OnChange(open);
+    EXPECT_EQ(loaded, "/tmp/p.cfg");
+    EXPECT_EQ(editor->LastError(), "");
+    // Logging: the buttons follow the plot's state.
+    bool logging = false;
+    editor->FileActions.LoggingActive = [&] { return logging; };
+    editor->FileActions.LogActivate = [&] { logging = true; };
+    W<TButton>("ControlLogActivateButton")->Click();
+    EXPECT_TRUE(logging);
+    EXPECT_FALSE(W<TButton>("ControlLogActivateButton")->Enabled());
+    EXPECT_TRUE(W<TButton>("ControlLogDeactivateButton")->Enabled());
+    EXPECT_FALSE(W<TiComponentEditorEdit>("ControlLogFileNameEdit")->Enabled());
+}
+
+TEST_F(PlotEditorTest, TheLayoutPageRearrangesThePlot) {
+    editor->PageControl()->SetActivePage(editor->PageOf("XAxis"));
+    editor->PageControl()->SetActivePageIndex(1);
+    TiPlotLayoutViewer* viewer = editor->LayoutViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->LayoutManager, &plot.Master().LayoutManager());
+    viewer->UpdateGeometry();
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    const TRect r = axis->DrawRect();
+    const int y = (r.Top + r.Bottom) / 2;
+    const int w = viewer->DataViewRect().Right - viewer->DataViewRect().Left;
+    viewer->MouseMoveAt(0, r.Left + 1, y);
+    viewer->MouseDownAt(mbLeft, ssLeft, r.Left + 1, y);
+    viewer->MouseMoveAt(ssLeft, r.Left + 1 + w / 2, y);
+    viewer->MouseUpAt(mbLeft, 0, r.Left + 1 + w / 2, y);
+    EXPECT_DOUBLE_EQ(axis->StartPercent(), 50);
+    // The editor reloaded its pages.
+    EXPECT_EQ(W<TiComponentEditorEdit>("XAxisStartPercentEdit")->AsString(), "50");
+}
+
+TEST_F(PlotEditorTest, ModalOpeningsRememberThePage) {
+    int shown = 0;
+    PlotEditorModalRunner = [&](TForm* f) {
+        auto* e = dynamic_cast<TiPlotEditorForm*>(f);
+        if (shown++ == 0)
+            e->PageControl()->SetActivePageIndex(6);
+        else
+            EXPECT_EQ(e->PageControl()->ActivePageIndex(), 6);
+        return mrOk;
+    };
+    TiXYPlot other;
+    EXPECT_EQ(EditPlotProperties(&other, ipfsModal), nullptr);
+    EditPlotProperties(&other, ipfsModal);
+    EXPECT_EQ(shown, 2);
+    PlotEditorModalRunner = nullptr;
+}
+
+TEST_F(PlotEditorTest, RendersToPng) {
+    editor->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
+    struct Shot {
+        int page;
+        const char* file;
+    } const kShots[] = {{6, "plot_editor_xaxes.png"},
+                        {1, "plot_editor_layout.png"},
+                        {2, "plot_editor_channels.png"},
+                        {0, "plot_editor_control.png"}};
+    for (const auto& s : kShots) {
+        editor->PageControl()->SetActivePageIndex(s.page);
+        QApplication::processEvents();
+        const QImage img = Grab(editor);
+        ASSERT_FALSE(img.isNull());
+        img.save(s.file);
+        EXPECT_GT(img.width(), 500);
+    }
+}
