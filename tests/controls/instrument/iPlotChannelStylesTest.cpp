@@ -15,6 +15,8 @@
 #include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iRegister.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FormLoader.h"
@@ -30,6 +32,9 @@ struct Chart {
     Chart() {
         plot.SetBounds(0, 0, 420, 320);
         plot.SetTitleVisible(false);
+        // The probes are laid out for the data view alone.
+        plot.GetLegend(0)->SetVisible(false);
+        plot.GetToolBar(0)->SetVisible(false);
         plot.GetXAxis(0)->SetMinSpan(0, 10);
         plot.GetYAxis(0)->SetMinSpan(0, 100);
         C().SetColor(kTrace);

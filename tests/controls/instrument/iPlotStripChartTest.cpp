@@ -242,6 +242,7 @@ TEST(PlotStripChart, ARightClickNearTheLineHitsTheChannel) {
 
 TEST(PlotStripChart, ZoomToFitTakesXFromTheSeriesAndYFromTheView) {
     Strip s;  // X axis 10..30
+    s.plot.GetXAxis(0)->SetTrackingEnabled(false);
     for (int i = 0; i <= 100; ++i) s.C().AddXY(i, i);
     EXPECT_EQ(s.C().GetZoomToFitXMin(), 0);
     EXPECT_EQ(s.C().GetZoomToFitXMax(), 100);
