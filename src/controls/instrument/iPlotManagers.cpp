@@ -10,6 +10,7 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotLimit.h"
@@ -414,6 +415,7 @@ void TiPlotMasterManager::DoObjectInsert(TObject* sender) {
         allObjects_.push_back(object);
     if (auto* lo = dynamic_cast<TiPlotLayoutObject*>(object)) layout_->NotificationInsert(lo);
     object->OnSetFocus = [this](TObject* s) { DoObjectSetFocus(s); };
+    object->OnEdit = [this](TObject* s) { DoObjectEdit(s); };
     object->OnInvalidateNow = [this](TObject*) {
         if (owner_) owner_->InvalidateNow();
     };
@@ -479,6 +481,16 @@ void TiPlotMasterManager::DoObjectRename(TObject* sender) {
 
 void TiPlotMasterManager::DoObjectChange(TObject*) {
     if (owner_ && !destroying_) owner_->ObjectChanged();
+}
+
+// An object's "Edit..." opens the editor on the page of its kind with the object selected;
+// labels and annotations have no page of their own.
+void TiPlotMasterManager::DoObjectEdit(TObject* sender) {
+    auto* object = dynamic_cast<TiPlotObject*>(sender);
+    if (!owner_ || !object) return;
+    const bool ownPage =
+        !dynamic_cast<TiPlotLabel*>(object) && !dynamic_cast<TiPlotAnnotation*>(object);
+    EditPlotProperties(owner_, ipfsModal, ownPage ? object : nullptr);
 }
 
 void TiPlotMasterManager::DoObjectSetFocus(TObject* sender) {

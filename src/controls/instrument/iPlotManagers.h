@@ -198,6 +198,7 @@ class TiPlotMasterManager {
     void DoObjectRename(TObject* sender);
     void DoObjectChange(TObject* sender);
     void DoObjectSetFocus(TObject* sender);
+    void DoObjectEdit(TObject* sender);
 
     // The run-time editor while one is kept open; it is freed before the managers, and told of
     // every object inserted and removed.

@@ -7,6 +7,7 @@
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
+#include "controls/instrument/iPlotEditor.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ImgList.h"
@@ -350,7 +351,7 @@ void TiPlotToolBar::DoButtonClickCursor() {
 // yet: the button announces its click and does nothing more.
 void TiPlotToolBar::DoButtonClickEdit() {
     RunAction(
-        iptbbtEdit, [](TiPlotComponent&) {}, false);
+        iptbbtEdit, [](TiPlotComponent& plot) { EditPlotProperties(&plot, ipfsModal); }, false);
 }
 void TiPlotToolBar::DoButtonClickCopy() {
     RunAction(iptbbtCopy, [](TiPlotComponent& plot) { plot.CopyToClipBoard(); });

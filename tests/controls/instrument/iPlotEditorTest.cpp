@@ -382,6 +382,22 @@ TEST_F(PlotEditorTest, ModalOpeningsRememberThePage) {
     PlotEditorModalRunner = nullptr;
 }
 
+// The plot's own ways in: an object's "Edit..." opens the editor on its kind's page with the
+// object selected; a label has no page of its own.
+TEST(PlotEditorOpening, AnObjectsEditOpensTheEditorOnItsPage) {
+    TiXYPlot plot;
+    std::vector<int> pages;
+    PlotEditorModalRunner = [&](TForm* f) {
+        pages.push_back(dynamic_cast<TiPlotEditorForm*>(f)->PageControl()->ActivePageIndex());
+        return mrOk;
+    };
+    plot.GetXAxis(0)->DoEdit();
+    plot.GetLabel(0)->DoEdit();
+    PlotEditorModalRunner = nullptr;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], 6);  // X axes
+}
+
 TEST_F(PlotEditorTest, RendersToPng) {
     editor->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));

@@ -12,6 +12,7 @@
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
+#include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Canvas.h"
@@ -230,9 +231,16 @@ TEST(PlotToolBar, EventsCarryTheToolbarsIndex) {
     BarPlot p;
     const int second = p.plot.AddToolBar();
     p.cancelType = iptbbtCopy;
+    int editors = 0;
+    PlotEditorModalRunner = [&](TForm*) {
+        ++editors;
+        return mrCancel;
+    };
     p.plot.GetToolBar(second)->DoButtonClickCopy();
     p.plot.GetToolBar(second)->DoButtonClickEdit();
+    PlotEditorModalRunner = nullptr;
     EXPECT_EQ(p.events, (std::vector<std::string>{"before Copy 1", "before Edit 1"}));
+    EXPECT_EQ(editors, 1);
 }
 
 TEST(PlotToolBar, CopyPutsThePlotWithoutItsToolbarOnTheClipboard) {
