@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannelCustom.h"
@@ -370,9 +373,71 @@ void TiPlotEditorForm::SetPlot(TiPlotComponent* plot) {
         master_->OnEditorInsert = [this](TiPlotObject* o) { ObjectInserted(o); };
         master_->OnEditorRemove = [this](TiPlotObject* o) { ObjectRemoved(o); };
     }
+    if (plot) BindPlotFiles(plot);
     for (auto& page : pages_) FillList(page);
     UpdateAll();
     UpdateControlPage();
+}
+
+namespace {
+// Replaces the plot's data with a file's: the data there before is kept aside and put back when
+// the file cannot be read, so a failed load loses nothing.
+void ReplacePlotData(TiPlotComponent& plot, const std::string& file) {
+    const std::filesystem::path kept =
+        std::filesystem::temp_directory_path() /
+        ("rv350-plot-" + std::to_string(reinterpret_cast<uintptr_t>(&plot)) + ".dat");
+    plot.SaveDataToFile(kept.string());
+    try {
+        plot.ClearAllData();
+        plot.LoadDataFromFile(file);
+    } catch (...) {
+        plot.ClearAllData();
+        plot.LoadDataFromFile(kept.string());
+        std::error_code ignored;
+        std::filesystem::remove(kept, ignored);
+        throw;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(kept, ignored);
+}
+}  // namespace
+
+void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
+    FileActions.LoadProperties = [plot](const std::string& f) { plot->LoadPropertiesFromFile(f); };
+    FileActions.SaveProperties = [plot](const std::string& f) { plot->SavePropertiesToFile(f); };
+    FileActions.SaveData = [plot](const std::string& f) { plot->SaveDataToFile(f); };
+    FileActions.LoadData = [plot](const std::string& f) { ReplacePlotData(*plot, f); };
+    FileActions.SaveAnnotations = [plot](const std::string& f) { plot->SaveAnnotationsToFile(f); };
+    FileActions.LoadAnnotations = [plot](const std::string& f) {
+        plot->LoadAnnotationsFromFile(f);
+    };
+    FileActions.ClearAllData = [plot] { plot->ClearAllData(); };
+    FileActions.LogActivate = [plot] { plot->LogActivate(false); };
+    FileActions.LogDeactivate = [plot] { plot->LogDeactivate(); };
+    FileActions.LoggingActive = [plot] { return plot->LoggingActive(); };
+    auto channel = [](TiPlotObject* o) {
+        auto* c = dynamic_cast<TiPlotChannelCustom*>(o);
+        if (!c) throw std::runtime_error("No channel selected");
+        return c;
+    };
+    ChannelFileActions.LoadProperties = [channel](TiPlotObject* o, const std::string& f) {
+        channel(o)->LoadPropertiesFromFile(f);
+    };
+    ChannelFileActions.SaveProperties = [channel](TiPlotObject* o, const std::string& f) {
+        channel(o)->SavePropertiesToFile(f);
+    };
+    ChannelFileActions.SaveData = [channel](TiPlotObject* o, const std::string& f) {
+        channel(o)->SaveDataToFile(f);
+    };
+    ChannelFileActions.LoadData = [channel](TiPlotObject* o, const std::string& f) {
+        channel(o)->LoadDataFromFile(f, true);
+    };
+    ChannelFileActions.LogActivate = [channel](TiPlotObject* o) { channel(o)->LogActivate(false); };
+    ChannelFileActions.LogDeactivate = [channel](TiPlotObject* o) { channel(o)->LogDeactivate(); };
+    ChannelFileActions.LoggingActive = [](TiPlotObject* o) {
+        auto* c = dynamic_cast<TiPlotChannelCustom*>(o);
+        return c && c->LoggingActive();
+    };
 }
 
 void TiPlotEditorForm::FillList(Page& page) {
@@ -852,7 +917,11 @@ void TiPlotEditorForm::ControlFileChange(TObject* sender) {
     auto run = [&](const std::function<void(const std::string&)>& f) {
         if (!f) return ShowError(kEditorNotAvailable);
         ShowError({});
-        f(file);
+        try {
+            f(file);
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
     };
     if (name == "ControlPropertiesOpenPicker") {
         run(FileActions.LoadProperties);
@@ -886,7 +955,11 @@ void TiPlotEditorForm::ChannelFileChange(TObject* sender) {
     auto run = [&](const std::function<void(TiPlotObject*, const std::string&)>& f) {
         if (!f) return ShowError(kEditorNotAvailable);
         ShowError({});
-        f(ch, file);
+        try {
+            f(ch, file);
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
     };
     if (name == "ChannelPropertiesOpenPicker") {
         run(ChannelFileActions.LoadProperties);

@@ -126,6 +126,8 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void ControlChange(TObject* sender);
     void TitleChange(TObject* sender);
     void ShowError(const std::string& text);
+    // Points the Control and Channels pages' file and log buttons at the plot's own files.
+    void BindPlotFiles(TiPlotComponent* plot);
     void AddClick(const std::string& prefix);
     void RemoveClick(const std::string& prefix);
     void CopyDefault(const std::string& prefix, const std::string& group);

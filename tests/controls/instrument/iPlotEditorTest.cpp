@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "InstrumentFixture.h"
@@ -15,6 +16,7 @@
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Menus.h"
 
 namespace {
@@ -326,6 +328,7 @@ TEST_F(PlotEditorTest, FileButtonsCallThePlotOrSayTheyAreNotAvailable) {
     EXPECT_EQ(open->Filter, "Config (*.cfg)|*.cfg|All Files (*.*)|*.*");
     EXPECT_EQ(W<TiComponentEditorOpenPicker>("ControlAnnotationOpenPicker")->DefaultExt, "ano");
     EXPECT_EQ(W<TiComponentEditorSavePicker>("ControlAnnotationSavePicker")->DefaultExt, "ano");
+    editor->FileActions.LoadProperties = nullptr;
     open->FileName = "/tmp/p.cfg";
     open->OnChange(open);
     EXPECT_EQ(editor->LastError(), kEditorNotAvailable);
@@ -343,6 +346,41 @@ TEST_F(PlotEditorTest, FileButtonsCallThePlotOrSayTheyAreNotAvailable) {
     EXPECT_FALSE(W<TButton>("ControlLogActivateButton")->Enabled());
     EXPECT_TRUE(W<TButton>("ControlLogDeactivateButton")->Enabled());
     EXPECT_FALSE(W<TiComponentEditorEdit>("ControlLogFileNameEdit")->Enabled());
+}
+
+// The Control page reaches the plot's own files: settings saved and loaded back, and a data
+// file that cannot be read leaves the plot's points as they were.
+TEST_F(PlotEditorTest, FileButtonsReachThePlotsFilesAndAFailedLoadKeepsTheData) {
+    const std::string dir = ::testing::TempDir();
+    const std::string cfg = dir + "rv350_editor_plot.cfg", bad = dir + "rv350_editor_bad.dat";
+    plot.GetXAxis(0)->SetTitle("Input");
+    auto* save = W<TiComponentEditorSavePicker>("ControlPropertiesSavePicker");
+    save->FileName = cfg;
+    save->OnChange(save);
+    ASSERT_EQ(editor->LastError(), "");
+    plot.GetXAxis(0)->SetTitle("Changed");
+    auto* open = W<TiComponentEditorOpenPicker>("ControlPropertiesOpenPicker");
+    open->FileName = cfg;
+    open->OnChange(open);
+    EXPECT_EQ(editor->LastError(), "");
+    EXPECT_EQ(plot.GetXAxis(0)->Title(), "Input");
+
+    plot.GetChannel(0)->AddXY(1, 2);
+    plot.GetChannel(0)->AddXY(2, 3);
+    {
+        FILE* f = std::fopen(bad.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("(X)\tChannel 1\nnot a number\tx\n", f);
+        std::fclose(f);
+    }
+    auto* data = W<TiComponentEditorOpenPicker>("ControlDataOpenPicker");
+    data->FileName = bad;
+    data->OnChange(data);
+    EXPECT_NE(editor->LastError(), "");
+    ASSERT_EQ(plot.GetChannel(0)->Count(), 2);
+    EXPECT_EQ(plot.GetChannel(0)->GetY(1), 3);
+    std::remove(cfg.c_str());
+    std::remove(bad.c_str());
 }
 
 TEST_F(PlotEditorTest, TheLayoutPageRearrangesThePlot) {
