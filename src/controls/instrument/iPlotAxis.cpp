@@ -129,6 +129,7 @@ const TClassInfo& TiPlotAxis::ClassInfo() const { return StaticClassInfo(); }
 const TClassInfo& TiPlotXAxis::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TiPlotXAxis>("TiPlotXAxis")
                                        .Inherit<TiPlotAxis>(TiPlotAxis::StaticClassInfo())
+                                       .InheritedDefault("TrackingAlignFirstStyle", ipafsAuto)
                                        .Build();
     return info;
 }
@@ -136,6 +137,7 @@ const TClassInfo& TiPlotXAxis::ClassInfo() const { return StaticClassInfo(); }
 const TClassInfo& TiPlotYAxis::StaticClassInfo() {
     static const TClassInfo info = TClassBuilder<TiPlotYAxis>("TiPlotYAxis")
                                        .Inherit<TiPlotAxis>(TiPlotAxis::StaticClassInfo())
+                                       .InheritedDefault("TrackingAlignFirstStyle", ipafsNone)
                                        .Build();
     return info;
 }

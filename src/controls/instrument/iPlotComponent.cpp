@@ -42,6 +42,7 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
     static const TClassInfo info =
         TClassBuilder<P>("TiPlotComponent")
             .Inherit<TiVCLComponent>(TiVCLComponent::StaticClassInfo())
+            .InheritedDefault("AutoFrameRate", true)
             .Int("DataViewZHorz", &P::DataViewZHorz, &P::SetDataViewZHorz)
             .Int("DataViewZVert", &P::DataViewZVert, &P::SetDataViewZVert)
             .Bool("XYAxesReverse", &P::XYAxesReverse, &P::SetXYAxesReverse, false)

@@ -270,6 +270,7 @@ const TClassInfo& TiPlotDataCursor::StaticClassInfo() {
     static const TClassInfo info =
         TClassBuilder<D>("TiPlotDataCursor")
             .Inherit<TiPlotObject>(TiPlotObject::StaticClassInfo())
+            .InheritedDefault("Visible", false)
             .Str("ChannelName", &D::ChannelName, &D::SetChannelName)
             .Bool("ChannelAllowAll", PlotFieldGet(&D::ChannelAllowAll),
                   PlotFieldSet(&D::ChannelAllowAll))

@@ -680,7 +680,7 @@ const TClassInfo& TiPlotLegend::StaticClassInfo() {
             .Int("LineColumnWidth", PlotFieldGet(&L::LineColumnWidth),
                  PlotFieldSet(&L::LineColumnWidth))
             .Int("LineColumnHeight", PlotFieldGet(&L::LineColumnHeight),
-                 PlotFieldSet(&L::LineColumnHeight), 13)
+                 PlotFieldSet(&L::LineColumnHeight), 3)
             .Build();
     return info;
 }

@@ -86,7 +86,7 @@ const TClassInfo& TiPlotTable::StaticClassInfo() {
             .Float("ColumnSpacing", &T::ColumnSpacing, &T::SetColumnSpacing)
             .Float("RowSpacing", &T::RowSpacing, &T::SetRowSpacing)
             .Int("RowsMax", &T::RowsMax, &T::SetRowsMax)
-            .Bool("ColumnTitlesVisible", &T::ColumnTitlesVisible, &T::SetColumnTitlesVisible, false)
+            .Bool("ColumnTitlesVisible", &T::ColumnTitlesVisible, &T::SetColumnTitlesVisible, true)
             .Object(
                 "ColumnTitlesFont", [](T& t) { return t.ColumnTitlesFont(); }, FontClassInfo())
             .Build();

@@ -297,6 +297,16 @@ class TClassBuilder {
     }
 
     // Modifiers of the property added last.
+    // A class's own default for a property it inherits, where it starts the property at another
+    // value than its base: a save leaves out exactly the values a new object already has.
+    TClassBuilder& InheritedDefault(const char* name, int64_t def) {
+        for (TPropInfo& p : info_.Props)
+            if (p.Name == name) {
+                p.HasDefault = true;
+                p.Default = def;
+            }
+        return *this;
+    }
     TClassBuilder& Default(int64_t def) {
         info_.Props.back().HasDefault = true;
         info_.Props.back().Default = def;

@@ -528,10 +528,7 @@ namespace {
 
 // A differential save leaves out values equal to their declared default, so a new object must
 // start with exactly those values or a save and load would change it.
-// Off until the owners of these classes make them agree: the plot's AutoFrameRate, the axes'
-// TrackingAlignFirstStyle, the legend's LineColumnHeight, the table's ColumnTitlesVisible and
-// the data cursor's Visible start at other values than their tables declare.
-TEST(PlotConfigFile, DISABLED_EveryNewObjectStartsAtItsDeclaredDefaults) {
+TEST(PlotConfigFile, EveryNewObjectStartsAtItsDeclaredDefaults) {
     TiXYPlot plot;
     plot.AddLimit();
     plot.AddTable();

@@ -183,7 +183,7 @@ TEST_F(PlotTable, ADescriptionListsItsTables) {
                     "        Name = 'Readings'\n"
                     "        RowSpacing = -2\n"
                     "        RowsMax = 4\n"
-                    "        ColumnTitlesVisible = True\n"
+                    "        ColumnTitlesVisible = False\n"
                     "      end>\n"
                     "  end\n"
                     "end\n",
@@ -196,7 +196,9 @@ TEST_F(PlotTable, ADescriptionListsItsTables) {
     EXPECT_EQ(p->GetTable(0)->RowsMax(), 4);
     const std::string text = WriteDescription(window);
     EXPECT_NE(text.find("TableManager = <"), std::string::npos);
-    EXPECT_NE(text.find("ColumnTitlesVisible = True"), std::string::npos);
+    // A new table shows its titles: only hiding them is written.
+    EXPECT_FALSE(p->GetTable(0)->ColumnTitlesVisible());
+    EXPECT_NE(text.find("ColumnTitlesVisible = False"), std::string::npos);
 }
 
 }  // namespace
