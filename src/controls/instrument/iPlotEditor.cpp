@@ -402,6 +402,16 @@ void ReplacePlotData(TiPlotComponent& plot, const std::string& file) {
 }
 }  // namespace
 
+// A file's fault shows on the page instead of escaping the button.
+void TiPlotEditorForm::RunShowingErrors(const std::function<void()>& action) {
+    ShowError({});
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
 void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
     FileActions.LoadProperties = [plot](const std::string& f) { plot->LoadPropertiesFromFile(f); };
     FileActions.SaveProperties = [plot](const std::string& f) { plot->SavePropertiesToFile(f); };
@@ -916,12 +926,7 @@ void TiPlotEditorForm::ControlFileChange(TObject* sender) {
     const std::string name = c->Name();
     auto run = [&](const std::function<void(const std::string&)>& f) {
         if (!f) return ShowError(kEditorNotAvailable);
-        ShowError({});
-        try {
-            f(file);
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
+        RunShowingErrors([&] { f(file); });
     };
     if (name == "ControlPropertiesOpenPicker") {
         run(FileActions.LoadProperties);
@@ -954,12 +959,7 @@ void TiPlotEditorForm::ChannelFileChange(TObject* sender) {
     const std::string name = c->Name();
     auto run = [&](const std::function<void(TiPlotObject*, const std::string&)>& f) {
         if (!f) return ShowError(kEditorNotAvailable);
-        ShowError({});
-        try {
-            f(ch, file);
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
+        RunShowingErrors([&] { f(ch, file); });
     };
     if (name == "ChannelPropertiesOpenPicker") {
         run(ChannelFileActions.LoadProperties);

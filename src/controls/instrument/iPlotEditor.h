@@ -128,6 +128,7 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void ShowError(const std::string& text);
     // Points the Control and Channels pages' file and log buttons at the plot's own files.
     void BindPlotFiles(TiPlotComponent* plot);
+    void RunShowingErrors(const std::function<void()>& action);
     void AddClick(const std::string& prefix);
     void RemoveClick(const std::string& prefix);
     void CopyDefault(const std::string& prefix, const std::string& group);
