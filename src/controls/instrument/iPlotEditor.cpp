@@ -402,6 +402,13 @@ void ReplacePlotData(TiPlotComponent& plot, const std::string& file) {
 }
 }  // namespace
 
+// The file an open or save picker was given.
+static std::string PickedFileName(TComponent* c) {
+    if (auto* p = dynamic_cast<TiComponentEditorOpenPicker*>(c)) return p->FileName;
+    if (auto* p = dynamic_cast<TiComponentEditorSavePicker*>(c)) return p->FileName;
+    return {};
+}
+
 // A file's fault shows on the page instead of escaping the button.
 void TiPlotEditorForm::RunShowingErrors(const std::function<void()>& action) {
     ShowError({});
@@ -920,9 +927,7 @@ void TiPlotEditorForm::RefreshStats() {
 void TiPlotEditorForm::ControlFileChange(TObject* sender) {
     auto* c = dynamic_cast<TComponent*>(sender);
     if (!c || !plot_) return;
-    std::string file;
-    if (auto* p = dynamic_cast<TiComponentEditorOpenPicker*>(c)) file = p->FileName;
-    if (auto* p = dynamic_cast<TiComponentEditorSavePicker*>(c)) file = p->FileName;
+    const std::string file = PickedFileName(c);
     const std::string name = c->Name();
     auto run = [&](const std::function<void(const std::string&)>& f) {
         if (!f) return ShowError(kEditorNotAvailable);
@@ -953,9 +958,7 @@ void TiPlotEditorForm::ChannelFileChange(TObject* sender) {
     auto* c = dynamic_cast<TComponent*>(sender);
     TiPlotObject* ch = Selected(*FindPage("Channel"));
     if (!c || !ch) return;
-    std::string file;
-    if (auto* p = dynamic_cast<TiComponentEditorOpenPicker*>(c)) file = p->FileName;
-    if (auto* p = dynamic_cast<TiComponentEditorSavePicker*>(c)) file = p->FileName;
+    const std::string file = PickedFileName(c);
     const std::string name = c->Name();
     auto run = [&](const std::function<void(TiPlotObject*, const std::string&)>& f) {
         if (!f) return ShowError(kEditorNotAvailable);
