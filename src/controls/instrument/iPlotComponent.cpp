@@ -47,6 +47,8 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .Int("DataViewZVert", &P::DataViewZVert, &P::SetDataViewZVert)
             .Bool("XYAxesReverse", &P::XYAxesReverse, &P::SetXYAxesReverse, false)
             .Bool("UserCanEditObjects", &P::UserCanEditObjects, &P::SetUserCanEditObjects, true)
+            .Bool("UserCanAddRemoveChannels", &P::UserCanAddRemoveChannels,
+                  &P::SetUserCanAddRemoveChannels, false)
             .Int("OuterMarginLeft", &P::OuterMarginLeft, &P::SetOuterMarginLeft, 5)
             .Int("OuterMarginTop", &P::OuterMarginTop, &P::SetOuterMarginTop, 5)
             .Int("OuterMarginRight", &P::OuterMarginRight, &P::SetOuterMarginRight, 5)
@@ -70,6 +72,11 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStopColor)
             .Str("DefaultSaveImageDirectory", &P::DefaultSaveImageDirectory,
                  &P::SetDefaultSaveImageDirectory)
+            .Str("DefaultPropertyDirectory", &P::DefaultPropertyDirectory,
+                 &P::SetDefaultPropertyDirectory)
+            .Str("DefaultDataDirectory", &P::DefaultDataDirectory, &P::SetDefaultDataDirectory)
+            .Str("DefaultAnnotationDirectory", &P::DefaultAnnotationDirectory,
+                 &P::SetDefaultAnnotationDirectory)
             .Enum("DefaultSaveImageFormat", &P::DefaultSaveImageFormat,
                   &P::SetDefaultSaveImageFormat, PlotImageFormatStyleNames())
             .Int("HintsPause", &P::HintsPause, &P::SetHintsPause, 500)
@@ -77,6 +84,8 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .Bool("HintsShow", &P::HintsShow, &P::SetHintsShow, true)
             .Object(
                 "HintsFont", [](P& p) { return p.HintsFont(); }, FontClassInfo())
+            .Enum("EditorFormStyle", &P::EditorFormStyle, &P::SetEditorFormStyle,
+                  PlotFormStyleNames())
             .Enum("CopyToClipBoardFormat", &P::CopyToClipBoardFormat, &P::SetCopyToClipBoardFormat,
                   PlotExportFormatNames())
             .Color("BackGroundColor", &P::BackGroundColor, &P::SetBackGroundColor, clBlack)

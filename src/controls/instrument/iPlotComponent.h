@@ -33,6 +33,10 @@ enum TiPlotDataFileColumnSeparator { ipdfcsTab, ipdfcsComma };
 enum TiPlotDataFileFormat { ipdffText, ipdffCompactInterval };
 const TEnumNames& PlotDataFileColumnSeparatorNames();
 const TEnumNames& PlotDataFileFormatNames();
+// How the run-time editor opens: modal (built for one opening) or a window kept above the
+// others until it is closed.
+enum TiPlotFormStyle { ipfsModal, ipfsStayOnTop };
+const TEnumNames& PlotFormStyleNames();
 // A one- or two-dimensional array of values, as AddDataArray takes it: Values in row-major
 // order, the first index from LowBounds[0] over Counts[0] entries, the second likewise.
 struct TiDataArray {
@@ -270,6 +274,21 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void SetXYAxesReverse(bool v);
     bool UserCanEditObjects() const { return master_->UserCanEditObjects(); }
     void SetUserCanEditObjects(bool v) { master_->SetUserCanEditObjects(v); }
+    // ---- the run-time editor (opened by EditProperties) ----
+    void EditProperties() { master_->EditProperties(); }
+    TiPlotFormStyle EditorFormStyle() const { return editor_.FormStyle; }
+    void SetEditorFormStyle(TiPlotFormStyle v) { editor_.FormStyle = v; }
+    bool UserCanAddRemoveChannels() const { return editor_.UserCanAddRemoveChannels; }
+    void SetUserCanAddRemoveChannels(bool v) { editor_.UserCanAddRemoveChannels = v; }
+    // Where the editor's file buttons start.
+    const std::string& DefaultPropertyDirectory() const { return editor_.PropertyDirectory; }
+    void SetDefaultPropertyDirectory(const std::string& v) { editor_.PropertyDirectory = v; }
+    const std::string& DefaultDataDirectory() const { return editor_.DataDirectory; }
+    void SetDefaultDataDirectory(const std::string& v) { editor_.DataDirectory = v; }
+    const std::string& DefaultAnnotationDirectory() const { return editor_.AnnotationDirectory; }
+    void SetDefaultAnnotationDirectory(const std::string& v) { editor_.AnnotationDirectory = v; }
+    // OnAfterOpenEditor's sender is the master manager, OnAfterCloseEditor's the editor window.
+    TNotifyEvent OnAfterOpenEditor, OnAfterCloseEditor;
     bool TitleVisible() const;
     void SetTitleVisible(bool v);
     std::string TitleText() const;
@@ -522,6 +541,11 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     bool clipAnnotationsToAxes_ = false;
     TAnnotationDefaults annotationDefaults_;
     std::unique_ptr<TCustomImageList> imageLists_[3];
+    struct {
+        TiPlotFormStyle FormStyle = ipfsModal;
+        bool UserCanAddRemoveChannels = false;
+        std::string PropertyDirectory, DataDirectory, AnnotationDirectory;
+    } editor_;
 };
 
 class TiPlotChannel;

@@ -115,9 +115,9 @@ const TPageKind kPageKinds[] = {
     {"DataView", "DataViewTabSheet", [](TiPlotMasterManager& m) { return &m.DataViewManager(); }},
     {"DataCursor", "DataCursorTabSheet",
      [](TiPlotMasterManager& m) { return &m.DataCursorManager(); }},
-    {"Limit", "LimitTabSheet", nullptr},
+    {"Limit", "LimitTabSheet", [](TiPlotMasterManager& m) { return &m.LimitManager(); }},
     {"Label", "LabelsTabSheet", [](TiPlotMasterManager& m) { return &m.LabelManager(); }},
-    {"Table", "TablesTabSheet", nullptr},
+    {"Table", "TablesTabSheet", [](TiPlotMasterManager& m) { return &m.TableManager(); }},
 };
 
 // The add button of each page and the master's add operation of its kind.
@@ -138,8 +138,10 @@ const TAddButton kAddButtons[] = {
      [](TiPlotMasterManager& m) { return m.AddDataCursor(); }},
     {"Label", "iLabelAddButton", "LabelRemoveButton",
      [](TiPlotMasterManager& m) { return m.AddLabel(); }},
-    {"Limit", "iLimitAddButton", "LimitRemoveButton", nullptr},
-    {"Table", "iTableAddButton", "TableRemoveButton", nullptr},
+    {"Limit", "iLimitAddButton", "LimitRemoveButton",
+     [](TiPlotMasterManager& m) { return m.AddLimit(); }},
+    {"Table", "iTableAddButton", "TableRemoveButton",
+     [](TiPlotMasterManager& m) { return m.AddTable(); }},
 };
 
 const char* const kStatsDisplays[] = {
@@ -163,15 +165,13 @@ TiPlotEditorForm::TiPlotEditorForm(TComponent* owner) : TiCustomEditorForm(owner
     HookHandlers();
     BuildLayoutPopup();
     OnClose = [this](TObject* s, TCloseAction& a) { iCustomEditorFormClose(s, a); };
+    OnActivate = [this](TObject*) { WMActivate(); };
     for (auto& page : pages_) EnablePage(page, false);
     ResetStats();
 }
 
 TiPlotEditorForm::~TiPlotEditorForm() {
-    if (master_) {
-        master_->OnEditorInsert = nullptr;
-        master_->OnEditorRemove = nullptr;
-    }
+    if (plot_ && plot_->OnAfterCloseEditor) plot_->OnAfterCloseEditor(this);
 }
 
 void TiPlotEditorForm::Bind() {
@@ -246,10 +246,8 @@ void TiPlotEditorForm::HookHandlers() {
     }
     for (const auto& a : kAddButtons) {
         const std::string prefix = a.Prefix;
-        if (auto* add = FindComponent<TButton>(a.Add)) {
+        if (auto* add = FindComponent<TButton>(a.Add))
             add->OnClick = [this, prefix](TObject*) { AddClick(prefix); };
-            if (!a.Run) add->SetEnabled(false);
-        }
         if (auto* remove = FindComponent<TButton>(a.Remove))
             remove->OnClick = [this, prefix](TObject*) { RemoveClick(prefix); };
     }
@@ -356,10 +354,6 @@ std::string TiPlotEditorForm::PrefixOf(const TiPlotObject* object) const {
 // ---- plot ----
 
 void TiPlotEditorForm::SetPlot(TiPlotComponent* plot) {
-    if (master_) {
-        master_->OnEditorInsert = nullptr;
-        master_->OnEditorRemove = nullptr;
-    }
     plot_ = plot;
     master_ = plot ? &plot->Master() : nullptr;
     rightClick_ = nullptr;
@@ -368,10 +362,6 @@ void TiPlotEditorForm::SetPlot(TiPlotComponent* plot) {
         viewer_->LayoutManager = master_ ? &master_->LayoutManager() : nullptr;
         viewer_->TranslationManager = master_ ? &master_->TranslationManager() : nullptr;
         viewer_->Invalidate();
-    }
-    if (master_) {
-        master_->OnEditorInsert = [this](TiPlotObject* o) { ObjectInserted(o); };
-        master_->OnEditorRemove = [this](TiPlotObject* o) { ObjectRemoved(o); };
     }
     if (plot) BindPlotFiles(plot);
     for (auto& page : pages_) FillList(page);
@@ -610,7 +600,7 @@ void TiPlotEditorForm::LoadBinding(Binding& b, TObject* target) {
             int found = -1;
             for (int i = 0; i < items->Count(); ++i)
                 if (items->Get(i) == name) found = i;
-            if (found < 0 && name.empty() && items->Count() > 0 && items->Get(0) == "<None>")
+            if (found < 0 && name.empty() && items->Count() > 0 && items->Get(0) == NoneEntry())
                 found = 0;
             if (found < 0 && !name.empty()) {
                 // A name that matches no object stays as it is, as an extra entry.
@@ -643,7 +633,7 @@ void TiPlotEditorForm::RefillNamePicker(Binding& b) {
     } else if (b.Prefix == "DataView") {
         last = tm.Translate("<All>");
     } else {
-        first = tm.Translate("<None>");
+        first = NoneEntry();
     }
     if (!source) return;
     const std::string kept = x->AsString();
@@ -660,6 +650,11 @@ void TiPlotEditorForm::RefillNamePicker(Binding& b) {
         if (items->Get(i) == kept) found = i;
     x->SetAsInteger(found);
     x->OnChange = saved;
+}
+
+// The name pickers' entry for no object, as the plot's translation table shows it.
+std::string TiPlotEditorForm::NoneEntry() const {
+    return master_ ? master_->TranslationManager().Translate("<None>") : "<None>";
 }
 
 // ---- writing ----
@@ -734,7 +729,7 @@ bool TiPlotEditorForm::StoreBinding(Binding& b, TObject* target) {
             if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control); x && pi->SetStr) {
                 if (x->AsInteger() < 0) break;
                 std::string text = x->AsString();
-                if (text == "<None>") text.clear();
+                if (text == NoneEntry()) text.clear();
                 pi->SetStr(inst, text);
             }
             break;
@@ -782,21 +777,82 @@ void TiPlotEditorForm::UpdateControlPage() {
 }
 
 void TiPlotEditorForm::ControlChange(TObject* sender) {
-    if (loading_ || isClosing_ || !plot_) return;
-    Binding* b = BindingOf(sender);
-    if (!b) return;
+    if (loading_ || !plot_) return;
+    // The plot's master writes the page of the editor it built; a window built elsewhere
+    // writes it itself.
+    if (master_ && master_->Editor() == this) {
+        master_->BasicPropertyChanged(sender);
+    } else if (!isClosing_) {
+        WriteControlPage(sender);
+        UpdateLogButtons();
+    }
+    if (OnGeneralChange) OnGeneralChange(this);
+}
+
+bool TiPlotEditorForm::WriteControlPage(TObject* control) {
+    if (!plot_) return false;
     ShowError({});
-    if (!StoreBinding(*b, plot_)) {
+    auto write = [this](Binding& b) {
+        if (StoreBinding(b, plot_)) return true;
         loading_ = true;
-        LoadBinding(*b, plot_);
+        LoadBinding(b, plot_);
         loading_ = false;
-        return;
+        return false;
+    };
+    bool ok = true;
+    if (control) {
+        Binding* b = BindingOf(control);
+        if (!b || b->Prefix != "Control") return false;
+        ok = write(*b);
+    } else {
+        for (auto& b : bindings_)
+            if (b->Prefix == "Control") ok = write(*b) && ok;
     }
     if (auto* picker = FindComponent<TiComponentEditorSavePicker>("ControlLogFileNamePicker"))
         if (auto* e = FindComponent<TiComponentEditorEdit>("ControlLogFileNameEdit"))
             picker->FileName = e->AsString();
-    UpdateLogButtons();
-    if (OnGeneralChange) OnGeneralChange(this);
+    return ok;
+}
+
+void TiPlotEditorForm::SetDefaultDirectories(const std::string& properties, const std::string& data,
+                                             const std::string& annotations) {
+    const std::pair<const char*, const std::string*> kPickers[] = {
+        {"ControlPropertiesSavePicker", &properties},
+        {"ControlPropertiesOpenPicker", &properties},
+        {"ControlDataSavePicker", &data},
+        {"ControlDataOpenPicker", &data},
+        {"ControlAnnotationSavePicker", &annotations},
+        {"ControlAnnotationOpenPicker", &annotations}};
+    for (const auto& [name, dir] : kPickers) {
+        if (auto* p = FindComponent<TiComponentEditorOpenPicker>(name)) p->DefaultDir = *dir;
+        if (auto* p = FindComponent<TiComponentEditorSavePicker>(name)) p->DefaultDir = *dir;
+    }
+}
+
+std::vector<int> TiPlotEditorForm::PageIndexes() const {
+    std::vector<int> indexes;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* pc = dynamic_cast<TPageControl*>(Components(i)))
+            indexes.push_back(pc->ActivePageIndex());
+    return indexes;
+}
+
+void TiPlotEditorForm::SetPageIndexes(const std::vector<int>& indexes) {
+    size_t n = 0;
+    for (int i = 0; i < ComponentCount() && n < indexes.size(); ++i)
+        if (auto* pc = dynamic_cast<TPageControl*>(Components(i)))
+            pc->SetActivePageIndex(indexes[n++]);
+}
+
+void TiPlotEditorForm::SetFormTranslationMethod(std::function<void(TForm*)> method) {
+    translate_ = std::move(method);
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* p = dynamic_cast<TiComponentEditorValueConverterPicker*>(Components(i)))
+            p->TranslationMethod = translate_;
+}
+
+void TiPlotEditorForm::WMActivate() {
+    if (FormStyle() == fsStayOnTop && !loading_) UpdateAll();
 }
 
 void TiPlotEditorForm::TitleChange(TObject* sender) {
@@ -819,9 +875,7 @@ void TiPlotEditorForm::TitleChange(TObject* sender) {
 void TiPlotEditorForm::AddClick(const std::string& prefix) {
     if (!master_) return;
     for (const auto& a : kAddButtons) {
-        if (prefix != a.Prefix) continue;
-        if (!a.Run) return ShowError(kEditorNotAvailable);
-        a.Run(*master_);
+        if (prefix == a.Prefix) a.Run(*master_);
     }
     if (auto* list = ListOf(prefix)) list->SelectLast();
     UpdatePage(prefix);
@@ -1077,56 +1131,16 @@ void TiPlotEditorForm::iCustomEditorFormClose(TObject*, TCloseAction&) { isClosi
 // ---- opening ----
 
 TiPlotEditorForm* PlotEditorOf(TiPlotComponent* plot) {
-    return plot ? dynamic_cast<TiPlotEditorForm*>(plot->Master().EditorForm.get()) : nullptr;
+    return plot ? plot->Master().Editor() : nullptr;
 }
 
-TiPlotEditorForm* EditPlotProperties(TiPlotComponent* plot, TiPlotEditorFormStyle style,
-                                     TiPlotObject* object) {
+TiPlotEditorForm* EditPlotProperties(TiPlotComponent* plot, TiPlotObject* object) {
     if (!plot) return nullptr;
-    TiPlotMasterManager& master = plot->Master();
-    auto remember = [&master](TiPlotEditorForm* form) {
-        master.EditorPageIndexes.clear();
-        for (int i = 0; i < form->ComponentCount(); ++i)
-            if (auto* pc = dynamic_cast<TPageControl*>(form->Components(i)))
-                master.EditorPageIndexes.push_back(pc->ActivePageIndex());
-    };
-    auto restore = [&master](TiPlotEditorForm* form) {
-        size_t n = 0;
-        for (int i = 0; i < form->ComponentCount(); ++i)
-            if (auto* pc = dynamic_cast<TPageControl*>(form->Components(i))) {
-                if (n < master.EditorPageIndexes.size())
-                    pc->SetActivePageIndex(master.EditorPageIndexes[n]);
-                ++n;
-            }
-    };
-    if (style == ipfsStayOnTop) {
-        auto* form = PlotEditorOf(plot);
-        if (!form) {
-            auto owned = std::make_unique<TiPlotEditorForm>();
-            form = owned.get();
-            master.EditorForm = std::move(owned);
-            form->SetPlot(plot);
-            restore(form);
-            form->OnClose = [&master, form, remember](TObject*, TCloseAction&) { remember(form); };
-        } else {
-            form->UpdateAll();
-            form->UpdateControlPage();
-        }
-        if (object) form->SelectObject(object);
-        form->SetFormStyle(fsStayOnTop);
-        form->Show();
-        return form;
-    }
-    TiPlotEditorForm form;
-    form.SetPlot(plot);
-    restore(&form);
-    if (object) form.SelectObject(object);
-    if (PlotEditorModalRunner)
-        PlotEditorModalRunner(&form);
+    if (object)
+        plot->Master().DoObjectEdit(object);
     else
-        form.ShowModal();
-    remember(&form);
-    return nullptr;
+        plot->EditProperties();
+    return PlotEditorOf(plot);
 }
 
 void RegisterPlotEditorControls() {

@@ -77,6 +77,25 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void ObjectInserted(TiPlotObject* object);
     void ObjectRemoved(TiPlotObject* object);
 
+    // ---- what the master manager asks of its editor ----
+    // Writes one control of the Control page into the plot (every one when control is null);
+    // false when a text was refused (the field then shows the plot's value again).
+    bool WriteControlPage(TObject* control);
+    // Which of the log buttons and fields can be used, as the plot's logging says.
+    void UpdateLogButtons();
+    // The folders the Control page's file pickers start in.
+    void SetDefaultDirectories(const std::string& properties, const std::string& data,
+                               const std::string& annotations);
+    // The active page of every page control of the window, in window order, and back.
+    std::vector<int> PageIndexes() const;
+    void SetPageIndexes(const std::vector<int>& indexes);
+    // Given to every value converter picker of the window, which translates its window with it.
+    void SetFormTranslationMethod(std::function<void(TForm*)> method);
+    const std::function<void(TForm*)>& FormTranslationMethod() const { return translate_; }
+    // A stay-on-top editor reloads every page whenever it is activated: the plot may have
+    // changed while another window had the focus.
+    void WMActivate();
+
     // ---- layout page ----
     TiPlotLayoutViewer* LayoutViewer() const { return viewer_; }
     TPopupMenu* LayoutPopupMenu() const { return popup_; }
@@ -121,6 +140,7 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     // Writes one widget back; false (with the message shown) when its text is refused.
     bool StoreBinding(Binding& b, TObject* target);
     void RefillNamePicker(Binding& b);
+    std::string NoneEntry() const;
     void PageChange(const std::string& prefix, TObject* sender);
     void AfterPageWrite(const std::string& prefix);
     void ControlChange(TObject* sender);
@@ -136,7 +156,6 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void RefreshStats();
     void ControlFileChange(TObject* sender);
     void ChannelFileChange(TObject* sender);
-    void UpdateLogButtons();
     void BuildLayoutPopup();
     Binding* BindingOf(TObject* control);
 
@@ -150,17 +169,17 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     TPopupMenu* popup_ = nullptr;
     TLabel* status_ = nullptr;
     std::string lastError_;
+    std::function<void(TForm*)> translate_;
     std::vector<std::unique_ptr<Binding>> bindings_;
     std::map<TComponent*, Binding*> byControl_;
     std::vector<Page> pages_;
 };
 
-// Opens the editor on a plot, as the plot's popup menu and toolbar do: built on first use and
-// kept by the plot's master (stay-on-top), or built, shown modally and freed (modal).
-enum TiPlotEditorFormStyle { ipfsModal, ipfsStayOnTop };
-TiPlotEditorForm* EditPlotProperties(TiPlotComponent* plot, TiPlotEditorFormStyle style,
-                                     TiPlotObject* object = nullptr);
-// The editor a plot has open (stay-on-top), or nullptr.
+// Opens the editor on a plot as its EditorFormStyle says, on the page of object (when given)
+// with the object selected, as the plot's toolbar and each object's "Edit..." do. Returns the
+// editor when it stays open (stay-on-top), nullptr after a modal opening.
+TiPlotEditorForm* EditPlotProperties(TiPlotComponent* plot, TiPlotObject* object = nullptr);
+// The editor a plot has open, or nullptr.
 TiPlotEditorForm* PlotEditorOf(TiPlotComponent* plot);
 // How a modal editor is shown; tests put a scripted runner here. By default ShowModal.
 extern std::function<TModalResult(TForm*)> PlotEditorModalRunner;

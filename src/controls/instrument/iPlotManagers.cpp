@@ -340,6 +340,7 @@ TiPlotMasterManager::TiPlotMasterManager(TiPlotComponent* owner) : owner_(owner)
 
 TiPlotMasterManager::~TiPlotMasterManager() {
     EditorForm.reset();
+    closedEditor_.reset();
     destroying_ = true;
     for (auto* m : AllManagers()) m->Clear();
 }
@@ -360,7 +361,8 @@ void TiPlotMasterManager::InsertObject(TiPlotObjectOwnedManager& manager,
     TiPlotObject* raw = object.get();
     manager.Adopt(std::move(object));
     raw->DoInsert();
-    if (OnEditorInsert) OnEditorInsert(raw);
+    // The editor skips the notice itself while it is closing.
+    if (TiPlotEditorForm* editor = Editor()) editor->ObjectInserted(raw);
 }
 
 std::unique_ptr<TiPlotObject> TiPlotMasterManager::CreateObject(
@@ -461,7 +463,9 @@ void TiPlotMasterManager::DoObjectRemove(TObject* sender) {
     // The object may be partly destroyed already: only its address is used here, except for
     // the layout list, which holds it by its layout type.
     auto* object = static_cast<TiPlotObject*>(sender);
-    if (OnEditorRemove) OnEditorRemove(object);
+    // A closed editor waiting to be freed must not keep the object either.
+    for (TComponent* form : {EditorForm.get(), closedEditor_.get()})
+        if (auto* editor = dynamic_cast<TiPlotEditorForm*>(form)) editor->ObjectRemoved(object);
     allObjects_.erase(std::remove(allObjects_.begin(), allObjects_.end(), object),
                       allObjects_.end());
     if (owner_) owner_->ObjectRemoved(object);
@@ -487,10 +491,12 @@ void TiPlotMasterManager::DoObjectChange(TObject*) {
 // labels and annotations have no page of their own.
 void TiPlotMasterManager::DoObjectEdit(TObject* sender) {
     auto* object = dynamic_cast<TiPlotObject*>(sender);
-    if (!owner_ || !object) return;
+    if (!object) return;
+    if (!EditorForm) CreateEditorForm();
     const bool ownPage =
         !dynamic_cast<TiPlotLabel*>(object) && !dynamic_cast<TiPlotAnnotation*>(object);
-    EditPlotProperties(owner_, ipfsModal, ownPage ? object : nullptr);
+    if (TiPlotEditorForm* editor = Editor(); editor && ownPage) editor->SelectObject(object);
+    EditProperties();
 }
 
 void TiPlotMasterManager::DoObjectSetFocus(TObject* sender) {

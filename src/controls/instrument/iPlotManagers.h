@@ -12,6 +12,7 @@
 
 #include "controls/instrument/iPlotObjects.h"
 #include "controls/instrument/iPlotTranslation.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/TypInfo.h"
 
 class TiPlotAxis;
@@ -19,6 +20,7 @@ class TiPlotXAxis;
 class TiPlotYAxis;
 class TiPlotDataView;
 class TiPlotLabel;
+class TiPlotEditorForm;
 
 // The 30 colours new channels take in turn.
 const std::array<TColor, 30>& PlotChannelPalette();
@@ -148,10 +150,10 @@ using TiPlotChannelFactory = std::function<std::unique_ptr<TiPlotObject>(
     TiPlotComponent*, TNotifyEvent, TNotifyEvent, TNotifyEvent, TNotifyEvent)>;
 
 // Owns every manager and routes the four notices every object sends about itself.
-class TiPlotMasterManager {
+class TiPlotMasterManager : public TObject {
   public:
     explicit TiPlotMasterManager(TiPlotComponent* owner);
-    ~TiPlotMasterManager();
+    ~TiPlotMasterManager() override;
 
     int AddXAxis();
     int AddYAxis();
@@ -200,10 +202,25 @@ class TiPlotMasterManager {
     void DoObjectSetFocus(TObject* sender);
     void DoObjectEdit(TObject* sender);
 
-    // The run-time editor while one is kept open; it is freed before the managers, and told of
+    // ---- the run-time editor ----
+    // Opens the editor as the plot's EditorFormStyle says: modal, built for this opening and
+    // freed when it closes; or stay-on-top, built once and kept until the user closes it.
+    void EditProperties();
+    void CreateEditorForm();
+    // The close handler of the editors built here: a stay-on-top editor is released once its
+    // close has completed; a modal one is left to EditProperties.
+    void EditorFormClose(TObject* sender, TCloseAction& action);
+    // Writes the changed control of the editor's Control page into the plot (every control of
+    // the page when none is named), then sets the log buttons.
+    void BasicPropertyChanged(TObject* control = nullptr);
+    // Passes a window's caption, control texts, choice items and popup items through the
+    // plot's translation table.
+    void TranslateForm(TForm* form);
+    TiPlotEditorForm* Editor() const;
+
+    // The run-time editor while one exists; it is freed before the managers, and told of
     // every object inserted and removed.
     std::unique_ptr<TComponent> EditorForm;
-    std::function<void(TiPlotObject*)> OnEditorInsert, OnEditorRemove;
     // The editor's active pages, kept from one opening to the next.
     std::vector<int> EditorPageIndexes;
 
@@ -233,4 +250,8 @@ class TiPlotMasterManager {
     bool userCanEditObjects_ = true;
     bool destroying_ = false;
     std::vector<TiPlotObject*> allObjects_;
+    // A closed stay-on-top editor waiting to be freed, and the token its deferred release
+    // checks so that it never outlives this master.
+    std::unique_ptr<TComponent> closedEditor_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

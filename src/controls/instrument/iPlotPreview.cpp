@@ -316,7 +316,7 @@ void TiPlotPreviewForm::PrintButtonClick(TObject*) {
 void TiPlotPreviewForm::CloseButtonClick(TObject*) { SetModalResult(mrOk); }
 
 void TiPlotPreviewForm::DoTranslation() {
-    if (iComponent) SetCaption(iComponent->TranslateString(Caption()));
+    if (iComponent) iComponent->Master().TranslateForm(this);
 }
 
 void TiPlotPreviewForm::SettingsButtonClick(TObject*) {
@@ -328,7 +328,7 @@ void TiPlotPreviewForm::SettingsButtonClick(TObject*) {
     settings.PrintOrientationRadioGroup->SetAsInteger(int(PrintOrientation));
     settings.PrintDocumentNameEdit->SetAsString(PrintDocumentName);
     settings.PrintPaperSizeComboBox->SetAsInteger(PrintSize);
-    if (iComponent) settings.SetCaption(iComponent->TranslateString(settings.Caption()));
+    if (iComponent) iComponent->Master().TranslateForm(&settings);
     if (RunModal(ShowModalRunner, &settings) != mrOk) return;
     // The runner may close the dialog without its OK button: the margins are checked here too.
     if (const std::string error = settings.MarginError(); !error.empty()) {

@@ -7,7 +7,6 @@
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
-#include "controls/instrument/iPlotEditor.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ImgList.h"
@@ -347,11 +346,10 @@ void TiPlotToolBar::DoButtonClickCursor() {
     RunAction(iptbbtCursor, [this](TiPlotComponent&) { cursor_->SetDown(!cursor_->Down()); });
 }
 
-// The property editor is opened by the plot's editor window, which this plot does not carry
-// yet: the button announces its click and does nothing more.
+// Opens the plot's run-time editor, modal or stay-on-top as the plot says.
 void TiPlotToolBar::DoButtonClickEdit() {
     RunAction(
-        iptbbtEdit, [](TiPlotComponent& plot) { EditPlotProperties(&plot, ipfsModal); }, false);
+        iptbbtEdit, [](TiPlotComponent& plot) { plot.EditProperties(); }, false);
 }
 void TiPlotToolBar::DoButtonClickCopy() {
     RunAction(iptbbtCopy, [](TiPlotComponent& plot) { plot.CopyToClipBoard(); });

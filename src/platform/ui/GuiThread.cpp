@@ -22,18 +22,24 @@ void RunGuarded(const std::function<void()>& work) {
         ShowExceptionText("Unknown exception");
     }
 }
-}  // namespace
 
-void RunOnGuiThread(std::function<void()> work) {
+// Runs work now when there is no application or now is allowed, else queues it to the
+// application's event loop.
+void RunNowOrQueued(std::function<void()> work, bool now) {
     if (!work) return;
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || IsGuiThread()) {
+    if (!app || now) {
         RunGuarded(work);
         return;
     }
     QMetaObject::invokeMethod(
         app, [w = std::move(work)] { RunGuarded(w); }, Qt::QueuedConnection);
 }
+}  // namespace
+
+void RunOnGuiThread(std::function<void()> work) { RunNowOrQueued(std::move(work), IsGuiThread()); }
+
+void RunOnGuiThreadLater(std::function<void()> work) { RunNowOrQueued(std::move(work), false); }
 
 void ShowExceptionText(const std::string& text) {
     if (Application)

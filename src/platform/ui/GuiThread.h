@@ -10,6 +10,10 @@ bool IsGuiThread();
 // Runs work at once on the GUI thread, else queues it there and returns. An exception that
 // work raises is shown in the exception box; it never reaches the caller.
 void RunOnGuiThread(std::function<void()> work);
+// Queues work for the GUI thread even when called on it: it runs once the event being handled
+// now is done (a window can so be freed after its own close handler returned). Without an
+// application it runs at once. Exceptions are handled as in RunOnGuiThread.
+void RunOnGuiThreadLater(std::function<void()> work);
 // Shows text in the application's exception box (the dialog provider's when there is no
 // application object).
 void ShowExceptionText(const std::string& text);

@@ -14,6 +14,7 @@
 #include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotLimit.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
@@ -51,7 +52,9 @@ class PlotEditorTest : public InstrumentTestBase {
   protected:
     void SetUp() override {
         InstrumentTestBase::SetUp();
-        editor = EditPlotProperties(&plot, ipfsStayOnTop);
+        plot.SetEditorFormStyle(ipfsStayOnTop);
+        plot.SetUserCanAddRemoveChannels(true);
+        editor = EditPlotProperties(&plot);
         ASSERT_NE(editor, nullptr);
     }
     template <class T>
@@ -81,7 +84,7 @@ TEST_F(PlotEditorTest, HasTwelvePagesInOrder) {
     EXPECT_EQ(editor->Caption(), "Plot");
     EXPECT_EQ(PlotEditorOf(&plot), editor);
     // A second call reuses the open editor.
-    EXPECT_EQ(EditPlotProperties(&plot, ipfsStayOnTop), editor);
+    EXPECT_EQ(EditPlotProperties(&plot), editor);
 }
 
 TEST_F(PlotEditorTest, APageLoadsTheSelectedObjectAndWritesBackOnlyTheChangedProperty) {
@@ -182,6 +185,8 @@ TEST_F(PlotEditorTest, AddAndRemoveOnEachPage) {
         {"Channel", "iChannelAddButton", "ChannelRemoveButton", &m.ChannelManager()},
         {"DataCursor", "iDataCursorAddButton", "DataCursorRemoveButton", &m.DataCursorManager()},
         {"Label", "iLabelAddButton", "LabelRemoveButton", &m.LabelManager()},
+        {"Limit", "iLimitAddButton", "LimitRemoveButton", &m.LimitManager()},
+        {"Table", "iTableAddButton", "TableRemoveButton", &m.TableManager()},
     };
     for (const auto& c : kCases) {
         const int count = c.manager->Count();
@@ -214,9 +219,74 @@ TEST_F(PlotEditorTest, AddAndRemoveOnEachPage) {
     // The plot's title is not removed from here.
     Select("Label", 0);
     EXPECT_FALSE(W<TButton>("LabelRemoveButton")->Enabled());
-    // The kinds this plot does not have yet: nothing to add.
-    for (const char* add : {"iLimitAddButton", "iTableAddButton"})
-        EXPECT_FALSE(W<TButton>(add)->Enabled()) << add;
+}
+
+// A plot starts without limits and tables: their pages are off and empty until Add makes one;
+// a change writes that one property (the second line and the stop percent are written alone,
+// never dragging the first along), and Remove leaves the page off again.
+TEST_F(PlotEditorTest, LimitsAndTablesPagesStartEmptyAddWriteAndRemove) {
+    auto& m = plot.Master();
+    struct Case {
+        const char* prefix;
+        const char* add;
+        const char* remove;
+        TiPlotObjectOwnedManager* manager;
+        const char* name;
+        const char* widget;
+        const char* text;
+        const char* property;
+        bool colorBox;
+    } const kCases[] = {
+        {"Limit", "iLimitAddButton", "LimitRemoveButton", &m.LimitManager(), "Limit 1",
+         "LimitLine2PositionEdit", "7.25", "Line2Position", true},
+        {"Table", "iTableAddButton", "TableRemoveButton", &m.TableManager(), "Table 1",
+         "TableStopPercentEdit", "80", "StopPercent", false},
+    };
+    for (const auto& c : kCases) {
+        const std::string prefix = c.prefix;
+        ASSERT_EQ(c.manager->Count(), 0) << prefix;
+        TiComponentEditorListBox* list = editor->ListOf(prefix);
+        auto* nameEdit = W<TiComponentEditorEdit>(prefix + "NameEdit");
+        auto* edit = W<TiComponentEditorEdit>(c.widget);
+        EXPECT_EQ(list->Count(), 0) << prefix;
+        EXPECT_FALSE(list->Enabled()) << prefix;
+        EXPECT_FALSE(nameEdit->Enabled()) << prefix;
+        EXPECT_EQ(nameEdit->AsString(), "") << prefix;
+        EXPECT_FALSE(edit->Enabled()) << prefix;
+        EXPECT_FALSE(W<TButton>(c.remove)->Enabled()) << prefix;
+        EXPECT_TRUE(W<TButton>(c.add)->Enabled()) << prefix;
+
+        W<TButton>(c.add)->Click();
+        ASSERT_EQ(c.manager->Count(), 1) << prefix;
+        TiPlotObject* added = c.manager->Items(0);
+        EXPECT_EQ(list->ItemIndex(), 0) << prefix;
+        EXPECT_TRUE(nameEdit->Enabled()) << prefix;
+        EXPECT_EQ(nameEdit->AsString(), c.name) << prefix;
+        EXPECT_TRUE(W<TButton>(c.remove)->Enabled()) << prefix;
+
+        const auto before = Snapshot(added);
+        edit->SetStringWithEvent(c.text);
+        EXPECT_EQ(editor->LastError(), "") << prefix;
+        const auto after = Snapshot(added);
+        EXPECT_EQ(Changed(before, after), std::vector<std::string>{c.property}) << prefix;
+        EXPECT_EQ(after.at(c.property), c.text) << prefix;
+
+        // Limits show their colour in the list; tables show none.
+        bool box = !c.colorBox;
+        std::string text;
+        TColor color = clNone;
+        list->OnGetData(list, 0, box, text, color);
+        EXPECT_EQ(text, c.name) << prefix;
+        EXPECT_EQ(box, c.colorBox) << prefix;
+        if (c.colorBox) EXPECT_EQ(color, dynamic_cast<TiPlotLimit*>(added)->Color());
+
+        W<TButton>(c.remove)->Click();
+        EXPECT_EQ(c.manager->Count(), 0) << prefix;
+        EXPECT_EQ(list->Count(), 0) << prefix;
+        EXPECT_FALSE(nameEdit->Enabled()) << prefix;
+        EXPECT_EQ(nameEdit->AsString(), "") << prefix;
+        EXPECT_TRUE(W<TButton>(c.add)->Enabled()) << prefix;
+    }
 }
 
 TEST_F(PlotEditorTest, NamePickersListTheAxesAndKeepAnUnknownName) {
@@ -414,8 +484,8 @@ TEST_F(PlotEditorTest, ModalOpeningsRememberThePage) {
         return mrOk;
     };
     TiXYPlot other;
-    EXPECT_EQ(EditPlotProperties(&other, ipfsModal), nullptr);
-    EditPlotProperties(&other, ipfsModal);
+    EXPECT_EQ(EditPlotProperties(&other), nullptr);
+    EditPlotProperties(&other);
     EXPECT_EQ(shown, 2);
     PlotEditorModalRunner = nullptr;
 }
@@ -446,12 +516,18 @@ TEST_F(PlotEditorTest, RendersToPng) {
                         {1, "plot_editor_layout.png"},
                         {2, "plot_editor_channels.png"},
                         {0, "plot_editor_control.png"}};
-    for (const auto& s : kShots) {
-        editor->PageControl()->SetActivePageIndex(s.page);
+    auto shoot = [this](int page, const char* file) {
+        editor->PageControl()->SetActivePageIndex(page);
         QApplication::processEvents();
         const QImage img = Grab(editor);
         ASSERT_FALSE(img.isNull());
-        img.save(s.file);
+        img.save(file);
         EXPECT_GT(img.width(), 500);
-    }
+    };
+    for (const auto& s : kShots) shoot(s.page, s.file);
+    shoot(4, "plot_editor_limits_empty.png");
+    plot.AddLimit();
+    plot.AddTable();
+    shoot(4, "plot_editor_limits.png");
+    shoot(9, "plot_editor_tables.png");
 }
