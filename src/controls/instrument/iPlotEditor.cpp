@@ -612,34 +612,33 @@ void TiPlotEditorForm::LoadBinding(Binding& b, TObject* target) {
     }
 }
 
-void TiPlotEditorForm::RefillNamePicker(Binding& b) {
-    auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control);
-    if (!x || !master_) return;
-    TiPlotObjectOwnedManager* source = nullptr;
-    std::string first, last;
+TiPlotObjectOwnedManager* TiPlotEditorForm::PickerSource(const Binding& b) const {
+    if (!master_ || b.Kind != 'N') return nullptr;
     const std::string key = b.Prefix + "." + b.Property;
-    const bool xAxes = key == "Channel.XAxisName" || key == "Limit.XAxisName" ||
-                       key == "XAxis.AlignRefAxisName" ||
-                       key == "YAxis.CartesianChildRefAxisName" || key == "DataView.GridXAxisName";
-    const bool yAxes = key == "Channel.YAxisName" || key == "Limit.YAxisName" ||
-                       key == "YAxis.AlignRefAxisName" ||
-                       key == "XAxis.CartesianChildRefAxisName" || key == "DataView.GridYAxisName";
+    if (key == "Channel.XAxisName" || key == "Limit.XAxisName" || key == "XAxis.AlignRefAxisName" ||
+        key == "YAxis.CartesianChildRefAxisName" || key == "DataView.GridXAxisName")
+        return &master_->XAxisManager();
+    if (key == "Channel.YAxisName" || key == "Limit.YAxisName" || key == "YAxis.AlignRefAxisName" ||
+        key == "XAxis.CartesianChildRefAxisName" || key == "DataView.GridYAxisName")
+        return &master_->YAxisManager();
+    if (key == "DataCursor.ChannelName") return &master_->ChannelManager();
+    return nullptr;
+}
+
+void TiPlotEditorForm::RefillNamePicker(Binding& b, const std::string* select) {
+    auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control);
+    TiPlotObjectOwnedManager* source = PickerSource(b);
+    if (!x || !source) return;
+    std::string first, last;
     auto& tm = master_->TranslationManager();
-    if (xAxes) source = &master_->XAxisManager();
-    if (yAxes) source = &master_->YAxisManager();
-    if (key == "DataCursor.ChannelName") {
-        source = &master_->ChannelManager();
+    if (b.Prefix == "DataCursor")
         first = tm.Translate("<All>");
-    } else if (b.Prefix == "DataView") {
+    else if (b.Prefix == "DataView")
         last = tm.Translate("<All>");
-    } else {
+    else
         first = NoneEntry();
-    }
-    if (!source) return;
-    const std::string kept = x->AsString();
+    const std::string kept = select ? *select : x->AsString();
     TStrings* items = x->Items();
-    const bool wasBlocking = x->BlockingEvents();
-    (void)wasBlocking;
     const TNotifyEvent saved = std::exchange(x->OnChange, nullptr);
     items->Clear();
     if (!first.empty()) items->Add(first);
@@ -650,6 +649,26 @@ void TiPlotEditorForm::RefillNamePicker(Binding& b) {
         if (items->Get(i) == kept) found = i;
     x->SetAsInteger(found);
     x->OnChange = saved;
+}
+
+void TiPlotEditorForm::ObjectRenamed(TiPlotObject* object) {
+    if (isClosing_ || !object) return;
+    for (auto& page : pages_) {
+        if (!page.List) continue;
+        for (int i = 0; i < page.List->Count(); ++i)
+            if (page.List->Items()->GetObject(i) == object) {
+                page.List->Items()->Put(i, object->Name());
+                page.List->Invalidate();
+            }
+    }
+    // A picker that showed the old name shows the new one.
+    for (auto& b : bindings_) {
+        TiPlotObjectOwnedManager* source = PickerSource(*b);
+        auto* x = dynamic_cast<TiComponentEditorComboBox*>(b->Control);
+        if (!source || !x || source->IndexOf(object) < 0 || x->AsString() != object->NameOld())
+            continue;
+        RefillNamePicker(*b, &object->Name());
+    }
 }
 
 // The name pickers' entry for no object, as the plot's translation table shows it.

@@ -76,6 +76,8 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     // ---- master notices ----
     void ObjectInserted(TiPlotObject* object);
     void ObjectRemoved(TiPlotObject* object);
+    // Renames the object's list entry, and the name pickers that showed its old name.
+    void ObjectRenamed(TiPlotObject* object);
 
     // ---- what the master manager asks of its editor ----
     // Writes one control of the Control page into the plot (every one when control is null);
@@ -139,7 +141,10 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void LoadBinding(Binding& b, TObject* target);
     // Writes one widget back; false (with the message shown) when its text is refused.
     bool StoreBinding(Binding& b, TObject* target);
-    void RefillNamePicker(Binding& b);
+    // Refills a name picker, keeping its text or choosing select.
+    void RefillNamePicker(Binding& b, const std::string* select = nullptr);
+    // The objects a name picker lists; nullptr for other widgets.
+    TiPlotObjectOwnedManager* PickerSource(const Binding& b) const;
     std::string NoneEntry() const;
     void PageChange(const std::string& prefix, TObject* sender);
     void AfterPageWrite(const std::string& prefix);

@@ -481,6 +481,7 @@ void TiPlotMasterManager::DoObjectRename(TObject* sender) {
     auto* object = dynamic_cast<TiPlotObject*>(sender);
     if (!object) return;
     for (auto* m : AllManagers()) m->NotificationRename(object);
+    if (TiPlotEditorForm* editor = Editor()) editor->ObjectRenamed(object);
 }
 
 void TiPlotMasterManager::DoObjectChange(TObject*) {

@@ -11,6 +11,7 @@
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotEditor.h"
+#include "controls/instrument/iPlotLimit.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotPreview.h"
 #include "controls/instrument/iPlotToolBar.h"
@@ -341,4 +342,30 @@ TEST_F(PlotMasterEditor, RendersTheTranslatedEditorToPng) {
     ASSERT_FALSE(img.isNull());
     img.save("plot_editor_limits_translated.png");
     EXPECT_GT(img.width(), 500);
+}
+
+// Renaming an object elsewhere while the editor is open renames its list entry and the pickers
+// that showed it; a picker showing another name keeps it.
+TEST_F(PlotMasterEditor, ARenameReachesTheOpenEditorsListsAndPickers) {
+    plot.SetEditorFormStyle(ipfsStayOnTop);
+    plot.AddXAxis();
+    plot.AddLimit();
+    plot.GetLimit(0)->SetXAxisName("X-Axis 2");
+    plot.AddDataCursor();
+    TiPlotEditorForm* form = EditPlotProperties(&plot);
+    ASSERT_NE(form, nullptr);
+    auto* channelX = form->Widget<TiComponentEditorComboBox>("ChannelXAxisNameComboBox");
+    auto* limitX = form->Widget<TiComponentEditorComboBox>("LimitXAxisNameComboBox");
+    auto* cursorChannel = form->Widget<TiComponentEditorComboBox>("DataCursorChannelNameComboBox");
+    ASSERT_EQ(channelX->AsString(), "X-Axis 1");
+    ASSERT_EQ(limitX->AsString(), "X-Axis 2");
+    ASSERT_EQ(cursorChannel->AsString(), "Channel 1");
+    plot.GetXAxis(0)->SetName("Time");
+    plot.GetChannel(0)->SetName("Pressure");
+    EXPECT_EQ(form->ListOf("XAxis")->Items()->Get(0), "Time");
+    EXPECT_EQ(channelX->AsString(), "Time");
+    EXPECT_EQ(channelX->Items()->Get(1), "Time");
+    EXPECT_EQ(limitX->AsString(), "X-Axis 2");
+    EXPECT_EQ(form->ListOf("Channel")->Items()->Get(0), "Pressure");
+    EXPECT_EQ(cursorChannel->AsString(), "Pressure");
 }
