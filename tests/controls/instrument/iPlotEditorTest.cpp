@@ -48,6 +48,14 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& a,
     return names;
 }
 
+// A page's Add and Remove buttons and the master's list of its kind.
+struct PageButtons {
+    const char* prefix;
+    const char* add;
+    const char* remove;
+    TiPlotObjectOwnedManager* manager;
+};
+
 class PlotEditorTest : public InstrumentTestBase {
   protected:
     void SetUp() override {
@@ -174,12 +182,7 @@ TEST_F(PlotEditorTest, ATypoIsRefusedAndTheOldValueStays) {
 
 TEST_F(PlotEditorTest, AddAndRemoveOnEachPage) {
     auto& m = plot.Master();
-    struct Case {
-        const char* prefix;
-        const char* add;
-        const char* remove;
-        TiPlotObjectOwnedManager* manager;
-    } const kCases[] = {
+    const PageButtons kCases[] = {
         {"XAxis", "XAxesAddButton", "XAxisRemoveButton", &m.XAxisManager()},
         {"YAxis", "YAxesAddButton", "YAxisRemoveButton", &m.YAxisManager()},
         {"Channel", "iChannelAddButton", "ChannelRemoveButton", &m.ChannelManager()},
@@ -226,21 +229,25 @@ TEST_F(PlotEditorTest, AddAndRemoveOnEachPage) {
 // never dragging the first along), and Remove leaves the page off again.
 TEST_F(PlotEditorTest, LimitsAndTablesPagesStartEmptyAddWriteAndRemove) {
     auto& m = plot.Master();
-    struct Case {
-        const char* prefix;
-        const char* add;
-        const char* remove;
-        TiPlotObjectOwnedManager* manager;
+    struct Case : PageButtons {
         const char* name;
         const char* widget;
         const char* text;
         const char* property;
         bool colorBox;
     } const kCases[] = {
-        {"Limit", "iLimitAddButton", "LimitRemoveButton", &m.LimitManager(), "Limit 1",
-         "LimitLine2PositionEdit", "7.25", "Line2Position", true},
-        {"Table", "iTableAddButton", "TableRemoveButton", &m.TableManager(), "Table 1",
-         "TableStopPercentEdit", "80", "StopPercent", false},
+        {{"Limit", "iLimitAddButton", "LimitRemoveButton", &m.LimitManager()},
+         "Limit 1",
+         "LimitLine2PositionEdit",
+         "7.25",
+         "Line2Position",
+         true},
+        {{"Table", "iTableAddButton", "TableRemoveButton", &m.TableManager()},
+         "Table 1",
+         "TableStopPercentEdit",
+         "80",
+         "StopPercent",
+         false},
     };
     for (const auto& c : kCases) {
         const std::string prefix = c.prefix;
@@ -287,6 +294,56 @@ TEST_F(PlotEditorTest, LimitsAndTablesPagesStartEmptyAddWriteAndRemove) {
         EXPECT_EQ(nameEdit->AsString(), "") << prefix;
         EXPECT_TRUE(W<TButton>(c.add)->Enabled()) << prefix;
     }
+}
+
+// Every property of a limit and of a table has its widget on the page.
+TEST_F(PlotEditorTest, LimitsAndTablesPagesHaveAWidgetPerProperty) {
+    const char* const kWidgets[] = {"LimitNameEdit",
+                                    "LimitVisibleCheckBox",
+                                    "LimitUserCanMoveCheckBox",
+                                    "LimitPopUpEnabledCheckBox",
+                                    "LimitClipToAxesCheckBox",
+                                    "LimitLayerEdit",
+                                    "LimitStyleComboBox",
+                                    "LimitLine1PositionEdit",
+                                    "LimitLine2PositionEdit",
+                                    "LimitFillStyleCombobox",
+                                    "LimitLineStyleComboBox",
+                                    "LimitLineWidthEdit",
+                                    "LimitColorPicker",
+                                    "LimitXAxisNameComboBox",
+                                    "LimitYAxisNameComboBox",
+                                    "TableNameEdit",
+                                    "TableVisibleCheckbox",
+                                    "TableEnabledCheckbox",
+                                    "TablePopupEnabledCheckbox",
+                                    "TableTopMarginEdit",
+                                    "TableLeftMarginEdit",
+                                    "TableRightMarginEdit",
+                                    "TableBottomMarginEdit",
+                                    "TableColumnSpacingEdit",
+                                    "TableRowSpacingEdit",
+                                    "TableRowsMaxEdit",
+                                    "TableColumnTitlesVisibleCheckBox",
+                                    "TableDataFontPicker",
+                                    "TableColumnTitlesFontPicker",
+                                    "TableGridLinesShowCheckBox",
+                                    "TableGridLinesColorPicker",
+                                    "TableGridBackGroundTransparentCheckBox",
+                                    "TableGridBackgroundColorPicker",
+                                    "TableStartPercentEdit",
+                                    "TableStopPercentEdit",
+                                    "LimitListBox",
+                                    "TableListBox"};
+    for (const char* name : kWidgets) EXPECT_NE(editor->Widget<TComponent>(name), nullptr) << name;
+    // The choices list the limit's styles in their order.
+    const char* const kStyles[] = {"Line X", "Line Y",      "Band X",
+                                   "Band Y", "Poly Band X", "Poly Band Y"};
+    TStrings* styles = W<TiComponentEditorComboBox>("LimitStyleComboBox")->Items();
+    ASSERT_EQ(styles->Count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(styles->Get(i), kStyles[i]);
+    EXPECT_EQ(W<TiComponentEditorComboBox>("LimitLineStyleComboBox")->Items()->Get(6),
+              "Inside Frame");
 }
 
 TEST_F(PlotEditorTest, NamePickersListTheAxesAndKeepAnUnknownName) {

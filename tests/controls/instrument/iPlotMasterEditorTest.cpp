@@ -369,3 +369,20 @@ TEST_F(PlotMasterEditor, ARenameReachesTheOpenEditorsListsAndPickers) {
     EXPECT_EQ(form->ListOf("Channel")->Items()->Get(0), "Pressure");
     EXPECT_EQ(cursorChannel->AsString(), "Pressure");
 }
+
+// The editor hands the plot's translation to its value converter pickers, which translate the
+// windows they open with it.
+TEST_F(PlotMasterEditor, TheEditorsTranslationMethodTranslatesOtherWindows) {
+    plot.AddTranslation("Value Converter", "Umrechner");
+    plot.SetEditorFormStyle(ipfsStayOnTop);
+    TiPlotEditorForm* form = EditPlotProperties(&plot);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->FormTranslationMethod());
+    auto* picker = new TiComponentEditorValueConverterPicker(form);
+    form->SetFormTranslationMethod(form->FormTranslationMethod());
+    ASSERT_TRUE(picker->TranslationMethod);
+    TForm window;
+    window.SetCaption("Value Converter");
+    picker->TranslationMethod(&window);
+    EXPECT_EQ(window.Caption(), "Umrechner");
+}
