@@ -53,6 +53,8 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void SetPlot(TiPlotComponent* plot);
     TiPlotComponent* PlotComponent() const { return plot_; }
     TiPlotMasterManager* Master() const { return master_; }
+    // Raised by the window's own close handler; the editors the plot's master builds replace
+    // that handler with the master's, so on them it stays down.
     bool IsClosing() const { return isClosing_; }
     TNotifyEvent OnGeneralChange;
     TiPlotEditorFileActions FileActions;
