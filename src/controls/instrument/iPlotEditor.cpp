@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "controls/instrument/iEditorMemo.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
@@ -19,6 +20,7 @@
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
 const char* const kEditorNotAvailable = "This file operation is not available.";
@@ -81,6 +83,7 @@ bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
 
 void DisableWidget(TComponent* c) {
     if (auto* e = dynamic_cast<TiComponentEditorEdit*>(c)) return e->Disable();
+    if (auto* m = dynamic_cast<TiComponentEditorMemo*>(c)) return m->Disable();
     if (auto* b = dynamic_cast<TiComponentEditorCheckBox*>(c)) return b->Disable();
     if (auto* r = dynamic_cast<TiComponentEditorRadioGroup*>(c)) return r->Disable();
     if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(c)) return x->Disable();
@@ -90,6 +93,7 @@ void DisableWidget(TComponent* c) {
 }
 void EnableWidget(TComponent* c) {
     if (auto* e = dynamic_cast<TiComponentEditorEdit*>(c)) return e->Enable();
+    if (auto* m = dynamic_cast<TiComponentEditorMemo*>(c)) return m->Enable();
     if (auto* b = dynamic_cast<TiComponentEditorCheckBox*>(c)) return b->Enable();
     if (auto* r = dynamic_cast<TiComponentEditorRadioGroup*>(c)) return r->Enable();
     if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(c)) return x->Enable();
@@ -209,6 +213,7 @@ void TiPlotEditorForm::HookHandlers() {
         else
             handler = [this, prefix](TObject* s) { PageChange(prefix, s); };
         if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b->Control)) e->OnUpdate = handler;
+        if (auto* m = dynamic_cast<TiComponentEditorMemo*>(b->Control)) m->OnUpdate = handler;
         if (auto* c = dynamic_cast<TiComponentEditorCheckBox*>(b->Control)) c->OnClick = handler;
         if (auto* r = dynamic_cast<TiComponentEditorRadioGroup*>(b->Control)) r->OnClick = handler;
         if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b->Control)) {
@@ -286,26 +291,26 @@ void TiPlotEditorForm::HookHandlers() {
     };
     button("ControlLogActivateButton", [this] {
         if (!FileActions.LogActivate) return ShowError(kEditorNotAvailable);
-        FileActions.LogActivate();
+        RunShowingErrors(FileActions.LogActivate);
         UpdateLogButtons();
     });
     button("ControlLogDeactivateButton", [this] {
         if (!FileActions.LogDeactivate) return ShowError(kEditorNotAvailable);
-        FileActions.LogDeactivate();
+        RunShowingErrors(FileActions.LogDeactivate);
         UpdateLogButtons();
     });
     button("ChannelLogActivateButton", [this] {
         TiPlotObject* ch = Selected(*FindPage("Channel"));
         if (!ch) return;
         if (!ChannelFileActions.LogActivate) return ShowError(kEditorNotAvailable);
-        ChannelFileActions.LogActivate(ch);
+        RunShowingErrors([&] { ChannelFileActions.LogActivate(ch); });
         UpdatePage("Channel");
     });
     button("ChannelLogDeactivateButton", [this] {
         TiPlotObject* ch = Selected(*FindPage("Channel"));
         if (!ch) return;
         if (!ChannelFileActions.LogDeactivate) return ShowError(kEditorNotAvailable);
-        ChannelFileActions.LogDeactivate(ch);
+        RunShowingErrors([&] { ChannelFileActions.LogDeactivate(ch); });
         UpdatePage("Channel");
     });
     if (viewer_) {
@@ -419,6 +424,26 @@ void TiPlotEditorForm::RunShowingErrors(const std::function<void()>& action) {
     }
 }
 
+// Activate pressed here starts a new log: one already on disk is emptied only when the user
+// agrees, unless the application answers that question itself.
+static void ActivateAskingToEmpty(TiPlotComponent* plot, const std::function<void()>& activate) {
+    const auto own = plot->OnConfirmLogOverwrite;
+    if (!own)
+        plot->OnConfirmLogOverwrite = [](TObject*, const std::string& file) {
+            return DialogProvider().MessageBox(
+                       "The log file " + file +
+                           " already holds data.\nDo you want to empty it and start a new log?",
+                       "Log", MB_YESNO | MB_ICONWARNING) == IDYES;
+        };
+    try {
+        activate();
+    } catch (...) {
+        plot->OnConfirmLogOverwrite = own;
+        throw;
+    }
+    plot->OnConfirmLogOverwrite = own;
+}
+
 void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
     FileActions.LoadProperties = [plot](const std::string& f) { plot->LoadPropertiesFromFile(f); };
     FileActions.SaveProperties = [plot](const std::string& f) { plot->SavePropertiesToFile(f); };
@@ -429,7 +454,9 @@ void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
         plot->LoadAnnotationsFromFile(f);
     };
     FileActions.ClearAllData = [plot] { plot->ClearAllData(); };
-    FileActions.LogActivate = [plot] { plot->LogActivate(false); };
+    FileActions.LogActivate = [plot] {
+        ActivateAskingToEmpty(plot, [plot] { plot->LogActivate(false); });
+    };
     FileActions.LogDeactivate = [plot] { plot->LogDeactivate(); };
     FileActions.LoggingActive = [plot] { return plot->LoggingActive(); };
     auto channel = [](TiPlotObject* o) {
@@ -449,7 +476,9 @@ void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
     ChannelFileActions.LoadData = [channel](TiPlotObject* o, const std::string& f) {
         channel(o)->LoadDataFromFile(f, true);
     };
-    ChannelFileActions.LogActivate = [channel](TiPlotObject* o) { channel(o)->LogActivate(false); };
+    ChannelFileActions.LogActivate = [plot, channel](TiPlotObject* o) {
+        ActivateAskingToEmpty(plot, [&] { channel(o)->LogActivate(false); });
+    };
     ChannelFileActions.LogDeactivate = [channel](TiPlotObject* o) { channel(o)->LogDeactivate(); };
     ChannelFileActions.LoggingActive = [](TiPlotObject* o) {
         auto* c = dynamic_cast<TiPlotChannelCustom*>(o);
@@ -579,6 +608,7 @@ void TiPlotEditorForm::LoadBinding(Binding& b, TObject* target) {
             else if (pi->GetOrd)
                 text = std::to_string(pi->GetOrd(inst));
             if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b.Control)) e->SetAsString(text);
+            if (auto* m = dynamic_cast<TiComponentEditorMemo*>(b.Control)) m->SetAsString(text);
             if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control)) x->SetAsString(text);
             break;
         }
@@ -610,7 +640,9 @@ void TiPlotEditorForm::LoadBinding(Binding& b, TObject* target) {
             int found = -1;
             for (int i = 0; i < items->Count(); ++i)
                 if (items->Get(i) == name) found = i;
-            if (found < 0 && name.empty() && items->Count() > 0 && items->Get(0) == "<None>")
+            if (found < 0 && name.empty() && items->Count() > 0 &&
+                (items->Get(0) == "<None>" ||
+                 (master_ && items->Get(0) == master_->TranslationManager().Translate("<None>"))))
                 found = 0;
             if (found < 0 && !name.empty()) {
                 // A name that matches no object stays as it is, as an extra entry.
@@ -641,6 +673,7 @@ void TiPlotEditorForm::RefillNamePicker(Binding& b) {
         source = &master_->ChannelManager();
         first = tm.Translate("<All>");
     } else if (b.Prefix == "DataView") {
+        first = tm.Translate("<None>");
         last = tm.Translate("<All>");
     } else {
         first = tm.Translate("<None>");
@@ -674,6 +707,17 @@ void TiPlotEditorForm::ShowError(const std::string& text) {
 }
 
 bool TiPlotEditorForm::StoreBinding(Binding& b, TObject* target) {
+    // A value the object refuses (out of its range, not while logging) shows on the page like a
+    // typo, and the field gets the object's value back.
+    try {
+        return StoreBindingValue(b, target);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+}
+
+bool TiPlotEditorForm::StoreBindingValue(Binding& b, TObject* target) {
     auto* persistent = dynamic_cast<TPersistent*>(target);
     const TClassInfo& ci = persistent->ClassInfo();
     const TPropInfo* pi = ci.Find(b.Property);
@@ -685,6 +729,7 @@ bool TiPlotEditorForm::StoreBinding(Binding& b, TObject* target) {
         case 'D': {
             std::string text;
             if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b.Control)) text = e->AsString();
+            if (auto* m = dynamic_cast<TiComponentEditorMemo*>(b.Control)) text = m->AsString();
             if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control)) text = x->AsString();
             if (pi->SetStr) {
                 pi->SetStr(inst, text);
@@ -734,7 +779,9 @@ bool TiPlotEditorForm::StoreBinding(Binding& b, TObject* target) {
             if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control); x && pi->SetStr) {
                 if (x->AsInteger() < 0) break;
                 std::string text = x->AsString();
-                if (text == "<None>") text.clear();
+                if (text == "<None>" || (master_ && text == master_->TranslationManager().Translate(
+                                                              "<None>")))
+                    text.clear();
                 pi->SetStr(inst, text);
             }
             break;
@@ -1133,6 +1180,7 @@ void RegisterPlotEditorControls() {
     RegisterEditorControls();
     static const bool once = [] {
         RegisterClass(TiPlotLayoutViewer::StaticClassInfo());
+        RegisterClass(TiComponentEditorMemo::StaticClassInfo());
         return true;
     }();
     (void)once;

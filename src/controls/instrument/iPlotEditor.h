@@ -120,6 +120,7 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     void LoadBinding(Binding& b, TObject* target);
     // Writes one widget back; false (with the message shown) when its text is refused.
     bool StoreBinding(Binding& b, TObject* target);
+    bool StoreBindingValue(Binding& b, TObject* target);
     void RefillNamePicker(Binding& b);
     void PageChange(const std::string& prefix, TObject* sender);
     void AfterPageWrite(const std::string& prefix);
