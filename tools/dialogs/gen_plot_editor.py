@@ -23,6 +23,12 @@ PRECISION_STYLES = ["Significant Digits", "Fixed Decimal Points"]
 DATE_FORMATS = ["hh:nn:ss", "hh:nn:ss.zzz", "m/d hh:nn:ss", "d mmm h:nn:ss am/pm",
                 "m/d/yy h:nn:ss am/pm", "m/d/yyyy h:nn:ss am/pm"]
 AXIS_STYLES = ["X-Axis", "Y-Axis", "Both", "None"]
+# Choice lists follow their enumeration's order: the item index is what gets stored.
+FILL_DIRECTIONS = ["Top-Bottom", "Bottom-Top", "Left-Right", "Right-Left", "TopLeft-BottomRight",
+                   "BottomRight-TopLeft", "BottomLeft-TopRight", "TopRight-BottomLeft",
+                   "Rectangle Out", "Rectangle In", "Circle Out", "Circle In"]
+REFERENCE_TYPES = ["Data View", "Channel", "X Channel, Y Data View", "X Data View, Y Channel"]
+REFERENCES = ["Data View", "Channel", "Auto"]
 
 SUFFIX = {"E": "Edit", "C": "CheckBox", "O": "ComboBox", "R": "RadioGroup", "P": "ColorPicker",
           "F": "FontPicker", "N": "ComboBox", "M": "Memo", "D": "ComboBox"}
@@ -275,11 +281,11 @@ PAGES = [
         ("Layout", [("StartPercent", "E"), ("StopPercent", "E")]),
     ]),
     ("ToolBarTabSheet", "ToolBar", "ToolBar", None, [
-        ("General", [(p, "C") for p in [
+        ("General", [("Name", "E")] + [(p, "C") for p in [
             "Visible", "Enabled", "PopupEnabled", "FlatBorder", "FlatButtons", "SmallButtons",
             "ShowResumeButton", "ShowPauseButton", "ShowAxesModeButtons",
             "ShowZoomInOutButtons", "ShowSelectButton", "ShowZoomBoxButton", "ShowCursorButton",
-            "ShowEditButton", "ShowCopyButton", "ShowSavePicture", "ShowPrintButton",
+            "ShowEditButton", "ShowCopyButton", "ShowSaveButton", "ShowPrintButton",
             "ShowPreviewButton"]] + [("ZoomInOutFactor", "E")]),
     ]),
     ("DataViewTabSheet", "Data View", "DataView", None, [
@@ -302,8 +308,6 @@ PAGES = [
         }),
     ]),
 ]
-# The toolbar's save switch is ShowSaveButton.
-PAGES[-2][4][0][1][15] = ("ShowSaveButton", "C")
 
 
 BINDINGS = []  # (widget, page prefix, property, kind)
@@ -311,7 +315,10 @@ BINDINGS = []  # (widget, page prefix, property, kind)
 CONTROL_PROPS = {"FileColumnSeparatorComboBox": "DataFileColumnSeparator",
                  "ControlLogFileNameEdit": "LogFileName",
                  "ControlLogBufferSizeEdit": "LogBufferSize",
-                 "TitleTextEdit": "TitleText"}
+                 "TitleTextEdit": "TitleText",
+                 # The plot publishes these two under their misspelled names.
+                 "AnnotationDefaultPenStyleComboBox": "AnnotationDefaultPenStlye",
+                 "AnnotationDefaultBrushStyleComboBox": "AnnotationDefaultBrushStlye"}
 
 
 def control_prop(name, kind):
@@ -371,10 +378,10 @@ FORM_W = 660  # wide enough for the twelve tabs in one row
 
 
 def widgets(w, prefix, props, handler):
-    # A radio group takes two rows and never starts on a column's last row.
+    # A radio group or a multi-line text takes two rows and never starts on a column's last row.
     slots, slot = [], 0
     for p in props:
-        height = 2 if p[1] == "R" else 1
+        height = 2 if p[1] in ("R", "M") else 1
         if slot % ROWS + height > ROWS:
             slot += ROWS - slot % ROWS
         slots.append(slot)
@@ -421,8 +428,11 @@ def widgets(w, prefix, props, handler):
                   [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
         ww = col_w - lw - 8 if cols > 1 else 200
         common = [("Left", x + lw), ("Top", y), ("Width", ww)]
-        if kind in "EM":
+        if kind == "E":
             w.obj(wname, "TiComponentEditorEdit", common + [("OnUpdate", handler)])
+        elif kind == "M":
+            w.obj(wname, "TiComponentEditorMemo",
+                  common + [("Height", 2 * ROW_H - 4), ("OnUpdate", handler)])
         elif kind == "O":
             w.obj(wname, "TiComponentEditorComboBox",
                   common + [("Style", "csDropDownList"), ("Items.Strings", p[2]),
@@ -503,15 +513,14 @@ CONTROL_TABS = [
                  ("ClipAnnotationsToAxesCheckBox", "C", "Clip Annotations To Axes"),
                  ("BorderStyleRadioGroup", "R", "Border Style", ["None", "Raised", "Lowered"]),
                  ("CopyToClipBoardFormatComboBox", "O", "Clipboard Format",
-                  ["Bitmap", "Metafile", "Enhanced Metafile"]),
-                 ("FileColumnSeparatorComboBox", "O", "Column Separator",
-                  ["Tab", "Comma", "Semicolon", "Space"])]),
+                  ["Metafile", "Bitmap", "JPEG"]),
+                 ("FileColumnSeparatorComboBox", "O", "Column Separator", ["Tab", "Comma"])]),
     ("Title", [("TitleVisibleCheckBox", "C", "Visible"), ("TitleTextEdit", "E", "Text"),
                ("TitleMarginEdit", "E", "Margin"), ("TitleFontPicker", "F", "Font")]),
     ("Background", [("BackGroundColorPicker", "P", "Color"),
                     ("BackGroundGradientEnabledCheckBox", "C", "Gradient Enabled"),
                     ("BackGroundGradientDirectionComboBox", "O", "Gradient Direction",
-                     ["Top-Bottom", "Bottom-Top", "Left-Right", "Right-Left"]),
+                     FILL_DIRECTIONS),
                     ("BackGroundGradientStartColorPicker", "P", "Start Color"),
                     ("BackGroundGradientStopColorPicker", "P", "Stop Color"),
                     ("OuterMarginLeftEdit", "E", "Outer Margin Left"),
@@ -551,11 +560,11 @@ CONTROL_TABS = [
         ("AnnotationDefaultPenWidthEdit", "E", "Pen Width"),
         ("AnnotationDefaultBrushColorPicker", "P", "Brush Color"),
         ("AnnotationDefaultBrushStyleComboBox", "O", "Brush Style", BRUSH_STYLES),
-        ("AnnotationDefaultReferenceComboBox", "O", "Reference", ["Channel", "Data View"]),
-        ("AnnotationDefaultReferencePositionXComboBox", "O", "Position X", ["Axis", "Percent"]),
-        ("AnnotationDefaultReferencePositionYComboBox", "O", "Position Y", ["Axis", "Percent"]),
-        ("AnnotationDefaultReferenceSizeXComboBox", "O", "Size X", ["Axis", "Percent"]),
-        ("AnnotationDefaultReferenceSizeYComboBox", "O", "Size Y", ["Axis", "Percent"]),
+        ("AnnotationDefaultReferenceComboBox", "O", "Reference", REFERENCE_TYPES),
+        ("AnnotationDefaultReferencePositionXComboBox", "O", "Position X", REFERENCES),
+        ("AnnotationDefaultReferencePositionYComboBox", "O", "Position Y", REFERENCES),
+        ("AnnotationDefaultReferenceSizeXComboBox", "O", "Size X", REFERENCES),
+        ("AnnotationDefaultReferenceSizeYComboBox", "O", "Size Y", REFERENCES),
         ("AnnotationDefaultFontPicker", "F", "Font")]),
 ]
 

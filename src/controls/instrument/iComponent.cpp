@@ -16,6 +16,22 @@ const TEnumNames& BevelStyleNames() {
     return names;
 }
 
+const TEnumNames& FillDirectionNames() {
+    static const TEnumNames names = {{"ifdTopBottom", ifdTopBottom},
+                                     {"ifdBottomTop", ifdBottomTop},
+                                     {"ifdLeftRight", ifdLeftRight},
+                                     {"ifdRightLeft", ifdRightLeft},
+                                     {"ifdTopLeftBottomRight", ifdTopLeftBottomRight},
+                                     {"ifdBottomRightTopLeft", ifdBottomRightTopLeft},
+                                     {"ifdBottomLeftTopRight", ifdBottomLeftTopRight},
+                                     {"ifdTopRightBottomLeft", ifdTopRightBottomLeft},
+                                     {"ifdRectangleOut", ifdRectangleOut},
+                                     {"ifdRectangleIn", ifdRectangleIn},
+                                     {"ifdCircleOut", ifdCircleOut},
+                                     {"ifdCircleIn", ifdCircleIn}};
+    return names;
+}
+
 const TEnumNames& AlignmentHorizontalNames() {
     static const TEnumNames names = {
         {"iahCenter", iahCenter}, {"iahLeft", iahLeft}, {"iahRight", iahRight}};

@@ -16,13 +16,13 @@ const TClassInfo& TiOPCItem::StaticClassInfo() {
             .Inherit<TPersistent>(TPersistent::StaticClassInfo())
             .Str("PropertyName", &TiOPCItem::PropertyName, &TiOPCItem::SetPropertyName)
             .Str("GroupName", &TiOPCItem::GroupName, &TiOPCItem::SetGroupName)
-            .Str("ServerName", &TiOPCItem::ServerName, &TiOPCItem::SetServerName)
             .Str("ComputerName", &TiOPCItem::ComputerName, &TiOPCItem::SetComputerName)
+            .Str("ServerName", &TiOPCItem::ServerName, &TiOPCItem::SetServerName)
             .Str("ItemName", &TiOPCItem::ItemName, &TiOPCItem::SetItemName)
-            .Bool("AutoConnect", &TiOPCItem::AutoConnect, &TiOPCItem::SetAutoConnect, true)
-            .Int("UpdateRate", &TiOPCItem::UpdateRate, &TiOPCItem::SetUpdateRate, 500)
             .Float("Scalar", &TiOPCItem::Scalar, &TiOPCItem::SetScalar)
             .Float("Offset", &TiOPCItem::Offset, &TiOPCItem::SetOffset)
+            .Int("UpdateRate", &TiOPCItem::UpdateRate, &TiOPCItem::SetUpdateRate, 500)
+            .Bool("AutoConnect", &TiOPCItem::AutoConnect, &TiOPCItem::SetAutoConnect, true)
             .Bool("AutoError", &TiOPCItem::AutoError, &TiOPCItem::SetAutoError, false)
             .Build();
     return info;

@@ -70,6 +70,8 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Enum("BackGroundGradientDirection", &P::BackGroundGradientDirection,
+                  &P::SetBackGroundGradientDirection, FillDirectionNames(), ifdTopBottom)
             .Str("DefaultSaveImageDirectory", &P::DefaultSaveImageDirectory,
                  &P::SetDefaultSaveImageDirectory)
             .Str("DefaultPropertyDirectory", &P::DefaultPropertyDirectory,
@@ -666,7 +668,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     const TRect client = Rect(0, 0, Width(), Height());
     if (gradientEnabled_) {
         canvas->ClearClip();
-        DrawGradient(canvas, client, ifdTopBottom, gradientStart_, gradientStop_);
+        DrawGradient(canvas, client, gradientDirection_, gradientStart_, gradientStop_);
         iDrawBorder(canvas);
     } else {
         iDrawBackGround(canvas, BackGroundColor());

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "controls/instrument/iEditorMemo.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
@@ -19,6 +20,7 @@
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
 const char* const kEditorNotAvailable = "This file operation is not available.";
@@ -81,6 +83,7 @@ bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
 
 void DisableWidget(TComponent* c) {
     if (auto* e = dynamic_cast<TiComponentEditorEdit*>(c)) return e->Disable();
+    if (auto* m = dynamic_cast<TiComponentEditorMemo*>(c)) return m->Disable();
     if (auto* b = dynamic_cast<TiComponentEditorCheckBox*>(c)) return b->Disable();
     if (auto* r = dynamic_cast<TiComponentEditorRadioGroup*>(c)) return r->Disable();
     if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(c)) return x->Disable();
@@ -90,6 +93,7 @@ void DisableWidget(TComponent* c) {
 }
 void EnableWidget(TComponent* c) {
     if (auto* e = dynamic_cast<TiComponentEditorEdit*>(c)) return e->Enable();
+    if (auto* m = dynamic_cast<TiComponentEditorMemo*>(c)) return m->Enable();
     if (auto* b = dynamic_cast<TiComponentEditorCheckBox*>(c)) return b->Enable();
     if (auto* r = dynamic_cast<TiComponentEditorRadioGroup*>(c)) return r->Enable();
     if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(c)) return x->Enable();
@@ -209,6 +213,7 @@ void TiPlotEditorForm::HookHandlers() {
         else
             handler = [this, prefix](TObject* s) { PageChange(prefix, s); };
         if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b->Control)) e->OnUpdate = handler;
+        if (auto* m = dynamic_cast<TiComponentEditorMemo*>(b->Control)) m->OnUpdate = handler;
         if (auto* c = dynamic_cast<TiComponentEditorCheckBox*>(b->Control)) c->OnClick = handler;
         if (auto* r = dynamic_cast<TiComponentEditorRadioGroup*>(b->Control)) r->OnClick = handler;
         if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b->Control)) {
@@ -284,26 +289,26 @@ void TiPlotEditorForm::HookHandlers() {
     };
     button("ControlLogActivateButton", [this] {
         if (!FileActions.LogActivate) return ShowError(kEditorNotAvailable);
-        FileActions.LogActivate();
+        RunShowingErrors(FileActions.LogActivate);
         UpdateLogButtons();
     });
     button("ControlLogDeactivateButton", [this] {
         if (!FileActions.LogDeactivate) return ShowError(kEditorNotAvailable);
-        FileActions.LogDeactivate();
+        RunShowingErrors(FileActions.LogDeactivate);
         UpdateLogButtons();
     });
     button("ChannelLogActivateButton", [this] {
         TiPlotObject* ch = Selected(*FindPage("Channel"));
         if (!ch) return;
         if (!ChannelFileActions.LogActivate) return ShowError(kEditorNotAvailable);
-        ChannelFileActions.LogActivate(ch);
+        RunShowingErrors([&] { ChannelFileActions.LogActivate(ch); });
         UpdatePage("Channel");
     });
     button("ChannelLogDeactivateButton", [this] {
         TiPlotObject* ch = Selected(*FindPage("Channel"));
         if (!ch) return;
         if (!ChannelFileActions.LogDeactivate) return ShowError(kEditorNotAvailable);
-        ChannelFileActions.LogDeactivate(ch);
+        RunShowingErrors([&] { ChannelFileActions.LogDeactivate(ch); });
         UpdatePage("Channel");
     });
     if (viewer_) {
@@ -409,6 +414,26 @@ void TiPlotEditorForm::RunShowingErrors(const std::function<void()>& action) {
     }
 }
 
+// Activate pressed here starts a new log: one already on disk is emptied only when the user
+// agrees, unless the application answers that question itself.
+static void ActivateAskingToEmpty(TiPlotComponent* plot, const std::function<void()>& activate) {
+    const auto own = plot->OnConfirmLogOverwrite;
+    if (!own)
+        plot->OnConfirmLogOverwrite = [](TObject*, const std::string& file) {
+            return DialogProvider().MessageBox(
+                       "The log file " + file +
+                           " already holds data.\nDo you want to empty it and start a new log?",
+                       "Log", MB_YESNO | MB_ICONWARNING) == IDYES;
+        };
+    try {
+        activate();
+    } catch (...) {
+        plot->OnConfirmLogOverwrite = own;
+        throw;
+    }
+    plot->OnConfirmLogOverwrite = own;
+}
+
 void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
     FileActions.LoadProperties = [plot](const std::string& f) { plot->LoadPropertiesFromFile(f); };
     FileActions.SaveProperties = [plot](const std::string& f) { plot->SavePropertiesToFile(f); };
@@ -419,7 +444,9 @@ void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
         plot->LoadAnnotationsFromFile(f);
     };
     FileActions.ClearAllData = [plot] { plot->ClearAllData(); };
-    FileActions.LogActivate = [plot] { plot->LogActivate(false); };
+    FileActions.LogActivate = [plot] {
+        ActivateAskingToEmpty(plot, [plot] { plot->LogActivate(false); });
+    };
     FileActions.LogDeactivate = [plot] { plot->LogDeactivate(); };
     FileActions.LoggingActive = [plot] { return plot->LoggingActive(); };
     auto channel = [](TiPlotObject* o) {
@@ -439,7 +466,9 @@ void TiPlotEditorForm::BindPlotFiles(TiPlotComponent* plot) {
     ChannelFileActions.LoadData = [channel](TiPlotObject* o, const std::string& f) {
         channel(o)->LoadDataFromFile(f, true);
     };
-    ChannelFileActions.LogActivate = [channel](TiPlotObject* o) { channel(o)->LogActivate(false); };
+    ChannelFileActions.LogActivate = [plot, channel](TiPlotObject* o) {
+        ActivateAskingToEmpty(plot, [&] { channel(o)->LogActivate(false); });
+    };
     ChannelFileActions.LogDeactivate = [channel](TiPlotObject* o) { channel(o)->LogDeactivate(); };
     ChannelFileActions.LoggingActive = [](TiPlotObject* o) {
         auto* c = dynamic_cast<TiPlotChannelCustom*>(o);
@@ -569,6 +598,7 @@ void TiPlotEditorForm::LoadBinding(Binding& b, TObject* target) {
             else if (pi->GetOrd)
                 text = std::to_string(pi->GetOrd(inst));
             if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b.Control)) e->SetAsString(text);
+            if (auto* m = dynamic_cast<TiComponentEditorMemo*>(b.Control)) m->SetAsString(text);
             if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control)) x->SetAsString(text);
             break;
         }
@@ -631,12 +661,8 @@ void TiPlotEditorForm::RefillNamePicker(Binding& b, const std::string* select) {
     if (!x || !source) return;
     std::string first, last;
     auto& tm = master_->TranslationManager();
-    if (b.Prefix == "DataCursor")
-        first = tm.Translate("<All>");
-    else if (b.Prefix == "DataView")
-        last = tm.Translate("<All>");
-    else
-        first = NoneEntry();
+    first = b.Prefix == "DataCursor" ? tm.Translate("<All>") : NoneEntry();
+    if (b.Prefix == "DataView") last = tm.Translate("<All>");
     const std::string kept = select ? *select : x->AsString();
     TStrings* items = x->Items();
     const TNotifyEvent saved = std::exchange(x->OnChange, nullptr);
@@ -688,6 +714,17 @@ void TiPlotEditorForm::ShowError(const std::string& text) {
 }
 
 bool TiPlotEditorForm::StoreBinding(Binding& b, TObject* target) {
+    // A value the object refuses (out of its range, not while logging) shows on the page like a
+    // typo, and the field gets the object's value back.
+    try {
+        return StoreBindingValue(b, target);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+}
+
+bool TiPlotEditorForm::StoreBindingValue(Binding& b, TObject* target) {
     auto* persistent = dynamic_cast<TPersistent*>(target);
     const TClassInfo& ci = persistent->ClassInfo();
     const TPropInfo* pi = ci.Find(b.Property);
@@ -699,6 +736,7 @@ bool TiPlotEditorForm::StoreBinding(Binding& b, TObject* target) {
         case 'D': {
             std::string text;
             if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b.Control)) text = e->AsString();
+            if (auto* m = dynamic_cast<TiComponentEditorMemo*>(b.Control)) text = m->AsString();
             if (auto* x = dynamic_cast<TiComponentEditorComboBox*>(b.Control)) text = x->AsString();
             if (pi->SetStr) {
                 pi->SetStr(inst, text);
@@ -1166,6 +1204,7 @@ void RegisterPlotEditorControls() {
     RegisterEditorControls();
     static const bool once = [] {
         RegisterClass(TiPlotLayoutViewer::StaticClassInfo());
+        RegisterClass(TiComponentEditorMemo::StaticClassInfo());
         return true;
     }();
     (void)once;

@@ -148,6 +148,7 @@ class TiPlotEditorForm : public TiCustomEditorForm {
     // The objects a name picker lists; nullptr for other widgets.
     TiPlotObjectOwnedManager* PickerSource(const Binding& b) const;
     std::string NoneEntry() const;
+    bool StoreBindingValue(Binding& b, TObject* target);
     void PageChange(const std::string& prefix, TObject* sender);
     void AfterPageWrite(const std::string& prefix);
     void ControlChange(TObject* sender);

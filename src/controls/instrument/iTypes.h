@@ -69,3 +69,4 @@ enum TTypeKind { tkUnknown, tkInteger, tkEnumeration, tkSet, tkFloat, tkString, 
 
 const TEnumNames& BevelStyleNames();
 const TEnumNames& AlignmentHorizontalNames();
+const TEnumNames& FillDirectionNames();

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "InstrumentFixture.h"
+#include "controls/instrument/iEditorMemo.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
@@ -393,12 +394,14 @@ TEST_F(PlotEditorTest, CopyDefaultCopiesTheLabelFormatIntoTheCursorGroup) {
 
 TEST_F(PlotEditorTest, TheFirstLabelIsTheTitleTab) {
     Select("Label", 0);
-    W<TiComponentEditorEdit>("LabelCaptionMemo")->SetStringWithEvent("Pressure log");
+    auto* caption = W<TiComponentEditorMemo>("LabelCaptionMemo");
+    caption->SetText("Pressure log");
+    caption->Commit();
     EXPECT_EQ(plot.GetLabel(0)->Caption(), "Pressure log");
     EXPECT_EQ(W<TiComponentEditorEdit>("TitleTextEdit")->AsString(), "Pressure log");
     W<TiComponentEditorEdit>("TitleTextEdit")->SetStringWithEvent("Flow");
     EXPECT_EQ(plot.TitleText(), "Flow");
-    EXPECT_EQ(W<TiComponentEditorEdit>("LabelCaptionMemo")->AsString(), "Flow");
+    EXPECT_EQ(caption->AsString(), "Flow");
 }
 
 TEST_F(PlotEditorTest, LayoutPopupFollowsTheObjectUnderThePress) {
