@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -71,11 +70,21 @@ TPropObject PropObjectOf(TPersistent* instance) {
 std::string FloatToStr(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // to_chars never consults the process locale, so a file reads the same on every machine.
+    // Fifteen digits keep the usual values short; 16 or 17 only where a value needs them to
+    // read back exactly.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    // "1E+030"-style exponents become "1E30", as the program's float texts read.
-    std::string s = buf;
-    const size_t e = s.find('E');
+    char* end = buf;
+    for (int precision = 15; precision <= 17; ++precision) {
+        end =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr;
+        double back = 0;
+        std::from_chars(buf, end, back);
+        if (back == value) break;
+    }
+    // "1e+30"-style exponents become "1E30", as the program's float texts read.
+    std::string s(buf, end);
+    const size_t e = s.find('e');
     if (e == std::string::npos) return s;
     std::string mant = s.substr(0, e), exp = s.substr(e + 1);
     std::string sign;
