@@ -643,15 +643,6 @@ TiPlotAnnotation* TiPlotComponent::GetAnnotation(int index) const {
     return dynamic_cast<TiPlotAnnotation*>(master_->AnnotationManager().Items(index));
 }
 
-TCustomImageList* TiPlotComponent::ImageList(int index) {
-    index = std::clamp(index, 0, 2);
-    if (!imageLists_[index]) {
-        imageLists_[index] = std::make_unique<TCustomImageList>();
-        imageLists_[index]->SetSize(24, 24);
-    }
-    return imageLists_[index].get();
-}
-
 void TiPlotComponent::DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEvent which) {
     if (IsLoading()) return;
     const int index = master_->AnnotationManager().IndexOf(annotation);

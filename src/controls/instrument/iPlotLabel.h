@@ -1,11 +1,17 @@
 #pragma once
 // A caption beside the data view; the plot's first label is its title.
 
+#include <memory>
 #include <string>
 
 #include "controls/instrument/iPlotObjects.h"
 #include "controls/instrument/iTypes.h"
 
+class TBitmap;
+
+// Shows, in this order of preference: its own bitmap, picture ImageIndex of the plot's image
+// list ImageListIndex (0 to 2; another list index or a picture index outside the list shows
+// no picture), or its caption.
 class TiPlotLabel : public TiPlotLayoutObject {
   public:
     TiPlotLabel(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
@@ -25,6 +31,16 @@ class TiPlotLabel : public TiPlotLayoutObject {
     TFont* Font() { return &font_; }
     TiAlignmentHorizontal Alignment() const { return alignment_; }
     void SetAlignment(TiAlignmentHorizontal v);
+    int ImageListIndex() const { return imageListIndex_; }
+    void SetImageListIndex(int v) { SetInt(v, imageListIndex_); }
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int v) { SetInt(v, imageIndex_); }
+    // The label's own copy of the bitmap, or nullptr; nullptr removes it.
+    const TBitmap* Image() const { return image_.get(); }
+    void SetImage(const TBitmap* v);
+    void ImageClear();
+    // Keeps the previous bitmap when the file cannot be read (the platform's error passes on).
+    void ImageLoadFromFile(const std::string& fileName);
 
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
@@ -36,6 +52,9 @@ class TiPlotLabel : public TiPlotLayoutObject {
 
   private:
     void Measure(TCanvas* canvas);
+    // Left edge of a picture of the given width, after Alignment.
+    int PictureLeft(int width) const;
+    bool DrawPicture(TCanvas* canvas);
 
     std::string caption_;
     double marginLeft_ = 0, marginRight_ = 0, marginBottom_ = 0, marginTop_ = 0;
@@ -44,4 +63,7 @@ class TiPlotLabel : public TiPlotLayoutObject {
     int requiredWidth_ = 0;
     int marginTopPx_ = 0, marginBottomPx_ = 0, marginLeftPx_ = 0, marginRightPx_ = 0;
     TRect lastTextRect_{};
+    std::unique_ptr<TBitmap> image_;
+    int imageListIndex_ = -1;
+    int imageIndex_ = 0;
 };
