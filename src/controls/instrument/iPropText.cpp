@@ -1,5 +1,6 @@
 #include "controls/instrument/iPropText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -71,10 +72,12 @@ std::string FloatToStr(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     // to_chars never consults the process locale, so a file reads the same on every machine.
-    // Fifteen digits keep the usual values short; 16 or 17 only where a value needs them to
-    // read back exactly.
+    // The shortest text that reads back is all a plain number needs. Where that text would
+    // use an exponent, 15 digits (16 or 17 only where needed to read back exactly) choose the
+    // notation as the program always wrote it, so 1000000 stays "1000000".
     char buf[40];
-    char* end = buf;
+    char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    if (std::find(buf, end, 'e') == end) return std::string(buf, end);
     for (int precision = 15; precision <= 17; ++precision) {
         end =
             std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr;
