@@ -50,28 +50,6 @@ void TiPlotLabel::SetAlignment(TiAlignmentHorizontal v) {
     DoChange();
 }
 
-void TiPlotLabel::SetImage(const TBitmap* v) {
-    if (v) {
-        if (!image_) image_ = std::make_unique<TBitmap>();
-        image_->Assign(*v);
-    } else {
-        image_.reset();
-    }
-    DoChange();
-}
-
-void TiPlotLabel::ImageClear() {
-    if (!image_) return;
-    image_.reset();
-    DoChange();
-}
-
-void TiPlotLabel::ImageLoadFromFile(const std::string& fileName) {
-    TBitmap loaded;
-    loaded.LoadFromFile(fileName);
-    SetImage(&loaded);
-}
-
 namespace {
 int RoundPx(double v) { return static_cast<int>(std::nearbyint(std::clamp(v, -1e6, 1e6))); }
 }  // namespace
@@ -100,10 +78,10 @@ int TiPlotLabel::PictureLeft(int width) const {
 
 bool TiPlotLabel::DrawPicture(TCanvas* canvas) {
     const int top = DrawRect().Top + marginTopPx_;
-    if (image_) {
-        image_->SetTransparentMode(tmAuto);
-        image_->SetTransparent(true);
-        canvas->Draw(PictureLeft(image_->Width()), top, image_.get());
+    if (TBitmap* image = image_.Get()) {
+        image->SetTransparentMode(tmAuto);
+        image->SetTransparent(true);
+        canvas->Draw(PictureLeft(image->Width()), top, image);
         return true;
     }
     if (imageListIndex_ < 0 || imageListIndex_ > 2 || !Owner()) return false;

@@ -1,13 +1,11 @@
 #pragma once
 // A caption beside the data view; the plot's first label is its title.
 
-#include <memory>
 #include <string>
 
 #include "controls/instrument/iPlotObjects.h"
+#include "controls/instrument/iPlotOwnedBitmap.h"
 #include "controls/instrument/iTypes.h"
-
-class TBitmap;
 
 // Shows, in this order of preference: its own bitmap, picture ImageIndex of the plot's image
 // list ImageListIndex (0 to 2; another list index or a picture index outside the list shows
@@ -36,11 +34,11 @@ class TiPlotLabel : public TiPlotLayoutObject {
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int v) { SetInt(v, imageIndex_); }
     // The label's own copy of the bitmap, or nullptr; nullptr removes it.
-    const TBitmap* Image() const { return image_.get(); }
-    void SetImage(const TBitmap* v);
-    void ImageClear();
+    const TBitmap* Image() const { return image_.Get(); }
+    void SetImage(const TBitmap* v) { image_.Set(v); }
+    void ImageClear() { image_.Clear(); }
     // Keeps the previous bitmap when the file cannot be read (the platform's error passes on).
-    void ImageLoadFromFile(const std::string& fileName);
+    void ImageLoadFromFile(const std::string& fileName) { image_.LoadFromFile(fileName); }
 
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
@@ -63,7 +61,7 @@ class TiPlotLabel : public TiPlotLayoutObject {
     int requiredWidth_ = 0;
     int marginTopPx_ = 0, marginBottomPx_ = 0, marginLeftPx_ = 0, marginRightPx_ = 0;
     TRect lastTextRect_{};
-    std::unique_ptr<TBitmap> image_;
+    TiPlotOwnedBitmap image_{[this] { DoChange(); }};
     int imageListIndex_ = -1;
     int imageIndex_ = 0;
 };

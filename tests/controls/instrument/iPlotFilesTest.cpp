@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommaLocale.h"
+#include "InstrumentFixture.h"
 #include "PlotFileFixture.h"
 #include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
@@ -29,15 +30,6 @@ std::string Singles(std::initializer_list<float> values) {
     std::string out;
     for (float f : values) out.append(reinterpret_cast<const char*>(&f), 4);
     return out;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
 }
 
 std::vector<TiFilePoint> PointsOf(TiPlotChannelCustom& c) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "InstrumentFixture.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iTypes.h"
@@ -24,15 +25,6 @@ std::unique_ptr<TBitmap> Picture(int w, int h, TColor color) {
     b->Canvas()->FillRect(Rect(0, 0, w, h));
     b->Canvas()->SetPixels(0, h - 1, clTeal);
     return b;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
 }
 
 TColor ListPixel(TCustomImageList* list, int index, int x, int y, int* alpha = nullptr) {
