@@ -6,8 +6,9 @@ set(RV350_TEST_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
 add_custom_command(
   OUTPUT ${RV350_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RV350_TEST_LOCALE_DIR}
-  # -c: the locale sources warn about characters UTF-8 lacks; the separators are all we need.
-  COMMAND ${RV350_LOCALEDEF} -c -i de_DE -f UTF-8 ${RV350_TEST_LOCALE_DIR}/de_DE.UTF-8
+  # -c writes the locale even where the sources draw warnings (exit status 1); the numeric
+  # part is all the tests need, so only a locale that was not written fails the build.
+  COMMAND sh -c "'${RV350_LOCALEDEF}' -c -i de_DE -f UTF-8 '${RV350_TEST_LOCALE_DIR}/de_DE.UTF-8' || test -s '${RV350_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC'"
   COMMENT "Making the comma-decimal test locale" VERBATIM)
 add_custom_target(rv350_comma_locale DEPENDS ${RV350_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
 
