@@ -8,6 +8,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Files.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EnhMetafile.h"
 #include "platform/ui/Imaging.h"
 
 const TEnumNames& BevelStyleNames() {
@@ -262,6 +263,13 @@ void TiComponent::DoBufferedPaint() {
 
 void TiComponent::SaveImageToBitmap(const std::string& fileName) {
     PaintToBitmap()->SaveToFile(fileName);
+}
+
+void TiComponent::SaveImageToMetaFile(const std::string& fileName) {
+    const std::vector<uint8_t> bytes =
+        EnhancedMetafileBytes(*PaintToBitmap(), "rv350edit", ClassInfo().Name);
+    if (!WriteAllBytes(fileName, bytes))
+        throw EInvalidGraphic("Cannot create file \"" + fileName + "\"");
 }
 
 // ---- input ----

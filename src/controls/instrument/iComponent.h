@@ -112,6 +112,8 @@ class TiComponent : public TCustomControl, public IiUpdateTarget {
     // cannot be read or a value does not convert.
     virtual void LoadPropertiesFromFile(const std::string& fileName);
     void SaveImageToBitmap(const std::string& fileName);
+    // An enhanced metafile (.emf) holding the control's face at 96 pixels per inch.
+    void SaveImageToMetaFile(const std::string& fileName);
     // The control's face on a fresh bitmap of its size.
     std::unique_ptr<TBitmap> PaintToBitmap();
 

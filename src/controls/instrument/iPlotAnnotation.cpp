@@ -160,29 +160,6 @@ void TiPlotAnnotation::SetChannelName(const std::string& v) {
     DoChange();
 }
 
-void TiPlotAnnotation::SetImage(const TBitmap* v) {
-    if (v) {
-        auto copy = std::make_unique<TBitmap>();
-        copy->Assign(*v);
-        image_ = std::move(copy);
-    } else {
-        image_.reset();
-    }
-    DoChange();
-}
-
-void TiPlotAnnotation::ImageClear() {
-    if (!image_) return;
-    image_.reset();
-    DoChange();
-}
-
-void TiPlotAnnotation::ImageLoadFromFile(const std::string& fileName) {
-    TBitmap loaded;
-    loaded.LoadFromFile(fileName);
-    SetImage(&loaded);
-}
-
 int TiPlotAnnotation::PolyPointAdd(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) throw EiError("Value must be a finite number");
     polyPoints_.push_back({x, y});
@@ -473,15 +450,14 @@ void TiPlotAnnotation::Draw(TCanvas* canvas, TColor back) {
             break;
         }
         case ipasImage: {
-            if (image_) {
-                image_->SetTransparentColor(image_->Canvas()->Pixels(0, image_->Height() - 1));
-                image_->SetTransparent(true);
-                const TRect r =
-                    Rect(anchor.x - image_->Width() / 2, anchor.y - image_->Height() / 2,
-                         anchor.x - image_->Width() / 2 + image_->Width(),
-                         anchor.y - image_->Height() / 2 + image_->Height());
+            if (TBitmap* image = image_.Get()) {
+                image->SetTransparentColor(image->Canvas()->Pixels(0, image->Height() - 1));
+                image->SetTransparent(true);
+                const TRect r = Rect(anchor.x - image->Width() / 2, anchor.y - image->Height() / 2,
+                                     anchor.x - image->Width() / 2 + image->Width(),
+                                     anchor.y - image->Height() / 2 + image->Height());
                 if (!Meets(r, view)) break;
-                canvas->Draw(r.Left, r.Top, image_.get());
+                canvas->Draw(r.Left, r.Top, image);
                 clickRect_ = r;
                 showing_ = true;
                 break;
@@ -641,15 +617,6 @@ int TiPlotComponent::AddAnnotation() {
 
 TiPlotAnnotation* TiPlotComponent::GetAnnotation(int index) const {
     return dynamic_cast<TiPlotAnnotation*>(master_->AnnotationManager().Items(index));
-}
-
-TCustomImageList* TiPlotComponent::ImageList(int index) {
-    index = std::clamp(index, 0, 2);
-    if (!imageLists_[index]) {
-        imageLists_[index] = std::make_unique<TCustomImageList>();
-        imageLists_[index]->SetSize(24, 24);
-    }
-    return imageLists_[index].get();
 }
 
 void TiPlotComponent::DoAnnotationEvent(TiPlotObject* annotation, TAnnotationEvent which) {

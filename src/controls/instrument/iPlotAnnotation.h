@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/instrument/iPlotObjects.h"
+#include "controls/instrument/iPlotOwnedBitmap.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/TypInfo.h"
 
@@ -137,11 +138,11 @@ class TiPlotAnnotation : public TiPlotObject {
 
     // ---- public ----
     // A copy of the bitmap, or none; drawn in place of the image lists' picture.
-    const TBitmap* Image() const { return image_.get(); }
-    void SetImage(const TBitmap* v);
-    void ImageClear();
+    const TBitmap* Image() const { return image_.Get(); }
+    void SetImage(const TBitmap* v) { image_.Set(v); }
+    void ImageClear() { image_.Clear(); }
     // Raises the bitmap loader's error for a missing or unreadable file.
-    void ImageLoadFromFile(const std::string& fileName);
+    void ImageLoadFromFile(const std::string& fileName) { image_.LoadFromFile(fileName); }
     int PolyPointAdd(double x, double y);
     void PolyPointsClear();
     int PolyPointsCount() const { return static_cast<int>(polyPoints_.size()); }
@@ -235,7 +236,7 @@ class TiPlotAnnotation : public TiPlotObject {
     double mouseDownWidth_ = 0, mouseDownHeight_ = 0;
     int mouseDownPositionPixelsX_ = 0, mouseDownPositionPixelsY_ = 0;
     TRect mouseDownRect_{};
-    std::unique_ptr<TBitmap> image_;
+    TiPlotOwnedBitmap image_{[this] { DoChange(); }};
     int imageListIndex_ = 0, imageIndex_ = 0;
     TiAlignmentHorizontal textHorzAlignment_ = iahCenter;
     TiAlignmentVertical textVertAlignment_ = iavCenter;

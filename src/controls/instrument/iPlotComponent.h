@@ -147,8 +147,20 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void DeleteTable(int index) { master_->TableManager().Delete(index); }
     void DeleteAnnotation(int index) { master_->AnnotationManager().Delete(index); }
     void RemoveAllAnnotations() { master_->AnnotationManager().Clear(); }
-    // The three picture lists annotations draw from (24 x 24).
+    // The three picture lists labels and annotations draw from (24 x 24 until the first
+    // picture of an empty list sets its size); index 0, 1 or 2 (others clamp here).
     TCustomImageList* ImageList(int index);
+    // Each raises EiError "ImageList Index must be 0-2" for another index (iPlotImageLists.cpp).
+    void ImageListClear(int imageListIndex);
+    // A bitmap smaller both ways than the list's pictures is first enlarged in place, centred
+    // on its transparent colour; one larger one way only is refused.
+    void ImageListAdd(int imageListIndex, TBitmap* bitmap);
+    // The program's own pictures: a name is a Qt resource path when it starts with ":/", else
+    // the picture ":/artwork/plot/<name>.bmp"; a number N is the name of its decimal digits
+    // (":/artwork/plot/<N>.bmp"). The instance is ignored: pictures come from the program itself.
+    void ImageListLoadFromResourceID(int imageListIndex, uint32_t instance, int resID);
+    void ImageListLoadFromResourceName(int imageListIndex, uint32_t instance,
+                                       const std::string& resName);
     bool ClipAnnotationsToAxes() const { return clipAnnotationsToAxes_; }
     void SetClipAnnotationsToAxes(bool v) { SetBooleanProperty(v, clipAnnotationsToAxes_, 0); }
     // What AddAnnotation gives a new annotation.

@@ -36,7 +36,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
 std::string PointYText(const TiFilePoint& p) {
     if (p.Status == ipdpsNull) return "Null";
     if (p.Status == ipdpsEmpty) return "Empty";
-    return FileFloatText(p.Y);
+    return FloatToStr(p.Y);
 }
 
 // One Y field: blank (no point), Null, Empty or a number; false for anything else.
@@ -112,7 +112,7 @@ std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
         for (size_t i = 0; i < channels.size(); ++i) {
             if (i) line += separator;
             if (r < channels[i].size())
-                line += FileFloatText(channels[i][r].X) + separator + PointYText(channels[i][r]);
+                line += FloatToStr(channels[i][r].X) + separator + PointYText(channels[i][r]);
             else
                 line += separator;
         }
@@ -173,7 +173,7 @@ std::string SharedXLogHeader(const std::vector<std::string>& titles, char separa
 }
 
 std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator) {
-    std::string line = FileFloatText(x);
+    std::string line = FloatToStr(x);
     for (const TiFilePoint& p : values) line += separator + PointYText(p);
     return line;
 }
@@ -311,8 +311,8 @@ TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes) {
 }
 
 std::string ChannelDataLine(const TiFilePoint& point, char separator) {
-    return FileFloatText(point.X) + separator +
-           (point.Status == ipdpsNull ? std::string("Null") : FileFloatText(point.Y));
+    return FloatToStr(point.X) + separator +
+           (point.Status == ipdpsNull ? std::string("Null") : FloatToStr(point.Y));
 }
 
 std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator) {

@@ -16,11 +16,13 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
 #include "controls/instrument/iPlotDataView.h"
+#include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "platform/ui/Dialogs.h"
+#include "controls/instrument/iPropText.h"
 #include "platform/ui/Menus.h"
 
 const char* const kEditorNotAvailable = "This file operation is not available.";
@@ -45,16 +47,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// The shortest text that reads back as exactly v.
-std::string RoundTripText(double v) {
-    char buf[40];
-    for (int precision = 15; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
-}
-
 bool ParseInt(const std::string& text, int64_t& out) {
     const std::string t = Trim(text);
     if (t.empty()) return false;
@@ -64,12 +56,11 @@ bool ParseInt(const std::string& text, int64_t& out) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
+// "." or "," as the point whatever the process locale, as the plot's files read numbers.
 bool ParseFloat(const std::string& text, double& out) {
-    const std::string t = Trim(text);
-    if (t.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && std::isfinite(out);
+    const auto v = ReadFileFloat(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
@@ -594,7 +585,7 @@ void TiPlotEditorForm::LoadBinding(Binding& b, TObject* target) {
             if (pi->GetStr)
                 text = pi->GetStr(inst);
             else if (pi->GetFloat)
-                text = RoundTripText(pi->GetFloat(inst));
+                text = FloatToStr(pi->GetFloat(inst));
             else if (pi->GetOrd)
                 text = std::to_string(pi->GetOrd(inst));
             if (auto* e = dynamic_cast<TiComponentEditorEdit*>(b.Control)) e->SetAsString(text);
@@ -1023,7 +1014,7 @@ void TiPlotEditorForm::RefreshStats() {
     set("ChannelStatsMaxDataPointsDisplay", std::to_string(ch->MaxDataPoints()));
     ch->ReCalcRunningMinMaxMean();
     auto text = [](TiPlotAxis* axis, double v) {
-        return axis ? axis->GetLabelText(v) : RoundTripText(v);
+        return axis ? axis->GetLabelText(v) : FloatToStr(v);
     };
     TiPlotAxis* x = ch->XAxis();
     TiPlotAxis* y = ch->YAxis();

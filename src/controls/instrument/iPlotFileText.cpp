@@ -1,8 +1,6 @@
 #include "controls/instrument/iPlotFileText.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iTypes.h"
@@ -53,14 +51,6 @@ std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines) {
         out.push_back('\n');
     }
     return out;
-}
-
-std::string FileFloatText(double value) {
-    // The shortest text that reads back to the same double.
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return FloatToStr(value);
-    return std::string(buf, p);
 }
 
 std::optional<double> ReadFileFloat(const std::string& text) {

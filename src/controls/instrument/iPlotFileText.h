@@ -18,9 +18,8 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 // Lines joined, each ended by CR LF.
 std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines);
 
-// A finite number written so it reads back exactly, with "." as the decimal point.
-std::string FileFloatText(double value);
-// A number with "." or "," as the point and blanks around it; nullopt when the text is not a
+// Numbers are written with FloatToStr (iPropText.h), which reads back exactly with "." as the
+// point. A number with "." or "," as the point and blanks around it; nullopt when the text is not a
 // whole finite number.
 std::optional<double> ReadFileFloat(const std::string& text);
 

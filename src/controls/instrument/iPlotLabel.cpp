@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotComponent.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Imaging.h"
+#include "platform/ui/ImgList.h"
 
 TiPlotLabel::TiPlotLabel(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
                          TNotifyEvent onRemove, TNotifyEvent onRename)
@@ -34,6 +37,8 @@ const TClassInfo& TiPlotLabel::StaticClassInfo() {
                   iahCenter)
             .Object(
                 "Font", [](L& l) { return l.Font(); }, FontClassInfo())
+            .Int("ImageListIndex", &L::ImageListIndex, &L::SetImageListIndex, -1)
+            .Int("ImageIndex", &L::ImageIndex, &L::SetImageIndex, 0)
             .Build();
     return info;
 }
@@ -64,10 +69,33 @@ int TiPlotLabel::GetRequiredWidth(TCanvas* canvas) {
     return requiredWidth_;
 }
 
+int TiPlotLabel::PictureLeft(int width) const {
+    const TRect& r = DrawRect();
+    if (alignment_ == iahLeft) return r.Left + marginLeftPx_;
+    if (alignment_ == iahRight) return r.Right - marginRightPx_ - width;
+    return (r.Left + r.Right) / 2 - width / 2;
+}
+
+bool TiPlotLabel::DrawPicture(TCanvas* canvas) {
+    const int top = DrawRect().Top + marginTopPx_;
+    if (TBitmap* image = image_.Get()) {
+        image->SetTransparentMode(tmAuto);
+        image->SetTransparent(true);
+        canvas->Draw(PictureLeft(image->Width()), top, image);
+        return true;
+    }
+    if (imageListIndex_ < 0 || imageListIndex_ > 2 || !Owner()) return false;
+    const TCustomImageList* list = Owner()->ImageList(imageListIndex_);
+    if (!list->Image(imageIndex_)) return false;
+    list->Draw(canvas, PictureLeft(list->Width()), top, imageIndex_, Enabled());
+    return true;
+}
+
 void TiPlotLabel::Draw(TCanvas* canvas, TColor backGroundColor) {
     lastTextRect_ = {};
     if (!Visible()) return;
     Measure(canvas);
+    if (DrawPicture(canvas)) return;
     canvas->Brush()->SetStyle(bsClear);
     const TRect& r = DrawRect();
     if (IsHorz()) {

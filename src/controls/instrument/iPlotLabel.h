@@ -4,8 +4,12 @@
 #include <string>
 
 #include "controls/instrument/iPlotObjects.h"
+#include "controls/instrument/iPlotOwnedBitmap.h"
 #include "controls/instrument/iTypes.h"
 
+// Shows, in this order of preference: its own bitmap, picture ImageIndex of the plot's image
+// list ImageListIndex (0 to 2; another list index or a picture index outside the list shows
+// no picture), or its caption.
 class TiPlotLabel : public TiPlotLayoutObject {
   public:
     TiPlotLabel(TiPlotComponent* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
@@ -25,6 +29,16 @@ class TiPlotLabel : public TiPlotLayoutObject {
     TFont* Font() { return &font_; }
     TiAlignmentHorizontal Alignment() const { return alignment_; }
     void SetAlignment(TiAlignmentHorizontal v);
+    int ImageListIndex() const { return imageListIndex_; }
+    void SetImageListIndex(int v) { SetInt(v, imageListIndex_); }
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int v) { SetInt(v, imageIndex_); }
+    // The label's own copy of the bitmap, or nullptr; nullptr removes it.
+    const TBitmap* Image() const { return image_.Get(); }
+    void SetImage(const TBitmap* v) { image_.Set(v); }
+    void ImageClear() { image_.Clear(); }
+    // Keeps the previous bitmap when the file cannot be read (the platform's error passes on).
+    void ImageLoadFromFile(const std::string& fileName) { image_.LoadFromFile(fileName); }
 
     int GetRequiredWidth(TCanvas* canvas) override;
     void Draw(TCanvas* canvas, TColor backGroundColor) override;
@@ -36,6 +50,9 @@ class TiPlotLabel : public TiPlotLayoutObject {
 
   private:
     void Measure(TCanvas* canvas);
+    // Left edge of a picture of the given width, after Alignment.
+    int PictureLeft(int width) const;
+    bool DrawPicture(TCanvas* canvas);
 
     std::string caption_;
     double marginLeft_ = 0, marginRight_ = 0, marginBottom_ = 0, marginTop_ = 0;
@@ -44,4 +61,7 @@ class TiPlotLabel : public TiPlotLayoutObject {
     int requiredWidth_ = 0;
     int marginTopPx_ = 0, marginBottomPx_ = 0, marginLeftPx_ = 0, marginRightPx_ = 0;
     TRect lastTextRect_{};
+    TiPlotOwnedBitmap image_{[this] { DoChange(); }};
+    int imageListIndex_ = -1;
+    int imageIndex_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "controls/instrument/iDraw.h"
 #include "controls/instrument/iGeometry.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/Dialogs.h"
@@ -22,16 +23,12 @@ constexpr int kPaperCodes[] = {DMPAPER_LETTER, DMPAPER_LEGAL, DMPAPER_A3, DMPAPE
 // Halving an integer truncates toward zero, as the sheet's corners are placed.
 int Half(int v) { return v / 2; }
 
-// A margin edit's number; false when its text is not a number.
+// A margin edit's number, "." or "," as the point whatever the process locale; false when its
+// text is not a number.
 bool MarginOf(const TiComponentEditorEdit* edit, double& value) {
-    const std::string text = edit->AsString();
-    const char* begin = text.c_str();
-    while (*begin == ' ') ++begin;
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    if (end == begin) return false;
-    while (*end == ' ') ++end;
-    return *end == '\0' && std::isfinite(value);
+    const auto v = ReadFileFloat(edit->AsString());
+    if (v) value = *v;
+    return v.has_value();
 }
 
 // The plot's toolbars hidden for one preview drawing, each put back as it was; OnAfterPrint

@@ -336,7 +336,8 @@ void TiPlotComponent::SaveImageToFile(const std::string& fileName, int filterInd
             SaveImageToBitmap(name);
             break;
         case ipifEnhancedMetaFile:
-            throw EiError("Enhanced metafiles cannot be written here; save as bmp, jpg or png");
+            SaveImageToMetaFile(name);
+            break;
         case ipifJPEG:
             SaveImageToJPEG(name, 100, true);
             break;

@@ -1,9 +1,9 @@
 #include "controls/instrument/iPropText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -71,11 +71,23 @@ TPropObject PropObjectOf(TPersistent* instance) {
 std::string FloatToStr(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // to_chars never consults the process locale, so a file reads the same on every machine.
+    // The shortest text that reads back is all a plain number needs. Where that text would
+    // use an exponent, 15 digits (16 or 17 only where needed to read back exactly) choose the
+    // notation as the program always wrote it, so 1000000 stays "1000000".
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    // "1E+030"-style exponents become "1E30", as the program's float texts read.
-    std::string s = buf;
-    const size_t e = s.find('E');
+    char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    if (std::find(buf, end, 'e') == end) return std::string(buf, end);
+    for (int precision = 15; precision <= 17; ++precision) {
+        end =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr;
+        double back = 0;
+        std::from_chars(buf, end, back);
+        if (back == value) break;
+    }
+    // "1e+30"-style exponents become "1E30", as the program's float texts read.
+    std::string s(buf, end);
+    const size_t e = s.find('e');
     if (e == std::string::npos) return s;
     std::string mant = s.substr(0, e), exp = s.substr(e + 1);
     std::string sign;

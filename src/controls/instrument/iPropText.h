@@ -21,11 +21,13 @@ struct TPropObject {
 };
 TPropObject PropObjectOf(TPersistent* instance);
 
-// Float text with up to 15 significant digits, "." as the decimal separator.
+// Float text that reads back exactly (15 significant digits, more only where needed), "." as
+// the decimal separator whatever the process locale. Every number the plot writes to a file
+// goes through here.
 std::string FloatToStr(double value);
 // Leading and trailing blanks allowed; raises EConvertError on anything else.
 int64_t StrToInt(const std::string& text);
-// "." or "," as the decimal point, read the same on every machine.
+// "." or "," as the decimal point, read the same on every machine whatever its locale.
 double StrToFloat(const std::string& text);
 
 void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrings& lines,

@@ -1,22 +1,25 @@
 #include "platform/core/FloatText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 // The value's decimal digits rounded to `precision` significant digits, and the power of ten of
 // the first one: 3.14159 at 4 gives "3142" and 0.
 void Digits(double value, int precision, std::string& digits, int& exponent) {
+    // to_chars, unlike printf, never writes the process locale's decimal separator.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
-    const char* e = std::strchr(buf, 'e');
-    exponent = e ? std::atoi(e + 1) : 0;
+    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                    std::chars_format::scientific, precision - 1)
+                          .ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    exponent = 0;
+    if (e != end) std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     digits.clear();
-    for (const char* p = buf; *p && p != e; ++p)
+    for (const char* p = buf; p != e; ++p)
         if (*p >= '0' && *p <= '9') digits += *p;
 }
 
@@ -53,8 +56,9 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
         case ffNumber:
         case ffCurrency: {
             if (std::fabs(value) >= 1e18) return FloatToStrF(value, ffGeneral, precision, 0);
-            std::snprintf(buf, sizeof buf, "%.*f", digits, value);
-            std::string s = buf;
+            std::string s(
+                buf,
+                std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr);
             if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
             return format == ffFixed ? s : Grouped(s);
         }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "platform/ui/EnhMetafile.h"
 #include "platform/ui/ImageCodecs.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/Metafile.h"
@@ -13,6 +14,7 @@
 namespace {
 constexpr const char* kJpegMime = "image/jpeg";
 constexpr const char* kMetafileMime = "application/x-rv350-metafile";
+constexpr const char* kEnhancedMetafileMime = "image/x-emf";
 
 QClipboard* Board() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -30,10 +32,18 @@ bool ClipboardAssignGraphic(const TGraphic& graphic) {
     if (!board || graphic.Empty()) return false;
     auto* data = new QMimeData;
     data->setImageData(graphic.ToImage());
-    if (dynamic_cast<const TJPEGImage*>(&graphic))
+    if (dynamic_cast<const TJPEGImage*>(&graphic)) {
         data->setData(kJpegMime, Bytes(graphic.SaveToBytes()));
-    else if (dynamic_cast<const TMetafile*>(&graphic))
+    } else if (const auto* metafile = dynamic_cast<const TMetafile*>(&graphic)) {
         data->setData(kMetafileMime, Bytes(graphic.SaveToBytes()));
+        // The metafile's texts are its creator and its description, apart by a NUL.
+        const std::string& texts = metafile->Description();
+        const size_t nul = texts.find('\0');
+        data->setData(kEnhancedMetafileMime,
+                      Bytes(EnhancedMetafileBytes(
+                          graphic, texts.substr(0, nul),
+                          nul == std::string::npos ? std::string() : texts.substr(nul + 1))));
+    }
     board->setMimeData(data);
     return true;
 }
@@ -58,7 +68,9 @@ bool ClipboardGetPictureBytes(TClipboardPictureFormat format, std::vector<uint8_
         bytes = EncodePng(bitmap.Image(), 1);
         return true;
     }
-    const char* mime = format == cpfJpeg ? kJpegMime : kMetafileMime;
+    const char* mime = format == cpfJpeg       ? kJpegMime
+                       : format == cpfMetafile ? kMetafileMime
+                                               : kEnhancedMetafileMime;
     if (!data->hasFormat(mime)) return false;
     const QByteArray a = data->data(mime);
     bytes.assign(a.begin(), a.end());

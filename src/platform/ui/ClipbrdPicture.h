@@ -1,7 +1,7 @@
 #pragma once
 // Pictures on the clipboard. Every picture goes on as an image any program can paste; a JPEG
-// picture also keeps its compressed bytes and a metafile its recorded drawing, under formats
-// of their own.
+// picture also keeps its compressed bytes, and a metafile its recorded drawing under a format
+// of our own and an enhanced metafile that drawing and office programs paste.
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,7 @@
 class TGraphic;
 class TBitmap;
 
-enum TClipboardPictureFormat { cpfImage, cpfJpeg, cpfMetafile };
+enum TClipboardPictureFormat { cpfImage, cpfJpeg, cpfMetafile, cpfEnhancedMetafile };
 
 // Replaces the clipboard's contents; false when there is no clipboard or the picture is empty.
 bool ClipboardAssignGraphic(const TGraphic& graphic);

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CommaLocale.h"
+#include "InstrumentFixture.h"
 #include "PlotFileFixture.h"
 #include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
+#include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotLegend.h"
@@ -24,15 +30,6 @@ std::string Singles(std::initializer_list<float> values) {
     std::string out;
     for (float f : values) out.append(reinterpret_cast<const char*>(&f), 4);
     return out;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
 }
 
 std::vector<TiFilePoint> PointsOf(TiPlotChannelCustom& c) {
@@ -547,6 +544,119 @@ TEST(PlotConfigFile, EveryNewObjectStartsAtItsDeclaredDefaults) {
             if (!p.HasDefault || !p.GetOrd || !p.HasSetter() || !p.IsStored(o.Instance)) continue;
             EXPECT_EQ(p.GetOrd(o.Instance), p.Default) << kind << "." << p.Name;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- numbers whatever the process locale ----
+
+// A value that needs all 17 digits to read back, one with a fraction and one with an exponent.
+const double kThird = 0.1 + 0.2;
+
+TEST(PlotFilesLocale, EveryFileWritesAPointUnderACommaLocaleAndReadsBackExactly) {
+    PlotTempDir dir;
+    ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "the build makes de_DE.UTF-8 under " RV350_TEST_LOCALE_DIR;
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");
+
+    TiPlot plot;
+    TiPlotChannel& c = *plot.GetChannel(0);
+    c.SetBarWidth(2.5e-7);
+    c.AddXY(0.5, kThird);
+    c.AddXY(1.5, -2.5e30);
+    plot.GetXAxis(0)->SetTrackingEnabled(false);
+    plot.GetXAxis(0)->SetMin(-1.25);
+    plot.GetXAxis(0)->SetSpan(kThird);
+    TiPlotAnnotation* a = plot.GetAnnotation(plot.AddAnnotation());
+    a->SetX(0.75);
+
+    struct Case {
+        const char* file;
+        std::function<void(const std::string&)> save;
+        std::vector<std::string> lines;  // must appear in the file as they stand
+    } const kCases[] = {
+        {"plot.cfg",
+         [&](const std::string& f) { plot.SavePropertiesToFile(f); },
+         {"XAxis0.Min = -1.25\r\n", "XAxis0.Span = 0.30000000000000004\r\n",
+          "Channel0.BarWidth = 2.5E-7\r\n"}},
+        {"channel.cfg",
+         [&](const std::string& f) { c.SavePropertiesToFile(f); },
+         {"Channel.BarWidth = 2.5E-7\r\n"}},
+        {"annotations.txt",
+         [&](const std::string& f) { plot.SaveAnnotationsToFile(f); },
+         {"Annotation0.X = 0.75\r\n"}},
+        {"plot.txt",
+         [&](const std::string& f) { plot.SaveDataToFile(f); },
+         {"0.5\t0.30000000000000004\r\n", "1.5\t-2.5E30\r\n"}},
+        {"channel.txt",
+         [&](const std::string& f) { c.SaveDataToFile(f); },
+         {"0.5\t0.30000000000000004\r\n1.5\t-2.5E30\r\n"}},
+    };
+    for (const Case& k : kCases) {
+        k.save(dir / k.file);
+        const std::string text = ReadText(dir / k.file);
+        for (const std::string& line : k.lines)
+            EXPECT_NE(text.find(line), std::string::npos) << k.file << " lacks " << line << text;
+    }
+
+    TiPlot back;
+    back.LoadPropertiesFromFile(dir / "plot.cfg");
+    back.LoadAnnotationsFromFile(dir / "annotations.txt");
+    back.LoadDataFromFile(dir / "plot.txt");
+    EXPECT_EQ(back.GetXAxis(0)->Min(), -1.25);
+    EXPECT_EQ(back.GetXAxis(0)->Span(), kThird);
+    EXPECT_EQ(back.GetAnnotation(0)->X(), 0.75);
+    EXPECT_EQ(PointsOf(*back.GetChannel(0)), PointsOf(c));
+    TiPlotChannel& d = *back.GetChannel(back.AddChannel());
+    d.LoadPropertiesFromFile(dir / "channel.cfg");
+    d.LoadDataFromFile(dir / "channel.txt", true);
+    EXPECT_EQ(d.BarWidth(), 2.5e-7);
+    EXPECT_EQ(PointsOf(d), PointsOf(c));
+}
+
+TEST(PlotFilesLocale, LogsWriteAPointUnderACommaLocale) {
+    PlotTempDir dir;
+    ScopedCommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    TiXYPlot plot;
+    TiXYPlotChannel& c = *plot.GetChannel(0);
+    c.SetLogFileName(dir / "channel.log");
+    c.LogActivate(false);
+    plot.SetLogFileName(dir / "plot.log");
+    plot.LogActivate(false);
+    plot.AddDataArray(0.5, {{0}, {1}, {-1.25}});
+    c.AddXY(2.5, kThird);
+    c.LogDeactivate();
+    plot.LogDeactivate();
+    EXPECT_EQ(ReadText(dir / "channel.log"), "0.5\t-1.25\r\n2.5\t0.30000000000000004\r\n");
+    EXPECT_EQ(ReadText(dir / "plot.log"), "(X)\tChannel 1(Y)\r\n0.5\t-1.25\r\n");
+}
+
+TEST(PlotFilesLocale, XAndYReadWithEitherPointWhateverTheLocale) {
+    PlotTempDir dir;
+    WriteText(dir / "c.txt", "1,5\t2.25\r\n-0.5\t-3,125\r\n");
+    WriteText(dir / "p.cfg",
+              "File Type = Plot Config\r\nChannelCount = 1\r\nXAxisCount = 1\r\n"
+              "XAxis0.Min = -1,25\r\n"
+              "XAxis0.Span = 2.5\r\n");
+    const std::vector<TiFilePoint> want{{1.5, 2.25}, {-0.5, -3.125}};
+    for (bool useComma : {false, true}) {
+        std::optional<ScopedCommaLocale> comma;
+        if (useComma) {
+            comma.emplace();
+            ASSERT_TRUE(comma->Active());
+        }
+        TiXYPlot plot;
+        plot.GetChannel(0)->LoadDataFromFile(dir / "c.txt", true);
+        EXPECT_EQ(PointsOf(*plot.GetChannel(0)), want) << useComma;
+        plot.LoadPropertiesFromFile(dir / "p.cfg");
+        EXPECT_EQ(plot.GetXAxis(0)->Min(), -1.25) << useComma;
+        EXPECT_EQ(plot.GetXAxis(0)->Span(), 2.5) << useComma;
     }
 }
 

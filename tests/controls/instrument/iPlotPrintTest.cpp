@@ -9,12 +9,15 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "EmfRecords.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotToolBar.h"
@@ -307,6 +310,36 @@ TEST_F(PlotOutput, SavedPicturesDecodeToThePlotsSizeAndPixels) {
     }
 }
 
+// The picture of an enhanced metafile's stretch record, checked to fill the 96-ppi frame.
+QImage EmfPictureOf(const std::vector<uint8_t>& bytes) {
+    const std::vector<TEmfRecord> records = ReadEmfRecords(bytes);
+    if (records.size() != 3 || records[0].Type != 1 || records[1].Type != 81 ||
+        records[2].Type != 14) {
+        ADD_FAILURE() << "not a header, one stretched bitmap and the end";
+        return {};
+    }
+    const QImage image = EmfStretchPicture(records[1]);
+    EXPECT_EQ(records[0].I32(32), int(std::lround(image.width() * 2540.0 / 96)) - 1);
+    EXPECT_EQ(records[0].I32(36), int(std::lround(image.height() * 2540.0 / 96)) - 1);
+    return image;
+}
+
+TEST_F(PlotOutput, SavedMetafilesHoldThePlotsPicture) {
+    const auto expected = plot.PaintToBitmap();
+    for (auto [name, filterIndex, written] :
+         {std::tuple{"plot.EMF", 0, "plot.EMF"}, {"bare", 2, "bare.emf"}}) {
+        SCOPED_TRACE(name);
+        plot.SaveImageToFile(Path(name), filterIndex);
+        const QImage picture = EmfPictureOf(ReadFile(Path(written)));
+        ASSERT_EQ(picture.size(), QSize(400, 240));
+        for (auto [x, y] : {std::pair{0, 0}, {200, 120}, {399, 239}, {60, 30}}) {
+            const TColor want = expected->Canvas()->Pixels(x, y);
+            EXPECT_EQ(picture.pixel(x, y), qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+                << x << "," << y;
+        }
+    }
+}
+
 TEST_F(PlotOutput, NamesNoWriterTakesRaiseAndWriteNothing) {
     struct Case {
         const char* name;
@@ -317,7 +350,6 @@ TEST_F(PlotOutput, NamesNoWriterTakesRaiseAndWriteNothing) {
         {"notes.txt", 4, "extension must be bmp, emf, jpg, jpeg or png"},
         {"bare", 0, "give the name an extension"},
         {"bare", 9, "give the name an extension"},
-        {"drawing.emf", 0, "Enhanced metafiles cannot be written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +410,10 @@ TEST_F(PlotOutput, CopiesEachFormatToTheClipboardWithoutItsToolbars) {
             metafile.LoadFromBytes(own);
             EXPECT_EQ(metafile.Width(), 400);
             EXPECT_EQ(metafile.Height(), 240);
+            // Other programs paste it as an enhanced metafile.
+            std::vector<uint8_t> emf;
+            ASSERT_TRUE(ClipboardGetPictureBytes(cpfEnhancedMetafile, emf));
+            EXPECT_EQ(EmfPictureOf(emf).size(), QSize(400, 240));
         }
         // The toolbar's row at the top is drawn as the plot's background, as without it.
         const int tolerance = c.format == ipefJPEG ? 24 : 0;

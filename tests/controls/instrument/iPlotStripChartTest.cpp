@@ -113,6 +113,25 @@ TEST(PlotStripChart, InterpolatesAlongTheDrawnLine) {
     EXPECT_EQ(s.C().CalcIndex(31), -1);
 }
 
+TEST(PlotStripChart, InterpolationOverFallingXStaysWithinThePoints) {
+    Strip s;
+    s.C().AddXY(30, 0);
+    s.C().AddXY(20, 100);
+    s.C().AddXY(10, 50);
+    s.plot.PaintToBitmap();  // drawing takes the series' direction
+    struct Case {
+        double x;
+        bool found;
+        double y;
+    } const kCases[] = {{30, true, 0},  {25, true, 50}, {20, true, 100}, {15, true, 75},
+                        {10, true, 50}, {12, true, 60}, {5, false, 0},   {35, false, 0}};
+    for (const Case& c : kCases) {
+        double y = -1;
+        EXPECT_EQ(s.C().GetYInterpolated(c.x, y), c.found) << c.x;
+        if (c.found) EXPECT_NEAR(y, c.y, 1.5) << c.x;  // pixel steps
+    }
+}
+
 TEST(PlotStripChart, ALongHistoryPaintsItsVisibleTrace) {
     Strip s;
     s.plot.GetXAxis(0)->SetTrackingEnabled(false);  // the scale stays at 10..30

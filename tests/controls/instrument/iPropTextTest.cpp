@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "CommaLocale.h"
 #include "InstrumentFixture.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iPropText.h"
@@ -181,6 +184,33 @@ TEST_F(PropText, ValuesThatDoNotConvertRaiseAndKeepTheirLine) {
     EXPECT_TRUE(led.ShowReflection());
 }
 
+TEST(PropTextValues, FloatsAreWrittenWithAPointAndReadBackExactlyWhateverTheLocale) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{1.1, "1.1"},
+                          {1e30, "1E30"},
+                          {-2.5e-7, "-2.5E-7"},
+                          {0, "0"},
+                          {1e6, "1000000"},
+                          {0.1 + 0.2, "0.30000000000000004"},
+                          {1.0 / 3, "0.3333333333333333"},
+                          {-1234.5, "-1234.5"}};
+    for (bool useComma : {false, true}) {
+        std::optional<ScopedCommaLocale> comma;
+        if (useComma) {
+            comma.emplace();
+            ASSERT_TRUE(comma->Active());
+        }
+        for (const Case& c : cases) {
+            EXPECT_EQ(FloatToStr(c.value), c.text) << useComma;
+            EXPECT_EQ(StrToFloat(c.text), c.value) << useComma;
+        }
+        EXPECT_EQ(StrToFloat("-1234,5"), -1234.5) << useComma;
+    }
+}
+
 TEST(PropTextValues, NumbersReadTheSameWhateverTheSeparator) {
     struct Case {
         const char* text;
@@ -191,10 +221,6 @@ TEST(PropTextValues, NumbersReadTheSameWhateverTheSeparator) {
     for (const Case& c : cases) EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
     for (const char* bad : {"", "1.5x", "abc", "1..2"})
         EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
-    EXPECT_EQ(FloatToStr(1.1), "1.1");
-    EXPECT_EQ(FloatToStr(1e30), "1E30");
-    EXPECT_EQ(FloatToStr(-2.5e-7), "-2.5E-7");
-    EXPECT_EQ(FloatToStr(0), "0");
     EXPECT_EQ(StrToInt(" -16777201"), -16777201);
     EXPECT_EQ(StrToInt("$FF"), 255);
     EXPECT_THROW(StrToInt("12a"), EConvertError);

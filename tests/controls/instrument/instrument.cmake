@@ -2,3 +2,4 @@ rv350_add_test(controls_instrument_tests QT
   SOURCES iLedTest.cpp iMathTest.cpp iDrawTest.cpp iGeometryTest.cpp iPropTextTest.cpp
           iClassesTest.cpp iComponentTest.cpp
   DEPS controls_instrument platform_ui Qt6::Test)
+rv350_use_comma_locale(controls_instrument_tests)

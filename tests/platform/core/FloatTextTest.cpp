@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "CommaLocale.h"
 #include "platform/core/FloatText.h"
 
 namespace {
@@ -31,8 +34,17 @@ TEST(FloatToStrF, FormatsAsTheFrameworkDoes) {
         {-0.001, ffFixed, 4, 1, "0.0"},
         {1234.5, ffExponent, 3, 2, "1.23E+03"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FloatToStrF(c.v, c.f, c.precision, c.digits), c.text) << c.v;
+    // The same texts whatever the process locale's decimal separator.
+    for (bool useComma : {false, true}) {
+        std::optional<ScopedCommaLocale> comma;
+        if (useComma) {
+            comma.emplace();
+            ASSERT_TRUE(comma->Active());
+        }
+        for (const Case& c : cases)
+            EXPECT_EQ(FloatToStrF(c.v, c.f, c.precision, c.digits), c.text)
+                << c.v << (useComma ? " under a comma locale" : "");
+    }
 }
 
 }  // namespace
