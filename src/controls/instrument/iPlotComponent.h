@@ -458,6 +458,8 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void AddStandardObjects(TiPlotChannelFactory channelClass);
 
   private:
+    // Keeps the data log aside while a load adds points, to put it back when that fails.
+    friend class TiPlotDataSnapshot;
     void SetOuterMargin(int side, int v);
     std::vector<TiPlotAxis*> Axes(bool x) const;
 

@@ -356,6 +356,59 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
     EXPECT_EQ(ErrorOf([&] { plot.SetDataFileFormat(ipdffText); }), "");
 }
 
+// The log's rows must keep matching its header: what shapes them is refused while it runs,
+// each with its own text, and the value stays.
+TEST(PlotDataLog, WhatShapesTheLogIsRefusedWhileLogging) {
+    PlotTempDir dir;
+    TiXYPlot plot;
+    plot.SetLogFileName(dir / "log.txt");
+    plot.LogActivate(false);
+    struct Case {
+        std::function<void()> Change;
+        std::function<bool()> Unchanged;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {[&] { plot.SetDataFileColumnSeparator(ipdfcsComma); },
+         [&] { return plot.DataFileColumnSeparator() == ipdfcsTab; },
+         "Data File Column Seperator can not be changed while logging active"},
+        {[&] { plot.SetDataFileFormat(ipdffCompactInterval); },
+         [&] { return plot.DataFileFormat() == ipdffText; },
+         "Data File Format can not be changed while logging active"},
+        {[&] { plot.SetLogFileName(dir / "other.txt"); },
+         [&] { return plot.LogFileName() == dir / "log.txt"; },
+         "Log File Name can not be changed while logging is active."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Refusal);
+        EXPECT_EQ(ErrorOf(c.Change), c.Refusal);
+        EXPECT_TRUE(c.Unchanged());
+    }
+    plot.LogDeactivate();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf(c.Change), "");
+        EXPECT_FALSE(c.Unchanged());
+    }
+}
+
+TEST(PlotDataLog, ClearAllDataStopsLoggingAndWritesTheRowsItHeld) {
+    PlotTempDir dir;
+    TiXYPlot plot;
+    plot.GetChannel(0)->SetTitleText("L");
+    plot.SetLogFileName(dir / "log.txt");
+    plot.SetLogBufferSize(10);
+    plot.LogActivate(false);
+    plot.AddDataArray(1, {{0}, {1}, {2}});
+    plot.AddDataArray(2, {{0}, {1}, {3}});
+    EXPECT_EQ(ReadText(dir / "log.txt"), "(X)\tL(Y)\r\n");
+    plot.ClearAllData();
+    EXPECT_FALSE(plot.LoggingActive());
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 0);
+    EXPECT_EQ(ReadText(dir / "log.txt"), "(X)\tL(Y)\r\n1\t2\r\n2\t3\r\n");
+    // Stopped, not failed: clearing again needs no log.
+    EXPECT_EQ(ErrorOf([&] { plot.ClearAllData(); }), "");
+}
+
 // ---- the settings file ----
 
 TEST(PlotConfigFile, SaveAndLoadGiveTheSameSettings) {
