@@ -139,21 +139,24 @@ TEST(PlotDataLoad, APointRefusedPartWayLeavesThePlotAsItWas) {
          },
          "cannot be written"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        PlotTempDir dir;
-        WriteText(dir / "d.txt", kBackwards);
-        std::unique_ptr<TiPlotComponent> plot = c.Make(dir);
-        int loaded = 0;
-        plot->OnAfterLoadData = [&](TObject*) { ++loaded; };
-        const PlotState before = StateOf(*plot);
-        const std::string error = ErrorOf([&] { plot->LoadDataFromFile(dir / "d.txt"); });
-        EXPECT_EQ(error.rfind("Error Loading Data - ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.Error), std::string::npos) << error;
-        EXPECT_TRUE(StateOf(*plot) == before);
-        EXPECT_EQ(PointsOf(*plot->GetChannelCustom(0)), before.Channels[0].Points);
-        EXPECT_EQ(loaded, 0);
-    }
+    // Inside a caller's update bracket the plot stays in it; outside, it is left.
+    for (const Case& c : cases)
+        for (bool inUpdate : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (inUpdate ? ", in an update bracket" : ""));
+            PlotTempDir dir;
+            WriteText(dir / "d.txt", kBackwards);
+            std::unique_ptr<TiPlotComponent> plot = c.Make(dir);
+            if (inUpdate) plot->BeginUpdate();
+            int loaded = 0;
+            plot->OnAfterLoadData = [&](TObject*) { ++loaded; };
+            const PlotState before = StateOf(*plot);
+            const std::string error = ErrorOf([&] { plot->LoadDataFromFile(dir / "d.txt"); });
+            EXPECT_EQ(error.rfind("Error Loading Data - ", 0), 0u) << error;
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+            EXPECT_TRUE(StateOf(*plot) == before);
+            EXPECT_EQ(PointsOf(*plot->GetChannelCustom(0)), before.Channels[0].Points);
+            EXPECT_EQ(loaded, 0);
+        }
 }
 
 TEST(PlotDataLoad, WhatAFailedLoadWroteToAChannelLogIsTakenBack) {
@@ -269,13 +272,40 @@ TEST(PlotChannelDataLoad, AFailedLoadGivesTheChannelBackItsPointsAndItsLog) {
     }
 }
 
+// Each store layout, growing or as a ring the load went round, comes back whole: its points,
+// and for Compact Interval the interval the next point's X follows.
+TEST(PlotChannelDataLoad, EveryStoreLayoutComesBackWhole) {
+    PlotTempDir dir;
+    WriteText(dir / "c.txt", "4\t5\r\n6\t7\r\n8\t5000\r\n");
+    for (TiPlotDataStyle style : {ipdsStandard, ipdsCompact, ipdsCompactInterval, ipdsFullFeature})
+        for (int ring : {0, 2}) {
+            SCOPED_TRACE(std::to_string(style) + " ring " + std::to_string(ring));
+            TiXYPlot plot;
+            TiXYPlotChannel& c = *plot.GetChannel(0);
+            c.SetDataStyle(style);
+            c.SetRingBufferSize(ring);
+            c.AddXY(0, 1);
+            c.AddXY(2, 3);
+            plot.OnYAxisSpanChange = [](TObject*, int, double, double span) {
+                if (span > 1000) throw EiError("span refused");
+            };
+            const std::vector<TiFilePoint> before = PointsOf(c);
+            EXPECT_EQ(ErrorOf([&] { c.LoadDataFromFile(dir / "c.txt", false); }), "span refused");
+            EXPECT_EQ(PointsOf(c), before);
+            EXPECT_EQ(c.DataStyle(), style);
+            EXPECT_EQ(c.RingBufferSize(), ring);
+            c.AddXY(4, 5);
+            EXPECT_EQ(c.GetX(c.Count() - 1), 4);
+        }
+}
+
 // ---- the editor's Load ----
 
 namespace {
 class PlotEditorDataLoadTest : public InstrumentTestBase {
   protected:
-    void Load(const std::string& fileName) {
-        auto* picker = editor->Widget<TiComponentEditorOpenPicker>("ControlDataOpenPicker");
+    void Load(const std::string& fileName, const char* pickerName = "ControlDataOpenPicker") {
+        auto* picker = editor->Widget<TiComponentEditorOpenPicker>(pickerName);
         ASSERT_NE(picker, nullptr);
         picker->FileName = fileName;
         picker->OnChange(picker);
@@ -330,4 +360,28 @@ TEST_F(PlotEditorDataLoadTest, LoadReplacesTheDataOrPutsItBackExactly) {
     // Clearing the data stopped the log, which took the row it still held.
     EXPECT_FALSE(plot.LoggingActive());
     EXPECT_GT(ReadText(dir / "plot.log").size(), logHeader.size());
+}
+
+// The Channels page loads into the selected channel in place of its points.
+TEST_F(PlotEditorDataLoadTest, TheChannelPagesLoadKeepsThePointsWhenOneIsRefused) {
+    PlotTempDir dir;
+    TiXYPlotChannel& c = *plot.GetChannel(0);
+    c.AddXY(0, 0.1);
+    c.AddStatusPoint(1, 0, ipdpsNull);
+    editor = EditPlotProperties(&plot, ipfsStayOnTop);
+    ASSERT_NE(editor, nullptr);
+    plot.OnYAxisSpanChange = [](TObject*, int, double, double span) {
+        if (span > 1000) throw EiError("span refused");
+    };
+    WriteText(dir / "refused.txt", "1\t2\r\n2\t5000\r\n");
+    const PlotState before = StateOf(plot);
+    Load(dir / "refused.txt", "ChannelDataOpenPicker");
+    EXPECT_EQ(editor->LastError(), "span refused");
+    EXPECT_TRUE(StateOf(plot) == before);
+    EXPECT_EQ(PointsOf(c), before.Channels[0].Points);
+
+    WriteText(dir / "good.txt", "1\t2\r\n2\tNull\r\n");
+    Load(dir / "good.txt", "ChannelDataOpenPicker");
+    EXPECT_EQ(editor->LastError(), "");
+    EXPECT_EQ(PointsOf(c), (std::vector<TiFilePoint>{{1, 2}, {2, 0, ipdpsNull}}));
 }
