@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the instrument-control suites: a shown form of known colour, a manual
-// monotonic clock, and pixel reads of a control's window and of bitmaps.
+// monotonic clock, pixel reads of a control's window and of bitmaps, and the text of an error.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "TestWidget.h"
 #include "controls/instrument/iRegister.h"
@@ -16,7 +19,16 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Imaging.h"
-#include "TestWidget.h"
+
+// The message of what f raises; empty when it raises nothing.
+inline std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
 
 inline TColor PixelOf(const QImage& img, int x, int y) {
     const QRgb p = img.pixel(x, y);

@@ -33,15 +33,6 @@ void PrintTo(const TiFilePoint& p, std::ostream* os) {
 
 namespace {
 
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 std::vector<TiFilePoint> PointsOf(const TiPlotChannelCustom& c) {
     std::vector<TiFilePoint> out;
     for (int i = 0; i < c.Count(); ++i) {
