@@ -110,8 +110,9 @@ void TiPlotChannelCustom::LogActivate(bool append) {
 
 void TiPlotChannelCustom::LogDeactivate() {
     if (!loggingActive_) throw EiError("Logging not Active");
-    loggingActive_ = false;
+    // Should the points it holds not go to the file, the log stays on with them, to try again.
     if (!logBuffer_.empty()) FlushLogBuffer();
+    loggingActive_ = false;
 }
 
 void TiPlotChannelCustom::FlushLogBuffer() {
@@ -119,6 +120,7 @@ void TiPlotChannelCustom::FlushLogBuffer() {
     const char sep = SeparatorOf(Owner());
     for (const TiFilePoint& p : logBuffer_)
         if (p.Status != ipdpsEmpty) text += ChannelDataLine(p, sep) + "\r\n";
-    logBuffer_.clear();
+    // The points leave the buffer only once they are in the file.
     AppendToFile(logFileName_, text);
+    logBuffer_.clear();
 }

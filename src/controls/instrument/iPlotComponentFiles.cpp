@@ -354,23 +354,27 @@ void TiPlotComponent::LogActivate(bool append) {
 
 void TiPlotComponent::LogDeactivate() {
     if (!loggingActive_) throw EiError("Logging not Active");
-    loggingActive_ = false;
+    // Should the rows it holds not go to the file, the log stays on with them, to try again.
     FlushDataLog();
+    loggingActive_ = false;
 }
 
 void TiPlotComponent::FlushDataLog() {
     std::vector<uint8_t> bytes;
+    int rows = logRowsWritten_;
     for (const auto& [x, values] : logBuffer_) {
         if (dataFileFormat_ == ipdffCompactInterval) {
-            const std::vector<uint8_t> row = CompactIntervalRow(logRowsWritten_++, values);
+            const std::vector<uint8_t> row = CompactIntervalRow(rows++, values);
             bytes.insert(bytes.end(), row.begin(), row.end());
         } else {
             const std::string line = SharedXLogRow(x, values, DataFileSeparatorChar()) + "\r\n";
             bytes.insert(bytes.end(), line.begin(), line.end());
         }
     }
-    logBuffer_.clear();
+    // The rows leave the buffer only once they are in the file.
     if (!bytes.empty()) AppendBytes(logFileName_, bytes);
+    logBuffer_.clear();
+    logRowsWritten_ = rows;
 }
 
 // ---- adding data ----

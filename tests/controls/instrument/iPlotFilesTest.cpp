@@ -409,6 +409,55 @@ TEST(PlotDataLog, ClearAllDataStopsLoggingAndWritesTheRowsItHeld) {
     EXPECT_EQ(ErrorOf([&] { plot.ClearAllData(); }), "");
 }
 
+// A log whose file cannot take the rows it holds keeps them and stays on, so stopping it
+// again once the file can be written loses nothing.
+TEST(PlotDataLog, ALogThatCannotBeWrittenKeepsItsRowsAndStaysOn) {
+    PlotTempDir dir;
+    std::filesystem::create_directories(dir / "gone");
+    TiXYPlot plot;
+    plot.SetLogFileName(dir / "gone/plot.log");
+    plot.SetLogBufferSize(10);
+    plot.LogActivate(false);
+    plot.AddDataArray(1, {{0}, {1}, {2}});
+    TiXYPlotChannel& c = *plot.GetChannel(0);
+    c.SetLogFileName(dir / "gone/c.log");
+    c.SetLogBufferSize(10);
+    c.LogActivate(false);
+    c.AddXY(5, 6);
+    std::filesystem::remove_all(dir / "gone");
+    struct Case {
+        const char* Name;
+        std::function<void()> Stop;
+        std::function<bool()> Logging;
+        std::function<int()> Held;
+        const char* File;
+        const char* Rows;
+    };
+    // The channel's first: clearing the plot's data stops the channel's log too.
+    const Case cases[] = {
+        {"a channel's log", [&] { c.LogDeactivate(); }, [&] { return c.LoggingActive(); },
+         [&] { return c.LogBufferCount(); }, "gone/c.log", "5\t6\r\n"},
+        {"the plot's log, stopped by clearing the data", [&] { plot.ClearAllData(); },
+         [&] { return plot.LoggingActive(); }, [&] { return plot.LogBufferCount(); },
+         "gone/plot.log", "1\t2\r\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_NE(ErrorOf(k.Stop).find("cannot be written"), std::string::npos);
+        EXPECT_TRUE(k.Logging());
+        EXPECT_EQ(k.Held(), 1);
+    }
+    EXPECT_EQ(c.Count(), 2);
+    std::filesystem::create_directories(dir / "gone");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(ErrorOf(k.Stop), "");
+        EXPECT_FALSE(k.Logging());
+        EXPECT_EQ(ReadText(dir / k.File), k.Rows);
+    }
+    EXPECT_EQ(c.Count(), 0);
+}
+
 // ---- the settings file ----
 
 TEST(PlotConfigFile, SaveAndLoadGiveTheSameSettings) {
