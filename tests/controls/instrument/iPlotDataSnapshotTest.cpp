@@ -236,11 +236,8 @@ TEST(PlotChannelDataLoad, AFailedLoadGivesTheChannelBackItsPointsAndItsLog) {
         {"the buffered points can not be written to the log",
          [](TiXYPlot& plot, const PlotTempDir& dir) {
              std::filesystem::create_directories(dir / "gone");
-             TiXYPlotChannel& c = *plot.GetChannel(0);
-             c.SetLogFileName(dir / "gone/c.log");
-             c.SetLogBufferSize(10);
-             c.LogActivate(false);
-             c.AddXY(3, 4);
+             StartBufferedLog(*plot.GetChannel(0), dir / "gone/c.log");
+             plot.GetChannel(0)->AddXY(3, 4);
              std::filesystem::remove_all(dir / "gone");
          },
          "cannot be written"},

@@ -420,9 +420,7 @@ TEST(PlotDataLog, ALogThatCannotBeWrittenKeepsItsRowsAndStaysOn) {
     plot.LogActivate(false);
     plot.AddDataArray(1, {{0}, {1}, {2}});
     TiXYPlotChannel& c = *plot.GetChannel(0);
-    c.SetLogFileName(dir / "gone/c.log");
-    c.SetLogBufferSize(10);
-    c.LogActivate(false);
+    StartBufferedLog(c, dir / "gone/c.log");
     c.AddXY(5, 6);
     std::filesystem::remove_all(dir / "gone");
     struct Case {
