@@ -277,6 +277,8 @@ class TiPlotAxis : public TiPlotLayoutObject {
     virtual bool IsXAxis() const = 0;
 
   private:
+    // Keeps the tracked scale aside while a load adds points, to put it back when that fails.
+    friend class TiPlotDataSnapshot;
     bool Horizontal() const { return IsHorz(); }
     // Moves Min down and Max up to whole multiples of the last tick build's increment.
     void AlignToIncrement();

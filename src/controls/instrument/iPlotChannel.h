@@ -70,6 +70,8 @@ class TiPlotChannel : public TiPlotChannelCustom {
     // Raise "New Data-Point X-Value is out of order" for an X against the series' direction
     // unless AllowOutOfOrderXValues.
     int AddXY(double x, double y) override;
+    // The X-order check alone, so a caller adding to several channels can ask each first.
+    void CheckOrder(double x) const;
     int AddXNull(double x);
     int AddXEmpty(double x);
     // Time-stamped adds: X is the local date-time now (days), or the time since
@@ -222,7 +224,6 @@ class TiPlotChannel : public TiPlotChannelCustom {
   private:
     void OPCNewData(TiOPCItem* item);
     void OPCGroupUpdated();
-    void CheckOrder(double x) const;
     void UpdateDirection();
     int FindIndex(double target) const;
     int Clamp(int index) const;

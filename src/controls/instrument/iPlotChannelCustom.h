@@ -283,6 +283,8 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     void StyleChanged() { DoChange(); }
 
   private:
+    // Keeps the points aside while a load adds more, to put them back when that fails.
+    friend class TiPlotDataSnapshot;
     void ResetRunning();
     void FlushLogBuffer();
     // Each logged point, copied when it was added: a ring may drop it before the flush.

@@ -4,6 +4,7 @@
 
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPlotPropertyFiles.h"
 #include "controls/instrument/iTypes.h"
@@ -78,11 +79,14 @@ void TiPlotChannelCustom::SaveDataToFile(const std::string& fileName) {
 }
 
 void TiPlotChannelCustom::LoadDataFromFile(const std::string& fileName, bool clearPreviousData) {
-    if (loggingActive_) LogDeactivate();
     const TiDataFileContents file = ParseChannelDataFile(ReadFileBytes(fileName));
     if (!file.Error.empty()) throw EiError(FileFault(fileName, file.Line, file.Error));
-    if (clearPreviousData) Clear();
-    for (const TiFilePoint& p : file.Channels[0]) AddStatusPoint(p.X, p.Y, p.Status);
+    // The old points, the log and the scales come back when a point is refused part-way.
+    ApplyDataOrRestore(*this, [&] {
+        if (loggingActive_) LogDeactivate();
+        if (clearPreviousData) Clear();
+        for (const TiFilePoint& p : file.Channels[0]) AddStatusPoint(p.X, p.Y, p.Status);
+    });
 }
 
 void TiPlotChannelCustom::LogActivate(bool append) {
@@ -106,8 +110,9 @@ void TiPlotChannelCustom::LogActivate(bool append) {
 
 void TiPlotChannelCustom::LogDeactivate() {
     if (!loggingActive_) throw EiError("Logging not Active");
-    loggingActive_ = false;
+    // Should the points it holds not go to the file, the log stays on with them, to try again.
     if (!logBuffer_.empty()) FlushLogBuffer();
+    loggingActive_ = false;
 }
 
 void TiPlotChannelCustom::FlushLogBuffer() {
@@ -115,6 +120,7 @@ void TiPlotChannelCustom::FlushLogBuffer() {
     const char sep = SeparatorOf(Owner());
     for (const TiFilePoint& p : logBuffer_)
         if (p.Status != ipdpsEmpty) text += ChannelDataLine(p, sep) + "\r\n";
-    logBuffer_.clear();
+    // The points leave the buffer only once they are in the file.
     AppendToFile(logFileName_, text);
+    logBuffer_.clear();
 }

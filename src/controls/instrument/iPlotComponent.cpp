@@ -244,6 +244,8 @@ void TiPlotComponent::TransferChannelData(int sourceChannelIndex, int destinatio
 }
 
 void TiPlotComponent::ClearAllData() {
+    // The rows still buffered belong to the data being cleared: they go to the log first.
+    if (loggingActive_) LogDeactivate();
     for (int i = 0; i < ChannelCount(); ++i) GetChannelCustom(i)->Clear();
     // The next value tracked aligns each scale afresh.
     for (auto* a : Axes(true)) a->ResetFirstAlign();

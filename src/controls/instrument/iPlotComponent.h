@@ -189,7 +189,7 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     // Adds source points start..stop to the destination channel, marks included.
     void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,
                              int stopIndex);
-    // Clears every channel.
+    // Stops the data log (which writes the rows it holds), then clears every channel.
     void ClearAllData();
     // Whether toolbar 0's select mode is on (off without a toolbar); setting it toggles that
     // toolbar's select state when it differs.
@@ -234,6 +234,8 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void SavePropertiesToFile(const std::string& fileName) override;
     void LoadPropertiesFromFile(const std::string& fileName) override;
     void SaveDataToFile(const std::string& fileName);
+    // Appends the file's points to the channels; a file that does not read whole, or a point
+    // refused part-way, leaves every channel, scale and log as it was.
     void LoadDataFromFile(const std::string& fileName);
     // Logging to LogFileName in DataFileFormat. Without append an existing file that holds
     // anything is emptied only when OnConfirmLogOverwrite agrees; with append its header must
@@ -495,6 +497,8 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void AddStandardObjects(TiPlotChannelFactory channelClass);
 
   private:
+    // Keeps the data log aside while a load adds points, to put it back when that fails.
+    friend class TiPlotDataSnapshot;
     void SetOuterMargin(int side, int v);
     std::vector<TiPlotAxis*> Axes(bool x) const;
 

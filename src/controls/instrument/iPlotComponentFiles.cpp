@@ -7,6 +7,7 @@
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotConfigFile.h"
+#include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iTypes.h"
@@ -62,8 +63,9 @@ const TEnumNames& PlotDataFileFormatNames() {
 }
 
 namespace {
-void RefuseWhileLogging(bool logging) {
-    if (logging) throw EiError("Can not be changed while logging is active.");
+// An open log keeps the layout it started with: its rows must match its header.
+void RefuseWhileLogging(bool logging, const char* refusal) {
+    if (logging) throw EiError(refusal);
 }
 
 std::vector<TiFileChannel> ChannelPoints(const TiPlotComponent& plot) {
@@ -100,19 +102,20 @@ void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)
 
 void TiPlotComponent::SetDataFileColumnSeparator(TiPlotDataFileColumnSeparator v) {
     if (v == dataFileSeparator_) return;
-    RefuseWhileLogging(loggingActive_);
+    RefuseWhileLogging(loggingActive_,
+                       "Data File Column Seperator can not be changed while logging active");
     dataFileSeparator_ = v;
 }
 
 void TiPlotComponent::SetDataFileFormat(TiPlotDataFileFormat v) {
     if (v == dataFileFormat_) return;
-    RefuseWhileLogging(loggingActive_);
+    RefuseWhileLogging(loggingActive_, "Data File Format can not be changed while logging active");
     dataFileFormat_ = v;
 }
 
 void TiPlotComponent::SetLogFileName(const std::string& v) {
     if (v == logFileName_) return;
-    RefuseWhileLogging(loggingActive_);
+    RefuseWhileLogging(loggingActive_, "Log File Name can not be changed while logging is active.");
     logFileName_ = v;
 }
 
@@ -285,11 +288,19 @@ void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
                                     "holds " + std::to_string(file.Channels.size()) +
                                         " channels; the plot has " +
                                         std::to_string(ChannelCount())));
+        // One repaint for the whole file, and none of it when a point is refused.
         const bool updateWas = UpdateActive();
         BeginUpdate();
-        for (size_t c = 0; c < file.Channels.size(); ++c) {
-            TiPlotChannelCustom* ch = GetChannelCustom(static_cast<int>(c));
-            for (const TiFilePoint& p : file.Channels[c]) ch->AddStatusPoint(p.X, p.Y, p.Status);
+        try {
+            ApplyDataOrRestore(*this, [&] {
+                for (size_t c = 0; c < file.Channels.size(); ++c) {
+                    TiPlotChannelCustom* ch = GetChannelCustom(static_cast<int>(c));
+                    for (const TiFilePoint& p : file.Channels[c]) AddPointAsKind(*ch, p);
+                }
+            });
+        } catch (...) {
+            if (!updateWas) EndUpdate();
+            throw;
         }
         if (!updateWas) EndUpdate();
     } catch (const std::exception& e) {
@@ -343,23 +354,27 @@ void TiPlotComponent::LogActivate(bool append) {
 
 void TiPlotComponent::LogDeactivate() {
     if (!loggingActive_) throw EiError("Logging not Active");
-    loggingActive_ = false;
+    // Should the rows it holds not go to the file, the log stays on with them, to try again.
     FlushDataLog();
+    loggingActive_ = false;
 }
 
 void TiPlotComponent::FlushDataLog() {
     std::vector<uint8_t> bytes;
+    int rows = logRowsWritten_;
     for (const auto& [x, values] : logBuffer_) {
         if (dataFileFormat_ == ipdffCompactInterval) {
-            const std::vector<uint8_t> row = CompactIntervalRow(logRowsWritten_++, values);
+            const std::vector<uint8_t> row = CompactIntervalRow(rows++, values);
             bytes.insert(bytes.end(), row.begin(), row.end());
         } else {
             const std::string line = SharedXLogRow(x, values, DataFileSeparatorChar()) + "\r\n";
             bytes.insert(bytes.end(), line.begin(), line.end());
         }
     }
-    logBuffer_.clear();
+    // The rows leave the buffer only once they are in the file.
     if (!bytes.empty()) AppendBytes(logFileName_, bytes);
+    logBuffer_.clear();
+    logRowsWritten_ = rows;
 }
 
 // ---- adding data ----
@@ -380,20 +395,27 @@ void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
         throw EiError("Data Array has " + std::to_string(channels) + " channels; the plot has " +
                       std::to_string(ChannelCount()));
     const int samples = dims == 1 ? 1 : data.Counts[1];
-    std::vector<double> xs(static_cast<size_t>(channels), xValue);
+    // A sample of the second form goes one step of xValue past the channel's last X.
+    auto nextX = [&](const TiPlotChannelCustom* ch) {
+        return dims == 1 ? xValue : ch->Count() ? ch->GetX(ch->Count() - 1) + xValue : 0;
+    };
+    // A strip chart refuses an X against its series' order. Every channel is asked before any
+    // gets a point, so a refused array leaves no channel a sample ahead of the others; with
+    // one step for every sample, the first sample's X decides.
+    if (samples > 0)
+        for (int c = 0; c < channels; ++c)
+            CheckOrderAsKind(*GetChannelCustom(c), nextX(GetChannelCustom(c)));
     for (int s = 0; s < samples; ++s) {
         std::vector<TiFilePoint> row;
         for (int c = 0; c < channels; ++c) {
             TiPlotChannelCustom* ch = GetChannelCustom(c);
             const double v = data.Values[static_cast<size_t>(c * samples + s)];
-            TiFilePoint p{xValue, v, ipdpsValid};
+            TiFilePoint p{nextX(ch), v, ipdpsValid};
             if (dims == 1) {
                 if (v > 1e-301 && v < 1e-300) p = {xValue, 0, ipdpsNull};
                 if (v > 1e-302 && v < 1e-301) p = {xValue, 0, ipdpsEmpty};
-            } else {
-                p.X = ch->Count() ? ch->GetX(ch->Count() - 1) + xValue : 0;
             }
-            ch->AddStatusPoint(p.X, p.Y, p.Status);
+            AddPointAsKind(*ch, p);
             row.push_back(p);
         }
         if (loggingActive_) logBuffer_.push_back({row.empty() ? xValue : row[0].X, row});

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataCursor.h"
+#include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPlotLabel.h"
@@ -366,25 +366,13 @@ void TiPlotEditorForm::SetPlot(TiPlotComponent* plot) {
 }
 
 namespace {
-// Replaces the plot's data with a file's: the data there before is kept aside and put back when
-// the file cannot be read, so a failed load loses nothing.
+// Replaces the plot's data with a file's: the data there before is kept aside in memory, as it
+// is, and put back when the file cannot be loaded, so a failed load loses nothing.
 void ReplacePlotData(TiPlotComponent& plot, const std::string& file) {
-    const std::filesystem::path kept =
-        std::filesystem::temp_directory_path() /
-        ("rv350-plot-" + std::to_string(reinterpret_cast<uintptr_t>(&plot)) + ".dat");
-    plot.SaveDataToFile(kept.string());
-    try {
+    ApplyDataOrRestore(plot, [&] {
         plot.ClearAllData();
         plot.LoadDataFromFile(file);
-    } catch (...) {
-        plot.ClearAllData();
-        plot.LoadDataFromFile(kept.string());
-        std::error_code ignored;
-        std::filesystem::remove(kept, ignored);
-        throw;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(kept, ignored);
+    });
 }
 }  // namespace
 

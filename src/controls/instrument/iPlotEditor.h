@@ -35,7 +35,8 @@ struct TiPlotEditorFileActions {
 // The same for the selected channel of the Channels page.
 struct TiPlotEditorChannelFileActions {
     std::function<void(TiPlotObject*, const std::string&)> LoadProperties, SaveProperties, SaveData;
-    // Loads into a fresh store; the channel's data is replaced only when the whole file was read.
+    // Loads the file in place of the channel's points; should the file not read, or a point be
+    // refused part-way, the channel keeps the points (and the log) it had.
     std::function<void(TiPlotObject*, const std::string&)> LoadData;
     std::function<void(TiPlotObject*)> LogActivate, LogDeactivate;
     std::function<bool(TiPlotObject*)> LoggingActive;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/instrument/iPlotChannelCustom.h"
+
 struct PlotTempDir {
     std::filesystem::path path;
     PlotTempDir() {
@@ -37,3 +39,10 @@ inline void WriteText(const std::string& p, const std::string& text) {
 }
 
 inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Starts the channel's log afresh in file, holding up to ten points before it writes.
+inline void StartBufferedLog(TiPlotChannelCustom& c, const std::string& file) {
+    c.SetLogFileName(file);
+    c.SetLogBufferSize(10);
+    c.LogActivate(false);
+}

@@ -353,6 +353,106 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
     EXPECT_EQ(ErrorOf([&] { plot.SetDataFileFormat(ipdffText); }), "");
 }
 
+// The log's rows must keep matching its header: what shapes them is refused while it runs,
+// each with its own text, and the value stays.
+TEST(PlotDataLog, WhatShapesTheLogIsRefusedWhileLogging) {
+    PlotTempDir dir;
+    TiXYPlot plot;
+    plot.SetLogFileName(dir / "log.txt");
+    plot.LogActivate(false);
+    struct Case {
+        std::function<void()> Change;
+        std::function<bool()> Unchanged;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {[&] { plot.SetDataFileColumnSeparator(ipdfcsComma); },
+         [&] { return plot.DataFileColumnSeparator() == ipdfcsTab; },
+         "Data File Column Seperator can not be changed while logging active"},
+        {[&] { plot.SetDataFileFormat(ipdffCompactInterval); },
+         [&] { return plot.DataFileFormat() == ipdffText; },
+         "Data File Format can not be changed while logging active"},
+        {[&] { plot.SetLogFileName(dir / "other.txt"); },
+         [&] { return plot.LogFileName() == dir / "log.txt"; },
+         "Log File Name can not be changed while logging is active."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Refusal);
+        EXPECT_EQ(ErrorOf(c.Change), c.Refusal);
+        EXPECT_TRUE(c.Unchanged());
+    }
+    plot.LogDeactivate();
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf(c.Change), "");
+        EXPECT_FALSE(c.Unchanged());
+    }
+}
+
+TEST(PlotDataLog, ClearAllDataStopsLoggingAndWritesTheRowsItHeld) {
+    PlotTempDir dir;
+    TiXYPlot plot;
+    plot.GetChannel(0)->SetTitleText("L");
+    plot.SetLogFileName(dir / "log.txt");
+    plot.SetLogBufferSize(10);
+    plot.LogActivate(false);
+    plot.AddDataArray(1, {{0}, {1}, {2}});
+    plot.AddDataArray(2, {{0}, {1}, {3}});
+    EXPECT_EQ(ReadText(dir / "log.txt"), "(X)\tL(Y)\r\n");
+    plot.ClearAllData();
+    EXPECT_FALSE(plot.LoggingActive());
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 0);
+    EXPECT_EQ(ReadText(dir / "log.txt"), "(X)\tL(Y)\r\n1\t2\r\n2\t3\r\n");
+    // Stopped, not failed: clearing again needs no log.
+    EXPECT_EQ(ErrorOf([&] { plot.ClearAllData(); }), "");
+}
+
+// A log whose file cannot take the rows it holds keeps them and stays on, so stopping it
+// again once the file can be written loses nothing.
+TEST(PlotDataLog, ALogThatCannotBeWrittenKeepsItsRowsAndStaysOn) {
+    PlotTempDir dir;
+    std::filesystem::create_directories(dir / "gone");
+    TiXYPlot plot;
+    plot.SetLogFileName(dir / "gone/plot.log");
+    plot.SetLogBufferSize(10);
+    plot.LogActivate(false);
+    plot.AddDataArray(1, {{0}, {1}, {2}});
+    TiXYPlotChannel& c = *plot.GetChannel(0);
+    StartBufferedLog(c, dir / "gone/c.log");
+    c.AddXY(5, 6);
+    std::filesystem::remove_all(dir / "gone");
+    struct Case {
+        const char* Name;
+        std::function<void()> Stop;
+        std::function<bool()> Logging;
+        std::function<int()> Held;
+        const char* File;
+        const char* Rows;
+    };
+    // The channel's first: clearing the plot's data stops the channel's log too.
+    const Case cases[] = {
+        {"a channel's log", [&] { c.LogDeactivate(); }, [&] { return c.LoggingActive(); },
+         [&] { return c.LogBufferCount(); }, "gone/c.log", "5\t6\r\n"},
+        {"the plot's log, stopped by clearing the data", [&] { plot.ClearAllData(); },
+         [&] { return plot.LoggingActive(); }, [&] { return plot.LogBufferCount(); },
+         "gone/plot.log", "1\t2\r\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_NE(ErrorOf(k.Stop).find("cannot be written"), std::string::npos);
+        EXPECT_TRUE(k.Logging());
+        EXPECT_EQ(k.Held(), 1);
+    }
+    EXPECT_EQ(c.Count(), 2);
+    std::filesystem::create_directories(dir / "gone");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(ErrorOf(k.Stop), "");
+        EXPECT_FALSE(k.Logging());
+        EXPECT_EQ(ReadText(dir / k.File), k.Rows);
+    }
+    EXPECT_EQ(c.Count(), 0);
+}
+
 // ---- the settings file ----
 
 TEST(PlotConfigFile, SaveAndLoadGiveTheSameSettings) {
