@@ -43,6 +43,8 @@ class TFitKeeper : public QObject {
 
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
+            // A hidden widget gets its resize only when shown.
+            case QEvent::Show:
             case QEvent::Resize:
             case QEvent::FontChange:
             case QEvent::StyleChange:
