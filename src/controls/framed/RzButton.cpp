@@ -7,6 +7,7 @@
 
 #include "controls/framed/RzGrafx.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextFit.h"
 
 const TEnumNames& TextStyleNames() {
     static const TEnumNames n = {{"tsNormal", tsNormal},
@@ -89,8 +90,11 @@ void TRzCustomButton::DrawStyledCaption(TCanvas* canvas, const TRect& rect, unsi
     canvas->Brush()->SetStyle(bsClear);
     canvas->SetFont(*Font());
     TRect m = rect;
-    int h = DrawCanvasText(canvas, Caption(), m,
-                           DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_VCENTER | DT_CENTER);
+    // A caption with no space to wrap at is condensed into the button rather than cut.
+    flags |= DT_FITWIDTH;
+    int h = DrawCanvasText(
+        canvas, Caption(), m,
+        DT_CALCRECT | DT_EXPANDTABS | DT_WORDBREAK | DT_VCENTER | DT_CENTER | DT_FITWIDTH);
     TRect r = rect;
     switch (alignmentVertical_) {
         case avTop:

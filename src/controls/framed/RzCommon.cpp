@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ParentSurface.h"
+#include "platform/ui/TextFit.h"
 
 uint8_t ThemeColorScheme = 0;
 bool FullColorScreen = true;
@@ -739,7 +740,8 @@ int DrawCanvasText(TCanvas* canvas, const std::string& text, TRect& r, unsigned 
 
 void DrawCenteredText(TCanvas* canvas, const std::string& text, const TRect& r) {
     TRect c = r;
-    canvas->DrawText(text, c, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    // A caption wider than its button is condensed rather than cut at both ends.
+    canvas->DrawText(text, c, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_FITWIDTH);
 }
 
 bool IsWindowsVersion(int kind) { return kind == 8; }

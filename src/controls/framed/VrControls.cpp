@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextFit.h"
 
 const TEnumNames& VrImageTextLayoutNames() {
     static const TEnumNames n = {{"ImageLeft", ImageLeft},
@@ -239,17 +240,18 @@ void DrawRings3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor,
 void DrawStateText(TCanvas* canvas, const std::string& text, const TRect& r, bool enabled) {
     canvas->Brush()->SetStyle(bsClear);
     TRect t = r;
+    // A caption wider than its button is condensed rather than cut at both ends.
     if (enabled) {
-        canvas->DrawText(text, t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        canvas->DrawText(text, t, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_FITWIDTH);
         return;
     }
     TColor own = canvas->Font()->Color();
     OffsetRect(t, 1, 1);
     canvas->Font()->SetColor(clBtnHighlight);
-    canvas->DrawText(text, t, DT_SINGLELINE);
+    canvas->DrawText(text, t, DT_SINGLELINE | DT_FITWIDTH);
     t = r;
     canvas->Font()->SetColor(clBtnShadow);
-    canvas->DrawText(text, t, DT_SINGLELINE);
+    canvas->DrawText(text, t, DT_SINGLELINE | DT_FITWIDTH);
     canvas->Font()->SetColor(own);
 }
 

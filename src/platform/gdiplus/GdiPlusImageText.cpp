@@ -7,6 +7,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/gdiplus/GdiPlusInternal.h"
+#include "platform/ui/FontFamilies.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/ImageCodecs.h"
 
@@ -327,7 +328,7 @@ Status GdipCreateFont(GpFontFamily* family, float emSize, int style, Unit_ unit,
             break;
     }
     auto f = new GpFont;
-    f->font = QFont(QString::fromStdString(family->mapped));
+    f->font = FamilyQFont(family->mapped);
     f->font.setPixelSize(std::max(1, int(std::lround(px))));
     f->font.setBold(style & FontStyleBold);
     f->font.setItalic(style & FontStyleItalic);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/ui/CanvasFontCache.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
@@ -242,12 +243,6 @@ struct TCanvas::Saved {
     TPoint origin;
     bool hasClip;
     QRegion clip;
-};
-
-struct TCanvas::FontCache {
-    TFont font;
-    QFont qfont;
-    bool valid = false;
 };
 
 const QFont& TCanvas::CurrentQFont() const {

@@ -4,8 +4,11 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasFontCache.h"
+#include "platform/ui/TextFit.h"
 
 namespace {
 
@@ -297,6 +300,16 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
         for (auto& para : paragraphs) para.text.replace('\t', ' ');
 
     int width = rect.Width();
+    // A line too wide for its box, with no space to wrap at, is drawn condensed; the cached
+    // font is swapped for this call only, so the canvas's own font stays as the caller set it.
+    std::optional<QFont> restore;
+    if ((flags & DT_FITWIDTH) && paragraphs.size() == 1 && width > 0 && font_.Orientation() == 0 &&
+        (single || !(flags & DT_WORDBREAK) || !paragraphs.front().text.contains(' ')) &&
+        MeasureLine(fm, paragraphs.front().text, tabs) > width) {
+        restore = CurrentQFont();
+        fontCache_->qfont = FontFittingWidth(*restore, paragraphs.front().text, width);
+        fm = QFontMetrics(fontCache_->qfont);
+    }
     std::vector<Line> lines;
     for (auto& para : paragraphs) {
         if ((flags & DT_WORDBREAK) && !single) {
@@ -315,6 +328,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
     for (auto& line : lines) widest = std::max(widest, MeasureLine(fm, line.text, tabs));
 
     if (flags & DT_CALCRECT) {
+        if (restore) fontCache_->qfont = *restore;
         rect.Right = rect.Left + widest;
         rect.Bottom = rect.Top + total;
         return total;
@@ -355,6 +369,7 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
         }
         p->restore();
     }
+    if (restore) fontCache_->qfont = *restore;
     return top - rect.Top + total;
 }
 

@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ui/FontFamilies.h"
+
 namespace {
 
 // The classic desktop palette, indexed by system colour number (0x00BBGGRR).
@@ -67,14 +69,18 @@ FontTable& Fonts() {
     std::call_once(filled, [] {
         FontTable& t = table;
         const std::pair<const char*, const char*> kFaces[] = {
-            {"tahoma", "DejaVu Sans"},
+            // The windows were laid out for faces about as narrow as Tahoma and Arial: the wide
+            // DejaVu Sans cuts the first digits off the narrow readouts. The condensed cut keeps
+            // its line height, so nothing moves vertically.
+            {"tahoma", "DejaVu Sans Condensed"},
             {"verdana", "DejaVu Sans"},
-            {"arial", "DejaVu Sans"},
-            {"ms sans serif", "DejaVu Sans"},
-            {"microsoft sans serif", "DejaVu Sans"},
-            {"segoe ui", "DejaVu Sans"},
-            {"ms shell dlg", "DejaVu Sans"},
-            {"ms shell dlg 2", "DejaVu Sans"},
+            {"arial", "DejaVu Sans Condensed"},
+            {"helvetica", "DejaVu Sans Condensed"},
+            {"ms sans serif", "DejaVu Sans Condensed"},
+            {"microsoft sans serif", "DejaVu Sans Condensed"},
+            {"segoe ui", "DejaVu Sans Condensed"},
+            {"ms shell dlg", "DejaVu Sans Condensed"},
+            {"ms shell dlg 2", "DejaVu Sans Condensed"},
             {"times new roman", "DejaVu Serif"},
             {"courier new", "DejaVu Sans Mono"},
             {"courier", "DejaVu Sans Mono"},
@@ -90,6 +96,8 @@ FontTable& Fonts() {
     });
     return table;
 }
+
+const QString kCjkFamily = QStringLiteral("WenQuanYi Micro Hei");
 
 }  // namespace
 
@@ -260,8 +268,17 @@ QColor ToQColor(TColor color) {
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
+QFont FamilyQFont(const std::string& family) {
+    const QString name = QString::fromStdString(family);
+    QFont f(name);
+    // Chinese texts take the CJK face the program ships with, whatever face the Latin letters
+    // use, instead of whichever fallback the font configuration happens to offer.
+    if (name != kCjkFamily) f.setFamilies({name, kCjkFamily});
+    return f;
+}
+
 QFont ToQFont(const TFont& font) {
-    QFont f(QString::fromStdString(MapFontName(font.Name())));
+    QFont f = FamilyQFont(MapFontName(font.Name()));
     int h = font.Height();
     if (h == 0) h = -11;
     if (h < 0) {

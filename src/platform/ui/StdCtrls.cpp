@@ -21,6 +21,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/WidgetSupport.h"
 
 namespace {
@@ -191,6 +192,8 @@ unsigned TLabel::DrawTextFlags() const {
     if (alignment_ == taRightJustify) flags |= DT_RIGHT;
     if (alignment_ == taCenter) flags |= DT_CENTER;
     if (!showAccelChar_) flags |= DT_NOPREFIX;
+    // A caption in a fixed box shows whole, condensed, rather than losing its ends.
+    if (!autoSize_ && !wordWrap_) flags |= DT_FITWIDTH;
     return flags;
 }
 
@@ -270,6 +273,8 @@ TEdit::TEdit(TComponent* owner)
     SetColor(clWindow);
     QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString&) { Change(); });
     QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString&) { modified_ = true; });
+    // A value wider than a narrow readout shows whole, condensed, instead of scrolled to its end.
+    KeepTextFitted(*edit_);
 }
 
 std::string TEdit::Text() const { return edit_->text().toStdString(); }
@@ -530,6 +535,7 @@ TComboBox::TComboBox(TComponent* owner)
     SetStyle(csDropDown);
     items_->OnChange = [this](TObject*) { ItemsChanged(); };
     QObject::connect(combo_, &QComboBox::activated, [this](int index) { UserSelected(index); });
+    KeepTextFitted(*combo_);
 }
 
 TComboBox::~TComboBox() {

@@ -77,21 +77,17 @@ TEST(Fonts, FaceNamesMapToInstalledFamilies) {
         const char* face;
         const char* family;
     } const kCases[] = {
-        {"Tahoma", "DejaVu Sans"},
-        {"Verdana", "DejaVu Sans"},
-        {"Arial", "DejaVu Sans"},
-        {"MS Sans Serif", "DejaVu Sans"},
-        {"Times New Roman", "DejaVu Serif"},
-        {"Symbol", "DejaVu Sans"},
-        {"Marlett", "DejaVu Sans"},
-        {"tahoma", "DejaVu Sans"},
-        {"No Such Face 123", "DejaVu Sans"},
-        {"SimSun", "WenQuanYi Micro Hei"},
+        // Tahoma and Arial take a face as narrow as theirs, so laid-out texts still fit.
+        {"Tahoma", "DejaVu Sans Condensed"}, {"Verdana", "DejaVu Sans"},
+        {"Arial", "DejaVu Sans Condensed"},  {"MS Sans Serif", "DejaVu Sans Condensed"},
+        {"Times New Roman", "DejaVu Serif"}, {"Symbol", "DejaVu Sans"},
+        {"Marlett", "DejaVu Sans"},          {"tahoma", "DejaVu Sans Condensed"},
+        {"No Such Face 123", "DejaVu Sans"}, {"SimSun", "WenQuanYi Micro Hei"},
     };
     for (auto& c : kCases) EXPECT_EQ(MapFontName(c.face), c.family) << c.face;
     SetDefaultFontFamily("DejaVu Serif");
     EXPECT_EQ(MapFontName("No Such Face 123"), "DejaVu Serif");
-    EXPECT_EQ(MapFontName("Tahoma"), "DejaVu Sans");
+    EXPECT_EQ(MapFontName("Tahoma"), "DejaVu Sans Condensed");
     SetDefaultFontFamily("DejaVu Sans");
     EXPECT_TRUE(IsHandDrawnSymbolFace("Marlett"));
     EXPECT_FALSE(IsHandDrawnSymbolFace("Tahoma"));
