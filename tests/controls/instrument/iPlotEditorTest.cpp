@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QTest>
 #include <cmath>
@@ -434,6 +435,64 @@ TEST(PlotEditorOpening, AnObjectsEditOpensTheEditorOnItsPage) {
     PlotEditorModalRunner = nullptr;
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], 6);  // X axes
+}
+
+// The Stats tab shows a channel's figures only on Refresh; choosing, adding or removing a
+// channel puts every display back to "Click Refresh" (empty with no channel left).
+TEST_F(PlotEditorTest, ChannelStatisticsShowOnRefreshAndResetOnAnotherChoice) {
+    TiPlotChannelCustom* ch = plot.GetChannel(0);
+    for (auto [x, y] : {std::pair{1.0, 10.0}, {2.0, 20.0}, {6.0, 60.0}}) ch->AddXY(x, y);
+    plot.GetYAxis(0)->SetLabelsPrecision(3);  // the Y figures are the Y axis's label texts
+    Select("Channel", 0);
+    editor->PageControl()->SetActivePage(editor->PageOf("Channel"));
+    const char* const kDisplays[] = {"PointCount",    "PointCapacity", "Memory", "DataPointSize",
+                                     "MaxDataPoints", "XMin",          "XMax",   "XMean",
+                                     "YMin",          "YMax",          "YMean"};
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const char* d : kDisplays)
+            texts.push_back(
+                W<TiComponentEditorEdit>(std::string("ChannelStats") + d + "Display")->AsString());
+        return texts;
+    };
+    const std::vector<std::string> waiting(11, "Click Refresh");
+    EXPECT_EQ(shown(), waiting);
+
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    const std::string bytes = std::to_string(ch->DataPointSize()) + " Bytes";
+    const std::vector<std::string> figures = {"3",
+                                              std::to_string(ch->Capacity()),
+                                              std::to_string(ch->MemoryUsed()) + " Bytes",
+                                              bytes,
+                                              std::to_string(ch->MaxDataPoints()),
+                                              "1",
+                                              "6",
+                                              "3",
+                                              "10",
+                                              "60",
+                                              "30"};
+    EXPECT_EQ(shown(), figures);
+    EXPECT_GE(ch->MemoryUsed(), 3 * ch->DataPointSize());
+
+    // A click on another line of the list, with the mouse.
+    W<TButton>("iChannelAddButton")->Click();
+    EXPECT_EQ(shown(), waiting);
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    EXPECT_EQ(shown()[0], "0");
+    TiComponentEditorListBox* list = editor->ListOf("Channel");
+    QWidget* view = static_cast<QAbstractScrollArea*>(TestWidget(list))->viewport();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, list->ItemHeight() / 2));
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(shown(), waiting);
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    EXPECT_EQ(shown(), figures);
+
+    W<TButton>("ChannelRemoveButton")->Click();
+    EXPECT_EQ(shown(), waiting);
+    W<TButton>("ChannelRemoveButton")->Click();
+    EXPECT_EQ(shown(), std::vector<std::string>(11, ""));
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    EXPECT_EQ(shown(), std::vector<std::string>(11, ""));
 }
 
 TEST_F(PlotEditorTest, RendersToPng) {
