@@ -366,6 +366,51 @@ def q(s):
 CHANGE = {"E": "OnUpdate", "C": "OnClick", "O": "OnChange", "R": "OnClick", "P": "OnChange",
           "F": "OnChange", "N": "OnChange", "M": "OnUpdate", "D": "OnUpdate"}
 
+# Whole-number fields get an up-down beside them: (Min, Max, Increment).
+UP_DOWNS = {
+    "Layer": (0, 1000, 1), "LineWidth": (0, 100, 1), "TraceLineWidth": (0, 100, 1),
+    "MarkersPenWidth": (0, 100, 1), "BarPenWidth": (0, 100, 1), "PointerPenWidth": (0, 100, 1),
+    "MarkersSize": (0, 100, 1), "LabelsPrecision": (0, 15, 1), "CursorPrecision": (0, 15, 1),
+    "LegendPrecision": (0, 15, 1), "MajorLength": (0, 100, 1), "MinorLength": (0, 100, 1),
+    "MinorCount": (0, 100, 1), "InnerMargin": (0, 100, 1), "OuterMargin": (0, 100, 1),
+    "RowsMax": (0, 1000, 1), "WrapColDesiredCount": (0, 100, 1),
+    "WrapColAutoCountMax": (0, 100, 1), "WrapRowDesiredCount": (0, 100, 1),
+    "WrapRowAutoCountMax": (0, 100, 1), "LineColumnWidth": (0, 100, 1),
+    "LineColumnHeight": (0, 100, 1), "ImageIndex": (-1, 1000, 1), "ImageListIndex": (-1, 1000, 1),
+}
+# Axis values that are often dates, times or spans of time get the value converter: (page
+# prefixes, the converter's first page).
+CONVERTERS = {
+    "Min": ("Axis", "ivcptDateTime"), "Span": ("Axis", "ivcptInterval"),
+    "DesiredStart": ("Axis", "ivcptDateTime"), "DesiredIncrement": ("Axis", "ivcptInterval"),
+    "TrackingSpanMinimum": ("Axis", "ivcptInterval"), "ScrollMin": ("Axis", "ivcptDateTime"),
+    "ScrollMax": ("Axis", "ivcptDateTime"), "CartesianChildRefValue": ("Axis", "ivcptDateTime"),
+    "Line1Position": ("Limit", "ivcptDateTime"), "Line2Position": ("Limit", "ivcptDateTime"),
+}
+UP_DOWN_W, CONVERTER_W = 15, 21
+
+
+def number_edit(w, prefix, prop, wname, left, top, width, handler):
+    """An edit, with its up-down or value converter picker (if any) inside the same width."""
+    up_down = UP_DOWNS.get(prop)
+    converter = CONVERTERS.get(prop)
+    if converter and not prefix.endswith(converter[0]):
+        converter = None
+    edit_w = width - (UP_DOWN_W if up_down else CONVERTER_W if converter else 0)
+    w.obj(wname, "TiComponentEditorEdit",
+          [("Left", left), ("Top", top), ("Width", edit_w), ("OnUpdate", handler)])
+    base = wname[:-len("Edit")] if wname.endswith("Edit") else wname
+    if up_down:
+        w.obj(base + "UpDown", "TiUpDown",
+              [("Left", left + edit_w), ("Top", top), ("Width", UP_DOWN_W), ("Height", 21),
+               ("Associate", wname), ("Min", up_down[0]), ("Max", up_down[1]),
+               ("Increment", up_down[2])])
+    if converter:
+        w.obj(base + "ValueConverterPicker", "TiComponentEditorValueConverterPicker",
+              [("Left", left + edit_w), ("Top", top), ("Width", CONVERTER_W), ("Height", 21),
+               ("Associate", wname), ("DefaultPage", converter[1])])
+
+
 AREA_W, ROW_H, ROWS = 510, 23, 8
 FORM_W = 660  # wide enough for the twelve tabs in one row
 
@@ -421,7 +466,9 @@ def widgets(w, prefix, props, handler):
                   [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
         ww = col_w - lw - 8 if cols > 1 else 200
         common = [("Left", x + lw), ("Top", y), ("Width", ww)]
-        if kind in "EM":
+        if kind == "E":
+            number_edit(w, prefix, name, wname, x + lw, y, ww, handler)
+        elif kind == "M":
             w.obj(wname, "TiComponentEditorEdit", common + [("OnUpdate", handler)])
         elif kind == "O":
             w.obj(wname, "TiComponentEditorComboBox",

@@ -836,6 +836,33 @@ bool TiComponentEditorSavePicker::Execute() {
 
 // ---- value converter picker ----
 
+const TClassInfo& TiComponentEditorValueConverterPicker::StaticClassInfo() {
+    using P = TiComponentEditorValueConverterPicker;
+    static const TEnumNames kPages = {{"ivcptInterval", ivcptInterval},
+                                      {"ivcptDateTime", ivcptDateTime},
+                                      {"ivcptPrice32nd", ivcptPrice32nd}};
+    static const TClassInfo info =
+        TClassBuilder<P>("TiComponentEditorValueConverterPicker")
+            .Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo())
+            .Creatable()
+            .Reference(
+                "Associate", &P::Associate,
+                [](P& p, TComponent* c) {
+                    p.SetAssociate(dynamic_cast<TiComponentEditorEdit*>(c));
+                },
+                TiComponentEditorEdit::StaticClassInfo())
+            .Enum(
+                "DefaultPage", [](P& p) { return static_cast<int64_t>(p.DefaultPage); },
+                [](P& p, int64_t v) { p.DefaultPage = static_cast<TiValueConverterPageType>(v); },
+                kPages, ivcptInterval)
+            .Event("OnChange", &P::OnChange)
+            .Build();
+    return info;
+}
+const TClassInfo& TiComponentEditorValueConverterPicker::ClassInfo() const {
+    return StaticClassInfo();
+}
+
 TiComponentEditorValueConverterPicker::TiComponentEditorValueConverterPicker(TComponent* owner)
     : TiComponentEditorButton(owner) {
     SetBounds(Left(), Top(), 21, 21);
@@ -916,6 +943,7 @@ void RegisterEditorControls() {
           &TiComponentEditorFontPicker::StaticClassInfo(),
           &TiComponentEditorOpenPicker::StaticClassInfo(),
           &TiComponentEditorSavePicker::StaticClassInfo(),
+          &TiComponentEditorValueConverterPicker::StaticClassInfo(),
           &TiComponentEditorGroupBox::StaticClassInfo(), &TiPaintBox::StaticClassInfo()})
         RegisterClass(*c);
 }

@@ -316,16 +316,25 @@ class TiComponentEditorSavePicker : public TiComponentEditorButton {
 
 enum TiValueConverterPageType { ivcptInterval, ivcptDateTime, ivcptPrice32nd };
 
+// Translates the texts of a window it is given (the plot's translation table, for example).
+using TFormTranslationMethod = std::function<void(TForm*)>;
+
 class TiComponentEditorValueConverterPicker : public TiComponentEditorButton {
   public:
     explicit TiComponentEditorValueConverterPicker(TComponent* owner = nullptr);
     ~TiComponentEditorValueConverterPicker() override;
     double DateTime = 0;
     TiValueConverterPageType DefaultPage = ivcptInterval;
-    std::function<void(TForm*)> TranslationMethod;
+    // Run on the value converter window before it shows.
+    TFormTranslationMethod TranslationMethod;
+    void SetTranslationMethod(TFormTranslationMethod method) {
+        TranslationMethod = std::move(method);
+    }
     TiComponentEditorEdit* Associate() const { return associate_; }
     void SetAssociate(TiComponentEditorEdit* edit);
     TNotifyEvent OnChange;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
     // How the window is shown; tests put a scripted runner here. By default ShowModal.
     static inline std::function<TModalResult(TForm*)> ShowModalRunner;
     void Click() override;

@@ -17,6 +17,7 @@
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "controls/instrument/iValueConverterEdit.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Menus.h"
 
@@ -435,6 +436,106 @@ TEST(PlotEditorOpening, AnObjectsEditOpensTheEditorOnItsPage) {
     PlotEditorModalRunner = nullptr;
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], 6);  // X axes
+}
+
+// An up-down beside a whole-number field steps it as the user would: the field changes and only
+// its property is written; at its limit the step changes nothing.
+TEST_F(PlotEditorTest, AnUpDownStepWritesOnlyItsFieldsProperty) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetLayer(100);
+    axis->SetLabelsPrecision(3);
+    editor->UpdateAll();
+    struct Case {
+        const char* upDown;
+        const char* edit;
+        bool up;
+        TPersistent* object;
+        const char* property;
+        const char* stored;  // nullptr: nothing written
+    } const kCases[] = {
+        {"XAxisLayerUpDown", "XAxisLayerEdit", true, axis, "Layer", "101"},
+        {"XAxisLabelPrecisionUpDown", "XAxisLabelPrecisionEdit", false, axis, "LabelsPrecision",
+         "2"},
+        {"ChannelTraceLineWidthUpDown", "ChannelTraceLineWidthEdit", true, plot.GetChannel(0),
+         "TraceLineWidth", "2"},
+    };
+    for (const auto& c : kCases) {
+        auto* upDown = W<TiUpDown>(c.upDown);
+        ASSERT_EQ(upDown->Associate(), W<TiComponentEditorEdit>(c.edit)) << c.upDown;
+        // Its tab shows, as the user would see it.
+        for (TWinControl* p = upDown->Parent(); p; p = p->Parent())
+            if (auto* sheet = dynamic_cast<TTabSheet*>(p))
+                sheet->PageControl()->SetActivePage(sheet);
+        const auto before = Snapshot(c.object);
+        const QPoint at(upDown->Left() + 7,
+                        c.up ? upDown->Top() + 3 : upDown->Top() + upDown->Height() - 3);
+        QTest::mousePress(upDown->Parent()->ClientWidget(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(upDown->Parent()->ClientWidget(), Qt::LeftButton, {}, at);
+        const auto after = Snapshot(c.object);
+        EXPECT_EQ(W<TiComponentEditorEdit>(c.edit)->AsString(), c.stored) << c.upDown;
+        EXPECT_EQ(Changed(before, after), std::vector<std::string>{c.property}) << c.upDown;
+        EXPECT_EQ(after.at(c.property), c.stored) << c.upDown;
+    }
+    // At its top the precision's up-down leaves the field and the axis alone.
+    axis->SetLabelsPrecision(15);
+    editor->UpdateAll();
+    auto* precision = W<TiUpDown>("XAxisLabelPrecisionUpDown");
+    const auto before = Snapshot(axis);
+    const QPoint up(precision->Left() + 7, precision->Top() + 3);
+    QTest::mousePress(precision->Parent()->ClientWidget(), Qt::LeftButton, {}, up);
+    QTest::mouseRelease(precision->Parent()->ClientWidget(), Qt::LeftButton, {}, up);
+    EXPECT_TRUE(Changed(before, Snapshot(axis)).empty());
+    // A page without an object greys its up-downs and converter buttons with its fields.
+    for (const char* name : {"LimitLayerUpDown", "LimitLine1PositionValueConverterPicker"})
+        EXPECT_FALSE(W<TControl>(name)->Enabled()) << name;
+}
+
+// The "..." beside an axis value opens the value converter on the field's value and page; OK
+// writes the converted value into that one property, Cancel writes nothing.
+TEST_F(PlotEditorTest, TheValueConverterButtonEditsItsFieldsValue) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetSpan(100);
+    axis->SetMin(36526);  // 1/1/2000
+    editor->UpdateAll();
+    struct Case {
+        const char* picker;
+        const char* property;
+        double offered;
+        bool dateTimePage;
+        TModalResult answer;
+        const char* stored;
+    } const kCases[] = {
+        {"XAxisSpanValueConverterPicker", "Span", 100, false, mrOk, "1.5"},
+        {"XAxisMinValueConverterPicker", "Min", 36526, true, mrOk, "1.5"},
+        {"XAxisSpanValueConverterPicker", "Span", 1.5, false, mrCancel, nullptr},
+    };
+    for (const auto& c : kCases) {
+        auto* picker = W<TiComponentEditorValueConverterPicker>(c.picker);
+        std::vector<std::string> translated;
+        picker->SetTranslationMethod([&](TForm* f) { translated.push_back(f->Caption()); });
+        double offered = -1;
+        bool dateTimePage = false;
+        TiComponentEditorValueConverterPicker::ShowModalRunner = [&](TForm* f) {
+            auto* vc = dynamic_cast<TiValueConverterEditForm*>(f);
+            offered = vc->Value();
+            dateTimePage = vc->PageControl->ActivePage() == vc->DateTimeTabSheet;
+            vc->SetValue(1.5);
+            return c.answer;
+        };
+        const auto before = Snapshot(axis);
+        picker->Click();
+        TiComponentEditorValueConverterPicker::ShowModalRunner = nullptr;
+        EXPECT_EQ(offered, c.offered) << c.picker;
+        EXPECT_EQ(dateTimePage, c.dateTimePage) << c.picker;
+        EXPECT_EQ(translated, std::vector<std::string>{"Value Converter"}) << c.picker;
+        const auto changed = Changed(before, Snapshot(axis));
+        if (!c.stored) {
+            EXPECT_TRUE(changed.empty()) << c.picker;
+            continue;
+        }
+        EXPECT_EQ(changed, std::vector<std::string>{c.property}) << c.picker;
+        EXPECT_EQ(Snapshot(axis).at(c.property), c.stored) << c.picker;
+    }
 }
 
 // The Stats tab shows a channel's figures only on Refresh; choosing, adding or removing a
