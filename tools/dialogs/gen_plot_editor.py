@@ -389,6 +389,15 @@ CONVERTERS = {
 }
 UP_DOWN_W, CONVERTER_W = 15, 21
 
+# Shorter captions where the property's name does not fit beside its field.
+CAPTIONS = {
+    "UserCanMoveDataPoints": "Movable Points", "UserCanMoveDataPointsStyle": "Move Style",
+    "RingBufferSize": "Ring Buffer", "CartesianChildRefAxisName": "Child Ref Axis",
+    "TrackingScrollCompressMax": "Compress Max", "ChannelNameMaxWidth": "Name Max Width",
+    "ChannelNameColorStyle": "Name Color", "LineColumnWidth": "Line Width",
+    "LineColumnHeight": "Line Height", "SelectedItemBackGroundColor": "Selected Color",
+}
+
 
 def number_edit(w, prefix, prop, wname, left, top, width, handler):
     """An edit, with its up-down or value converter picker (if any) inside the same width."""
@@ -415,20 +424,46 @@ AREA_W, ROW_H, ROWS = 510, 23, 8
 FORM_W = 660  # wide enough for the twelve tabs in one row
 
 
-def widgets(w, prefix, props, handler):
-    # A radio group takes two rows and never starts on a column's last row.
+# Advance widths of the window font's glyphs (8 pt sans, in 1/2048 em), to size the captions.
+ADVANCES = dict(zip(" abcdefghijklmnopqrstuvwxyz", [
+    651, 1255, 1300, 1126, 1300, 1260, 721, 1300, 1298, 569, 569, 1186, 569, 1995, 1298, 1253,
+    1300, 1300, 842, 1067, 803, 1298, 1212, 1675, 1212, 1212, 1075]))
+ADVANCES.update(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ", [
+    1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604, 604, 1343, 1141, 1767, 1532, 1612, 1235,
+    1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403]))
+
+
+def text_width(text):
+    return -(-sum(ADVANCES.get(ch, 1303) for ch in text) * 11 // 2048)
+
+
+def caption_of(name):
+    return CAPTIONS.get(name, re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name))
+
+
+def widgets(w, prefix, props, handler, rows=ROWS, area=AREA_W):
+    # A radio group takes two rows and never starts on a column's last row. A tab inside an
+    # inner page control has room for one row less.
     slots, slot = [], 0
     for p in props:
         height = 2 if p[1] == "R" else 1
-        if slot % ROWS + height > ROWS:
-            slot += ROWS - slot % ROWS
+        if slot % rows + height > rows:
+            slot += rows - slot % rows
         slots.append(slot)
         slot += height
-    cols = max(1, -(-slot // ROWS))
-    col_w = AREA_W // cols
+    cols = max(1, -(-slot // rows))
+    col_w = area // cols
+    # Each column's captions take what its longest needs; the fields get the rest.
+    label_w = {}
     for i, p in enumerate(props):
-        x = 6 + (slots[i] // ROWS) * col_w
-        y = 6 + (slots[i] % ROWS) * ROW_H
+        if p[0][0] == "!" or (p[0][0] != "=" and p[1] in "CR"):
+            continue
+        text = p[1] if p[0][0] == "=" else caption_of(p[0])
+        col = slots[i] // rows
+        label_w[col] = max(label_w.get(col, 0), text_width(text) + 8)
+    for i, p in enumerate(props):
+        x = 6 + (slots[i] // rows) * col_w
+        y = 6 + (slots[i] % rows) * ROW_H
         name, kind = p[0], p[1]
         if name.startswith("!"):  # a button or a file picker
             wname = prefix + name[1:]
@@ -446,7 +481,7 @@ def widgets(w, prefix, props, handler):
                        ("Caption", q(kind)), ("OnClick", wname + "Click")])
             continue
         if name.startswith("="):  # a read-only display
-            lw = col_w // 2
+            lw = min(label_w[slots[i] // rows], col_w - 60)
             w.obj(prefix + name[1:] + "Label", "TLabel",
                   [("Left", x), ("Top", y + 3), ("Caption", q(kind))])
             w.obj(prefix + name[1:] + "Display", "TiComponentEditorEdit",
@@ -454,13 +489,13 @@ def widgets(w, prefix, props, handler):
             continue
         wname = widget_name(prefix, name, kind)
         BINDINGS.append((wname, prefix, name, kind))
-        caption = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name)
+        caption = caption_of(name)
         if kind == "C":
             w.obj(wname, "TiComponentEditorCheckBox",
                   [("Left", x), ("Top", y + 2), ("Width", col_w - 8), ("Height", 17),
                    ("Caption", q(caption)), ("OnClick", handler)])
             continue
-        lw = col_w // 2 if cols > 1 else 150
+        lw = min(label_w.get(slots[i] // rows, 0), col_w - 60) if cols > 1 else 150
         if kind != "R":  # a radio group carries its caption itself
             w.obj(wname + "Label", "TLabel",
                   [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
@@ -534,11 +569,11 @@ def object_page(w, sheet, caption, prefix, buttons, tabs):
                 sub_name = prefix + tab.replace(" ", "") + "".join(
                     ch for ch in sub if ch.isalnum()) + "TabSheet"
                 w.open(sub_name, "TTabSheet", [("Caption", q(sub))])
-                widgets(w, prefix, subprops, handler)
+                widgets(w, prefix, subprops, handler, ROWS - 1, width - 32)
                 w.close()
             w.close()
         else:
-            widgets(w, prefix, props, handler)
+            widgets(w, prefix, props, handler, ROWS, width - 16)
         w.close()
     w.close()
     w.close()

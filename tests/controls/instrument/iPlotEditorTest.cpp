@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -596,22 +597,58 @@ TEST_F(PlotEditorTest, ChannelStatisticsShowOnRefreshAndResetOnAnotherChoice) {
     EXPECT_EQ(shown(), std::vector<std::string>(11, ""));
 }
 
+// Every tab of every page: the controls stay inside their tab and do not lie over one another,
+// and a label's or check box's text fits the room it has.
+TEST_F(PlotEditorTest, NoControlOverlapsAnotherOrLeavesItsTab) {
+    TBitmap scratch(1, 1);
+    auto textWidth = [&](TControl* c) {
+        scratch.Canvas()->Font()->Assign(*c->Font());
+        return scratch.Canvas()->TextWidth(c->Caption());
+    };
+    std::vector<std::string> faults;
+    // The strip chart's own tabs show only for a strip chart.
+    TiPlot stripChart;
+    for (TiPlotEditorForm* e : {editor, EditPlotProperties(&stripChart, ipfsStayOnTop)})
+        for (int i = 0; i < e->ComponentCount(); ++i) {
+            auto* sheet = dynamic_cast<TTabSheet*>(e->Components(i));
+            if (!sheet || !sheet->TabVisible()) continue;
+            std::vector<TControl*> controls;
+            for (int k = 0; k < sheet->ControlCount(); ++k)
+                if (sheet->Controls(k)->Visible()) controls.push_back(sheet->Controls(k));
+            const TRect room = Rect(0, 0, sheet->Width(), sheet->Height());
+            for (TControl* c : controls) {
+                TRect r = c->BoundsRect();
+                // What the control shows: a label its text, a check box its box and text.
+                if (dynamic_cast<TLabel*>(c)) r.Right = r.Left + textWidth(c);
+                if (dynamic_cast<TiCheckBox*>(c))
+                    r.Right = std::max(r.Right, r.Left + 18 + textWidth(c));
+                if (r.Left < room.Left || r.Top < room.Top || r.Right > room.Right ||
+                    r.Bottom > room.Bottom)
+                    faults.push_back(sheet->Name() + ": " + c->Name() + " leaves its tab");
+                for (TControl* d : controls) {
+                    if (d == c || dynamic_cast<TPageControl*>(d) || dynamic_cast<TPageControl*>(c))
+                        continue;
+                    const TRect o = d->BoundsRect();
+                    if (r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom &&
+                        o.Top < r.Bottom)
+                        faults.push_back(sheet->Name() + ": " + c->Name() + " over " + d->Name());
+                }
+            }
+        }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 TEST_F(PlotEditorTest, RendersToPng) {
     editor->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
-    struct Shot {
-        int page;
-        const char* file;
-    } const kShots[] = {{6, "plot_editor_xaxes.png"},
-                        {1, "plot_editor_layout.png"},
-                        {2, "plot_editor_channels.png"},
-                        {0, "plot_editor_control.png"}};
-    for (const auto& s : kShots) {
-        editor->PageControl()->SetActivePageIndex(s.page);
+    for (int page = 0; page < editor->PageControl()->PageCount(); ++page) {
+        editor->PageControl()->SetActivePageIndex(page);
         QApplication::processEvents();
         const QImage img = Grab(editor);
         ASSERT_FALSE(img.isNull());
-        img.save(s.file);
-        EXPECT_GT(img.width(), 500);
+        std::string file = "plot_editor_" + editor->PageControl()->Pages(page)->Caption() + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        img.save(QString::fromStdString(file));
+        EXPECT_EQ(img.width(), editor->ClientWidth());
     }
 }
