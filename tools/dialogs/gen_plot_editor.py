@@ -396,6 +396,7 @@ CAPTIONS = {
     "TrackingScrollCompressMax": "Compress Max", "ChannelNameMaxWidth": "Name Max Width",
     "ChannelNameColorStyle": "Name Color", "LineColumnWidth": "Line Width",
     "LineColumnHeight": "Line Height", "SelectedItemBackGroundColor": "Selected Color",
+    "CursorDateTimeFormat": "Date Format", "LegendDateTimeFormat": "Date Format",
 }
 
 
@@ -420,8 +421,8 @@ def number_edit(w, prefix, prop, wname, left, top, width, handler):
                ("Associate", wname), ("DefaultPage", converter[1])])
 
 
-AREA_W, ROW_H, ROWS = 510, 23, 8
-FORM_W = 660  # wide enough for the twelve tabs in one row
+AREA_W, ROW_H, ROWS = 510, 23, 9
+FORM_W = 576
 
 
 # Advance widths of the window font's glyphs (8 pt sans, in 1/2048 em), to size the captions.
@@ -569,7 +570,7 @@ def object_page(w, sheet, caption, prefix, buttons, tabs):
                 sub_name = prefix + tab.replace(" ", "") + "".join(
                     ch for ch in sub if ch.isalnum()) + "TabSheet"
                 w.open(sub_name, "TTabSheet", [("Caption", q(sub))])
-                widgets(w, prefix, subprops, handler, ROWS - 1, width - 32)
+                widgets(w, prefix, subprops, handler, ROWS - 2, width - 32)
                 w.close()
             w.close()
         else:
@@ -665,7 +666,7 @@ def control_page(w):
             slots.append(slot)
             slot += height
         for i, p in enumerate(rows):
-            x = 6 + (slots[i] // ROWS) * 300
+            x = 6 + (slots[i] // ROWS) * (FORM_W - 24) // 2
             y = 6 + (slots[i] % ROWS) * ROW_H
             if p[0].startswith("!"):
                 name, caption = p[0][1:], p[1]
