@@ -373,24 +373,105 @@ def q(s):
 CHANGE = {"E": "OnUpdate", "C": "OnClick", "O": "OnChange", "R": "OnClick", "P": "OnChange",
           "F": "OnChange", "N": "OnChange", "M": "OnUpdate", "D": "OnUpdate"}
 
-AREA_W, ROW_H, ROWS = 510, 23, 8
-FORM_W = 660  # wide enough for the twelve tabs in one row
+# Whole-number fields get an up-down beside them: (Min, Max, Increment).
+UP_DOWNS = {
+    "Layer": (0, 1000, 1), "LineWidth": (0, 100, 1), "TraceLineWidth": (0, 100, 1),
+    "MarkersPenWidth": (0, 100, 1), "BarPenWidth": (0, 100, 1), "PointerPenWidth": (0, 100, 1),
+    "MarkersSize": (0, 100, 1), "LabelsPrecision": (0, 15, 1), "CursorPrecision": (0, 15, 1),
+    "LegendPrecision": (0, 15, 1), "MajorLength": (0, 100, 1), "MinorLength": (0, 100, 1),
+    "MinorCount": (0, 100, 1), "InnerMargin": (0, 100, 1), "OuterMargin": (0, 100, 1),
+    "RowsMax": (0, 1000, 1), "WrapColDesiredCount": (0, 100, 1),
+    "WrapColAutoCountMax": (0, 100, 1), "WrapRowDesiredCount": (0, 100, 1),
+    "WrapRowAutoCountMax": (0, 100, 1), "LineColumnWidth": (0, 100, 1),
+    "LineColumnHeight": (0, 100, 1), "ImageIndex": (-1, 1000, 1), "ImageListIndex": (-1, 1000, 1),
+}
+# Axis values that are often dates, times or spans of time get the value converter: (page
+# prefixes, the converter's first page).
+CONVERTERS = {
+    "Min": ("Axis", "ivcptDateTime"), "Span": ("Axis", "ivcptInterval"),
+    "DesiredStart": ("Axis", "ivcptDateTime"), "DesiredIncrement": ("Axis", "ivcptInterval"),
+    "TrackingSpanMinimum": ("Axis", "ivcptInterval"), "ScrollMin": ("Axis", "ivcptDateTime"),
+    "ScrollMax": ("Axis", "ivcptDateTime"), "CartesianChildRefValue": ("Axis", "ivcptDateTime"),
+    "Line1Position": ("Limit", "ivcptDateTime"), "Line2Position": ("Limit", "ivcptDateTime"),
+}
+UP_DOWN_W, CONVERTER_W = 15, 21
+
+# Shorter captions where the property's name does not fit beside its field.
+CAPTIONS = {
+    "UserCanMoveDataPoints": "Movable Points", "UserCanMoveDataPointsStyle": "Move Style",
+    "RingBufferSize": "Ring Buffer", "CartesianChildRefAxisName": "Child Ref Axis",
+    "TrackingScrollCompressMax": "Compress Max", "ChannelNameMaxWidth": "Name Max Width",
+    "ChannelNameColorStyle": "Name Color", "LineColumnWidth": "Line Width",
+    "LineColumnHeight": "Line Height", "SelectedItemBackGroundColor": "Selected Color",
+    "CursorDateTimeFormat": "Date Format", "LegendDateTimeFormat": "Date Format",
+}
 
 
-def widgets(w, prefix, props, handler):
-    # A radio group or a multi-line text takes two rows and never starts on a column's last row.
+def number_edit(w, prefix, prop, wname, left, top, width, handler):
+    """An edit, with its up-down or value converter picker (if any) inside the same width."""
+    up_down = UP_DOWNS.get(prop)
+    converter = CONVERTERS.get(prop)
+    if converter and not prefix.endswith(converter[0]):
+        converter = None
+    edit_w = width - (UP_DOWN_W if up_down else CONVERTER_W if converter else 0)
+    w.obj(wname, "TiComponentEditorEdit",
+          [("Left", left), ("Top", top), ("Width", edit_w), ("OnUpdate", handler)])
+    base = wname[:-len("Edit")] if wname.endswith("Edit") else wname
+    if up_down:
+        w.obj(base + "UpDown", "TiUpDown",
+              [("Left", left + edit_w), ("Top", top), ("Width", UP_DOWN_W), ("Height", 21),
+               ("Associate", wname), ("Min", up_down[0]), ("Max", up_down[1]),
+               ("Increment", up_down[2])])
+    if converter:
+        w.obj(base + "ValueConverterPicker", "TiComponentEditorValueConverterPicker",
+              [("Left", left + edit_w), ("Top", top), ("Width", CONVERTER_W), ("Height", 21),
+               ("Associate", wname), ("DefaultPage", converter[1])])
+
+
+AREA_W, ROW_H, ROWS = 510, 23, 9
+FORM_W = 576
+
+
+# Advance widths of the window font's glyphs (8 pt sans, in 1/2048 em), to size the captions.
+ADVANCES = dict(zip(" abcdefghijklmnopqrstuvwxyz", [
+    651, 1255, 1300, 1126, 1300, 1260, 721, 1300, 1298, 569, 569, 1186, 569, 1995, 1298, 1253,
+    1300, 1300, 842, 1067, 803, 1298, 1212, 1675, 1212, 1212, 1075]))
+ADVANCES.update(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ", [
+    1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604, 604, 1343, 1141, 1767, 1532, 1612, 1235,
+    1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403]))
+
+
+def text_width(text):
+    return -(-sum(ADVANCES.get(ch, 1303) for ch in text) * 11 // 2048)
+
+
+def caption_of(name):
+    return CAPTIONS.get(name, re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name))
+
+
+def widgets(w, prefix, props, handler, rows=ROWS, area=AREA_W):
+    # A radio group or a multi-line text takes two rows and never starts on a column's last
+    # row. A tab inside an inner page control has room for one row less.
     slots, slot = [], 0
     for p in props:
         height = 2 if p[1] in ("R", "M") else 1
-        if slot % ROWS + height > ROWS:
-            slot += ROWS - slot % ROWS
+        if slot % rows + height > rows:
+            slot += rows - slot % rows
         slots.append(slot)
         slot += height
-    cols = max(1, -(-slot // ROWS))
-    col_w = AREA_W // cols
+    cols = max(1, -(-slot // rows))
+    col_w = area // cols
+    # Each column's captions take what its longest needs; the fields get the rest.
+    label_w = {}
     for i, p in enumerate(props):
-        x = 6 + (slots[i] // ROWS) * col_w
-        y = 6 + (slots[i] % ROWS) * ROW_H
+        if p[0][0] == "!" or (p[0][0] != "=" and p[1] in "CR"):
+            continue
+        text = p[1] if p[0][0] == "=" else caption_of(p[0])
+        col = slots[i] // rows
+        label_w[col] = max(label_w.get(col, 0), text_width(text) + 8)
+    for i, p in enumerate(props):
+        x = 6 + (slots[i] // rows) * col_w
+        y = 6 + (slots[i] % rows) * ROW_H
         name, kind = p[0], p[1]
         if name.startswith("!"):  # a button or a file picker
             wname = prefix + name[1:]
@@ -408,7 +489,7 @@ def widgets(w, prefix, props, handler):
                        ("Caption", q(kind)), ("OnClick", wname + "Click")])
             continue
         if name.startswith("="):  # a read-only display
-            lw = col_w // 2
+            lw = min(label_w[slots[i] // rows], col_w - 60)
             w.obj(prefix + name[1:] + "Label", "TLabel",
                   [("Left", x), ("Top", y + 3), ("Caption", q(kind))])
             w.obj(prefix + name[1:] + "Display", "TiComponentEditorEdit",
@@ -416,20 +497,20 @@ def widgets(w, prefix, props, handler):
             continue
         wname = widget_name(prefix, name, kind)
         BINDINGS.append((wname, prefix, name, kind))
-        caption = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name)
+        caption = caption_of(name)
         if kind == "C":
             w.obj(wname, "TiComponentEditorCheckBox",
                   [("Left", x), ("Top", y + 2), ("Width", col_w - 8), ("Height", 17),
                    ("Caption", q(caption)), ("OnClick", handler)])
             continue
-        lw = col_w // 2 if cols > 1 else 150
+        lw = min(label_w.get(slots[i] // rows, 0), col_w - 60) if cols > 1 else 150
         if kind != "R":  # a radio group carries its caption itself
             w.obj(wname + "Label", "TLabel",
                   [("Left", x), ("Top", y + 3), ("Caption", q(caption))])
         ww = col_w - lw - 8 if cols > 1 else 200
         common = [("Left", x + lw), ("Top", y), ("Width", ww)]
         if kind == "E":
-            w.obj(wname, "TiComponentEditorEdit", common + [("OnUpdate", handler)])
+            number_edit(w, prefix, name, wname, x + lw, y, ww, handler)
         elif kind == "M":
             w.obj(wname, "TiComponentEditorMemo",
                   common + [("Height", 2 * ROW_H - 4), ("OnUpdate", handler)])
@@ -497,11 +578,11 @@ def object_page(w, sheet, caption, prefix, buttons, tabs):
                 sub_name = prefix + tab.replace(" ", "") + "".join(
                     ch for ch in sub if ch.isalnum()) + "TabSheet"
                 w.open(sub_name, "TTabSheet", [("Caption", q(sub))])
-                widgets(w, prefix, subprops, handler)
+                widgets(w, prefix, subprops, handler, ROWS - 2, width - 32)
                 w.close()
             w.close()
         else:
-            widgets(w, prefix, props, handler)
+            widgets(w, prefix, props, handler, ROWS, width - 16)
         w.close()
     w.close()
     w.close()
@@ -592,7 +673,7 @@ def control_page(w):
             slots.append(slot)
             slot += height
         for i, p in enumerate(rows):
-            x = 6 + (slots[i] // ROWS) * 300
+            x = 6 + (slots[i] // ROWS) * (FORM_W - 24) // 2
             y = 6 + (slots[i] % ROWS) * ROW_H
             if p[0].startswith("!"):
                 name, caption = p[0][1:], p[1]

@@ -18,6 +18,25 @@ void EditorUserChange(TComponent* widget) {
 }
 
 namespace {
+// The edit a widget sits beside, as the window description names it.
+template <class W>
+void AddAssociate(TClassBuilder<W>& b) {
+    b.Reference(
+        "Associate", &W::Associate,
+        [](W& w, TComponent* c) { w.SetAssociate(dynamic_cast<TiComponentEditorEdit*>(c)); },
+        TiComponentEditorEdit::StaticClassInfo());
+}
+
+// Puts the widget directly right of the edit, as high as it; the widget hears when the edit
+// goes.
+void SitBeside(TControl* widget, TiComponentEditorEdit*& slot, TiComponentEditorEdit* edit) {
+    if (slot) slot->RemoveFreeNotification(widget);
+    slot = edit;
+    if (!edit) return;
+    edit->FreeNotification(widget);
+    widget->SetBounds(edit->Left() + edit->Width(), edit->Top(), widget->Width(), edit->Height());
+}
+
 std::string Trimmed(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -40,16 +59,12 @@ T ParseOrZero(const std::string& text) {
 // ---- edit ----
 
 const TClassInfo& TiComponentEditorEdit::StaticClassInfo() {
-    static const TClassInfo info = TClassBuilder<TiComponentEditorEdit>("TiComponentEditorEdit")
-                                       .Inherit<TEdit>(TEdit::StaticClassInfo())
-                                       .Creatable()
-                                       .Event("OnUpdate", &TiComponentEditorEdit::OnUpdate)
-                                       .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorEdit", [](TClassBuilder<TiComponentEditorEdit>& b) {
+        b.Event("OnUpdate", &TiComponentEditorEdit::OnUpdate);
+    });
 }
-const TClassInfo& TiComponentEditorEdit::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorEdit::TiComponentEditorEdit(TComponent* owner) : TEdit(owner) {
+TiComponentEditorEdit::TiComponentEditorEdit(TComponent* owner) : TiEditorWidget(owner) {
     SetBounds(Left(), Top(), Width(), 21);
 }
 
@@ -233,26 +248,16 @@ void TiComponentEditorEdit::DoExit() {
 // ---- up-down ----
 
 const TClassInfo& TiUpDown::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiUpDown>("TiUpDown")
-            .Inherit<TGraphicControl>(TGraphicControl::StaticClassInfo())
-            .Creatable()
-            .Reference(
-                "Associate", &TiUpDown::Associate,
-                [](TiUpDown& u, TComponent* c) {
-                    u.SetAssociate(dynamic_cast<TiComponentEditorEdit*>(c));
-                },
-                TiComponentEditorEdit::StaticClassInfo())
-            .Int("Min", &TiUpDown::Min, &TiUpDown::SetMin, 0)
+    return BuildClassInfo("TiUpDown", [](TClassBuilder<TiUpDown>& b) {
+        AddAssociate(b);
+        b.Int("Min", &TiUpDown::Min, &TiUpDown::SetMin, 0)
             .Int("Max", &TiUpDown::Max, &TiUpDown::SetMax, 100)
-            .Int("Increment", &TiUpDown::Increment, &TiUpDown::SetIncrement, 1)
-            .Build();
-    return info;
+            .Int("Increment", &TiUpDown::Increment, &TiUpDown::SetIncrement, 1);
+    });
 }
-const TClassInfo& TiUpDown::ClassInfo() const { return StaticClassInfo(); }
 
 TiUpDown::TiUpDown(TComponent* owner)
-    : TGraphicControl(owner), timer_(std::make_unique<TTimerComponent>(nullptr)) {
+    : TiEditorWidget(owner), timer_(std::make_unique<TTimerComponent>(nullptr)) {
     SetBounds(Left(), Top(), 15, 21);
     timer_->SetEnabled(false);
     timer_->SetOnTimerEvent([this](TObject*) { TimerTick(); });
@@ -260,13 +265,7 @@ TiUpDown::TiUpDown(TComponent* owner)
 
 TiUpDown::~TiUpDown() { timer_->SetEnabled(false); }
 
-void TiUpDown::SetAssociate(TiComponentEditorEdit* edit) {
-    if (associate_) associate_->RemoveFreeNotification(this);
-    associate_ = edit;
-    if (!edit) return;
-    edit->FreeNotification(this);
-    SetBounds(edit->Left() + edit->Width(), edit->Top(), Width(), edit->Height());
-}
+void TiUpDown::SetAssociate(TiComponentEditorEdit* edit) { SitBeside(this, associate_, edit); }
 
 void TiUpDown::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
@@ -385,47 +384,24 @@ void TiUpDown::TimerTick() {
 // ---- page control, button, group box ----
 
 const TClassInfo& TiComponentEditorPageControl::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorPageControl>("TiComponentEditorPageControl")
-            .Inherit<TPageControl>(TPageControl::StaticClassInfo())
-            .Creatable()
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorPageControl");
 }
-const TClassInfo& TiComponentEditorPageControl::ClassInfo() const { return StaticClassInfo(); }
 
 const TClassInfo& TiComponentEditorButton::StaticClassInfo() {
-    static const TClassInfo info = TClassBuilder<TiComponentEditorButton>("TiComponentEditorButton")
-                                       .Inherit<TButton>(TButton::StaticClassInfo())
-                                       .Creatable()
-                                       .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorButton");
 }
-const TClassInfo& TiComponentEditorButton::ClassInfo() const { return StaticClassInfo(); }
 
 const TClassInfo& TiComponentEditorGroupBox::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorGroupBox>("TiComponentEditorGroupBox")
-            .Inherit<TGroupBox>(TGroupBox::StaticClassInfo())
-            .Creatable()
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorGroupBox");
 }
-const TClassInfo& TiComponentEditorGroupBox::ClassInfo() const { return StaticClassInfo(); }
 
 // ---- check box, radio group, combo box ----
 
 const TClassInfo& TiComponentEditorCheckBox::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorCheckBox>("TiComponentEditorCheckBox")
-            .Inherit<TiCheckBox>(TiCheckBox::StaticClassInfo())
-            .Creatable()
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorCheckBox");
 }
-const TClassInfo& TiComponentEditorCheckBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorCheckBox::TiComponentEditorCheckBox(TComponent* owner) : TiCheckBox(owner) {
+TiComponentEditorCheckBox::TiComponentEditorCheckBox(TComponent* owner) : TiEditorWidget(owner) {
     // OnClick follows every change of Checked, so the plain mouse click must not fire it too.
     SetControlStyle(ControlStyle() & ~csClickEvents);
 }
@@ -452,21 +428,16 @@ void TiComponentEditorCheckBox::Disable() {
 }
 
 const TClassInfo& TiComponentEditorRadioGroup::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorRadioGroup>("TiComponentEditorRadioGroup")
-            .Inherit<TiRadioGroup>(TiRadioGroup::StaticClassInfo())
-            .Creatable()
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorRadioGroup");
 }
-const TClassInfo& TiComponentEditorRadioGroup::ClassInfo() const { return StaticClassInfo(); }
 
 void TiComponentEditorRadioGroup::SetAsInteger(int v) {
     SetBlocked(
         blocking_, [&] { SetItemIndex(v); }, OnClick, OnChange);
 }
 
-TiComponentEditorRadioGroup::TiComponentEditorRadioGroup(TComponent* owner) : TiRadioGroup(owner) {
+TiComponentEditorRadioGroup::TiComponentEditorRadioGroup(TComponent* owner)
+    : TiEditorWidget(owner) {
     // The click is the pick of an item by the mouse, reported once the item is selected.
     SetControlStyle(ControlStyle() & ~csClickEvents);
 }
@@ -489,16 +460,10 @@ void TiComponentEditorRadioGroup::Disable() {
 }
 
 const TClassInfo& TiComponentEditorComboBox::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorComboBox>("TiComponentEditorComboBox")
-            .Inherit<TComboBox>(TComboBox::StaticClassInfo())
-            .Creatable()
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorComboBox");
 }
-const TClassInfo& TiComponentEditorComboBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorComboBox::TiComponentEditorComboBox(TComponent* owner) : TComboBox(owner) {
+TiComponentEditorComboBox::TiComponentEditorComboBox(TComponent* owner) : TiEditorWidget(owner) {
     // A selection by the user is a user change; its OnChange follows.
     OnSelect = [this](TObject*) {
         if (!blocking_) EditorUserChange(this);
@@ -535,17 +500,13 @@ void TiComponentEditorComboBox::Enable() {
 // ---- list box ----
 
 const TClassInfo& TiComponentEditorListBox::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorListBox>("TiComponentEditorListBox")
-            .Inherit<TListBox>(TListBox::StaticClassInfo())
-            .Creatable()
-            .Event("OnItemMove", &TiComponentEditorListBox::OnItemMove)
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorListBox",
+                          [](TClassBuilder<TiComponentEditorListBox>& b) {
+                              b.Event("OnItemMove", &TiComponentEditorListBox::OnItemMove);
+                          });
 }
-const TClassInfo& TiComponentEditorListBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TListBox(owner) {
+TiComponentEditorListBox::TiComponentEditorListBox(TComponent* owner) : TiEditorWidget(owner) {
     SetOwnerDraw([this](TCanvas* c, int index, const TRect& r,
                         bool selected) { DrawLine(c, index, r, selected); },
                  itemHeight_);
@@ -622,84 +583,66 @@ void TiComponentEditorListBox::DropSelectedAt(int y) {
 // ---- file and font pickers, as window descriptions name them ----
 
 const TClassInfo& TiComponentEditorFontPicker::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorFontPicker>("TiComponentEditorFontPicker")
-            .Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo())
-            .Creatable()
-            .Event("OnChange", &TiComponentEditorFontPicker::OnChange)
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorFontPicker",
+                          [](TClassBuilder<TiComponentEditorFontPicker>& b) {
+                              b.Event("OnChange", &TiComponentEditorFontPicker::OnChange);
+                          });
 }
-const TClassInfo& TiComponentEditorFontPicker::ClassInfo() const { return StaticClassInfo(); }
 
 namespace {
+// The settings both file pickers keep, and their change event.
 template <class P>
-auto PickerString(std::string P::*field) {
-    return std::pair{[field](P& p) { return p.*field; },
-                     [field](P& p, const std::string& v) { p.*field = v; }};
+void AddFileFields(TClassBuilder<P>& b) {
+    for (auto field : {&P::FileName, &P::Filter, &P::DefaultExt, &P::DefaultDir}) {
+        const char* name = field == &P::FileName     ? "FileName"
+                           : field == &P::Filter     ? "Filter"
+                           : field == &P::DefaultExt ? "DefaultExt"
+                                                     : "DefaultDir";
+        b.Str(
+            name, [field](P& p) { return p.*field; },
+            [field](P& p, const std::string& v) { p.*field = v; });
+    }
+    b.Event("OnChange", &P::OnChange);
 }
+
+template <class P>
+void AddFlag(TClassBuilder<P>& b, const char* name, bool P::*field) {
+    b.Bool(
+        name, [field](P& p) { return p.*field; }, [field](P& p, bool v) { p.*field = v; });
+}
+
 }  // namespace
 
 const TClassInfo& TiComponentEditorOpenPicker::StaticClassInfo() {
     using P = TiComponentEditorOpenPicker;
-    static const TClassInfo info = [] {
-        TClassBuilder<P> b("TiComponentEditorOpenPicker");
-        b.Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo()).Creatable();
-        for (auto [name, field] :
-             {std::pair{"FileName", &P::FileName}, std::pair{"Filter", &P::Filter},
-              std::pair{"DefaultExt", &P::DefaultExt}, std::pair{"DefaultDir", &P::DefaultDir}}) {
-            auto [get, set] = PickerString<P>(field);
-            b.Str(name, get, set);
-        }
-        b.Bool(
-            "FileMustExist", [](P& p) { return p.FileMustExist; },
-            [](P& p, bool v) { p.FileMustExist = v; });
-        b.Bool(
-            "AllowMultiSelect", [](P& p) { return p.AllowMultiSelect; },
-            [](P& p, bool v) { p.AllowMultiSelect = v; });
-        b.Event("OnChange", &P::OnChange);
-        return b.Build();
-    }();
-    return info;
+    return BuildClassInfo("TiComponentEditorOpenPicker", [](TClassBuilder<P>& b) {
+        AddFileFields(b);
+        AddFlag(b, "FileMustExist", &P::FileMustExist);
+        AddFlag(b, "AllowMultiSelect", &P::AllowMultiSelect);
+    });
 }
-const TClassInfo& TiComponentEditorOpenPicker::ClassInfo() const { return StaticClassInfo(); }
 
 const TClassInfo& TiComponentEditorSavePicker::StaticClassInfo() {
     using P = TiComponentEditorSavePicker;
-    static const TClassInfo info = [] {
-        TClassBuilder<P> b("TiComponentEditorSavePicker");
-        b.Inherit<TiComponentEditorButton>(TiComponentEditorButton::StaticClassInfo()).Creatable();
-        for (auto [name, field] :
-             {std::pair{"FileName", &P::FileName}, std::pair{"Filter", &P::Filter},
-              std::pair{"DefaultExt", &P::DefaultExt}, std::pair{"DefaultDir", &P::DefaultDir}}) {
-            auto [get, set] = PickerString<P>(field);
-            b.Str(name, get, set);
-        }
+    return BuildClassInfo("TiComponentEditorSavePicker", [](TClassBuilder<P>& b) {
+        AddFileFields(b);
         b.Int(
             "FilterIndex", [](P& p) { return p.FilterIndex; },
             [](P& p, int v) { p.FilterIndex = v; });
-        b.Event("OnChange", &P::OnChange);
-        return b.Build();
-    }();
-    return info;
+    });
 }
-const TClassInfo& TiComponentEditorSavePicker::ClassInfo() const { return StaticClassInfo(); }
 
 // ---- colour picker ----
 
 const TClassInfo& TiComponentEditorColorPicker::StaticClassInfo() {
-    static const TClassInfo info =
-        TClassBuilder<TiComponentEditorColorPicker>("TiComponentEditorColorPicker")
-            .Inherit<TCustomControl>(TCustomControl::StaticClassInfo())
-            .Creatable()
-            .Event("OnChange", &TiComponentEditorColorPicker::OnChange)
-            .Build();
-    return info;
+    return BuildClassInfo("TiComponentEditorColorPicker",
+                          [](TClassBuilder<TiComponentEditorColorPicker>& b) {
+                              b.Event("OnChange", &TiComponentEditorColorPicker::OnChange);
+                          });
 }
-const TClassInfo& TiComponentEditorColorPicker::ClassInfo() const { return StaticClassInfo(); }
 
 TiComponentEditorColorPicker::TiComponentEditorColorPicker(TComponent* owner)
-    : TCustomControl(owner), button_(new TButton(this)) {
+    : TiEditorWidget(owner), button_(new TButton(this)) {
     SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
     SetBounds(Left(), Top(), 47, 21);
     button_->SetParent(this);
@@ -759,7 +702,7 @@ void TiComponentEditorColorPicker::Paint() {
 // ---- font, open, save pickers ----
 
 TiComponentEditorFontPicker::TiComponentEditorFontPicker(TComponent* owner)
-    : TiComponentEditorButton(owner) {
+    : TiEditorWidget(owner) {
     SetBounds(Left(), Top(), 75, 25);
     SetCaption("Font");
 }
@@ -776,7 +719,7 @@ void TiComponentEditorFontPicker::Click() {
 }
 
 TiComponentEditorOpenPicker::TiComponentEditorOpenPicker(TComponent* owner)
-    : TiComponentEditorButton(owner) {
+    : TiEditorWidget(owner) {
     SetBounds(Left(), Top(), 75, 25);
     SetCaption("Open");
     SetTabStop(true);
@@ -808,7 +751,7 @@ void TiComponentEditorOpenPicker::Click() {
 }
 
 TiComponentEditorSavePicker::TiComponentEditorSavePicker(TComponent* owner)
-    : TiComponentEditorButton(owner) {
+    : TiEditorWidget(owner) {
     SetBounds(Left(), Top(), 75, 25);
     SetCaption("Save");
     SetTabStop(true);
@@ -836,8 +779,23 @@ bool TiComponentEditorSavePicker::Execute() {
 
 // ---- value converter picker ----
 
+const TClassInfo& TiComponentEditorValueConverterPicker::StaticClassInfo() {
+    using P = TiComponentEditorValueConverterPicker;
+    return BuildClassInfo("TiComponentEditorValueConverterPicker", [](TClassBuilder<P>& b) {
+        static const TEnumNames kPages = {{"ivcptInterval", ivcptInterval},
+                                          {"ivcptDateTime", ivcptDateTime},
+                                          {"ivcptPrice32nd", ivcptPrice32nd}};
+        AddAssociate(b);
+        b.Enum(
+            "DefaultPage", [](P& p) { return static_cast<int64_t>(p.DefaultPage); },
+            [](P& p, int64_t v) { p.DefaultPage = static_cast<TiValueConverterPageType>(v); },
+            kPages, ivcptInterval);
+        b.Event("OnChange", &P::OnChange);
+    });
+}
+
 TiComponentEditorValueConverterPicker::TiComponentEditorValueConverterPicker(TComponent* owner)
-    : TiComponentEditorButton(owner) {
+    : TiEditorWidget(owner) {
     SetBounds(Left(), Top(), 21, 21);
     SetCaption("...");
     SetTabStop(true);
@@ -848,11 +806,7 @@ TiComponentEditorValueConverterPicker::~TiComponentEditorValueConverterPicker() 
 }
 
 void TiComponentEditorValueConverterPicker::SetAssociate(TiComponentEditorEdit* edit) {
-    if (associate_) associate_->RemoveFreeNotification(this);
-    associate_ = edit;
-    if (!edit) return;
-    edit->FreeNotification(this);
-    SetBounds(edit->Left() + edit->Width(), edit->Top(), Width(), edit->Height());
+    SitBeside(this, associate_, edit);
 }
 
 void TiComponentEditorValueConverterPicker::Notification(TComponent* component,
@@ -877,16 +831,12 @@ void TiComponentEditorValueConverterPicker::Click() {
 // ---- paint box ----
 
 const TClassInfo& TiPaintBox::StaticClassInfo() {
-    static const TClassInfo info = TClassBuilder<TiPaintBox>("TiPaintBox")
-                                       .Inherit<TCustomControl>(TCustomControl::StaticClassInfo())
-                                       .Creatable()
-                                       .Event("OnPaint", &TiPaintBox::OnPaint)
-                                       .Build();
-    return info;
+    return BuildClassInfo("TiPaintBox", [](TClassBuilder<TiPaintBox>& b) {
+        b.Event("OnPaint", &TiPaintBox::OnPaint);
+    });
 }
-const TClassInfo& TiPaintBox::ClassInfo() const { return StaticClassInfo(); }
 
-TiPaintBox::TiPaintBox(TComponent* owner) : TCustomControl(owner) {
+TiPaintBox::TiPaintBox(TComponent* owner) : TiEditorWidget(owner) {
     SetControlStyle(ControlStyle() | csOpaque);
 }
 
@@ -916,6 +866,7 @@ void RegisterEditorControls() {
           &TiComponentEditorFontPicker::StaticClassInfo(),
           &TiComponentEditorOpenPicker::StaticClassInfo(),
           &TiComponentEditorSavePicker::StaticClassInfo(),
+          &TiComponentEditorValueConverterPicker::StaticClassInfo(),
           &TiComponentEditorGroupBox::StaticClassInfo(), &TiPaintBox::StaticClassInfo()})
         RegisterClass(*c);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "controls/instrument/iCheckBox.h"
@@ -48,11 +49,33 @@ void SetBlocked(bool& blocking, F&& assign, Events&... events) {
     assign();
 }
 
-class TiComponentEditorEdit : public TEdit {
+// What every editor widget shares: the window loader's entry of its class (its base's entry,
+// plus what extra adds, built once) and the flag that marks a value being set from code.
+template <class T, class Base>
+class TiEditorWidget : public Base {
+  public:
+    using Base::Base;
+    bool BlockingEvents() const { return blocking_; }
+    const TClassInfo& ClassInfo() const override { return T::StaticClassInfo(); }
+
+  protected:
+    template <class Extra = std::nullptr_t>
+    static const TClassInfo& BuildClassInfo(const char* name, Extra extra = nullptr) {
+        static const TClassInfo info = [&] {
+            TClassBuilder<T> b(name);
+            b.template Inherit<Base>(Base::StaticClassInfo()).Creatable();
+            if constexpr (!std::is_null_pointer_v<Extra>) extra(b);
+            return b.Build();
+        }();
+        return info;
+    }
+    bool blocking_ = false;
+};
+
+class TiComponentEditorEdit : public TiEditorWidget<TiComponentEditorEdit, TEdit> {
   public:
     explicit TiComponentEditorEdit(TComponent* owner = nullptr);
 
-    bool BlockingEvents() const { return blocking_; }
     const std::string& OriginalText() const { return originalText_; }
 
     std::string AsString() const { return Text(); }
@@ -84,7 +107,6 @@ class TiComponentEditorEdit : public TEdit {
 
     TNotifyEvent OnUpdate;
 
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
@@ -93,13 +115,12 @@ class TiComponentEditorEdit : public TEdit {
     void DoExit() override;
 
   private:
-    bool blocking_ = false;
     std::string originalText_;
 };
 
 // Two stacked arrow buttons that step the number in an edit; held down they repeat, first
 // after 500 ms, then every 50 ms.
-class TiUpDown : public TGraphicControl {
+class TiUpDown : public TiEditorWidget<TiUpDown, TGraphicControl> {
   public:
     explicit TiUpDown(TComponent* owner = nullptr);
     ~TiUpDown() override;
@@ -124,7 +145,6 @@ class TiUpDown : public TGraphicControl {
     // One step as the user makes it (the press and each timer tick).
     void StepOnce();
 
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
@@ -145,77 +165,62 @@ class TiUpDown : public TGraphicControl {
     std::unique_ptr<TTimerComponent> timer_;
 };
 
-class TiComponentEditorPageControl : public TPageControl {
+class TiComponentEditorPageControl
+    : public TiEditorWidget<TiComponentEditorPageControl, TPageControl> {
   public:
-    using TPageControl::TPageControl;
-    const TClassInfo& ClassInfo() const override;
+    using TiEditorWidget::TiEditorWidget;
     static const TClassInfo& StaticClassInfo();
 };
 
-class TiComponentEditorButton : public TButton {
+class TiComponentEditorButton : public TiEditorWidget<TiComponentEditorButton, TButton> {
   public:
-    using TButton::TButton;
-    const TClassInfo& ClassInfo() const override;
+    using TiEditorWidget::TiEditorWidget;
     static const TClassInfo& StaticClassInfo();
 };
 
-class TiComponentEditorCheckBox : public TiCheckBox {
+class TiComponentEditorCheckBox : public TiEditorWidget<TiComponentEditorCheckBox, TiCheckBox> {
   public:
     explicit TiComponentEditorCheckBox(TComponent* owner = nullptr);
-    bool BlockingEvents() const { return blocking_; }
     bool AsBoolean() const { return Checked(); }
     void SetAsBoolean(bool v);
     void Disable();
     void Enable() { SetEnabled(true); }
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
     void DoChange() override;
-
-  private:
-    bool blocking_ = false;
 };
 
-class TiComponentEditorRadioGroup : public TiRadioGroup {
+class TiComponentEditorRadioGroup
+    : public TiEditorWidget<TiComponentEditorRadioGroup, TiRadioGroup> {
   public:
     explicit TiComponentEditorRadioGroup(TComponent* owner = nullptr);
-    bool BlockingEvents() const { return blocking_; }
     int AsInteger() const { return ItemIndex(); }
     void SetAsInteger(int v);
     void Disable();
     void Enable() { SetEnabled(true); }
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
     // A pick by the mouse: OnClick, then the window's UserChange.
     void DoChange() override;
-
-  private:
-    bool blocking_ = false;
 };
 
-class TiComponentEditorComboBox : public TComboBox {
+class TiComponentEditorComboBox : public TiEditorWidget<TiComponentEditorComboBox, TComboBox> {
   public:
     explicit TiComponentEditorComboBox(TComponent* owner = nullptr);
-    bool BlockingEvents() const { return blocking_; }
     int AsInteger() const { return ItemIndex(); }
     void SetAsInteger(int v);
     std::string AsString() const { return Text(); }
     void SetAsString(const std::string& v);
     void Disable();
     void Enable();
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
-
-  private:
-    bool blocking_ = false;
 };
 
 // A list of the editor's objects (each line carries its object). Lines can be moved by dragging
 // one onto another place of the same list.
-class TiComponentEditorListBox : public TListBox {
+class TiComponentEditorListBox : public TiEditorWidget<TiComponentEditorListBox, TListBox> {
   public:
     explicit TiComponentEditorListBox(TComponent* owner = nullptr);
     // Height of one line, for the drop position.
@@ -239,7 +244,6 @@ class TiComponentEditorListBox : public TListBox {
     TDrawLineEvent OnDrawItem;
     void DrawLine(TCanvas* canvas, int index, const TRect& rect, bool selected);
 
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   private:
@@ -247,7 +251,8 @@ class TiComponentEditorListBox : public TListBox {
 };
 
 // A colour box with a "..." button at its right edge that opens the colour dialog.
-class TiComponentEditorColorPicker : public TCustomControl {
+class TiComponentEditorColorPicker
+    : public TiEditorWidget<TiComponentEditorColorPicker, TCustomControl> {
   public:
     explicit TiComponentEditorColorPicker(TComponent* owner = nullptr);
     TColor PickedColor() const { return color_; }
@@ -258,7 +263,6 @@ class TiComponentEditorColorPicker : public TCustomControl {
     void Disable();
     void Enable();
     TNotifyEvent OnChange;
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:
@@ -271,10 +275,10 @@ class TiComponentEditorColorPicker : public TCustomControl {
     TColor color_ = 255;
 };
 
-class TiComponentEditorFontPicker : public TiComponentEditorButton {
+class TiComponentEditorFontPicker
+    : public TiEditorWidget<TiComponentEditorFontPicker, TiComponentEditorButton> {
   public:
     explicit TiComponentEditorFontPicker(TComponent* owner = nullptr);
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
     TFont* PickedFont() { return &font_; }
     void SetPickedFont(const TFont& f) { font_.Assign(f); }
@@ -285,10 +289,10 @@ class TiComponentEditorFontPicker : public TiComponentEditorButton {
     TFont font_;
 };
 
-class TiComponentEditorOpenPicker : public TiComponentEditorButton {
+class TiComponentEditorOpenPicker
+    : public TiEditorWidget<TiComponentEditorOpenPicker, TiComponentEditorButton> {
   public:
     explicit TiComponentEditorOpenPicker(TComponent* owner = nullptr);
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
     std::string FileName, Filter, DefaultExt, DefaultDir;
     bool FileMustExist = false, AllowMultiSelect = false;
@@ -300,10 +304,10 @@ class TiComponentEditorOpenPicker : public TiComponentEditorButton {
     TStringList files_;
 };
 
-class TiComponentEditorSavePicker : public TiComponentEditorButton {
+class TiComponentEditorSavePicker
+    : public TiEditorWidget<TiComponentEditorSavePicker, TiComponentEditorButton> {
   public:
     explicit TiComponentEditorSavePicker(TComponent* owner = nullptr);
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
     std::string FileName, Filter, DefaultExt, DefaultDir;
     int FilterIndex = 1;
@@ -316,16 +320,25 @@ class TiComponentEditorSavePicker : public TiComponentEditorButton {
 
 enum TiValueConverterPageType { ivcptInterval, ivcptDateTime, ivcptPrice32nd };
 
-class TiComponentEditorValueConverterPicker : public TiComponentEditorButton {
+// Translates the texts of a window it is given (the plot's translation table, for example).
+using TFormTranslationMethod = std::function<void(TForm*)>;
+
+class TiComponentEditorValueConverterPicker
+    : public TiEditorWidget<TiComponentEditorValueConverterPicker, TiComponentEditorButton> {
   public:
     explicit TiComponentEditorValueConverterPicker(TComponent* owner = nullptr);
     ~TiComponentEditorValueConverterPicker() override;
     double DateTime = 0;
     TiValueConverterPageType DefaultPage = ivcptInterval;
-    std::function<void(TForm*)> TranslationMethod;
+    // Run on the value converter window before it shows.
+    TFormTranslationMethod TranslationMethod;
+    void SetTranslationMethod(TFormTranslationMethod method) {
+        TranslationMethod = std::move(method);
+    }
     TiComponentEditorEdit* Associate() const { return associate_; }
     void SetAssociate(TiComponentEditorEdit* edit);
     TNotifyEvent OnChange;
+    static const TClassInfo& StaticClassInfo();
     // How the window is shown; tests put a scripted runner here. By default ShowModal.
     static inline std::function<TModalResult(TForm*)> ShowModalRunner;
     void Click() override;
@@ -337,18 +350,16 @@ class TiComponentEditorValueConverterPicker : public TiComponentEditorButton {
     TiComponentEditorEdit* associate_ = nullptr;
 };
 
-class TiComponentEditorGroupBox : public TGroupBox {
+class TiComponentEditorGroupBox : public TiEditorWidget<TiComponentEditorGroupBox, TGroupBox> {
   public:
-    using TGroupBox::TGroupBox;
-    const TClassInfo& ClassInfo() const override;
+    using TiEditorWidget::TiEditorWidget;
     static const TClassInfo& StaticClassInfo();
 };
 
-class TiPaintBox : public TCustomControl {
+class TiPaintBox : public TiEditorWidget<TiPaintBox, TCustomControl> {
   public:
     explicit TiPaintBox(TComponent* owner = nullptr);
     TNotifyEvent OnPaint;
-    const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
 
   protected:

@@ -363,6 +363,8 @@ void TiPlotEditorForm::SetPlot(TiPlotComponent* plot) {
     for (auto& page : pages_) FillList(page);
     UpdateAll();
     UpdateControlPage();
+    // The first channel is chosen by the filling: its figures wait for Refresh like any other's.
+    ResetStats();
 }
 
 namespace {

@@ -1,9 +1,8 @@
 // Owner drawing and dragging within a list box.
 
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -33,31 +32,51 @@ class TLineDelegate : public QStyledItemDelegate {
     int height_;
 };
 
-// Takes drops of the list's own lines and hands their position to the list box.
-class TLineDropFilter : public QObject {
+// Moves a line within its list the way the list's own drag mode does: pressed on a line and
+// moved past the drag distance with the button held, the line follows the pointer, and released
+// over the list it lands where the pointer is. Done on the mouse itself rather than through the
+// toolkit's drag and drop, which crosses the window system for a move that never leaves the
+// list (and does nothing on a display-less platform).
+class TLineDragFilter : public QObject {
   public:
-    TLineDropFilter(TListBox* box, QListWidget* list) : QObject(list), box_(box), list_(list) {}
+    static constexpr const char* kName = "TLineDragFilter";
+    TLineDragFilter(TListBox* box, QListWidget* list) : QObject(list), box_(box), list_(list) {
+        setObjectName(kName);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* d = static_cast<QDropEvent*>(e);
-                if (d->source() == list_)
-                    d->acceptProposedAction();
-                else
-                    d->ignore();
+            case QEvent::MouseButtonPress: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                armed_ = m->button() == Qt::LeftButton &&
+                         list_->indexAt(m->position().toPoint()).isValid();
+                dragging_ = false;
+                pressed_ = m->position().toPoint();
+                return false;  // the list selects the pressed line itself
+            }
+            case QEvent::MouseMove: {
+                if (!armed_) return false;
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (!(m->buttons() & Qt::LeftButton)) {
+                    Stop();
+                    return false;
+                }
+                const QPoint p = m->position().toPoint();
+                if (!dragging_ &&
+                    (p - pressed_).manhattanLength() >= QApplication::startDragDistance()) {
+                    dragging_ = true;
+                    list_->viewport()->setCursor(Qt::DragMoveCursor);
+                }
+                // Held down, the pointer carries the line: the selection stays where it was.
                 return true;
             }
-            case QEvent::Drop: {
-                auto* d = static_cast<QDropEvent*>(e);
-                if (d->source() == list_ && box_->OnDropAt) {
-                    d->setDropAction(Qt::IgnoreAction);  // the list box moves the line itself
-                    d->accept();
-                    box_->OnDropAt(d->position().toPoint().y());
-                } else {
-                    d->ignore();
-                }
-                return true;
+            case QEvent::MouseButtonRelease: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() != Qt::LeftButton) return false;
+                const bool drop =
+                    dragging_ && list_->viewport()->rect().contains(m->position().toPoint());
+                Stop();
+                if (drop && box_->OnDropAt) box_->OnDropAt(m->position().toPoint().y());
+                return false;
             }
             default:
                 return false;
@@ -65,8 +84,14 @@ class TLineDropFilter : public QObject {
     }
 
   private:
+    void Stop() {
+        if (dragging_) list_->viewport()->unsetCursor();
+        armed_ = dragging_ = false;
+    }
     TListBox* box_;
     QListWidget* list_;
+    QPoint pressed_;
+    bool armed_ = false, dragging_ = false;
 };
 }  // namespace
 
@@ -83,9 +108,9 @@ void TListBox::SetOwnerDraw(TDrawLineEvent draw, int itemHeight) {
 }
 
 void TListBox::SetInternalDrag(bool v) {
-    list_->setDragEnabled(v);
-    list_->setDragDropMode(v ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
-    list_->viewport()->setAcceptDrops(v);
-    if (v && !list_->findChild<TLineDropFilter*>())
-        list_->viewport()->installEventFilter(new TLineDropFilter(this, list_));
+    // Found by name: the filter has no meta-object of its own for a typed search.
+    QObject* filter =
+        list_->findChild<QObject*>(TLineDragFilter::kName, Qt::FindDirectChildrenOnly);
+    if (v && !filter) list_->viewport()->installEventFilter(new TLineDragFilter(this, list_));
+    if (!v) delete filter;
 }

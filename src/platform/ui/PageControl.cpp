@@ -8,6 +8,7 @@
 namespace {
 constexpr int kTabHeight = 20;
 constexpr int kTabPad = 12;
+constexpr int kMinTabPad = 4;
 
 int TextWidthIn(const TFont& font, const std::string& text) {
     TBitmap scratch(1, 1);
@@ -102,13 +103,25 @@ void TPageControl::Notification(TComponent* component, TOperation operation) {
 
 TRect TPageControl::TabRect(int index) const {
     const auto sheets = Sheets();
+    std::vector<int> textWidths(sheets.size(), 0);
+    int textSum = 0, shown = 0;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (!sheets[i]->TabVisible()) continue;
+        textWidths[i] = TextWidthIn(*Font(), sheets[i]->Caption());
+        textSum += textWidths[i];
+        ++shown;
+    }
+    // Tabs that would run past the right edge give up some of their padding to stay in one row.
+    int pad = kTabPad;
+    if (shown > 0 && textSum + shown * kTabPad > Width() - 4)
+        pad = std::max(kMinTabPad, (Width() - 4 - textSum) / shown);
     int x = 2;
     for (int i = 0; i < static_cast<int>(sheets.size()); ++i) {
         if (!sheets[i]->TabVisible()) {
             if (i == index) return Rect(0, 0, 0, 0);
             continue;
         }
-        const int width = TextWidthIn(*Font(), sheets[i]->Caption()) + kTabPad;
+        const int width = textWidths[i] + pad;
         if (i == index) return Rect(x, 2, x + width, kTabHeight + 1);
         x += width;
     }

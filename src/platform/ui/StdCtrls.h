@@ -214,8 +214,9 @@ class TListBox : public TWinControl {
     using TDrawLineEvent =
         std::function<void(TCanvas* canvas, int index, const TRect& rect, bool selected)>;
     void SetOwnerDraw(TDrawLineEvent draw, int itemHeight);
-    // Lines can be dragged within the list; a drop from the list itself reaches OnDropAt with
-    // its vertical position in client pixels (drops from elsewhere are refused).
+    // A line pressed and dragged with the mouse can be dropped elsewhere in the same list:
+    // released over the list, OnDropAt gets the pointer's vertical position in client pixels
+    // (released outside it, nothing happens).
     void SetInternalDrag(bool v);
     std::function<void(int y)> OnDropAt;
 

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -163,6 +169,59 @@ TEST_F(CommonDialogs, TheFontDialogKeepsTheCharacterSetOfTheSameFace) {
     ASSERT_TRUE(d.Execute());
     EXPECT_EQ(d.Font()->Name(), "Verdana");
     EXPECT_EQ(d.Font()->Charset(), 1);
+}
+
+// The toolkit's own font dialog, driven as a user would: its "Color..." button opens the colour
+// dialog on the font's colour, and a colour confirmed there comes back in the font; one
+// cancelled there leaves the font's colour alone.
+TEST(FontDialogOnTheToolkit, TheColorButtonPicksTheFontsColour) {
+    TDialogProviderScope toolkit(nullptr);
+    TForm owner;
+    owner.Show();
+    struct Case {
+        const char* what;
+        bool confirmColour;
+        TColor expected;
+    } const kCases[] = {{"colour confirmed", true, RGB(0x12, 0x34, 0x56)},
+                        {"colour cancelled", false, RGB(0, 0, 255)}};
+    for (const auto& c : kCases) {
+        TiFontDialog d(&owner);
+        d.Font()->SetColor(RGB(0, 0, 255));
+        QColor offered;
+        bool colourSeen = false, clicked = false;
+        // The dialogs run their own loops; this looks at whichever one is up and answers it.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (auto* colour = qobject_cast<QColorDialog*>(top)) {
+                colourSeen = true;
+                offered = colour->currentColor();
+                colour->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                c.confirmColour ? colour->accept() : colour->reject();
+            } else if (auto* font = qobject_cast<QFontDialog*>(top)) {
+                if (colourSeen) return font->accept();
+                if (clicked) return;
+                QPushButton* button = nullptr;
+                for (auto* b : font->findChildren<QPushButton*>())
+                    if (b->text() == "Color...") button = b;
+                if (!button) {
+                    ADD_FAILURE() << "no Color... button";
+                    return font->reject();
+                }
+                clicked = true;
+                // Clicked from a fresh turn of the loop: the colour dialog's own loop runs
+                // inside the click, and this timer must go on answering in it.
+                QTimer::singleShot(0, button,
+                                   [button] { QTest::mouseClick(button, Qt::LeftButton); });
+            }
+        });
+        user.start(10);
+        ASSERT_TRUE(d.Execute()) << c.what;
+        user.stop();
+        EXPECT_TRUE(colourSeen) << c.what;
+        EXPECT_EQ(offered, QColor(0, 0, 255)) << c.what;
+        EXPECT_EQ(d.Font()->Color(), c.expected) << c.what;
+    }
 }
 
 }  // namespace

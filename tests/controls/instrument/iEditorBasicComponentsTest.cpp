@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -433,4 +434,52 @@ TEST_F(EditorWidgets, AListDrawsItsLinesWithColourBoxes) {
     const TColor white = 0xFFFFFF;
     EXPECT_EQ(PixelOfImage(img, left + 100, top + h + h / 2), white);  // line 1, not selected
     EXPECT_EQ(PixelOfImage(img, left + 10, top + h + 1), white);       // and with no box
+}
+
+// A line is moved with the mouse itself: pressed on it, dragged past the drag distance with the
+// button held, and released over the place it should go.
+TEST_F(EditorWidgets, DraggingALineWithTheMouseDropsItWhereTheButtonIsReleased) {
+    auto* list = Add<TiComponentEditorListBox>(10, 10);
+    list->SetBounds(10, 10, 150, 120);
+    QWidget* view = static_cast<QAbstractScrollArea*>(TestWidget(list))->viewport();
+    const int h = list->ItemHeight();
+    const auto line = [h](int i) { return QPoint(40, i * h + h / 2); };
+    struct Case {
+        const char* what;
+        int from;
+        QPoint via, to;  // the pointer passes over via on its way to to
+        std::vector<std::string> order;
+        int selected;
+        int moves;
+    } const kCases[] = {
+        {"down onto a line", 0, line(1), line(2), {"b", "c", "a", "d"}, 2, 1},
+        {"up onto a line", 3, line(2), line(1), {"a", "d", "b", "c"}, 1, 1},
+        {"below the last line", 1, line(3), line(6), {"a", "c", "d", "b"}, 3, 1},
+        {"back onto itself", 1, line(3), line(1) + QPoint(0, 3), {"a", "b", "c", "d"}, 1, 0},
+        {"outside the list", 0, line(2), QPoint(40, 300), {"a", "b", "c", "d"}, 0, 0},
+        {"less than the drag distance",
+         0,
+         line(0) + QPoint(0, 2),
+         line(0) + QPoint(0, 1),
+         {"a", "b", "c", "d"},
+         0,
+         0},
+    };
+    for (const auto& c : kCases) {
+        list->Items()->Clear();
+        for (const char* name : {"a", "b", "c", "d"}) list->Items()->Add(name);
+        int moves = 0;
+        list->OnItemMove = [&](TObject*) { ++moves; };
+        QTest::mousePress(view, Qt::LeftButton, {}, line(c.from));
+        // The pointer crosses other lines on its way; the selection stays on the dragged one.
+        QTest::mouseMove(view, c.via);
+        QTest::mouseMove(view, c.to);
+        EXPECT_EQ(list->ItemIndex(), c.from) << c.what;
+        QTest::mouseRelease(view, Qt::LeftButton, {}, c.to);
+        std::vector<std::string> order;
+        for (int i = 0; i < list->Count(); ++i) order.push_back(list->Items()->Get(i));
+        EXPECT_EQ(order, c.order) << c.what;
+        EXPECT_EQ(list->ItemIndex(), c.selected) << c.what;
+        EXPECT_EQ(moves, c.moves) << c.what;
+    }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -18,6 +20,7 @@
 #include "controls/instrument/iPlotLimit.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "controls/instrument/iValueConverterEdit.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/ui/Menus.h"
 
@@ -566,6 +569,205 @@ TEST(PlotEditorOpening, AnObjectsEditOpensTheEditorOnItsPage) {
     EXPECT_EQ(pages[0], 6);  // X axes
 }
 
+// An up-down beside a whole-number field steps it as the user would: the field changes and only
+// its property is written; at its limit the step changes nothing.
+TEST_F(PlotEditorTest, AnUpDownStepWritesOnlyItsFieldsProperty) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetLayer(100);
+    axis->SetLabelsPrecision(3);
+    editor->UpdateAll();
+    struct Case {
+        const char* upDown;
+        const char* edit;
+        bool up;
+        TPersistent* object;
+        const char* property;
+        const char* stored;  // nullptr: nothing written
+    } const kCases[] = {
+        {"XAxisLayerUpDown", "XAxisLayerEdit", true, axis, "Layer", "101"},
+        {"XAxisLabelPrecisionUpDown", "XAxisLabelPrecisionEdit", false, axis, "LabelsPrecision",
+         "2"},
+        {"ChannelTraceLineWidthUpDown", "ChannelTraceLineWidthEdit", true, plot.GetChannel(0),
+         "TraceLineWidth", "2"},
+    };
+    for (const auto& c : kCases) {
+        auto* upDown = W<TiUpDown>(c.upDown);
+        ASSERT_EQ(upDown->Associate(), W<TiComponentEditorEdit>(c.edit)) << c.upDown;
+        // Its tab shows, as the user would see it.
+        for (TWinControl* p = upDown->Parent(); p; p = p->Parent())
+            if (auto* sheet = dynamic_cast<TTabSheet*>(p))
+                sheet->PageControl()->SetActivePage(sheet);
+        const auto before = Snapshot(c.object);
+        const QPoint at(upDown->Left() + 7,
+                        c.up ? upDown->Top() + 3 : upDown->Top() + upDown->Height() - 3);
+        QTest::mousePress(upDown->Parent()->ClientWidget(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(upDown->Parent()->ClientWidget(), Qt::LeftButton, {}, at);
+        const auto after = Snapshot(c.object);
+        EXPECT_EQ(W<TiComponentEditorEdit>(c.edit)->AsString(), c.stored) << c.upDown;
+        EXPECT_EQ(Changed(before, after), std::vector<std::string>{c.property}) << c.upDown;
+        EXPECT_EQ(after.at(c.property), c.stored) << c.upDown;
+    }
+    // At its top the precision's up-down leaves the field and the axis alone.
+    axis->SetLabelsPrecision(15);
+    editor->UpdateAll();
+    auto* precision = W<TiUpDown>("XAxisLabelPrecisionUpDown");
+    const auto before = Snapshot(axis);
+    const QPoint up(precision->Left() + 7, precision->Top() + 3);
+    QTest::mousePress(precision->Parent()->ClientWidget(), Qt::LeftButton, {}, up);
+    QTest::mouseRelease(precision->Parent()->ClientWidget(), Qt::LeftButton, {}, up);
+    EXPECT_TRUE(Changed(before, Snapshot(axis)).empty());
+    // A page without an object greys its up-downs and converter buttons with its fields.
+    for (const char* name : {"LimitLayerUpDown", "LimitLine1PositionValueConverterPicker"})
+        EXPECT_FALSE(W<TControl>(name)->Enabled()) << name;
+}
+
+// The "..." beside an axis value opens the value converter on the field's value and page; OK
+// writes the converted value into that one property, Cancel writes nothing.
+TEST_F(PlotEditorTest, TheValueConverterButtonEditsItsFieldsValue) {
+    TiPlotAxis* axis = plot.GetXAxis(0);
+    axis->SetSpan(100);
+    axis->SetMin(36526);  // 1/1/2000
+    editor->UpdateAll();
+    struct Case {
+        const char* picker;
+        const char* property;
+        double offered;
+        bool dateTimePage;
+        TModalResult answer;
+        const char* stored;
+    } const kCases[] = {
+        {"XAxisSpanValueConverterPicker", "Span", 100, false, mrOk, "1.5"},
+        {"XAxisMinValueConverterPicker", "Min", 36526, true, mrOk, "1.5"},
+        {"XAxisSpanValueConverterPicker", "Span", 1.5, false, mrCancel, nullptr},
+    };
+    for (const auto& c : kCases) {
+        auto* picker = W<TiComponentEditorValueConverterPicker>(c.picker);
+        std::vector<std::string> translated;
+        picker->SetTranslationMethod([&](TForm* f) { translated.push_back(f->Caption()); });
+        double offered = -1;
+        bool dateTimePage = false;
+        TiComponentEditorValueConverterPicker::ShowModalRunner = [&](TForm* f) {
+            auto* vc = dynamic_cast<TiValueConverterEditForm*>(f);
+            offered = vc->Value();
+            dateTimePage = vc->PageControl->ActivePage() == vc->DateTimeTabSheet;
+            vc->SetValue(1.5);
+            return c.answer;
+        };
+        const auto before = Snapshot(axis);
+        picker->Click();
+        TiComponentEditorValueConverterPicker::ShowModalRunner = nullptr;
+        EXPECT_EQ(offered, c.offered) << c.picker;
+        EXPECT_EQ(dateTimePage, c.dateTimePage) << c.picker;
+        EXPECT_EQ(translated, std::vector<std::string>{"Value Converter"}) << c.picker;
+        const auto changed = Changed(before, Snapshot(axis));
+        if (!c.stored) {
+            EXPECT_TRUE(changed.empty()) << c.picker;
+            continue;
+        }
+        EXPECT_EQ(changed, std::vector<std::string>{c.property}) << c.picker;
+        EXPECT_EQ(Snapshot(axis).at(c.property), c.stored) << c.picker;
+    }
+}
+
+// The Stats tab shows a channel's figures only on Refresh; choosing, adding or removing a
+// channel puts every display back to "Click Refresh" (empty with no channel left).
+TEST_F(PlotEditorTest, ChannelStatisticsShowOnRefreshAndResetOnAnotherChoice) {
+    TiPlotChannelCustom* ch = plot.GetChannel(0);
+    for (auto [x, y] : {std::pair{1.0, 10.0}, {2.0, 20.0}, {6.0, 60.0}}) ch->AddXY(x, y);
+    plot.GetYAxis(0)->SetLabelsPrecision(3);  // the Y figures are the Y axis's label texts
+    Select("Channel", 0);
+    editor->PageControl()->SetActivePage(editor->PageOf("Channel"));
+    const char* const kDisplays[] = {"PointCount",    "PointCapacity", "Memory", "DataPointSize",
+                                     "MaxDataPoints", "XMin",          "XMax",   "XMean",
+                                     "YMin",          "YMax",          "YMean"};
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const char* d : kDisplays)
+            texts.push_back(
+                W<TiComponentEditorEdit>(std::string("ChannelStats") + d + "Display")->AsString());
+        return texts;
+    };
+    const std::vector<std::string> waiting(11, "Click Refresh");
+    EXPECT_EQ(shown(), waiting);
+
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    const std::string bytes = std::to_string(ch->DataPointSize()) + " Bytes";
+    const std::vector<std::string> figures = {"3",
+                                              std::to_string(ch->Capacity()),
+                                              std::to_string(ch->MemoryUsed()) + " Bytes",
+                                              bytes,
+                                              std::to_string(ch->MaxDataPoints()),
+                                              "1",
+                                              "6",
+                                              "3",
+                                              "10",
+                                              "60",
+                                              "30"};
+    EXPECT_EQ(shown(), figures);
+    EXPECT_GE(ch->MemoryUsed(), 3 * ch->DataPointSize());
+
+    // A click on another line of the list, with the mouse.
+    W<TButton>("iChannelAddButton")->Click();
+    EXPECT_EQ(shown(), waiting);
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    EXPECT_EQ(shown()[0], "0");
+    TiComponentEditorListBox* list = editor->ListOf("Channel");
+    QWidget* view = static_cast<QAbstractScrollArea*>(TestWidget(list))->viewport();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(40, list->ItemHeight() / 2));
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(shown(), waiting);
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    EXPECT_EQ(shown(), figures);
+
+    W<TButton>("ChannelRemoveButton")->Click();
+    EXPECT_EQ(shown(), waiting);
+    W<TButton>("ChannelRemoveButton")->Click();
+    EXPECT_EQ(shown(), std::vector<std::string>(11, ""));
+    W<TButton>("ChannelStatsRefreshButton")->Click();
+    EXPECT_EQ(shown(), std::vector<std::string>(11, ""));
+}
+
+// Every tab of every page: the controls stay inside their tab and do not lie over one another,
+// and a label's or check box's text fits the room it has.
+TEST_F(PlotEditorTest, NoControlOverlapsAnotherOrLeavesItsTab) {
+    TBitmap scratch(1, 1);
+    auto textWidth = [&](TControl* c) {
+        scratch.Canvas()->Font()->Assign(*c->Font());
+        return scratch.Canvas()->TextWidth(c->Caption());
+    };
+    std::vector<std::string> faults;
+    // The strip chart's own tabs show only for a strip chart.
+    TiPlot stripChart;
+    for (TiPlotEditorForm* e : {editor, EditPlotProperties(&stripChart, ipfsStayOnTop)})
+        for (int i = 0; i < e->ComponentCount(); ++i) {
+            auto* sheet = dynamic_cast<TTabSheet*>(e->Components(i));
+            if (!sheet || !sheet->TabVisible()) continue;
+            std::vector<TControl*> controls;
+            for (int k = 0; k < sheet->ControlCount(); ++k)
+                if (sheet->Controls(k)->Visible()) controls.push_back(sheet->Controls(k));
+            const TRect room = Rect(0, 0, sheet->Width(), sheet->Height());
+            for (TControl* c : controls) {
+                TRect r = c->BoundsRect();
+                // What the control shows: a label its text, a check box its box and text.
+                if (dynamic_cast<TLabel*>(c)) r.Right = r.Left + textWidth(c);
+                if (dynamic_cast<TiCheckBox*>(c))
+                    r.Right = std::max(r.Right, r.Left + 18 + textWidth(c));
+                if (r.Left < room.Left || r.Top < room.Top || r.Right > room.Right ||
+                    r.Bottom > room.Bottom)
+                    faults.push_back(sheet->Name() + ": " + c->Name() + " leaves its tab");
+                for (TControl* d : controls) {
+                    if (d == c || dynamic_cast<TPageControl*>(d) || dynamic_cast<TPageControl*>(c))
+                        continue;
+                    const TRect o = d->BoundsRect();
+                    if (r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom &&
+                        o.Top < r.Bottom)
+                        faults.push_back(sheet->Name() + ": " + c->Name() + " over " + d->Name());
+                }
+            }
+        }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 TEST_F(PlotEditorTest, RendersToPng) {
     editor->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
@@ -577,17 +779,14 @@ TEST_F(PlotEditorTest, RendersToPng) {
                         {2, "plot_editor_channels.png"},
                         {0, "plot_editor_control.png"}};
     auto shoot = [this](int page, const char* file) {
+    for (int page = 0; page < editor->PageControl()->PageCount(); ++page) {
         editor->PageControl()->SetActivePageIndex(page);
         QApplication::processEvents();
         const QImage img = Grab(editor);
         ASSERT_FALSE(img.isNull());
-        img.save(file);
-        EXPECT_GT(img.width(), 500);
-    };
-    for (const auto& s : kShots) shoot(s.page, s.file);
-    shoot(4, "plot_editor_limits_empty.png");
-    plot.AddLimit();
-    plot.AddTable();
-    shoot(4, "plot_editor_limits.png");
-    shoot(9, "plot_editor_tables.png");
+        std::string file = "plot_editor_" + editor->PageControl()->Pages(page)->Caption() + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        img.save(QString::fromStdString(file));
+        EXPECT_EQ(img.width(), editor->ClientWidth());
+    }
 }

@@ -1,5 +1,5 @@
 rv350_add_test(platform_ui_forms_tests QT
-  SOURCES ClassesTest.cpp FormLoaderTest.cpp ControlsTest.cpp FormsTest.cpp StdCtrlsTest.cpp
+  SOURCES ClassesTest.cpp FormLoaderTest.cpp ControlsTest.cpp FormsTest.cpp StdCtrlsTest.cpp PageControlTest.cpp
           DialogsTest.cpp forms_test.qrc
   DEPS platform_ui Qt6::Test)
 set_target_properties(platform_ui_forms_tests PROPERTIES AUTORCC ON)
