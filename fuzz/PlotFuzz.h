@@ -9,10 +9,7 @@
 #include <span>
 #include <vector>
 
-// Leak checking is off (see fuzz_formloader.cpp).
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
+#include "FuzzApp.h"
 
 inline void FuzzCheck(bool ok, const char* what) {
     if (!ok) {
@@ -35,12 +32,4 @@ void FuzzLoadWriteLoad(const uint8_t* data, size_t size, Load load, Write write,
     T second;
     load(second, std::span<const uint8_t>(written));
     FuzzCheck(write(second) == written, what);
-}
-
-inline void FuzzStartApplication() {
-    static int argc = 1;
-    static char arg0[] = "fuzz_plot_files";
-    static char* argv[] = {arg0, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
 }

@@ -7,7 +7,7 @@
 #include "controls/instrument/iXYPlotChannel.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzStartApplication();
+    FuzzStartApplication<QApplication>("fuzz_plot_files");
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Fill persistence from untrusted bytes: the stream form and an INI section (picture texts
 // included) either load or are refused with an error, and never crash or read out of bounds.
-// The first input byte picks the form. Leak checking is off (see fuzz_formloader.cpp).
+// The first input byte picks the form. Leak checking is off (see FuzzApp.h).
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -11,23 +11,16 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzApp.h"
 #include "controls/gdiplus/GDIPFill.h"
 #include "platform/core/IniFiles.h"
 
 namespace {
-int argc = 1;
-char arg0[] = "fuzz_fill_persistence";
-char* argv[] = {arg0, nullptr};
 std::string iniPath;
 }  // namespace
 
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(argc, argv);
+    FuzzStartApplication<QGuiApplication>("fuzz_fill_persistence");
     iniPath = (std::filesystem::temp_directory_path() /
                ("fuzz_fill_" + std::to_string(getpid()) + ".ini"))
                   .string();

@@ -5,21 +5,11 @@
 #include <cstdlib>
 #include <span>
 
+#include "FuzzApp.h"
 #include "controls/gdiplus/GDIPicture.h"
 
-namespace {
-int argc = 1;
-char arg0[] = "fuzz_image_headers";
-char* argv[] = {arg0, nullptr};
-}  // namespace
-
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(argc, argv);
+    FuzzStartApplication<QGuiApplication>("fuzz_image_headers");
     return 0;
 }
 

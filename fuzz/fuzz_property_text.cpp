@@ -1,28 +1,18 @@
 // Property text through the property reader: any lines either apply or fail with an error (a
 // conversion error, or a setter refusing its value), and never crash. Leak checking is off (see
-// fuzz_formloader.cpp).
+// FuzzApp.h).
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "FuzzApp.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iPropText.h"
 
-namespace {
-int argc = 1;
-char arg0[] = "fuzz_property_text";
-char* argv[] = {arg0, nullptr};
-}  // namespace
-
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
+    FuzzStartApplication<QApplication>("fuzz_property_text");
     return 0;
 }
 

@@ -1,27 +1,17 @@
 // Scheme files through the scheme reader: any bytes either load or fail with the library's
-// error, and never crash. Leak checking is off (see fuzz_formloader.cpp).
+// error, and never crash. Leak checking is off (see FuzzApp.h).
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <vector>
 
+#include "FuzzApp.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "platform/ui/Classes.h"
 
-namespace {
-int argc = 1;
-char arg0[] = "fuzz_scheme_file";
-char* argv[] = {arg0, nullptr};
-}  // namespace
-
-extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
+    FuzzStartApplication<QApplication>("fuzz_scheme_file");
     return 0;
 }
 

@@ -56,7 +56,7 @@ class SerialLink : public ::testing::Test {
 
 TEST_F(SerialLink, FrameGoesOutAndItsReplyIsDelivered) {
     link->Enqueue(Cmd(0x13), true);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     auto messages = gui.Messages();
     EXPECT_EQ(messages[0].Msg, WM_LINK_REPLY);
     auto id = std::string(kSimIdentity);
@@ -84,7 +84,7 @@ TEST_F(SerialLink, GarbageSplitAndZeroLengthRepliesAreStillDelivered) {
     unit.SetFaults(f);
     link->Enqueue(Cmd(0x10), true);
     link->Enqueue(Cmd(0x12), true);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 2; }));
+    ASSERT_TRUE(RepliesReach(gui, 2));
     EXPECT_EQ(gui.Replies()[0], SimReplyFrame(0x10, {}));
     EXPECT_EQ(gui.Replies()[1], SimReplyFrame(0x12, {}));
 }
@@ -101,7 +101,7 @@ TEST_F(SerialLink, SilentUnitGetsTheFrameMaxPlusOneTimesBeforeEventZero) {
     ASSERT_TRUE(UnitGot(3));
     EXPECT_TRUE(gui.Events().empty());
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     EXPECT_EQ(gui.Events()[0], (std::pair<int, uint32_t>{leNoReply, 1}));
     Linger();
     EXPECT_EQ(unit.FrameCount(), 3u);
@@ -112,7 +112,7 @@ TEST_F(SerialLink, SilentUnitGetsTheFrameMaxPlusOneTimesBeforeEventZero) {
     ASSERT_TRUE(StepTimeout());
     EXPECT_EQ(gui.Events().size(), 1u);
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 2; }));
+    ASSERT_TRUE(EventsReach(gui, 2));
     EXPECT_EQ(unit.FrameCount(), 3u);
 }
 
@@ -130,7 +130,7 @@ TEST_F(SerialLink, FreeRetryResendsWithoutUsingACountedResend) {
     ASSERT_TRUE(UnitGot(3));
     EXPECT_TRUE(gui.Events().empty());
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     EXPECT_EQ(unit.FrameCount(), 3u);
 }
 
@@ -141,13 +141,13 @@ TEST_F(SerialLink, TimeOutsAfterAGoodReplyWriteNothingButStillCount) {
     link->SetTimeout(100);
     link->SetMaxResends(2);
     link->Enqueue(Cmd(0x21), true);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     EXPECT_EQ(link->TransmitBuffer(), Cmd(0x21));
     ASSERT_TRUE(StepTimeout());
     ASSERT_TRUE(StepTimeout());
     EXPECT_EQ(link->TransmitBuffer(), Cmd(0x21));
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     Linger();
     EXPECT_EQ(unit.Frames(), (std::vector<std::vector<uint8_t>>{Cmd(0x21)}));
     EXPECT_EQ(unit.BytesReceived(), Cmd(0x21).size());
@@ -162,7 +162,7 @@ TEST_F(SerialLink, FreeRetryAfterEventZeroWritesNothing) {
     link->Enqueue(Cmd(0x10), true);
     ASSERT_TRUE(UnitGot(1));
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     link->SetFreeRetry(1);
     ASSERT_TRUE(StepTimeout());
     Linger();
@@ -175,10 +175,10 @@ TEST_F(SerialLink, FreeRetryAfterEventZeroWritesNothing) {
 TEST_F(SerialLink, KeepAliveGoesOutTwoSecondsAfterTheLastEnqueueOnlyWhenIdle) {
     link->SetTimeout(60000);
     link->Enqueue(Cmd(0x13), true);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     time.Timers().Advance(1500);
     link->Enqueue(Cmd(0x2C), true);  // restarts the keep-alive
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 2; }));
+    ASSERT_TRUE(RepliesReach(gui, 2));
     time.Timers().Advance(1999);
     Linger();
     EXPECT_TRUE(unit.FramesWithCode(0x12).empty());
@@ -289,7 +289,7 @@ TEST(SerialLinkOpen, RepliesAtAnotherRateUseTheAlternativeMessage) {
     LCommProc link(gui.Target());
     ASSERT_TRUE(link.OpenPath(pty.SlavePath(), 9600));
     link.Enqueue(Cmd(0x10), true);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     EXPECT_EQ(gui.Messages()[0].Msg, WM_LINK_REPLY_ALT);
     link.Close();
 }

@@ -77,7 +77,7 @@ TEST_F(UsbLink, FrameGoesOutThroughTheHookAndTheFedReplyIsDelivered) {
     ASSERT_TRUE(Wrote(1));
     EXPECT_EQ(writes.Frames()[0], Cmd(0x10));
     Feed(SimReplyFrame(0x10, {}));
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     EXPECT_EQ(gui.Replies()[0], SimReplyFrame(0x10, {}));
     EXPECT_EQ(gui.Messages()[0].Msg, WM_LINK_REPLY);
 }
@@ -89,7 +89,7 @@ TEST_F(UsbLink, TwoFramesInOneChunkAreTwoRepliesInOrder) {
     chunk.insert(chunk.end(), b.begin(), b.end());
     ASSERT_EQ(chunk.size(), 18u);
     Feed(chunk);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 2; }));
+    ASSERT_TRUE(RepliesReach(gui, 2));
     EXPECT_EQ(gui.Replies(), (std::vector<std::vector<uint8_t>>{a, b}));
 }
 
@@ -102,7 +102,7 @@ TEST_F(UsbLink, AChunkEndingMidFrameIsCompletedByTheNext) {
     Linger();
     EXPECT_TRUE(gui.Replies().empty());
     Feed(std::vector<uint8_t>(r.begin() + 7, r.end()));
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     EXPECT_EQ(gui.Replies()[0], r);
 }
 
@@ -118,7 +118,7 @@ TEST_F(UsbLink, ChunksFedWhileTheWorkerIsBusyAreAllKept) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (size_t i = 1; i < replies.size(); ++i) Feed(replies[i]);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == replies.size(); }));
+    ASSERT_TRUE(RepliesReach(gui, replies.size()));
     EXPECT_EQ(gui.Replies(), replies);
 }
 
@@ -128,7 +128,7 @@ TEST_F(UsbLink, ZeroLengthFrameDoesNotSwallowTheReplyAfterIt) {
     auto ack = SimReplyFrame(0x01, {});
     bytes.insert(bytes.end(), ack.begin(), ack.end());
     Feed(bytes);
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     EXPECT_EQ(gui.Replies()[0], ack);
 }
 
@@ -143,7 +143,7 @@ TEST_F(UsbLink, SilentUnitRaisesEventZeroOnTheMaxPlusFifthTimeOut) {
     Linger();
     EXPECT_TRUE(gui.Events().empty());
     ASSERT_TRUE(StepTimeout());  // the 8th
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     EXPECT_EQ(gui.Events()[0], (std::pair<int, uint32_t>{leNoReply, 1}));
     EXPECT_EQ(writes.Count(), 4u);
     // Then the cycle repeats every max + 5 time-outs, writing nothing: the frame was given up.
@@ -151,7 +151,7 @@ TEST_F(UsbLink, SilentUnitRaisesEventZeroOnTheMaxPlusFifthTimeOut) {
     Linger();
     EXPECT_EQ(gui.Events().size(), 1u);
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 2; }));
+    ASSERT_TRUE(EventsReach(gui, 2));
     EXPECT_EQ(writes.Count(), 4u);
 }
 
@@ -164,11 +164,11 @@ TEST_F(UsbLink, WithNoResendsEveryFurtherTimeOutRaisesEventZeroAgain) {
     Linger();
     EXPECT_TRUE(gui.Events().empty());
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 2; }));
+    ASSERT_TRUE(EventsReach(gui, 2));
     ASSERT_TRUE(StepTimeout());
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 3; }));
+    ASSERT_TRUE(EventsReach(gui, 3));
     EXPECT_EQ(writes.Count(), 1u);
 }
 
@@ -180,9 +180,9 @@ TEST_F(UsbLink, TimeOutsAfterAGoodReplyWriteNothing) {
     link->Enqueue(CM_MCS_CMD(1, 0x21, 5).Pack(kPackFrame), true);
     ASSERT_TRUE(Wrote(1));
     Feed(SimReplyFrame(0x01, {}));
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     ASSERT_TRUE(StepTimeouts(7));
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Events().size() == 1; }));
+    ASSERT_TRUE(EventsReach(gui, 1));
     EXPECT_EQ(writes.Count(), 1u);
 }
 
@@ -195,7 +195,7 @@ TEST_F(UsbLink, UnansweredFrameIsResentButAnAnsweredOneIsNot) {
     ASSERT_TRUE(Wrote(2));
     EXPECT_EQ(writes.Frames()[1], Cmd(0x13));
     Feed(SimReplyFrame(0x13, {}));
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     ASSERT_TRUE(StepTimeout());
     Linger();
     EXPECT_EQ(writes.Count(), 2u);
@@ -252,7 +252,7 @@ TEST_F(UsbLink, ClosedLinkIgnoresFramesAndCanOpenAgain) {
     ASSERT_TRUE(Wrote(1));
     // Only what is fed to the open link counts; the reply fed while closed is gone.
     Feed(SimReplyFrame(0x13, {}));
-    ASSERT_TRUE(PumpUntil(gui, [&] { return gui.Replies().size() == 1; }));
+    ASSERT_TRUE(RepliesReach(gui, 1));
     Linger();
     EXPECT_EQ(gui.Replies(), (std::vector<std::vector<uint8_t>>{SimReplyFrame(0x13, {})}));
 }

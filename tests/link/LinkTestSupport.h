@@ -100,6 +100,14 @@ inline bool PumpUntil(TRecordingTarget& target, const std::function<bool()>& pre
     }
 }
 
+// Pumps the target until it has had n replies, or n link events.
+inline bool RepliesReach(TRecordingTarget& target, size_t n) {
+    return PumpUntil(target, [&] { return target.Replies().size() == n; });
+}
+inline bool EventsReach(TRecordingTarget& target, size_t n) {
+    return PumpUntil(target, [&] { return target.Events().size() == n; });
+}
+
 // Waits until the worker sits in a wait it has not left since `after` waits.
 inline bool WorkerWaiting(TRecordingTarget& target, const LWorkerThread& w, uint64_t after = 0) {
     return PumpUntil(target, [&] { return w.Waiting() && w.Waits() > after; });

@@ -209,38 +209,39 @@ TEST(ValueScales, GeometricQOfAStepIsRoundedToTwoDecimals) {
 }
 
 TEST(ValueScales, DisplayTexts) {
-    EXPECT_EQ(FormatFreqText(19.686), " 19.7Hz");
-    EXPECT_EQ(FormatFreqText(FreqStepToValue(0)), " 19.7Hz");
-    EXPECT_EQ(FormatFreqText(999.9), " 999.9Hz");
-    EXPECT_EQ(FormatFreqText(500), " 500.0Hz");
-    EXPECT_EQ(FormatFreqText(5), "  5.0Hz");
-    EXPECT_EQ(FormatFreqText(1000), "1.00KHz");
-    EXPECT_EQ(FormatFreqText(20158.7), "20.16KHz");
-    EXPECT_EQ(FormatBandFreqText(19.7), "19.7Hz");
-    EXPECT_EQ(FormatBandFreqText(977.2), "977.2Hz");
-    EXPECT_EQ(FormatBandFreqText(1000), "1.00KHz");
-    EXPECT_EQ(FormatBandFreqText(20158.7), "20.16KHz");
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case kFreq[] = {{19.686, " 19.7Hz"},  {FreqStepToValue(0), " 19.7Hz"},
+                          {999.9, " 999.9Hz"},  {500, " 500.0Hz"},
+                          {5, "  5.0Hz"},       {1000, "1.00KHz"},
+                          {20158.7, "20.16KHz"}};
+    for (const Case& c : kFreq) EXPECT_EQ(FormatFreqText(c.value), c.text) << c.value;
+    const Case kBandFreq[] = {
+        {19.7, "19.7Hz"}, {977.2, "977.2Hz"}, {1000, "1.00KHz"}, {20158.7, "20.16KHz"}};
+    for (const Case& c : kBandFreq) EXPECT_EQ(FormatBandFreqText(c.value), c.text) << c.value;
 
     // The fewest digits that show the number, up to 15 significant; never "-0".
-    EXPECT_EQ(FormatBandGainText(-3.5), "-3.5dB");
-    EXPECT_EQ(FormatBandGainText(0), "0dB");
-    EXPECT_EQ(FormatBandGainText(-0.0), "0dB");
-    EXPECT_EQ(FormatBandGainText(12), "12dB");
-    EXPECT_EQ(FormatBandGainText(0.3), "0.3dB");
-    EXPECT_EQ(FormatBandGainText(PositionToGain(-117)), "-11.7dB");
-    EXPECT_EQ(FormatBandGainText(1.0 / 3), "0.333333333333333dB");
+    const Case kBandGain[] = {{-3.5, "-3.5dB"},
+                              {0, "0dB"},
+                              {-0.0, "0dB"},
+                              {12, "12dB"},
+                              {0.3, "0.3dB"},
+                              {PositionToGain(-117), "-11.7dB"},
+                              {1.0 / 3, "0.333333333333333dB"}};
+    for (const Case& c : kBandGain) EXPECT_EQ(FormatBandGainText(c.value), c.text) << c.value;
 
-    EXPECT_EQ(FormatGainText(120), "+0.0dB");
-    EXPECT_EQ(FormatGainText(119), "-0.1dB");
-    EXPECT_EQ(FormatGainText(0), "-12.0dB");
-    EXPECT_EQ(FormatGainText(240), "+12.0dB");
-    EXPECT_EQ(FormatGainText(155), "+3.5dB");
-
-    EXPECT_EQ(FormatQText(0), "0.40");
-    EXPECT_EQ(FormatQText(20), "1.26");
-    EXPECT_EQ(FormatQText(100), "128.00");
-    EXPECT_EQ(FormatQText(-5), "0.40");
-    EXPECT_EQ(FormatQText(500), "128.00");
+    struct StepCase {
+        int step;
+        const char* text;
+    };
+    const StepCase kGain[] = {
+        {120, "+0.0dB"}, {119, "-0.1dB"}, {0, "-12.0dB"}, {240, "+12.0dB"}, {155, "+3.5dB"}};
+    for (const StepCase& c : kGain) EXPECT_EQ(FormatGainText(c.step), c.text) << c.step;
+    const StepCase kQ[] = {
+        {0, "0.40"}, {20, "1.26"}, {100, "128.00"}, {-5, "0.40"}, {500, "128.00"}};
+    for (const StepCase& c : kQ) EXPECT_EQ(FormatQText(c.step), c.text) << c.step;
 }
 
 // The GUI toolkit switches the C library to the user's locale; the texts must keep their

@@ -216,8 +216,7 @@ void TRzBmpButton::Dispatch(TMessage& m) {
         return;
     }
     if (m.Msg == CM_DIALOGCHAR) {
-        char ch = char(std::toupper(int(m.WParam & 0xFF)));
-        if (ch && ch == AcceleratorOf(Caption()) && Enabled()) {
+        if (IsAcceleratorPress(m, Caption()) && Enabled()) {
             Click();
             m.Result = 1;
             return;

@@ -333,15 +333,13 @@ void TRzButton::Dispatch(TMessage& m) {
             }
             break;
         }
-        case CM_DIALOGCHAR: {
-            char ch = char(std::toupper(int(m.WParam & 0xFF)));
-            if (ch && ch == AcceleratorOf(Caption()) && CanFocus()) {
+        case CM_DIALOGCHAR:
+            if (IsAcceleratorPress(m, Caption()) && CanFocus()) {
                 Click();
                 m.Result = 1;
                 return;
             }
             break;
-        }
         default:
             break;
     }

@@ -758,3 +758,8 @@ char AcceleratorOf(const std::string& text) {
     }
     return 0;
 }
+
+bool IsAcceleratorPress(const TMessage& m, const std::string& caption) {
+    const char ch = char(std::toupper(int(m.WParam & 0xFF)));
+    return ch && ch == AcceleratorOf(caption);
+}

@@ -153,3 +153,5 @@ bool IsWindowsVersionOrLater(int kind);
 
 // The character an "&" marks in text (0 when none), upper-cased.
 char AcceleratorOf(const std::string& text);
+// Whether a dialog character message carries the character an "&" marks in caption.
+bool IsAcceleratorPress(const TMessage& m, const std::string& caption);

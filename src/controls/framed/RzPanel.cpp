@@ -517,8 +517,7 @@ void TRzCustomGroupBox::ApplyFrameController() {
 
 void TRzCustomGroupBox::Dispatch(TMessage& m) {
     if (m.Msg == CM_DIALOGCHAR) {
-        char ch = char(std::toupper(int(m.WParam & 0xFF)));
-        if (ch && ch == AcceleratorOf(Caption()) && CanFocus()) {
+        if (IsAcceleratorPress(m, Caption()) && CanFocus()) {
             for (TWinControl* w : TabList()) {
                 if (w->CanFocus()) {
                     w->SetFocus();

@@ -323,8 +323,7 @@ void TRzShapeButton::TextChanged() {
 
 void TRzShapeButton::Dispatch(TMessage& m) {
     if (m.Msg == CM_DIALOGCHAR) {
-        char ch = char(std::toupper(int(m.WParam & 0xFF)));
-        if (ch && ch == AcceleratorOf(Caption()) && Enabled()) {
+        if (IsAcceleratorPress(m, Caption()) && Enabled()) {
             Click();
             m.Result = 1;
             return;

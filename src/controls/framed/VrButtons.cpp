@@ -201,8 +201,7 @@ void TVrPowerButton::EnabledChanged() {
 
 void TVrPowerButton::Dispatch(TMessage& m) {
     if (m.Msg == CM_DIALOGCHAR) {
-        char ch = char(std::toupper(int(m.WParam & 0xFF)));
-        if (Enabled() && ch && ch == AcceleratorOf(Caption())) BaseClick();
+        if (Enabled() && IsAcceleratorPress(m, Caption())) BaseClick();
         m.Result = 0;  // other controls still see the character
         return;
     }
@@ -409,8 +408,7 @@ void TVrDemoButton::EnabledChanged() {
 
 void TVrDemoButton::Dispatch(TMessage& m) {
     if (m.Msg == CM_DIALOGCHAR) {
-        char ch = char(std::toupper(int(m.WParam & 0xFF)));
-        if (Enabled() && ch && ch == AcceleratorOf(Caption())) BaseClick();
+        if (Enabled() && IsAcceleratorPress(m, Caption())) BaseClick();
         m.Result = 0;
         return;
     }

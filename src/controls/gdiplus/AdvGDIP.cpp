@@ -42,11 +42,7 @@ TGPBrush* TGPBrush::Clone() const {
     return new TGPBrush(clone, s);
 }
 
-BrushType TGPBrush::GetType() {
-    BrushType t = BrushType(-1);
-    SetStatus(GdipGetBrushType(nativeBrush, &t));
-    return t;
-}
+BrushType TGPBrush::GetType() { return Query(GdipGetBrushType, nativeBrush, BrushType(-1)); }
 
 TGPSolidBrush::TGPSolidBrush(ARGB color) : TGPBrush(Empty{}) {
     GpBrush* b = nullptr;
@@ -67,9 +63,7 @@ TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backCol
     SetNativeBrush(b);
 }
 HatchStyle TGPHatchBrush::GetHatchStyle() {
-    HatchStyle h = HatchStyleHorizontal;
-    SetStatus(GdipGetHatchStyle(nativeBrush, &h));
-    return h;
+    return Query(GdipGetHatchStyle, nativeBrush, HatchStyleHorizontal);
 }
 Status TGPHatchBrush::GetForegroundColor(ARGB& color) {
     return SetStatus(GdipGetHatchForegroundColor(nativeBrush, &color));
@@ -124,9 +118,7 @@ Status TGPTextureBrush::SetWrapMode(WrapMode wrapMode) {
     return SetStatus(GdipSetTextureWrapMode(nativeBrush, wrapMode));
 }
 WrapMode TGPTextureBrush::GetWrapMode() {
-    WrapMode m = WrapModeTile;
-    SetStatus(GdipGetTextureWrapMode(nativeBrush, &m));
-    return m;
+    return Query(GdipGetTextureWrapMode, nativeBrush, WrapModeTile);
 }
 TGPImage* TGPTextureBrush::GetImage() {
     GpImage* img = nullptr;
@@ -193,9 +185,7 @@ Status TGPPathGradientBrush::SetCenterColor(ARGB color) {
     return lastResult;
 }
 int TGPPathGradientBrush::GetPointCount() {
-    int n = 0;
-    SetStatus(GdipGetPathGradientPointCount(nativeBrush, &n));
-    return n;
+    return Query(GdipGetPathGradientPointCount, nativeBrush, 0);
 }
 Status TGPPathGradientBrush::GetCenterPoint(TGPPointF& point) {
     return SetStatus(GdipGetPathGradientCenterPoint(nativeBrush, &point));
@@ -283,26 +273,14 @@ TGPBrush* TGPPen::GetBrush() {
     wrapper->nativeBrush = b;
     return wrapper;
 }
-BrushType TGPPen::GetPenType() {
-    BrushType t = BrushType(-1);
-    SetStatus(GdipGetPenFillType(nativePen, &t));
-    return t;
-}
-DashStyle TGPPen::GetDashStyle() {
-    DashStyle d = DashStyleSolid;
-    SetStatus(GdipGetPenDashStyle(nativePen, &d));
-    return d;
-}
+BrushType TGPPen::GetPenType() { return Query(GdipGetPenFillType, nativePen, BrushType(-1)); }
+DashStyle TGPPen::GetDashStyle() { return Query(GdipGetPenDashStyle, nativePen, DashStyleSolid); }
 Status TGPPen::SetDashStyle(DashStyle dashStyle) {
     return SetStatus(GdipSetPenDashStyle(nativePen, dashStyle));
 }
 Status TGPPen::SetEndCap(LineCap endCap) { return SetStatus(GdipSetPenEndCap(nativePen, endCap)); }
 Status TGPPen::SetWidth(float width) { return SetStatus(GdipSetPenWidth(nativePen, width)); }
-float TGPPen::GetWidth() {
-    float w = 0;
-    SetStatus(GdipGetPenWidth(nativePen, &w));
-    return w;
-}
+float TGPPen::GetWidth() { return Query(GdipGetPenWidth, nativePen, 0); }
 
 // ---- Paths ----------------------------------------------------------------------------------
 
@@ -321,15 +299,9 @@ Status TGPGraphicsPath::SetFillMode(FillMode fillMode) {
     return SetStatus(GdipSetPathFillMode(nativePath, fillMode));
 }
 FillMode TGPGraphicsPath::GetFillMode() {
-    FillMode m = FillModeAlternate;
-    SetStatus(GdipGetPathFillMode(nativePath, &m));
-    return m;
+    return Query(GdipGetPathFillMode, nativePath, FillModeAlternate);
 }
-int TGPGraphicsPath::GetPointCount() {
-    int n = 0;
-    SetStatus(GdipGetPointCount(nativePath, &n));
-    return n;
-}
+int TGPGraphicsPath::GetPointCount() { return Query(GdipGetPointCount, nativePath, 0); }
 Status TGPGraphicsPath::StartFigure() { return SetStatus(GdipStartPathFigure(nativePath)); }
 Status TGPGraphicsPath::CloseFigure() { return SetStatus(GdipClosePathFigure(nativePath)); }
 Status TGPGraphicsPath::AddLine(const TGPPointF& pt1, const TGPPointF& pt2) {
@@ -533,16 +505,8 @@ Status TGPMatrix::TransformVectors(TGPPointF* points, int count) {
 Status TGPMatrix::TransformVectors(TGPPoint* points, int count) {
     return SetStatus(GdipVectorTransformMatrixPointsI(nativeMatrix, points, count));
 }
-bool TGPMatrix::IsInvertible() {
-    bool r = false;
-    SetStatus(GdipIsMatrixInvertible(nativeMatrix, &r));
-    return r;
-}
-bool TGPMatrix::IsIdentity() {
-    bool r = false;
-    SetStatus(GdipIsMatrixIdentity(nativeMatrix, &r));
-    return r;
-}
+bool TGPMatrix::IsInvertible() { return Query(GdipIsMatrixInvertible, nativeMatrix, false); }
+bool TGPMatrix::IsIdentity() { return Query(GdipIsMatrixIdentity, nativeMatrix, false); }
 
 // ---- Images ---------------------------------------------------------------------------------
 
@@ -579,11 +543,7 @@ TGPImageFormat TGPImage::GetFormat() {
         if (*guid == g) return fmt;
     return ifUndefined;
 }
-PixelFormat TGPImage::GetPixelFormat() {
-    PixelFormat f = 0;
-    SetStatus(GdipGetImagePixelFormat(nativeImage, &f));
-    return f;
-}
+PixelFormat TGPImage::GetPixelFormat() { return Query(GdipGetImagePixelFormat, nativeImage, 0); }
 int TGPImage::GetPixelDepth() { return (GetPixelFormat() >> 8) & 0xFF; }
 bool TGPImage::HasPalette() { return (GetPixelFormat() & 0x10000) != 0; }
 bool TGPImage::HasAlphaChannel() { return (GetPixelFormat() & 0x40000) != 0; }
@@ -675,17 +635,13 @@ Status TGPGraphics::SetCompositingQuality(int quality) {
     return SetStatus(GdipSetCompositingQuality(nativeGraphics, quality));
 }
 int TGPGraphics::GetCompositingQuality() {
-    int q = -1;
-    SetStatus(GdipGetCompositingQuality(nativeGraphics, &q));
-    return q;
+    return Query(GdipGetCompositingQuality, nativeGraphics, -1);
 }
 Status TGPGraphics::SetTextRenderingHint(TextRenderingHint newMode) {
     return SetStatus(GdipSetTextRenderingHint(nativeGraphics, newMode));
 }
 TextRenderingHint TGPGraphics::GetTextRenderingHint() {
-    TextRenderingHint h = TextRenderingHintSystemDefault;
-    SetStatus(GdipGetTextRenderingHint(nativeGraphics, &h));
-    return h;
+    return Query(GdipGetTextRenderingHint, nativeGraphics, TextRenderingHintSystemDefault);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -80,6 +81,13 @@ class TGPStatusHolder : public TGdiplusBase {
 
   protected:
     Status SetStatus(Status status);
+    // What a getter of the flat layer answers for native, fallback when it fails (the failure
+    // is recorded).
+    template <class T, class Native, class Handle>
+    T Query(Status (*get)(Native, T*), Handle native, std::type_identity_t<T> fallback) {
+        SetStatus(get(native, &fallback));
+        return fallback;
+    }
     Status lastResult = Ok;
 };
 

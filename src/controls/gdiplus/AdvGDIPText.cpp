@@ -23,41 +23,29 @@ Status TGPStringFormat::SetAlignment(StringAlignment align) {
     return SetStatus(GdipSetStringFormatAlign(nativeFormat, align));
 }
 StringAlignment TGPStringFormat::GetAlignment() {
-    StringAlignment a = StringAlignmentNear;
-    SetStatus(GdipGetStringFormatAlign(nativeFormat, &a));
-    return a;
+    return Query(GdipGetStringFormatAlign, nativeFormat, StringAlignmentNear);
 }
 Status TGPStringFormat::SetLineAlignment(StringAlignment align) {
     return SetStatus(GdipSetStringFormatLineAlign(nativeFormat, align));
 }
 StringAlignment TGPStringFormat::GetLineAlignment() {
-    StringAlignment a = StringAlignmentNear;
-    SetStatus(GdipGetStringFormatLineAlign(nativeFormat, &a));
-    return a;
+    return Query(GdipGetStringFormatLineAlign, nativeFormat, StringAlignmentNear);
 }
 Status TGPStringFormat::SetFormatFlags(int flags) {
     return SetStatus(GdipSetStringFormatFlags(nativeFormat, flags));
 }
-int TGPStringFormat::GetFormatFlags() {
-    int f = 0;
-    SetStatus(GdipGetStringFormatFlags(nativeFormat, &f));
-    return f;
-}
+int TGPStringFormat::GetFormatFlags() { return Query(GdipGetStringFormatFlags, nativeFormat, 0); }
 Status TGPStringFormat::SetTrimming(StringTrimming trimming) {
     return SetStatus(GdipSetStringFormatTrimming(nativeFormat, trimming));
 }
 StringTrimming TGPStringFormat::GetTrimming() {
-    StringTrimming t = StringTrimmingNone;
-    SetStatus(GdipGetStringFormatTrimming(nativeFormat, &t));
-    return t;
+    return Query(GdipGetStringFormatTrimming, nativeFormat, StringTrimmingNone);
 }
 Status TGPStringFormat::SetHotkeyPrefix(HotkeyPrefix prefix) {
     return SetStatus(GdipSetStringFormatHotkeyPrefix(nativeFormat, prefix));
 }
 HotkeyPrefix TGPStringFormat::GetHotkeyPrefix() {
-    HotkeyPrefix p = HotkeyPrefixNone;
-    SetStatus(GdipGetStringFormatHotkeyPrefix(nativeFormat, &p));
-    return p;
+    return Query(GdipGetStringFormatHotkeyPrefix, nativeFormat, HotkeyPrefixNone);
 }
 
 // ---- Font families and fonts ----------------------------------------------------------------
@@ -112,21 +100,9 @@ TGPFont::TGPFont(const std::string& familyName, float emSize, TFontStyles style,
 }
 TGPFont::TGPFont(GpFont* font, Status status) : nativeFont(font) { lastResult = status; }
 TGPFont::~TGPFont() { GdipDeleteFont(nativeFont); }
-float TGPFont::GetSize() {
-    float s = 0;
-    SetStatus(GdipGetFontSize(nativeFont, &s));
-    return s;
-}
-int TGPFont::GetStyle() {
-    int s = 0;
-    SetStatus(GdipGetFontStyle(nativeFont, &s));
-    return s;
-}
-float TGPFont::GetHeight() {
-    float h = 0;
-    SetStatus(GdipGetFontHeight(nativeFont, &h));
-    return h;
-}
+float TGPFont::GetSize() { return Query(GdipGetFontSize, nativeFont, 0); }
+int TGPFont::GetStyle() { return Query(GdipGetFontStyle, nativeFont, 0); }
+float TGPFont::GetHeight() { return Query(GdipGetFontHeight, nativeFont, 0); }
 
 // ---- Text on graphics -----------------------------------------------------------------------
 

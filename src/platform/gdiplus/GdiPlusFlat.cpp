@@ -303,6 +303,22 @@ QPolygonF ToPolygon(const P* pts, int count) {
     return poly;
 }
 
+// The float and the integer point forms of each call below share one body.
+template <class P>
+Status DrawPolyline(GpGraphics* g, GpPen* pen, const P* points, int count) {
+    if (!points || count < 2) return InvalidParameter;
+    QPolygonF poly = ToPolygon(points, count);
+    return Stroke(g, pen, [&](QPainter& p) { p.drawPolyline(poly); });
+}
+
+template <class P>
+Status FillPolygon(GpGraphics* g, GpBrush* brush, const P* points, int count, FillMode mode) {
+    if (!points || count < 3) return InvalidParameter;
+    QPainterPath shape = ClosedFigure(ToPolygon(points, count));
+    shape.setFillRule(mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    return FillShape(g, brush, shape);
+}
+
 }  // namespace
 
 Status GdipDrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) {
@@ -310,15 +326,11 @@ Status GdipDrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, flo
 }
 
 Status GdipDrawLines(GpGraphics* g, GpPen* pen, const GpPointF* points, int count) {
-    if (!points || count < 2) return InvalidParameter;
-    QPolygonF poly = ToPolygon(points, count);
-    return Stroke(g, pen, [&](QPainter& p) { p.drawPolyline(poly); });
+    return DrawPolyline(g, pen, points, count);
 }
 
 Status GdipDrawLinesI(GpGraphics* g, GpPen* pen, const GpPoint* points, int count) {
-    if (!points || count < 2) return InvalidParameter;
-    QPolygonF poly = ToPolygon(points, count);
-    return Stroke(g, pen, [&](QPainter& p) { p.drawPolyline(poly); });
+    return DrawPolyline(g, pen, points, count);
 }
 
 Status GdipDrawArc(GpGraphics* g, GpPen* pen, float x, float y, float w, float h, float start,
@@ -363,18 +375,12 @@ Status GdipFillEllipse(GpGraphics* g, GpBrush* brush, float x, float y, float w,
 
 Status GdipFillPolygon(GpGraphics* g, GpBrush* brush, const GpPointF* points, int count,
                        FillMode mode) {
-    if (!points || count < 3) return InvalidParameter;
-    QPainterPath shape = ClosedFigure(ToPolygon(points, count));
-    shape.setFillRule(mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
-    return FillShape(g, brush, shape);
+    return FillPolygon(g, brush, points, count, mode);
 }
 
 Status GdipFillPolygonI(GpGraphics* g, GpBrush* brush, const GpPoint* points, int count,
                         FillMode mode) {
-    if (!points || count < 3) return InvalidParameter;
-    QPainterPath shape = ClosedFigure(ToPolygon(points, count));
-    shape.setFillRule(mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
-    return FillShape(g, brush, shape);
+    return FillPolygon(g, brush, points, count, mode);
 }
 
 Status GdipFillPath(GpGraphics* g, GpBrush* brush, GpPath* path) {
@@ -1149,17 +1155,45 @@ Status GdipAddPathLine(GpPath* path, float x1, float y1, float x2, float y2) {
     AddPoint(path, QPointF(x2, y2), true);
     return Ok;
 }
-Status GdipAddPathLine2(GpPath* path, const GpPointF* points, int count) {
+namespace {
+
+// The float and the integer point forms of each call below share one body.
+template <class P>
+Status AddLines(GpPath* path, const P* points, int count) {
     if (!path || !points || count < 1) return InvalidParameter;
     NotEllipse(path);
     for (int i = 0; i < count; ++i) AddPoint(path, QPointF(points[i].X, points[i].Y), true);
     return Ok;
 }
-Status GdipAddPathLine2I(GpPath* path, const GpPoint* points, int count) {
-    if (!path || !points || count < 1) return InvalidParameter;
-    NotEllipse(path);
-    for (int i = 0; i < count; ++i) AddPoint(path, QPointF(points[i].X, points[i].Y), true);
+
+template <class P>
+Status AddCurve(GpPath* path, const P* points, int count, float tension) {
+    if (!path || !points || count < 2) return InvalidParameter;
+    std::vector<QPointF> pts(count);
+    for (int i = 0; i < count; ++i) pts[i] = QPointF(points[i].X, points[i].Y);
+    AddCardinal(path, pts.data(), count, tension);
     return Ok;
+}
+
+template <class P>
+Status AddPolygon(GpPath* path, const P* points, int count) {
+    if (!path || !points || count < 3) return InvalidParameter;
+    NotEllipse(path);
+    QPolygonF poly = ToPolygon(points, count);
+    path->path.addPolygon(poly);
+    path->path.closeSubpath();
+    path->points.insert(path->points.end(), poly.begin(), poly.end());
+    path->figureOpen = false;
+    return Ok;
+}
+
+}  // namespace
+
+Status GdipAddPathLine2(GpPath* path, const GpPointF* points, int count) {
+    return AddLines(path, points, count);
+}
+Status GdipAddPathLine2I(GpPath* path, const GpPoint* points, int count) {
+    return AddLines(path, points, count);
 }
 Status GdipAddPathArc(GpPath* path, float x, float y, float w, float h, float start, float sweep) {
     if (!path || w <= 0 || h <= 0) return InvalidParameter;
@@ -1182,21 +1216,13 @@ Status GdipAddPathBezier(GpPath* path, float x1, float y1, float x2, float y2, f
     return Ok;
 }
 Status GdipAddPathCurve2(GpPath* path, const GpPointF* points, int count, float tension) {
-    if (!path || !points || count < 2) return InvalidParameter;
-    std::vector<QPointF> pts(count);
-    for (int i = 0; i < count; ++i) pts[i] = QPointF(points[i].X, points[i].Y);
-    AddCardinal(path, pts.data(), count, tension);
-    return Ok;
+    return AddCurve(path, points, count, tension);
 }
 Status GdipAddPathCurve(GpPath* path, const GpPointF* points, int count) {
     return GdipAddPathCurve2(path, points, count, 0.5f);
 }
 Status GdipAddPathCurve2I(GpPath* path, const GpPoint* points, int count, float tension) {
-    if (!path || !points || count < 2) return InvalidParameter;
-    std::vector<QPointF> pts(count);
-    for (int i = 0; i < count; ++i) pts[i] = QPointF(points[i].X, points[i].Y);
-    AddCardinal(path, pts.data(), count, tension);
-    return Ok;
+    return AddCurve(path, points, count, tension);
 }
 Status GdipAddPathCurveI(GpPath* path, const GpPoint* points, int count) {
     return GdipAddPathCurve2I(path, points, count, 0.5f);
@@ -1238,24 +1264,10 @@ Status GdipAddPathPie(GpPath* path, float x, float y, float w, float h, float st
     return Ok;
 }
 Status GdipAddPathPolygon(GpPath* path, const GpPointF* points, int count) {
-    if (!path || !points || count < 3) return InvalidParameter;
-    NotEllipse(path);
-    QPolygonF poly = ToPolygon(points, count);
-    path->path.addPolygon(poly);
-    path->path.closeSubpath();
-    path->points.insert(path->points.end(), poly.begin(), poly.end());
-    path->figureOpen = false;
-    return Ok;
+    return AddPolygon(path, points, count);
 }
 Status GdipAddPathPolygonI(GpPath* path, const GpPoint* points, int count) {
-    if (!path || !points || count < 3) return InvalidParameter;
-    NotEllipse(path);
-    QPolygonF poly = ToPolygon(points, count);
-    path->path.addPolygon(poly);
-    path->path.closeSubpath();
-    path->points.insert(path->points.end(), poly.begin(), poly.end());
-    path->figureOpen = false;
-    return Ok;
+    return AddPolygon(path, points, count);
 }
 Status GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds) {
     if (!path || !bounds) return InvalidParameter;

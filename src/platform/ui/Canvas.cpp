@@ -60,6 +60,31 @@ QPainter::CompositionMode PenModeComposition(TPenMode mode) {
     }
 }
 
+// The raster operation of a copy mode (0: drawn over, as a picture is).
+QPainter::CompositionMode CopyModeComposition(TCopyMode mode) {
+    switch (mode) {
+        case 0:
+            return QPainter::CompositionMode_SourceOver;
+        case cmSrcAnd:
+            return QPainter::RasterOp_SourceAndDestination;
+        case cmSrcPaint:
+        case cmPatPaint:
+            return QPainter::RasterOp_SourceOrDestination;
+        case cmSrcInvert:
+            return QPainter::RasterOp_SourceXorDestination;
+        case cmNotSrcCopy:
+            return QPainter::RasterOp_NotSource;
+        case cmMergePaint:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case cmSrcErase:
+            return QPainter::RasterOp_SourceAndNotDestination;
+        case cmNotSrcErase:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        default:  // cmSrcCopy, cmMergeCopy and the rest copy the source as it is
+            return QPainter::CompositionMode_Source;
+    }
+}
+
 // Cosmetic dash patterns in pixels (on, off, ...).
 QVector<qreal> DashPattern(TPenStyle style) {
     switch (style) {
@@ -886,41 +911,7 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& image, const TRect& s, 
                 line[x] = 0xFF000000 | (mode == cmMergeCopy ? (line[x] & pat) : (~line[x] | pat));
         }
     }
-    QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
-    switch (mode) {
-        case 0:
-            break;
-        case cmSrcCopy:
-        case cmMergeCopy:
-            m = QPainter::CompositionMode_Source;
-            break;
-        case cmSrcAnd:
-            m = QPainter::RasterOp_SourceAndDestination;
-            break;
-        case cmSrcPaint:
-        case cmPatPaint:
-            m = QPainter::RasterOp_SourceOrDestination;
-            break;
-        case cmSrcInvert:
-            m = QPainter::RasterOp_SourceXorDestination;
-            break;
-        case cmNotSrcCopy:
-            m = QPainter::RasterOp_NotSource;
-            break;
-        case cmMergePaint:
-            m = QPainter::RasterOp_NotSourceOrDestination;
-            break;
-        case cmSrcErase:
-            m = QPainter::RasterOp_SourceAndNotDestination;
-            break;
-        case cmNotSrcErase:
-            m = QPainter::RasterOp_NotSourceAndNotDestination;
-            break;
-        default:
-            m = QPainter::CompositionMode_Source;
-            break;
-    }
-    p->setCompositionMode(m);
+    p->setCompositionMode(CopyModeComposition(mode));
     p->drawImage(area.topLeft(), asItIs ? image : part);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

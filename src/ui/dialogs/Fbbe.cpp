@@ -3,30 +3,27 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvTrackBar.h"
 #include "controls/gdiplus/CurvyControls.h"
-#include "link/Lcmd.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/DialogHost.h"
 #include "ui/dialogs/Fbbeinformation.h"
-#include "ui/dialogs/Fexciter.h"
 
 TfmBbe* fmBbe = nullptr;
 
 namespace {
 
-// The music channel and the unit's sub-band numbers of the BBE's low and high band.
+// The BBE works on the music channel; its low band is the unit's sub-band 4, its high band 1.
 constexpr int kMusicChannel = 2;
-constexpr int kSubBand[2] = {4, 1};
-constexpr TCrossoverPreset kExpert{10, 57, 242, 14};
-constexpr TCrossoverPreset kKaraoke{10, 66, 214, 16};
-
-constexpr TCrossoverBandNames kBands[2] = {
-    {"isBbeLowFreq", "isBbeLowGain", "cvdBbeLowFreq", "cvdBbeLowGain"},
-    {"isBbeHighFreq", "isBbeHighGain", "cvdBbeHighFreq", "cvdBbeHighGain"},
+constexpr TCrossoverLayout kLayout{
+    {{"isBbeLowFreq", "isBbeLowGain", "cvdBbeLowFreq", "cvdBbeLowGain"},
+     {"isBbeHighFreq", "isBbeHighGain", "cvdBbeHighFreq", "cvdBbeHighGain"}},
+    {4, 1},
+    {10, 57, 242, 14},
+    {10, 66, 214, 16},
 };
 
 }  // namespace
 
-TfmBbe::TfmBbe(TComponent* owner) : TForm(owner) {
+TfmBbe::TfmBbe(TComponent* owner) : TCrossoverForm(owner, kLayout) {
     RegisterHandler("FormShow", &TfmBbe::FormShow);
     RegisterHandler("isBbeLowFreqChange", &TfmBbe::isBbeLowFreqChange);
     RegisterHandler("isBbeHighFreqChange", &TfmBbe::isBbeHighFreqChange);
@@ -77,37 +74,9 @@ void TfmBbe::isBbeLowFreqChange(TObject* Sender) { BandChange(Sender, 0); }
 
 void TfmBbe::isBbeHighFreqChange(TObject* Sender) { BandChange(Sender, 1); }
 
-void TfmBbe::BandChange(TObject* sender, int high) {
-    if (!ShowCrossoverReadout(*this, sender, kBands[high], high == 0)) return;
-    if (Loading == 1) return;
-    SendBand(high, 0);
-}
+int TfmBbe::CrossoverChannel() const { return kMusicChannel; }
 
-void TfmBbe::SendBand(int high, int force) {
-    auto* f = FindComponent<TAdvTrackBar>(kBands[high].Freq);
-    auto* g = FindComponent<TAdvTrackBar>(kBands[high].Gain);
-    if (!f || !g) return;
-    IDialogHost& h = DialogHost();
-    h.SetBbeXover(g->Position(), f->Position(), high);
-    h.SendCmd(CM_MCS_BBE_XOVER(h.GetDeviceAddress(), kMusicChannel, g->Position(), f->Position(),
-                               kSubBand[high]),
-              force, kPackFrame);
-}
-
-void TfmBbe::ApplyPreset(const TCrossoverPreset& p) {
-    Loading = 1;
-    isBbeLowGain->SetPosition(p.LowGain);
-    isBbeLowFreq->SetPosition(p.LowFreq);
-    isBbeHighFreq->SetPosition(p.HighFreq);
-    isBbeHighGain->SetPosition(p.HighGain);
-    SendBand(0, 1);
-    SendBand(1, 1);
-    Loading = 0;
-}
-
-void TfmBbe::bnExpertClick(TObject*) { ApplyPreset(kExpert); }
-
-void TfmBbe::bnKaraokeClick(TObject*) { ApplyPreset(kKaraoke); }
+void TfmBbe::StoreBand(int high, int gain, int freq) { DialogHost().SetBbeXover(gain, freq, high); }
 
 void TfmBbe::rzbMode0Click(TObject* Sender) {
     if (auto* b = dynamic_cast<TComponent*>(Sender)) DialogHost().SetBbeMode(b->Tag());

@@ -4,31 +4,22 @@
 // main window fills the sliders from the model; every slider change is stored through it and
 // sent at once as a crossover command.
 
-#include <cstdint>
-
-#include "platform/ui/Forms.h"
+#include "ui/dialogs/CrossoverForm.h"
 
 class TAdvTrackBar;
 class TCurvyEdit;
 class TRzBmpButton;
-struct TCrossoverPreset;
 
-class TfmBbe : public TForm {
+class TfmBbe : public TCrossoverForm {
   public:
     explicit TfmBbe(TComponent* owner = nullptr);
     ~TfmBbe() override;
 
-    void SetLoading(uint8_t loading) { Loading = loading; }
-
     void FormShow(TObject* Sender);
     void isBbeLowFreqChange(TObject* Sender);
     void isBbeHighFreqChange(TObject* Sender);
-    void bnExpertClick(TObject* Sender);
-    void bnKaraokeClick(TObject* Sender);
     void rzbMode0Click(TObject* Sender);
     void sbBbeAutoClick(TObject* Sender);
-
-    uint8_t Loading = 0;
 
     TAdvTrackBar* isBbeLowFreq = nullptr;
     TAdvTrackBar* isBbeLowGain = nullptr;
@@ -45,9 +36,8 @@ class TfmBbe : public TForm {
     TRzBmpButton* bnKaraoke = nullptr;
 
   private:
-    void BandChange(TObject* sender, int high);
-    void SendBand(int high, int force);
-    void ApplyPreset(const TCrossoverPreset& p);
+    int CrossoverChannel() const override;
+    void StoreBand(int high, int gain, int freq) override;
 };
 
 extern TfmBbe* fmBbe;

@@ -4,55 +4,26 @@
 // main window and sent at once as a crossover command.
 
 #include <cstdint>
-#include <string>
 
-#include "platform/ui/Forms.h"
+#include "ui/dialogs/CrossoverForm.h"
 
 class TAdvTrackBar;
 class TCurvyEdit;
-class TLabel;
 class TRzBmpButton;
 
-// The crossover readout: hertz below 1 kHz ("%4.1fHz"), kilohertz from there ("%4.2fKHz");
-// the low band's readout has one blank before the number.
-std::string CrossoverFreqText(int step, bool lowBand);
-// The gain readout: the slider position × 5.
-std::string CrossoverGainText(int position);
-
-struct TCrossoverPreset {
-    int LowGain, LowFreq, HighFreq, HighGain;
-};
-
-// The controls of one crossover band: its two sliders and their readouts.
-struct TCrossoverBandNames {
-    const char* Freq;
-    const char* Gain;
-    const char* FreqText;
-    const char* GainText;
-};
-
-// Writes the readout of the band slider sender (Tag 0 frequency, else gain) on form; false when
-// sender is no slider or the readout is missing.
-bool ShowCrossoverReadout(TForm& form, TObject* sender, const TCrossoverBandNames& band,
-                          bool lowBand);
-
-class TfmExciter : public TForm {
+class TfmExciter : public TCrossoverForm {
   public:
     explicit TfmExciter(TComponent* owner = nullptr);
     ~TfmExciter() override;
 
     void SetChannel(uint8_t channel) { Channel = channel; }
-    void SetLoading(uint8_t loading) { Loading = loading; }
 
     void FormShow(TObject* Sender);
     void isExciterLowFreqChange(TObject* Sender);
     void isExciterHighFreqChange(TObject* Sender);
     void bnBypassClick(TObject* Sender);
-    void bnExpertClick(TObject* Sender);
-    void bnKaraokeClick(TObject* Sender);
 
     int32_t Channel = 0;
-    uint8_t Loading = 0;
 
     TAdvTrackBar* isExciterLowFreq = nullptr;
     TAdvTrackBar* isExciterLowGain = nullptr;
@@ -67,9 +38,8 @@ class TfmExciter : public TForm {
     TRzBmpButton* bnKaraoke = nullptr;
 
   private:
-    void BandChange(TObject* sender, int high);
-    void SendBand(int high, int force);
-    void ApplyPreset(const TCrossoverPreset& p);
+    int CrossoverChannel() const override { return Channel; }
+    void StoreBand(int high, int gain, int freq) override;
 };
 
 extern TfmExciter* fmExciter;

@@ -59,6 +59,24 @@ struct Recorder {
     }
 };
 
+// Records the socket's errors and silences them (no error box).
+struct ErrorRecorder {
+    std::vector<std::pair<TErrorEvent, int>> errors;
+    void Attach(TClientSocket& s) {
+        s.OnError = [this](void*, TCustomWinSocket*, TErrorEvent ev, int& code) {
+            errors.push_back({ev, code});
+            code = 0;
+        };
+    }
+};
+
+// Starts a connection to address:port.
+void Connect(TClientSocket& s, const std::string& address, int port) {
+    s.SetAddress(address);
+    s.SetPort(port);
+    s.SetActive(true);
+}
+
 class ErrorBoxRecorder {
   public:
     ErrorBoxRecorder() {
@@ -75,9 +93,7 @@ TEST(ClientSocket, BytesSentWhileConnectingGoOutOnConnect) {
     TClientSocket socket;
     Recorder rec;
     rec.Attach(socket);
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(server.Port());
-    socket.SetActive(true);
+    Connect(socket, "127.0.0.1", server.Port());
     EXPECT_TRUE(socket.Active());
     const char scan[] = "\x10\x02\x00\x01\x01\x10\x10\x03\x03";
     EXPECT_EQ(socket.Socket()->SendBuf(scan, 9), 9);
@@ -94,9 +110,7 @@ TEST(ClientSocket, LargeArrivalsAreReadAHundredBytesAtATimeWithNothingLost) {
     TClientSocket socket;
     Recorder rec;
     rec.Attach(socket);
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(server.Port());
-    socket.SetActive(true);
+    Connect(socket, "127.0.0.1", server.Port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
     std::string data;
     for (int i = 0; i < 450; ++i) data.push_back(static_cast<char>(i * 7));
@@ -110,17 +124,12 @@ TEST(ClientSocket, LargeArrivalsAreReadAHundredBytesAtATimeWithNothingLost) {
 TEST(ClientSocket, SilencedErrorReachesNoBoxAndLeavesTheSocketInactive) {
     ErrorBoxRecorder box;
     TClientSocket socket;
-    std::vector<std::pair<TErrorEvent, int>> errors;
-    socket.OnError = [&](void*, TCustomWinSocket*, TErrorEvent ev, int& code) {
-        errors.push_back({ev, code});
-        code = 0;
-    };
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(UnusedPort());
-    socket.SetActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 5000));
-    EXPECT_EQ(errors[0].first, eeConnect);
-    EXPECT_EQ(errors[0].second, 10061);
+    ErrorRecorder rec;
+    rec.Attach(socket);
+    Connect(socket, "127.0.0.1", UnusedPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.errors.empty(); }, 5000));
+    EXPECT_EQ(rec.errors[0].first, eeConnect);
+    EXPECT_EQ(rec.errors[0].second, 10061);
     EXPECT_TRUE(box.texts.empty());
     EXPECT_FALSE(socket.Active());
     // A write after the failed attempt is refused rather than kept for ever.
@@ -135,35 +144,26 @@ TEST(ClientSocket, UnderLoopbackOnlyOtherAddressesAreRefused) {
          {"203.0.113.7", "198.51.100.1", "255.0.0.1", "::ffff:203.0.113.7", "unit.example"}) {
         ErrorBoxRecorder box;
         TClientSocket socket;
-        std::vector<std::pair<TErrorEvent, int>> errors;
-        socket.OnError = [&](void*, TCustomWinSocket*, TErrorEvent ev, int& code) {
-            errors.push_back({ev, code});
-            code = 0;
-        };
-        socket.SetAddress(address);
-        socket.SetPort(9761);
-        socket.SetActive(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 5000)) << address;
-        EXPECT_EQ(errors[0].first, eeConnect) << address;
-        EXPECT_EQ(errors[0].second, 10061) << address;
+        ErrorRecorder rec;
+        rec.Attach(socket);
+        Connect(socket, address, 9761);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rec.errors.empty(); }, 5000)) << address;
+        EXPECT_EQ(rec.errors[0].first, eeConnect) << address;
+        EXPECT_EQ(rec.errors[0].second, 10061) << address;
         EXPECT_FALSE(socket.Active()) << address;
     }
     Server server;
     TClientSocket socket;
     Recorder rec;
     rec.Attach(socket);
-    socket.SetAddress("localhost");
-    socket.SetPort(server.Port());
-    socket.SetActive(true);
+    Connect(socket, "localhost", server.Port());
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
 }
 
 TEST(ClientSocket, ErrorNotSilencedReachesTheErrorBox) {
     ErrorBoxRecorder box;
     TClientSocket socket;
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(UnusedPort());
-    socket.SetActive(true);
+    Connect(socket, "127.0.0.1", UnusedPort());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box.texts.empty(); }, 5000));
     EXPECT_NE(box.texts[0].find("10061"), std::string::npos) << box.texts[0];
 }
@@ -171,9 +171,7 @@ TEST(ClientSocket, ErrorNotSilencedReachesTheErrorBox) {
 TEST(ClientSocket, KeptBytesAreBoundedAndDroppedByDeactivation) {
     Server server;
     TClientSocket socket;
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(server.Port());
-    socket.SetActive(true);
+    Connect(socket, "127.0.0.1", server.Port());
     std::string big(TClientSocket::kMaxPendingBytes, 'a');
     EXPECT_EQ(socket.Socket()->SendBuf(big.data(), static_cast<int>(big.size())),
               static_cast<int>(big.size()));
@@ -193,9 +191,7 @@ TEST(ClientSocket, FarEndClosingEndsTheConnectionWithoutAnError) {
     TClientSocket socket;
     Recorder rec;
     rec.Attach(socket);
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(server.Port());
-    socket.SetActive(true);
+    Connect(socket, "127.0.0.1", server.Port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket.Socket()->Connected(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
     server.Client()->close();
@@ -214,9 +210,7 @@ TEST(ClientSocket, AHandlerMayCloseTheSocketFromItsOwnReadEvent) {
         ++reads;
         socket.SetActive(false);
     };
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(server.Port());
-    socket.SetActive(true);
+    Connect(socket, "127.0.0.1", server.Port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
     std::string data(300, 'z');
     server.Client()->write(data.data(), data.size());

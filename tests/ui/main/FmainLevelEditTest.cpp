@@ -9,49 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "RecordingLink.h"
+#include "MainEqFixture.h"
 #include "controls/framed/RzBmpBtn.h"
-#include "controls/framed/VrButtons.h"
-#include "controls/gdiplus/CurvyControls.h"
-#include "link/Lcmd.h"
 #include "link/Llink.h"
 #include "platform/ui/ComCtrls.h"
-#include "platform/ui/StdCtrls.h"
-#include "ui/main/Fmain.h"
-#include "ui/main/FmainTrack.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Frame(const LCmd& cmd) { return cmd.Pack(kPackFrame); }
-
-class FmainLevelEdit : public ::testing::Test {
+class FmainLevelEdit : public MainEqFixture {
   protected:
     void SetUp() override {
-        main_ = std::make_unique<TfmMain>(nullptr);
-        fmMain = main_.get();
-        main_->DoCreate();
+        MainEqFixture::SetUp();
+        // Set up with no link, so nothing of it goes out.
+        main_->ComLink = nullptr;
         main_->InfoBox = [this](const std::string& m) { infos_.push_back(m); };
         // Limiters open, so the volumes below are not held back.
         for (int ch : {0, 2, 7}) main_->UnitControl->SetLimit(ch, 100);
         main_->ComLink = &link_;
-    }
-    void TearDown() override {
-        main_->ComLink = nullptr;
-        main_.reset();
-        fmMain = nullptr;
-    }
-    template <class T = TControl>
-    T* C(const std::string& name) {
-        auto* c = main_->FindComponent<T>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    TTrack S(const std::string& name) {
-        TTrack t = FindTrack(*main_, name);
-        EXPECT_TRUE(static_cast<bool>(t)) << name;
-        return t;
     }
     std::string Text(const std::string& name) { return C(name)->Text(); }
     // A user's click on a bitmap button: a grouped button latches first.
@@ -64,13 +38,9 @@ class FmainLevelEdit : public ::testing::Test {
     void ExpectOnly(const Bytes& expected, const std::string& what) {
         ASSERT_FALSE(link_.frames.empty()) << what;
         for (const Bytes& f : link_.frames) EXPECT_EQ(f, expected) << what;
-        link_.frames.clear();
-        link_.forced.clear();
+        Quiet();
     }
-    uint8_t A() { return main_->GetDeviceAddress(); }
 
-    std::unique_ptr<TfmMain> main_;
-    RecordingLink link_;
     std::vector<std::string> infos_;
 };
 

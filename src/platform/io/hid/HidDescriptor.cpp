@@ -668,6 +668,21 @@ THidDescriptor::Found THidDescriptor::FindValue(int type, USAGE page, uint16_t l
     return r;
 }
 
+THidDescriptor::Found THidDescriptor::FindReportValue(int type, USAGE page, uint16_t link,
+                                                      USAGE usage, std::span<const uint8_t> report,
+                                                      bool array) const {
+    Found r;
+    r.Status = CheckReport(type, report);
+    if (r.Status != HIDP_STATUS_SUCCESS) return r;
+    r = FindValue(type, page, link, usage, report[0]);
+    if (!r.Caps) return r;
+    // A value array is one usage over several elements.
+    const bool isArray = !r.Caps->Usage.IsRange && r.Caps->Elements > 1;
+    if (isArray != array)
+        return {nullptr, array ? HIDP_STATUS_NOT_VALUE_ARRAY : HIDP_STATUS_IS_VALUE_ARRAY};
+    return r;
+}
+
 namespace {
 
 uint32_t ElementBit(const THidField& f, const THidCapsEntry& c, uint32_t element) {
@@ -679,12 +694,9 @@ uint32_t ElementBit(const THidField& f, const THidCapsEntry& c, uint32_t element
 NTSTATUS THidDescriptor::GetUsageValue(int type, USAGE page, uint16_t link, USAGE usage,
                                        uint32_t* value, std::span<const uint8_t> report) const {
     if (!value) return HIDP_STATUS_INTERNAL_ERROR;
-    NTSTATUS st = CheckReport(type, report);
-    if (st != HIDP_STATUS_SUCCESS) return st;
-    Found fd = FindValue(type, page, link, usage, report[0]);
+    Found fd = FindReportValue(type, page, link, usage, report, false);
     if (!fd.Caps) return fd.Status;
     const THidCapsEntry& c = *fd.Caps;
-    if (!c.Usage.IsRange && c.Elements > 1) return HIDP_STATUS_IS_VALUE_ARRAY;
     const THidField& f = fields_[c.Field];
     *value = HidReadBits(report, ElementBit(f, c, usage - c.Usage.Min), f.BitSize);
     return HIDP_STATUS_SUCCESS;
@@ -692,12 +704,9 @@ NTSTATUS THidDescriptor::GetUsageValue(int type, USAGE page, uint16_t link, USAG
 
 NTSTATUS THidDescriptor::SetUsageValue(int type, USAGE page, uint16_t link, USAGE usage,
                                        uint32_t value, std::span<uint8_t> report) const {
-    NTSTATUS st = CheckReport(type, report);
-    if (st != HIDP_STATUS_SUCCESS) return st;
-    Found fd = FindValue(type, page, link, usage, report[0]);
+    Found fd = FindReportValue(type, page, link, usage, report, false);
     if (!fd.Caps) return fd.Status;
     const THidCapsEntry& c = *fd.Caps;
-    if (!c.Usage.IsRange && c.Elements > 1) return HIDP_STATUS_IS_VALUE_ARRAY;
     const THidField& f = fields_[c.Field];
     HidWriteBits(report, ElementBit(f, c, usage - c.Usage.Min), f.BitSize, value);
     return HIDP_STATUS_SUCCESS;
@@ -725,12 +734,9 @@ NTSTATUS THidDescriptor::GetScaledUsageValue(int type, USAGE page, uint16_t link
                                              int32_t* value,
                                              std::span<const uint8_t> report) const {
     if (!value) return HIDP_STATUS_INTERNAL_ERROR;
-    NTSTATUS st = CheckReport(type, report);
-    if (st != HIDP_STATUS_SUCCESS) return st;
-    Found fd = FindValue(type, page, link, usage, report[0]);
+    Found fd = FindReportValue(type, page, link, usage, report, false);
     if (!fd.Caps) return fd.Status;
     const THidCapsEntry& c = *fd.Caps;
-    if (!c.Usage.IsRange && c.Elements > 1) return HIDP_STATUS_IS_VALUE_ARRAY;
     const THidField& f = fields_[c.Field];
     auto s = ScaleOf(f);
     if (!s) return HIDP_STATUS_BAD_LOG_PHY_VALUES;
@@ -749,12 +755,9 @@ NTSTATUS THidDescriptor::GetScaledUsageValue(int type, USAGE page, uint16_t link
 
 NTSTATUS THidDescriptor::SetScaledUsageValue(int type, USAGE page, uint16_t link, USAGE usage,
                                              int32_t value, std::span<uint8_t> report) const {
-    NTSTATUS st = CheckReport(type, report);
-    if (st != HIDP_STATUS_SUCCESS) return st;
-    Found fd = FindValue(type, page, link, usage, report[0]);
+    Found fd = FindReportValue(type, page, link, usage, report, false);
     if (!fd.Caps) return fd.Status;
     const THidCapsEntry& c = *fd.Caps;
-    if (!c.Usage.IsRange && c.Elements > 1) return HIDP_STATUS_IS_VALUE_ARRAY;
     const THidField& f = fields_[c.Field];
     auto s = ScaleOf(f);
     if (!s) return HIDP_STATUS_BAD_LOG_PHY_VALUES;
@@ -768,12 +771,9 @@ NTSTATUS THidDescriptor::SetScaledUsageValue(int type, USAGE page, uint16_t link
 NTSTATUS THidDescriptor::GetUsageValueArray(int type, USAGE page, uint16_t link, USAGE usage,
                                             std::span<uint8_t> out,
                                             std::span<const uint8_t> report) const {
-    NTSTATUS st = CheckReport(type, report);
-    if (st != HIDP_STATUS_SUCCESS) return st;
-    Found fd = FindValue(type, page, link, usage, report[0]);
+    Found fd = FindReportValue(type, page, link, usage, report, true);
     if (!fd.Caps) return fd.Status;
     const THidCapsEntry& c = *fd.Caps;
-    if (c.Usage.IsRange || c.Elements < 2) return HIDP_STATUS_NOT_VALUE_ARRAY;
     const THidField& f = fields_[c.Field];
     uint64_t bits = uint64_t{f.BitSize} * c.Elements;
     if (out.size() * 8 < bits) return HIDP_STATUS_BUFFER_TOO_SMALL;
@@ -788,12 +788,9 @@ NTSTATUS THidDescriptor::GetUsageValueArray(int type, USAGE page, uint16_t link,
 NTSTATUS THidDescriptor::SetUsageValueArray(int type, USAGE page, uint16_t link, USAGE usage,
                                             std::span<const uint8_t> in,
                                             std::span<uint8_t> report) const {
-    NTSTATUS st = CheckReport(type, report);
-    if (st != HIDP_STATUS_SUCCESS) return st;
-    Found fd = FindValue(type, page, link, usage, report[0]);
+    Found fd = FindReportValue(type, page, link, usage, report, true);
     if (!fd.Caps) return fd.Status;
     const THidCapsEntry& c = *fd.Caps;
-    if (c.Usage.IsRange || c.Elements < 2) return HIDP_STATUS_NOT_VALUE_ARRAY;
     const THidField& f = fields_[c.Field];
     uint64_t bits = uint64_t{f.BitSize} * c.Elements;
     if (in.size() * 8 < bits) return HIDP_STATUS_BUFFER_TOO_SMALL;

@@ -100,6 +100,10 @@ class THidDescriptor {
     };
     NTSTATUS CheckReport(int type, std::span<const uint8_t> report) const;
     Found FindValue(int type, USAGE page, uint16_t link, USAGE usage, uint8_t reportId) const;
+    // The value control of usage in report, a single value or (array) a value array; Caps null
+    // and Status the fault when the report or the control does not fit.
+    Found FindReportValue(int type, USAGE page, uint16_t link, USAGE usage,
+                          std::span<const uint8_t> report, bool array) const;
     bool Matches(const THidCapsEntry& c, USAGE page, uint16_t link) const;
     void BuildCaps();
 
