@@ -62,12 +62,17 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .Str("PrinterName", &P::PrinterName, &P::SetPrinterName)
             .Bool("TitleVisible", &P::TitleVisible, &P::SetTitleVisible, true)
             .Str("TitleText", &P::TitleText, &P::SetTitleText)
+            .Object(
+                "TitleFont", [](P& p) { return p.TitleFont(); }, FontClassInfo())
+            .Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin)
             .Bool("BackGroundGradientEnabled", &P::BackGroundGradientEnabled,
                   &P::SetBackGroundGradientEnabled)
             .Color("BackGroundGradientStartColor", &P::BackGroundGradientStartColor,
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
+            .Enum("BackGroundGradientDirection", &P::BackGroundGradientDirection,
+                  &P::SetBackGroundGradientDirection, FillDirectionNames())
             .Str("DefaultSaveImageDirectory", &P::DefaultSaveImageDirectory,
                  &P::SetDefaultSaveImageDirectory)
             .Enum("DefaultSaveImageFormat", &P::DefaultSaveImageFormat,
@@ -368,8 +373,23 @@ void TiPlotComponent::SetTitleVisible(bool v) {
 std::string TiPlotComponent::TitleText() const {
     return LabelCount() > 0 ? GetLabel(0)->Caption() : "";
 }
+void TiPlotComponent::SetBackGroundGradientDirection(TiFillDirection v) {
+    if (v == gradientDirection_) return;
+    gradientDirection_ = v;
+    InvalidateChange();
+}
 void TiPlotComponent::SetTitleText(const std::string& v) {
     if (LabelCount() > 0) GetLabel(0)->SetCaption(v);
+}
+double TiPlotComponent::TitleMargin() const {
+    return LabelCount() > 0 ? GetLabel(0)->MarginBottom() : 0;
+}
+void TiPlotComponent::SetTitleMargin(double v) {
+    if (LabelCount() > 0) GetLabel(0)->SetMarginBottom(v);
+}
+TFont* TiPlotComponent::TitleFont() { return LabelCount() > 0 ? GetLabel(0)->Font() : Font(); }
+void TiPlotComponent::SetTitleFont(const TFont& v) {
+    if (LabelCount() > 0) GetLabel(0)->Font()->Assign(v);
 }
 
 std::vector<TiPlotAxis*> TiPlotComponent::Axes(bool x) const {
@@ -657,7 +677,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     const TRect client = Rect(0, 0, Width(), Height());
     if (gradientEnabled_) {
         canvas->ClearClip();
-        DrawGradient(canvas, client, ifdTopBottom, gradientStart_, gradientStop_);
+        DrawGradient(canvas, client, gradientDirection_, gradientStart_, gradientStop_);
         iDrawBorder(canvas);
     } else {
         iDrawBackGround(canvas, BackGroundColor());

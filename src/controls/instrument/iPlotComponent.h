@@ -274,12 +274,19 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void SetTitleVisible(bool v);
     std::string TitleText() const;
     void SetTitleText(const std::string& v);
+    // The title label's bottom margin and font; without labels 0 and the plot's own font.
+    double TitleMargin() const;
+    void SetTitleMargin(double v);
+    TFont* TitleFont();
+    void SetTitleFont(const TFont& v);
     bool BackGroundGradientEnabled() const { return gradientEnabled_; }
     void SetBackGroundGradientEnabled(bool v) { SetBooleanProperty(v, gradientEnabled_, 0); }
     TColor BackGroundGradientStartColor() const { return gradientStart_; }
     void SetBackGroundGradientStartColor(TColor v) { SetColorProperty(v, gradientStart_, 0); }
     TColor BackGroundGradientStopColor() const { return gradientStop_; }
     void SetBackGroundGradientStopColor(TColor v) { SetColorProperty(v, gradientStop_, 0); }
+    TiFillDirection BackGroundGradientDirection() const { return gradientDirection_; }
+    void SetBackGroundGradientDirection(TiFillDirection v);
     bool PaintingActive() const { return paintingActive_; }
 
     // ---- layout ----
@@ -465,6 +472,7 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     int outerMargin_[4] = {5, 5, 5, 5};
     bool gradientEnabled_ = false;
     TColor gradientStart_ = 0xFF0000, gradientStop_ = 0;
+    TiFillDirection gradientDirection_ = ifdTopBottom;
     bool paintingActive_ = false;
     std::vector<TRect> axisRects_;
     TFont hintsFont_;
