@@ -254,22 +254,6 @@ void DrawBevelFrame(TCanvas* canvas, const TRect& rect, uint8_t style) {
     }
 }
 
-const TEnumNames& FillDirectionNames() {
-    static const TEnumNames names{{"ifdTopBottom", ifdTopBottom},
-                                  {"ifdBottomTop", ifdBottomTop},
-                                  {"ifdLeftRight", ifdLeftRight},
-                                  {"ifdRightLeft", ifdRightLeft},
-                                  {"ifdTopLeftBottomRight", ifdTopLeftBottomRight},
-                                  {"ifdBottomRightTopLeft", ifdBottomRightTopLeft},
-                                  {"ifdBottomLeftTopRight", ifdBottomLeftTopRight},
-                                  {"ifdTopRightBottomLeft", ifdTopRightBottomLeft},
-                                  {"ifdRectangleOut", ifdRectangleOut},
-                                  {"ifdRectangleIn", ifdRectangleIn},
-                                  {"ifdCircleOut", ifdCircleOut},
-                                  {"ifdCircleIn", ifdCircleIn}};
-    return names;
-}
-
 void DrawGradient(TCanvas* canvas, const TRect& rect, TiFillDirection direction, TColor startColor,
                   TColor stopColor) {
     TGradientPlan plan;

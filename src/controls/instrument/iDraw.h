@@ -36,8 +36,6 @@ int GetWrappedTextHeight(TCanvas* canvas, const std::string& text, int width);
 void DrawFocusRectangle(TCanvas* canvas, const TRect& rect);
 // Style 0 sunken, 1 raised, 2 a one-pixel outline in the button shadow colour.
 void DrawBevelFrame(TCanvas* canvas, const TRect& rect, uint8_t style);
-// The names descriptions and settings files give the fill directions.
-const TEnumNames& FillDirectionNames();
 void DrawGradient(TCanvas* canvas, const TRect& rect, TiFillDirection direction, TColor startColor,
                   TColor stopColor);
 int GetDecimalPoints(int precision, TiPrecisionStyle style, double a, double b);

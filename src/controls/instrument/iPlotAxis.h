@@ -291,13 +291,6 @@ class TiPlotAxis : public TiPlotLayoutObject {
     virtual bool IsXAxis() const = 0;
 
   private:
-    // Stores a changed enumeration value and repaints.
-    template <class E>
-    void SetEnum(E v, E& field) {
-        if (v == field) return;
-        field = v;
-        DoChange();
-    }
     bool Horizontal() const { return IsHorz(); }
     // Moves Min down and Max up to whole multiples of the last tick build's increment.
     void AlignToIncrement();
@@ -321,6 +314,13 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void DrawScale(TCanvas* canvas);
     void DrawTickLabel(TCanvas* canvas, const TiPlotTickObject& tick);
     void DrawTitle(TCanvas* canvas);
+    // Stores a changed enumeration value and repaints.
+    template <class E>
+    void SetEnum(E v, E& field) {
+        if (v == field) return;
+        field = v;
+        DoChange();
+    }
 
     double min_ = 0, span_ = 100, desiredStart_ = 0, desiredIncrement_ = 0;
     bool reverseScale_ = false;

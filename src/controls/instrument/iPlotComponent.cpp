@@ -71,8 +71,6 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                    &P::SetBackGroundGradientStartColor)
             .Color("BackGroundGradientStopColor", &P::BackGroundGradientStopColor,
                    &P::SetBackGroundGradientStopColor)
-            .Enum("BackGroundGradientDirection", &P::BackGroundGradientDirection,
-                  &P::SetBackGroundGradientDirection, FillDirectionNames())
             .Str("DefaultSaveImageDirectory", &P::DefaultSaveImageDirectory,
                  &P::SetDefaultSaveImageDirectory)
             .Enum("DefaultSaveImageFormat", &P::DefaultSaveImageFormat,
@@ -373,11 +371,6 @@ void TiPlotComponent::SetTitleVisible(bool v) {
 std::string TiPlotComponent::TitleText() const {
     return LabelCount() > 0 ? GetLabel(0)->Caption() : "";
 }
-void TiPlotComponent::SetBackGroundGradientDirection(TiFillDirection v) {
-    if (v == gradientDirection_) return;
-    gradientDirection_ = v;
-    InvalidateChange();
-}
 void TiPlotComponent::SetTitleText(const std::string& v) {
     if (LabelCount() > 0) GetLabel(0)->SetCaption(v);
 }
@@ -677,7 +670,7 @@ void TiPlotComponent::iPaintToCanvas(TCanvas* canvas) {
     const TRect client = Rect(0, 0, Width(), Height());
     if (gradientEnabled_) {
         canvas->ClearClip();
-        DrawGradient(canvas, client, gradientDirection_, gradientStart_, gradientStop_);
+        DrawGradient(canvas, client, ifdTopBottom, gradientStart_, gradientStop_);
         iDrawBorder(canvas);
     } else {
         iDrawBackGround(canvas, BackGroundColor());

@@ -285,8 +285,6 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void SetBackGroundGradientStartColor(TColor v) { SetColorProperty(v, gradientStart_, 0); }
     TColor BackGroundGradientStopColor() const { return gradientStop_; }
     void SetBackGroundGradientStopColor(TColor v) { SetColorProperty(v, gradientStop_, 0); }
-    TiFillDirection BackGroundGradientDirection() const { return gradientDirection_; }
-    void SetBackGroundGradientDirection(TiFillDirection v);
     bool PaintingActive() const { return paintingActive_; }
 
     // ---- layout ----
@@ -472,7 +470,6 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     int outerMargin_[4] = {5, 5, 5, 5};
     bool gradientEnabled_ = false;
     TColor gradientStart_ = 0xFF0000, gradientStop_ = 0;
-    TiFillDirection gradientDirection_ = ifdTopBottom;
     bool paintingActive_ = false;
     std::vector<TRect> axisRects_;
     TFont hintsFont_;

@@ -211,8 +211,7 @@ TEST(PlotPublished, EveryListedPropertyIsInItsClassTableInStreamOrder) {
         {"TiPlotDataCursor", TiPlotDataCursor::StaticClassInfo(), Join({kObject, kDataCursor})},
         {"TiPlotLimit", TiPlotLimit::StaticClassInfo(), Join({kObject, kLimit})},
         {"TiPlotLabel", TiPlotLabel::StaticClassInfo(), Join({kObject, kLayout, kLabel})},
-        {"TiXYPlot title", TiXYPlot::StaticClassInfo(), kPlotTitle},
-        {"TiXYPlot gradient", TiXYPlot::StaticClassInfo(), {"BackGroundGradientDirection"}},
+        {"TiXYPlot", TiXYPlot::StaticClassInfo(), kPlotTitle},
     };
     for (const Case& c : kCases) EXPECT_EQ(CheckTable(c.info, c.names), "") << c.cls;
 }
@@ -551,30 +550,6 @@ TEST(PlotPublished, TitleMarginAndFontActOnTheTitleLabel) {
     plot.PaintToBitmap();
     EXPECT_GT(plot.GetLabel(0)->LastTextRect().Bottom - plot.GetLabel(0)->LastTextRect().Top,
               textHeight);
-}
-
-TEST(PlotPublished, GradientDirectionTurnsTheBackground) {
-    constexpr TColor kStart = 0xFF0000, kStop = 0x000000;
-    const struct {
-        TiFillDirection direction;
-        bool startLeft, startTop;
-    } kCases[] = {{ifdTopBottom, false, true}, {ifdLeftRight, true, false}};
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.direction);
-        TiXYPlot plot;
-        plot.SetBounds(0, 0, 200, 200);
-        plot.SetBackGroundGradientEnabled(true);
-        plot.SetBackGroundGradientStartColor(kStart);
-        plot.SetBackGroundGradientStopColor(kStop);
-        SetOrd(&plot, "BackGroundGradientDirection", c.direction);
-        EXPECT_EQ(plot.BackGroundGradientDirection(), c.direction);
-        auto bmp = plot.PaintToBitmap();
-        // Blue falls from the start side to the far side, read in the outer margins (inside
-        // the bevel, below the toolbar).
-        auto blue = [&](int x, int y) { return (Pixel(*bmp, x, y) >> 16) & 0xFF; };
-        EXPECT_EQ(blue(3, 100) > blue(196, 100) + 100, c.startLeft);
-        EXPECT_EQ(blue(3, 40) > blue(3, 196) + 100, c.startTop);
-    }
 }
 
 }  // namespace
