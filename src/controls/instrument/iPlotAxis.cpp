@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/instrument/iDraw.h"
+#include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -21,6 +22,12 @@ double SafeLog10(double v) { return std::log10(v > 0 ? v : 1); }
 const TEnumNames& PlotCartesianStyleNames() {
     static const TEnumNames names{
         {"ipcsNone", ipcsNone}, {"ipcsMaster", ipcsMaster}, {"ipcsChild", ipcsChild}};
+    return names;
+}
+
+const TEnumNames& PlotPrecisionStyleNames() {
+    static const TEnumNames names{{"ipsSignificantDigits", ipsSignificantDigits},
+                                  {"ipsFixedDecimalPoints", ipsFixedDecimalPoints}};
     return names;
 }
 
@@ -72,7 +79,11 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
             .Object(
                 "LabelsFont", [](A& a) { return a.LabelsFont(); }, FontClassInfo())
             .Float("LabelSeparation", &A::LabelSeparation, &A::SetLabelSeparation)
+            .Enum("LabelsRotation", &A::LabelsRotation, &A::SetLabelsRotation,
+                  PlotRotationAngleNames())
             .Int("LabelsPrecision", &A::LabelsPrecision, &A::SetLabelsPrecision, 3)
+            .Enum("LabelsPrecisionStyle", &A::LabelsPrecisionStyle, &A::SetLabelsPrecisionStyle,
+                  PlotPrecisionStyleNames(), ipsSignificantDigits)
             .Enum("LabelsFormatStyle", &A::LabelsFormatStyle, &A::SetLabelsFormatStyle,
                   PlotTextFormatNames(), iptfValue)
             .Str("DateTimeFormat", &A::DateTimeFormat, &A::SetDateTimeFormat)
@@ -101,14 +112,24 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
             .Enum("CursorFormatStyle", &A::CursorFormatStyle, &A::SetCursorFormatStyle,
                   PlotTextFormatNames(), iptfValue)
             .Str("CursorDateTimeFormat", &A::CursorDateTimeFormat, &A::SetCursorDateTimeFormat)
+            .Enum("CursorPrecisionStyle", &A::CursorPrecisionStyle, &A::SetCursorPrecisionStyle,
+                  PlotPrecisionStyleNames(), ipsSignificantDigits)
             .Int("CursorPrecision", &A::CursorPrecision, &A::SetCursorPrecision)
-            .Float("CursorScaler", &A::CursorScaler, &A::SetCursorScaler)
+            .Float("CursorMinLength", &A::CursorMinLength, &A::SetCursorMinLength)
+            .Bool("CursorMinLengthAutoAdjust", &A::CursorMinLengthAutoAdjust,
+                  &A::SetCursorMinLengthAutoAdjust, false)
             .Bool("LegendUseDefaultFormat", &A::LegendUseDefaultFormat,
                   &A::SetLegendUseDefaultFormat, true)
             .Enum("LegendFormatStyle", &A::LegendFormatStyle, &A::SetLegendFormatStyle,
                   PlotTextFormatNames(), iptfValue)
             .Str("LegendDateTimeFormat", &A::LegendDateTimeFormat, &A::SetLegendDateTimeFormat)
+            .Enum("LegendPrecisionStyle", &A::LegendPrecisionStyle, &A::SetLegendPrecisionStyle,
+                  PlotPrecisionStyleNames(), ipsSignificantDigits)
             .Int("LegendPrecision", &A::LegendPrecision, &A::SetLegendPrecision)
+            .Float("LegendMinLength", &A::LegendMinLength, &A::SetLegendMinLength)
+            .Bool("LegendMinLengthAutoAdjust", &A::LegendMinLengthAutoAdjust,
+                  &A::SetLegendMinLengthAutoAdjust, false)
+            .Float("CursorScaler", &A::CursorScaler, &A::SetCursorScaler)
             .Bool("ScrollMinMaxEnabled", &A::ScrollMinMaxEnabled, &A::SetScrollMinMaxEnabled)
             .Float("ScrollMax", &A::ScrollMax, &A::SetScrollMax)
             .Float("ScrollMin", &A::ScrollMin, &A::SetScrollMin)
@@ -122,6 +143,7 @@ const TClassInfo& TiPlotAxis::StaticClassInfo() {
                    &A::SetCartesianChildRefValue)
             .Str("AlignRefAxisName", &A::AlignRefAxisName, &A::SetAlignRefAxisName)
             .Bool("GridLinesVisible", &A::GridLinesVisible, &A::SetGridLinesVisible)
+            .Bool("ForceStacking", &A::ForceStacking, &A::SetForceStacking)
             .Build();
     return info;
 }
@@ -210,28 +232,6 @@ void TiPlotAxis::SetScaleType(TiPlotScaleType v) {
     if (v == scaleType_) return;
     scaleType_ = v;
     if (v == ipstLog10 && !(min_ > 0)) min_ = 1;
-    DoChange();
-}
-
-void TiPlotAxis::SetLabelsRotation(TiRotationAngle v) {
-    if (v == labelsRotation_) return;
-    labelsRotation_ = v;
-    DoChange();
-}
-void TiPlotAxis::SetLabelsPrecisionStyle(TiPrecisionStyle v) {
-    if (v == labelsPrecisionStyle_) return;
-    labelsPrecisionStyle_ = v;
-    DoChange();
-}
-void TiPlotAxis::SetLabelsFormatStyle(TiPlotTextFormat v) {
-    if (v == labelsFormatStyle_) return;
-    labelsFormatStyle_ = v;
-    DoChange();
-}
-
-void TiPlotAxis::SetCartesianStyle(TiPlotCartesianStyle v) {
-    if (v == cartesianStyle_) return;
-    cartesianStyle_ = v;
     DoChange();
 }
 
@@ -475,18 +475,6 @@ int TiPlotAxis::GetCursorMinWidth(TCanvas* canvas, const TFont& font) {
 void TiPlotAxis::SetCustomizeLabelEventText(const std::string& v) {
     customizeText_ = v;
     customizeModified_ = true;
-}
-
-void TiPlotAxis::SetCursorFormatStyle(TiPlotTextFormat v) {
-    if (v == cursor_.Format) return;
-    cursor_.Format = v;
-    DoChange();
-}
-
-void TiPlotAxis::SetLegendFormatStyle(TiPlotTextFormat v) {
-    if (v == legend_.Format) return;
-    legend_.Format = v;
-    DoChange();
 }
 
 int TiPlotAxis::LabelHeightOfMin(TCanvas* canvas) {

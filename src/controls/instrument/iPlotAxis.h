@@ -90,13 +90,13 @@ class TiPlotAxis : public TiPlotLayoutObject {
     double LabelSeparation() const { return labelSeparation_; }
     void SetLabelSeparation(double v) { SetDouble(v, labelSeparation_); }
     TiRotationAngle LabelsRotation() const { return labelsRotation_; }
-    void SetLabelsRotation(TiRotationAngle v);
+    void SetLabelsRotation(TiRotationAngle v) { SetEnum(v, labelsRotation_); }
     int LabelsPrecision() const { return labelsPrecision_; }
     void SetLabelsPrecision(int v) { SetInt(ClampPrecision(v), labelsPrecision_); }
     TiPrecisionStyle LabelsPrecisionStyle() const { return labelsPrecisionStyle_; }
-    void SetLabelsPrecisionStyle(TiPrecisionStyle v);
+    void SetLabelsPrecisionStyle(TiPrecisionStyle v) { SetEnum(v, labelsPrecisionStyle_); }
     TiPlotTextFormat LabelsFormatStyle() const { return labelsFormatStyle_; }
-    void SetLabelsFormatStyle(TiPlotTextFormat v);
+    void SetLabelsFormatStyle(TiPlotTextFormat v) { SetEnum(v, labelsFormatStyle_); }
     const std::string& DateTimeFormat() const { return dateTimeFormat_; }
     void SetDateTimeFormat(const std::string& v) { SetString(v, dateTimeFormat_); }
     double LabelsMinLength() const { return labelsMinLength_; }
@@ -120,11 +120,13 @@ class TiPlotAxis : public TiPlotLayoutObject {
     bool TrackingEnabled() const { return trackingEnabled_; }
     void SetTrackingEnabled(bool v);
     TiPlotTrackingStyle TrackingStyle() const { return trackingStyle_; }
-    void SetTrackingStyle(TiPlotTrackingStyle v);
+    void SetTrackingStyle(TiPlotTrackingStyle v) { SetEnum(v, trackingStyle_); }
     TiPlotTrackingIncrementStyle TrackingIncrementStyle() const { return trackingIncrement_; }
-    void SetTrackingIncrementStyle(TiPlotTrackingIncrementStyle v);
+    void SetTrackingIncrementStyle(TiPlotTrackingIncrementStyle v) {
+        SetEnum(v, trackingIncrement_);
+    }
     TiPlotAlignFirstStyle TrackingAlignFirstStyle() const { return trackingAlignFirst_; }
-    void SetTrackingAlignFirstStyle(TiPlotAlignFirstStyle v);
+    void SetTrackingAlignFirstStyle(TiPlotAlignFirstStyle v) { SetEnum(v, trackingAlignFirst_); }
     double TrackingScrollCompressMax() const { return trackingScrollCompressMax_; }
     void SetTrackingScrollCompressMax(double v) { SetDouble(v, trackingScrollCompressMax_); }
     double TrackingSpanMinimum() const { return trackingSpanMinimum_; }
@@ -181,7 +183,7 @@ class TiPlotAxis : public TiPlotLayoutObject {
 
     // A cartesian axis runs through the data view instead of beside it.
     TiPlotCartesianStyle CartesianStyle() const { return cartesianStyle_; }
-    void SetCartesianStyle(TiPlotCartesianStyle v);
+    void SetCartesianStyle(TiPlotCartesianStyle v) { SetEnum(v, cartesianStyle_); }
     bool IsCartesian() const { return cartesianStyle_ != ipcsNone; }
     const std::string& CartesianChildRefAxisName() const { return cartesianRefName_; }
     void SetCartesianChildRefAxisName(const std::string& v);
@@ -229,22 +231,34 @@ class TiPlotAxis : public TiPlotLayoutObject {
     bool CursorUseDefaultFormat() const { return cursorUseDefault_; }
     void SetCursorUseDefaultFormat(bool v) { SetBool(v, cursorUseDefault_); }
     TiPlotTextFormat CursorFormatStyle() const { return cursor_.Format; }
-    void SetCursorFormatStyle(TiPlotTextFormat v);
+    void SetCursorFormatStyle(TiPlotTextFormat v) { SetEnum(v, cursor_.Format); }
     // Factor of the data cursor's delta texts.
     double CursorScaler() const { return cursorScaler_; }
     void SetCursorScaler(double v) { SetDouble(v, cursorScaler_); }
     int CursorPrecision() const { return cursor_.Precision; }
     void SetCursorPrecision(int v) { SetInt(ClampPrecision(v), cursor_.Precision); }
+    TiPrecisionStyle CursorPrecisionStyle() const { return cursor_.PrecisionStyle; }
+    void SetCursorPrecisionStyle(TiPrecisionStyle v) { SetEnum(v, cursor_.PrecisionStyle); }
     const std::string& CursorDateTimeFormat() const { return cursor_.DateTimeFormat; }
     void SetCursorDateTimeFormat(const std::string& v) { SetString(v, cursor_.DateTimeFormat); }
+    double CursorMinLength() const { return cursorMinLength_; }
+    void SetCursorMinLength(double v) { SetDouble(v, cursorMinLength_); }
+    bool CursorMinLengthAutoAdjust() const { return cursor_.AutoAdjust; }
+    void SetCursorMinLengthAutoAdjust(bool v) { SetBool(v, cursor_.AutoAdjust); }
     bool LegendUseDefaultFormat() const { return legendUseDefault_; }
     void SetLegendUseDefaultFormat(bool v) { SetBool(v, legendUseDefault_); }
     TiPlotTextFormat LegendFormatStyle() const { return legend_.Format; }
-    void SetLegendFormatStyle(TiPlotTextFormat v);
+    void SetLegendFormatStyle(TiPlotTextFormat v) { SetEnum(v, legend_.Format); }
     int LegendPrecision() const { return legend_.Precision; }
     void SetLegendPrecision(int v) { SetInt(ClampPrecision(v), legend_.Precision); }
+    TiPrecisionStyle LegendPrecisionStyle() const { return legend_.PrecisionStyle; }
+    void SetLegendPrecisionStyle(TiPrecisionStyle v) { SetEnum(v, legend_.PrecisionStyle); }
     const std::string& LegendDateTimeFormat() const { return legend_.DateTimeFormat; }
     void SetLegendDateTimeFormat(const std::string& v) { SetString(v, legend_.DateTimeFormat); }
+    double LegendMinLength() const { return legendMinLength_; }
+    void SetLegendMinLength(double v) { SetDouble(v, legendMinLength_); }
+    bool LegendMinLengthAutoAdjust() const { return legend_.AutoAdjust; }
+    void SetLegendMinLengthAutoAdjust(bool v) { SetBool(v, legend_.AutoAdjust); }
 
     // ---- texts and sizes ----
     std::string GetLabelText(double value);
@@ -302,6 +316,13 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void DrawScale(TCanvas* canvas);
     void DrawTickLabel(TCanvas* canvas, const TiPlotTickObject& tick);
     void DrawTitle(TCanvas* canvas);
+    // Stores a changed enumeration value and repaints.
+    template <class E>
+    void SetEnum(E v, E& field) {
+        if (v == field) return;
+        field = v;
+        DoChange();
+    }
 
     double min_ = 0, span_ = 100, desiredStart_ = 0, desiredIncrement_ = 0;
     bool reverseScale_ = false;
@@ -393,3 +414,4 @@ const TEnumNames& PlotCartesianStyleNames();
 const TEnumNames& PlotTrackingStyleNames();
 const TEnumNames& PlotTrackingIncrementStyleNames();
 const TEnumNames& PlotAlignFirstStyleNames();
+const TEnumNames& PlotPrecisionStyleNames();

@@ -74,22 +74,6 @@ void TiPlotAxis::UpdateResumeValues() {
     previousLabelsMinLength_ = labelsMinLength_;
 }
 
-void TiPlotAxis::SetTrackingStyle(TiPlotTrackingStyle v) {
-    if (v == trackingStyle_) return;
-    trackingStyle_ = v;
-    DoChange();
-}
-void TiPlotAxis::SetTrackingIncrementStyle(TiPlotTrackingIncrementStyle v) {
-    if (v == trackingIncrement_) return;
-    trackingIncrement_ = v;
-    DoChange();
-}
-void TiPlotAxis::SetTrackingAlignFirstStyle(TiPlotAlignFirstStyle v) {
-    if (v == trackingAlignFirst_) return;
-    trackingAlignFirst_ = v;
-    DoChange();
-}
-
 // ---- tracking ----
 
 void TiPlotAxis::NewTrackingData(double value) {

@@ -64,6 +64,9 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .Str("PrinterName", &P::PrinterName, &P::SetPrinterName)
             .Bool("TitleVisible", &P::TitleVisible, &P::SetTitleVisible, true)
             .Str("TitleText", &P::TitleText, &P::SetTitleText)
+            .Object(
+                "TitleFont", [](P& p) { return p.TitleFont(); }, FontClassInfo())
+            .Float("TitleMargin", &P::TitleMargin, &P::SetTitleMargin)
             .Bool("BackGroundGradientEnabled", &P::BackGroundGradientEnabled,
                   &P::SetBackGroundGradientEnabled)
             .Color("BackGroundGradientStartColor", &P::BackGroundGradientStartColor,
@@ -383,6 +386,16 @@ std::string TiPlotComponent::TitleText() const {
 }
 void TiPlotComponent::SetTitleText(const std::string& v) {
     if (LabelCount() > 0) GetLabel(0)->SetCaption(v);
+}
+double TiPlotComponent::TitleMargin() const {
+    return LabelCount() > 0 ? GetLabel(0)->MarginBottom() : 0;
+}
+void TiPlotComponent::SetTitleMargin(double v) {
+    if (LabelCount() > 0) GetLabel(0)->SetMarginBottom(v);
+}
+TFont* TiPlotComponent::TitleFont() { return LabelCount() > 0 ? GetLabel(0)->Font() : Font(); }
+void TiPlotComponent::SetTitleFont(const TFont& v) {
+    if (LabelCount() > 0) GetLabel(0)->Font()->Assign(v);
 }
 
 std::vector<TiPlotAxis*> TiPlotComponent::Axes(bool x) const {

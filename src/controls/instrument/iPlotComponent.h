@@ -307,6 +307,11 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void SetTitleVisible(bool v);
     std::string TitleText() const;
     void SetTitleText(const std::string& v);
+    // The title label's bottom margin and font; without labels 0 and the plot's own font.
+    double TitleMargin() const;
+    void SetTitleMargin(double v);
+    TFont* TitleFont();
+    void SetTitleFont(const TFont& v);
     bool BackGroundGradientEnabled() const { return gradientEnabled_; }
     void SetBackGroundGradientEnabled(bool v) { SetBooleanProperty(v, gradientEnabled_, 0); }
     TColor BackGroundGradientStartColor() const { return gradientStart_; }

@@ -26,13 +26,40 @@ const TEnumNames& GridLineStyleNames() {
         {"ipglsSolid", ipglsSolid}, {"ipglsDash", ipglsDash}, {"ipglsDot", ipglsDot}};
     return names;
 }
+// Publishes one grid's own four settings, named GridLine<kind>Custom, ...Color, ...Width and
+// ...Style.
+void AddGridSettingProps(TClassBuilder<TiPlotDataView>& b, int which, const std::string& kind) {
+    using D = TiPlotDataView;
+    using S = TiPlotGridLineSetting;
+    auto change = [which](D& d, auto edit) {
+        S v = d.GridSetting(which);
+        edit(v);
+        d.SetGridSetting(which, v);
+    };
+    const std::string name = "GridLine" + kind;
+    b.Bool((name + "Custom").c_str(), [which](D& d) { return d.GridSetting(which).Custom; },
+           [change](D& d, int64_t v) { change(d, [v](S& s) { s.Custom = v != 0; }); }, false)
+        .Color((name + "Color").c_str(), [which](D& d) { return d.GridSetting(which).Color; },
+               [change](D& d, int64_t v) {
+                   change(d, [v](S& s) { s.Color = static_cast<TColor>(v); });
+               },
+               32768)
+        .Int((name + "Width").c_str(), [which](D& d) { return d.GridSetting(which).Width; },
+             [change](D& d, int64_t v) { change(d, [v](S& s) { s.Width = static_cast<int>(v); }); },
+             0)
+        .Enum((name + "Style").c_str(), [which](D& d) { return d.GridSetting(which).Style; },
+              [change](D& d, int64_t v) {
+                  change(d, [v](S& s) { s.Style = static_cast<TiPlotGridLineStyle>(v); });
+              },
+              GridLineStyleNames(), ipglsSolid);
+}
 }  // namespace
 
 const TClassInfo& TiPlotDataView::StaticClassInfo() {
     using D = TiPlotDataView;
-    static const TClassInfo info =
-        TClassBuilder<D>("TiPlotDataView")
-            .Inherit<TiPlotLayoutObject>(TiPlotLayoutObject::StaticClassInfo())
+    static const TClassInfo info = [] {
+        TClassBuilder<D> b("TiPlotDataView");
+        b.Inherit<TiPlotLayoutObject>(TiPlotLayoutObject::StaticClassInfo())
             .Str("Title", &D::Title, &D::SetTitle)
             .Bool("BackgroundTransparent", &D::BackgroundTransparent, &D::SetBackgroundTransparent,
                   true)
@@ -52,15 +79,18 @@ const TClassInfo& TiPlotDataView::StaticClassInfo() {
             .Enum("GridLineMajorStyle", &D::GridLineMajorStyle, &D::SetGridLineMajorStyle,
                   GridLineStyleNames(), ipglsSolid)
             .Enum("GridLineMinorStyle", &D::GridLineMinorStyle, &D::SetGridLineMinorStyle,
-                  GridLineStyleNames(), ipglsSolid)
-            .Bool("AxesControlEnabled", &D::AxesControlEnabled, &D::SetAxesControlEnabled)
+                  GridLineStyleNames(), ipglsSolid);
+        const char* kinds[] = {"XMajor", "XMinor", "YMajor", "YMinor"};
+        for (int which = 0; which < 4; ++which) AddGridSettingProps(b, which, kinds[which]);
+        b.Bool("AxesControlEnabled", &D::AxesControlEnabled, &D::SetAxesControlEnabled)
             .Enum("AxesControlMouseStyle", &D::AxesControlMouseStyle, &D::SetAxesControlMouseStyle,
                   AxesControlStyleNames())
             .Enum("AxesControlWheelStyle", &D::AxesControlWheelStyle, &D::SetAxesControlWheelStyle,
                   AxesControlStyleNames())
             .Bool("AxesControlAllowInSelectMode", &D::AxesControlAllowInSelectMode,
-                  &D::SetAxesControlAllowInSelectMode, false)
-            .Build();
+                  &D::SetAxesControlAllowInSelectMode, false);
+        return b.Build();
+    }();
     return info;
 }
 const TClassInfo& TiPlotDataView::ClassInfo() const { return StaticClassInfo(); }
@@ -76,6 +106,13 @@ void TiPlotDataView::SetGridYAxisName(const std::string& v) {
     if (v == gridYAxisName_) return;
     gridYAxisName_ = v;
     yAxis_ = nullptr;
+    DoChange();
+}
+
+void TiPlotDataView::SetGridSetting(int which, const TiPlotGridLineSetting& v) {
+    TiPlotGridLineSetting& g = grid_[which & 3];
+    if (g == v) return;
+    g = v;
     DoChange();
 }
 

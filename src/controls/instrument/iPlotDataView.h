@@ -16,6 +16,7 @@ struct TiPlotGridLineSetting {
     TColor Color = 32768;
     int Width = 0;
     TiPlotGridLineStyle Style = ipglsSolid;
+    bool operator==(const TiPlotGridLineSetting&) const = default;
 };
 
 class TiPlotDataView : public TiPlotLayoutObject {
@@ -58,7 +59,9 @@ class TiPlotDataView : public TiPlotLayoutObject {
     TiPlotGridLineStyle GridLineMinorStyle() const { return minorStyle_; }
     void SetGridLineMinorStyle(TiPlotGridLineStyle v);
     // 0 X major, 1 X minor, 2 Y major, 3 Y minor.
-    TiPlotGridLineSetting& GridSetting(int which) { return grid_[which & 3]; }
+    const TiPlotGridLineSetting& GridSetting(int which) const { return grid_[which & 3]; }
+    // Repaints when the setting changed.
+    void SetGridSetting(int which, const TiPlotGridLineSetting& v);
     bool AxesControlEnabled() const { return axesControlEnabled_; }
     void SetAxesControlEnabled(bool v) { axesControlEnabled_ = v; }
     TiPlotAxesControlStyle AxesControlMouseStyle() const { return mouseStyle_; }
