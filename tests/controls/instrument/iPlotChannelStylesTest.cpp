@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PinnedTestFont.h"
 #include "controls/instrument/iMath.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannel.h"
@@ -175,6 +176,8 @@ TEST(PlotStripChartStyles, FillsAndBarsReachTheirReference) {
 }
 
 TEST(PlotStripChartStyles, InterpolatedTracesFollowTheirCurve) {
+    // Where the data view lies depends on the label widths: measure with one known face.
+    const TPinnedTestFont font;
     // Knots of a parabola, with a gap and a placeholder that must not bend the curves.
     struct Case {
         TiPlotInterpolationStyle Style;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PinnedTestFont.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
@@ -41,6 +42,8 @@ void MakeCompressorStyle(TiXYPlot& plot) {
 TColor Pixel(TBitmap& b, int x, int y) { return b.Canvas()->Pixels(x, y); }
 
 TEST(PlotPaint, EmptyCompressorPlotPaintsAxesAndGrid) {
+    // Where the data view lies depends on the label widths: measure with one known face.
+    const TPinnedTestFont font;
     TiXYPlot plot;
     MakeCompressorStyle(plot);
     auto bmp = plot.PaintToBitmap();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PinnedTestFont.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotChannel.h"
 #include "controls/instrument/iPlotComponent.h"
@@ -182,6 +183,8 @@ TEST(PlotDataCursor, PointerPositionsStayWithinTheView) {
 }
 
 TEST(PlotDataCursor, DrawsItsPointersAndTheHintBoxBesideThem) {
+    // Where the data view lies depends on the label widths: measure with one known face.
+    const TPinnedTestFont font;
     XYCursor p;
     TiPlotDataCursor* cur = p.Cursor();
     cur->SetStyle(ipcsValueX);

@@ -319,7 +319,8 @@ TEST_F(PlotEditorDataLoadTest, LoadReplacesTheDataOrPutsItBackExactly) {
     int saved = 0, loaded = 0;
     plot.OnAfterSaveData = [&](TObject*) { ++saved; };
     plot.OnAfterLoadData = [&](TObject*) { ++loaded; };
-    editor = EditPlotProperties(&plot, ipfsStayOnTop);
+    plot.SetEditorFormStyle(ipfsStayOnTop);
+    editor = EditPlotProperties(&plot);
     ASSERT_NE(editor, nullptr);
 
     WriteText(dir / "bad.txt", "A(X)\tA(Y)\r\n1\tx\r\n");
@@ -356,7 +357,8 @@ TEST_F(PlotEditorDataLoadTest, TheChannelPagesLoadKeepsThePointsWhenOneIsRefused
     TiXYPlotChannel& c = *plot.GetChannel(0);
     c.AddXY(0, 0.1);
     c.AddStatusPoint(1, 0, ipdpsNull);
-    editor = EditPlotProperties(&plot, ipfsStayOnTop);
+    plot.SetEditorFormStyle(ipfsStayOnTop);
+    editor = EditPlotProperties(&plot);
     ASSERT_NE(editor, nullptr);
     plot.OnYAxisSpanChange = [](TObject*, int, double, double span) {
         if (span > 1000) throw EiError("span refused");

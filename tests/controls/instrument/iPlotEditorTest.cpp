@@ -738,7 +738,8 @@ TEST_F(PlotEditorTest, NoControlOverlapsAnotherOrLeavesItsTab) {
     std::vector<std::string> faults;
     // The strip chart's own tabs show only for a strip chart.
     TiPlot stripChart;
-    for (TiPlotEditorForm* e : {editor, EditPlotProperties(&stripChart, ipfsStayOnTop)})
+    stripChart.SetEditorFormStyle(ipfsStayOnTop);
+    for (TiPlotEditorForm* e : {editor, EditPlotProperties(&stripChart)})
         for (int i = 0; i < e->ComponentCount(); ++i) {
             auto* sheet = dynamic_cast<TTabSheet*>(e->Components(i));
             if (!sheet || !sheet->TabVisible()) continue;
@@ -771,14 +772,6 @@ TEST_F(PlotEditorTest, NoControlOverlapsAnotherOrLeavesItsTab) {
 TEST_F(PlotEditorTest, RendersToPng) {
     editor->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
-    struct Shot {
-        int page;
-        const char* file;
-    } const kShots[] = {{6, "plot_editor_xaxes.png"},
-                        {1, "plot_editor_layout.png"},
-                        {2, "plot_editor_channels.png"},
-                        {0, "plot_editor_control.png"}};
-    auto shoot = [this](int page, const char* file) {
     for (int page = 0; page < editor->PageControl()->PageCount(); ++page) {
         editor->PageControl()->SetActivePageIndex(page);
         QApplication::processEvents();
