@@ -21,8 +21,8 @@
 #include "controls/instrument/iPlotLegend.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotToolBar.h"
-#include "platform/ui/Dialogs.h"
 #include "controls/instrument/iPropText.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
 const char* const kEditorNotAvailable = "This file operation is not available.";

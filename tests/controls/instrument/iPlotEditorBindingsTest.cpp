@@ -78,8 +78,8 @@ class PlotEditorBindingsTest : public InstrumentTestBase {
         return nullptr;
     }
     std::string TempFile(const char* name, const std::string& content) {
-        const auto path = std::filesystem::temp_directory_path() /
-                          (std::to_string(::getpid()) + "_" + name);
+        const auto path =
+            std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
         std::ofstream(path, std::ios::binary) << content;
         files.push_back(path);
         return path.string();
@@ -175,8 +175,7 @@ TEST_F(PlotEditorBindingsTest, TheGradientRunsTheWayTheControlPageSays) {
     shown->SetEditorFormStyle(ipfsStayOnTop);
     TiPlotEditorForm* its = EditPlotProperties(shown);
     ASSERT_NE(its, nullptr);
-    auto* direction =
-        its->Widget<TiComponentEditorComboBox>("BackGroundGradientDirectionComboBox");
+    auto* direction = its->Widget<TiComponentEditorComboBox>("BackGroundGradientDirectionComboBox");
     direction->SetAsInteger(direction->Items()->IndexOf("Left-Right"));
     direction->OnChange(direction);
     ASSERT_EQ(shown->BackGroundGradientDirection(), ifdLeftRight);
