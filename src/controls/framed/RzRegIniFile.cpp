@@ -1,5 +1,6 @@
 #include "controls/framed/RzRegIniFile.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -230,14 +231,16 @@ void TRzRegIniFile::WriteBool(const std::string& s, const std::string& n, bool v
 double TRzRegIniFile::ReadFloat(const std::string& s, const std::string& n, double def) {
     std::string t = EnsureStorage().ReadString(s, n, "");
     if (t.empty()) return def;
-    char* end = nullptr;
-    double v = std::strtod(t.c_str(), &end);
-    return end && *end == 0 ? v : def;
+    // "." whatever the machine's locale, so a file reads the same wherever it was written.
+    const char* b = t.data() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(b, t.data() + t.size(), v);
+    return ec == std::errc() && end == t.data() + t.size() ? v : def;
 }
 void TRzRegIniFile::WriteFloat(const std::string& s, const std::string& n, double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    EnsureStorage().WriteString(s, n, buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    EnsureStorage().WriteString(s, n, std::string(buf, r.ptr));
 }
 double TRzRegIniFile::ReadDate(const std::string& s, const std::string& n, double def) {
     return ReadFloat(s, n, def);

@@ -3,6 +3,7 @@
 // balances, delays, mutes, polarity, compressor threshold and the subwoofer's AGC.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -31,11 +32,12 @@ bool ParseInteger(const std::string& text, long& value) {
     return end != begin && *end == '\0';
 }
 
+// The typed decimals use "." whatever the machine's locale.
 bool ParseNumber(const std::string& text, double& value) {
     if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0';
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CommaLocale.h"
 #include "controls/framed/RzRegIniFile.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,23 @@ TEST_F(RzRegIniFileTest, PropertyChangesSwitchTheStoreOnlyWhenTheyChange) {
     ini.SetPathType(ptIniFile);
     ini.SetPath((dir / "a.ini").string());
     EXPECT_EQ(ini.ReadInteger("S", "K", 0), 1);
+}
+
+TEST_F(RzRegIniFileTest, FloatsAreWrittenAndReadWithADotUnderAnyLocale) {
+    TRzRegIniFile ini;
+    ini.SetPath((dir / "c.ini").string());
+    {
+        const ScopedCommaLocale comma;
+        ASSERT_TRUE(comma.Active());
+        ini.WriteFloat("S", "F", -2.5);
+        EXPECT_EQ(ini.ReadString("S", "F", ""), "-2.5");
+        EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "F", 0), -2.5);
+        ini.WriteString("S", "G", "0.125");
+        EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "G", 0), 0.125);
+    }
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "F", 0), -2.5);
+    ini.WriteString("S", "Bad", "2,5");
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "Bad", 7), 7);
 }
 
 TEST_F(RzRegIniFileTest, ValuesAndSections) {
