@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <clocale>
 #include <exception>
 
 #include "platform/ui/Dialogs.h"
@@ -755,6 +756,9 @@ struct TApplication::Impl {
 
 TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     if (!QApplication::instance()) impl_->ownApp = std::make_unique<TQtApplication>(argc, argv);
+    // The toolkit takes on the machine's locale; the texts shown, typed and stored by this
+    // program write decimals with "." everywhere, so the C library must too.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     SetTimerService(&impl_->timers);
     InitProgramResources();

@@ -5,10 +5,13 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "TestWidget.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -320,6 +323,19 @@ TEST_F(FormsTest, StayOnTopAndBorderStyleSetTheWindowKind) {
     EXPECT_EQ(f.ClientWidth(), 222);
     EXPECT_EQ(f.ClientHeight(), 111);
     EXPECT_EQ(f.Window()->minimumSize(), f.Window()->maximumSize());
+}
+
+TEST(Application, DecimalsUseADotWhateverTheMachinesLocale) {
+    const ScopedCommaLocale comma;  // as the toolkit leaves it on such a machine
+    ASSERT_TRUE(comma.Active());
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    TApplication app(argc, argv);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", -12.5);
+    EXPECT_STREQ(text, "-12.5");
+    EXPECT_DOUBLE_EQ(std::strtod("0.25", nullptr), 0.25);
 }
 
 TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {

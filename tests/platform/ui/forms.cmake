@@ -3,3 +3,4 @@ rv350_add_test(platform_ui_forms_tests QT
           DialogsTest.cpp forms_test.qrc
   DEPS platform_ui Qt6::Test)
 set_target_properties(platform_ui_forms_tests PROPERTIES AUTORCC ON)
+rv350_use_comma_locale(platform_ui_forms_tests)

@@ -6,11 +6,9 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "CommaLocale.h"
 #include "MainEqFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "link/Llink.h"
@@ -265,21 +263,16 @@ TEST_F(FmainLevelEdit, TypedAgcValues) {
         {"abc", -1, "  +0.0dB"},     {"  +0.0dB", -1, "  +0.0dB"},
     };
     auto* e = C<TEdit>("edOut3Agc");
-    // The typed decimals are read with "." on a machine whose locale writes "," too.
-    for (const bool comma : {false, true}) {
-        std::optional<ScopedCommaLocale> locale;
-        if (comma) ASSERT_TRUE(locale.emplace().Active());
-        for (const Case& c : kCases) {
-            e->SetText(c.typed);
-            e->OnExit(e);
-            if (c.stored < 0) {
-                EXPECT_TRUE(link_.frames.empty()) << c.typed;
-            } else {
-                ExpectOnly(Frame(CM_MCS_AGC(A(), c.stored)), c.typed);
-                EXPECT_EQ(main_->UnitControl->GetAgc(), c.stored);
-            }
-            EXPECT_EQ(e->Text(), c.shown) << c.typed;
+    for (const Case& c : kCases) {
+        e->SetText(c.typed);
+        e->OnExit(e);
+        if (c.stored < 0) {
+            EXPECT_TRUE(link_.frames.empty()) << c.typed;
+        } else {
+            ExpectOnly(Frame(CM_MCS_AGC(A(), c.stored)), c.typed);
+            EXPECT_EQ(main_->UnitControl->GetAgc(), c.stored);
         }
+        EXPECT_EQ(e->Text(), c.shown) << c.typed;
     }
 }
 

@@ -6,4 +6,3 @@ rv350_add_test(ui_fmain_leveltexts_tests
   SOURCES FmainLevelTextsTest.cpp
   DEPS ui)
 target_include_directories(ui_fmain_leveledit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-rv350_use_comma_locale(ui_fmain_leveledit_tests)
