@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "controls/gdiplus/AdvGDIP.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/SingleInstance.h"
 #include "ui/dialogs/DialogBindings.h"
@@ -96,6 +97,11 @@ std::string InstanceKey() {
 
 int ProgramMain(int argc, char** argv) {
     TApplication app(argc, argv);
+    // The drawing layer starts before any window is made and ends when the loop has ended.
+    struct DrawingLayer {
+        DrawingLayer() { GdiplusLayerStartup(); }
+        ~DrawingLayer() { GdiplusLayerShutdown(); }
+    } drawingLayer;
     // A copy already running is brought to the front and this one ends without a window.
     TSingleInstance instance(InstanceKey());
     if (!instance.Acquire()) return 0;

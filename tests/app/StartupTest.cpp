@@ -43,7 +43,7 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
     QRect frame;
     bool exitAsked = false;
     QTimer::singleShot(0, [&] {
-        // The splash, frameless, is fading out by now; the windows that count have frames.
+        // The splash, frameless, has closed by now; the windows that count have frames.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)) shown.push_back(w);
         caption = fmMain->Caption();

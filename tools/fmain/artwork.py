@@ -115,34 +115,122 @@ def bar(w, h):
     return encode(w, h, _canvas(w, h, px))
 
 
-def splash(w, h, seed=11):
-    """The start-up picture: a unit front seen head-on, with meter bars and a glowing display."""
-    def px(x, y):
-        c = _mix((18, 20, 26), (44, 48, 58), y / max(1, h))
-        # Rack ears.
-        if x < 18 or x >= w - 18:
-            c = (60, 63, 70) if (y // 40) % 2 else (52, 55, 62)
-        # Display window.
-        if w * 0.08 < x < w * 0.45 and h * 0.60 < y < h * 0.82:
-            c = (8, 26, 34)
-            if int(x) % 6 < 3 and h * 0.64 < y < h * 0.78:
-                c = (36, 170, 210)
-        # Level meter columns.
-        mx0 = int(w * 0.55)
-        if mx0 <= x < int(w * 0.92) and h * 0.55 < y < h * 0.85:
-            col = (x - mx0) // 10
-            if (x - mx0) % 10 < 7:
-                height = 0.3 + 0.6 * abs(_noise(col, 0, seed))
-                top = h * 0.85 - (h * 0.30) * height * 2
-                if y > top:
-                    level = (h * 0.85 - y) / (h * 0.30)
-                    c = (40, 200, 60) if level < 0.6 else (240, 190, 30) if level < 0.85 else (230, 50, 30)
-                else:
-                    c = (24, 28, 30)
-        v = _noise(x, y, seed) * 2
-        return (c[0] + v, c[1] + v, c[2] + v)
+def _rounded(w, h, x, y, r):
+    """Coverage (0..1) of pixel (x, y) by a w x h rounded rectangle of corner radius r, from a
+    4 x 4 grid of samples, so the edges are smooth."""
+    hits = 0
+    for sy in range(4):
+        for sx in range(4):
+            px = x + (sx + 0.5) / 4
+            py = y + (sy + 0.5) / 4
+            cx = min(max(px, r), w - r)
+            cy = min(max(py, r), h - r)
+            hits += (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+    return hits / 16.0
 
-    return encode(w, h, _canvas(w, h, px))
+
+def _rgba(w, h, fn):
+    out = bytearray(w * h * 4)
+    i = 0
+    for y in range(h):
+        for x in range(w):
+            r, g, b, a = fn(x, y)
+            out[i:i + 4] = bytes((_clamp(r), _clamp(g), _clamp(b), _clamp(a)))
+            i += 4
+    return out
+
+
+def splash(w, h, seed=11):
+    """The start-up picture: a dark rounded plate, see-through at its corners, with room for the
+    program name in the middle and a row of level-meter segments along the bottom."""
+    rule_y = int(h * 0.44)
+    meter_top, meter_bottom = h - 44, h - 22
+    segments = (w - 60) // 9
+
+    def px(x, y):
+        cover = _rounded(w, h, x, y, 12)
+        if cover == 0:
+            return (0, 0, 0, 0)
+        c = _mix((34, 38, 47), (12, 13, 17), y / max(1, h))
+        # A faint amber glow behind the logo area at the top.
+        dx = (x - w / 2) / (w * 0.45)
+        dy = (y - h * 0.28) / (h * 0.30)
+        c = _mix(c, (90, 62, 24), max(0.0, 1.0 - (dx * dx + dy * dy)) * 0.18)
+        # A thin rule under the logo, fading out towards both ends.
+        if y == rule_y and 40 <= x < w - 40:
+            c = _mix(c, (232, 150, 28), 0.7 * (1.0 - abs(x - w / 2) / (w / 2 - 40)))
+        # The meter: segments green, then amber, then red, lit up to a level that wanders.
+        if meter_top <= y < meter_bottom and 30 <= x < 30 + segments * 9 and (x - 30) % 9 < 6:
+            k = (x - 30) // 9
+            frac = k / max(1, segments - 1)
+            on = (k * 7 + seed) % 23 < 19 and frac < 0.82
+            lit = (40, 200, 60) if frac < 0.6 else (240, 190, 30) if frac < 0.8 else (230, 50, 30)
+            c = lit if on else _mix(lit, (20, 22, 26), 0.8)
+        # The plate's edge: a one-pixel amber line just inside the rounding.
+        inner = _rounded(w - 2, h - 2, x - 1, y - 1, 11) if 0 < x < w - 1 and 0 < y < h - 1 else 0
+        if inner < 1:
+            c = _mix(c, (200, 128, 24), 1.0 - inner)
+        v = _noise(x, y, seed) * 2
+        return (c[0] + v, c[1] + v, c[2] + v, 255 * cover)
+
+    return encode(w, h, _rgba(w, h, px), alpha=True)
+
+
+def logo(w, h):
+    """The program's own mark, see-through around it: a dark badge with an amber rim, a speaker
+    cone on the left and a voice waveform running out of it to the right."""
+    import math
+
+    cx, cy, cone = h / 2.0, h / 2.0, h * 0.32
+    x0, x1 = h * 0.98, w - 12.0
+
+    def wave(x):
+        t = (x - x0) / (x1 - x0)
+        envelope = math.sin(math.pi * min(1.0, max(0.0, t))) * (0.35 + 0.65 * (1 - t))
+        return cy - h * 0.30 * envelope * math.sin(t * 9.5 * math.pi), t
+
+    def sample(px, py):
+        """Colour and coverage of one sample point."""
+        # Badge with an amber rim.
+        rx = min(max(px, 14), w - 14)
+        ry = min(max(py, 14), h - 14)
+        d = math.hypot(px - rx, py - ry)
+        if d > 14:
+            return None
+        c = _mix((46, 50, 60), (16, 18, 22), py / h)
+        if d > 11.5:
+            c = (232, 150, 28)
+        # Speaker cone: amber ring, dark cone, bright centre.
+        r = math.hypot(px - cx, py - cy)
+        if r <= cone:
+            c = (232, 150, 28) if r > cone - 3 else _mix((70, 74, 82), (20, 22, 26), r / cone)
+            if r < cone * 0.28:
+                c = (255, 196, 90)
+        # The waveform: a line about 2.4 px thick, brighter where it swings widest.
+        if x0 <= px <= x1:
+            y0, t = wave(px)
+            ya, _ = wave(px + 0.5)
+            slope = (ya - y0) / 0.5
+            if abs(py - y0) / math.sqrt(1 + slope * slope) < 1.2:
+                c = _mix((36, 170, 210), (160, 230, 255), 1 - abs(t - 0.3))
+        return c
+
+    def px_(x, y):
+        acc = [0.0, 0.0, 0.0]
+        hits = 0
+        for sy in range(4):
+            for sx in range(4):
+                c = sample(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)
+                if c is None:
+                    continue
+                hits += 1
+                for k in range(3):
+                    acc[k] += c[k]
+        if hits == 0:
+            return (0, 0, 0, 0)
+        return (acc[0] / hits, acc[1] / hits, acc[2] / hits, 255 * hits / 16.0)
+
+    return encode(w, h, _rgba(w, h, px_), alpha=True)
 
 
 def icon(n):

@@ -147,6 +147,8 @@ def render_picture(kind, w, h):
         return artwork.bar(w, h)
     if kind == "splash":
         return artwork.splash(w, h)
+    if kind == "logo":
+        return artwork.logo(w, h)
     if kind == "icon":
         return artwork.icon(w)
     raise ValueError(kind)
@@ -1177,15 +1179,16 @@ def nonvisual(form):
             s.set(head + "Font.Name", "Tahoma")
             if bold:
                 s.set(head + "Font.Style", R("[fsBold]"))
-        s.set("Fill.Color", R("$00261E1A"))
-        s.set("Fill.ColorTo", R("$00120E0C"))
-        s.set("Fill.BorderColor", R("$002088C8"))
-        s.set("Fill.Rounding", 10)
-        s.set("Fill.Picture", picture("splash", 600, 300))
+        # The picture is the whole background: the fill paints no colour of its own, and the
+        # window takes the picture's size plus the border (622 x 352).
+        for part in ("Color", "ColorTo", "ColorMirror", "ColorMirrorTo", "BorderColor"):
+            s.set("Fill." + part, R("clNone"))
+        s.set("Fill.Picture", picture("splash", 620, 350))
         s.set("Fill.PicturePosition", R("ppBottomCenter"))
         s.set("Fill.Opacity", 249)
         s.set("Fill.OpacityTo", 249)
-        s.set("ProgressBar.Visible", True)
+        s.set("DisplayStyle", R("dsNormal"))
+        # Described but not shown: nothing drives a bar while the main window is made.
         s.set("ProgressBar.Left", 160)
         s.set("ProgressBar.Top", 220)
         s.set("ProgressBar.Width", 300)
@@ -1193,13 +1196,26 @@ def nonvisual(form):
         s.set("ProgressBar.Step", 10)
         s.set("ProgressBar.Maximum", 100)
         s.set("ProgressBar.ValueFormat", "%.0f%%")
+        for part in ("Color", "ColorTo"):
+            s.set("ProgressBar.BackGroundFill." + part, R("clNone"))
+        s.set("ProgressBar.BackGroundFill.BorderColor", R("clGray"))
+        s.set("ProgressBar.ProgressFill.Color", R("clWhite"))
+        s.set("ProgressBar.ProgressFill.ColorTo", R("$00FFCC99"))
+        for part in ("Font", "ProgressFont"):
+            s.set("ProgressBar.%s.Name" % part, "Tahoma")
+            s.set("ProgressBar.%s.Height" % part, -11)
+        s.set("ListItemsSettings.HTMLFont.Name", "Tahoma")
+        s.set("ListItemsSettings.HTMLFont.Height", -11)
         s.set("ListItemsSettings.Rect.Left", 180)
         s.set("ListItemsSettings.Rect.Top", 210)
         s.set("ListItemsSettings.Rect.Width", 500)
         s.set("ListItemsSettings.Rect.Height", 250)
         s.collections.append(("ListItems", [[("HTMLText", breaks +
                               '<FONT size="20" color="clWhite">Loading Program....</FONT><BR>')]]))
-        s.collections.append(("Items", [[("PosX", 200), ("PosY", 60)]]))
+        item = [("PosX", 200), ("PosY", 60), ("Picture", picture("logo", 200, 71))]
+        if name == "asScreenTz470":
+            item.append(("ImageIndex", 0))
+        s.collections.append(("Items", [item]))
         s.set("TimeOut", 100)
         s.set("CloseOnTimeout", True)
         form.add(s)

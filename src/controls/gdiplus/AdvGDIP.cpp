@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/UIEffects.h"
+
 // ---- Colours --------------------------------------------------------------------------------
 
 ARGB ColorToAlphaARGB(uint8_t alpha, TColor color) {
@@ -12,8 +14,27 @@ ARGB ColorToAlphaARGB(uint8_t alpha, TColor color) {
 
 ARGB ColorToOpaqueARGB(TColor color) { return ColorToAlphaARGB(255, color); }
 
-void GdiplusLayerStartup() { GdiplusStartup(); }
-void GdiplusLayerShutdown() { GdiplusShutdown(); }
+namespace {
+// The program's menu animation as it was when the layer started.
+bool menuAnimationSaved = false;
+bool started = false;
+}  // namespace
+
+void GdiplusLayerStartup() {
+    if (started) return;
+    started = true;
+    GdiplusStartup();
+    // Menus open without animation while the controls run; only this program's switch moves.
+    menuAnimationSaved = UIEffectEnabled(TUIEffect::AnimateMenu);
+    SetUIEffectEnabled(TUIEffect::AnimateMenu, false);
+}
+
+void GdiplusLayerShutdown() {
+    if (!started) return;
+    started = false;
+    SetUIEffectEnabled(TUIEffect::AnimateMenu, menuAnimationSaved);
+    GdiplusShutdown();
+}
 
 // ---- Status ---------------------------------------------------------------------------------
 
@@ -563,6 +584,21 @@ TGPImage* TGPImage::GetThumbnailImage(uint32_t thumbWidth, uint32_t thumbHeight)
 Status TGPImage::RotateFlip(RotateFlipType type) {
     return SetStatus(GdipImageRotateFlip(nativeImage, type));
 }
+Status TGPImage::Save(const std::string& fileName, const GpGuid& clsidEncoder,
+                      const EncoderParameters* encoderParams) {
+    return SetStatus(GdipSaveImageToFile(nativeImage, fileName, &clsidEncoder, encoderParams));
+}
+Status TGPImage::Save(std::vector<uint8_t>& stream, const GpGuid& clsidEncoder,
+                      const EncoderParameters* encoderParams) {
+    return SetStatus(GdipSaveImageToStream(nativeImage, &stream, &clsidEncoder, encoderParams));
+}
+Status TGPImage::SaveAdd(const EncoderParameters* encoderParams) {
+    return SetStatus(GdipSaveAdd(nativeImage, encoderParams));
+}
+Status TGPImage::SaveAdd(TGPImage* newImage, const EncoderParameters* encoderParams) {
+    if (!newImage) return SetStatus(InvalidParameter);
+    return SetStatus(GdipSaveAddImage(nativeImage, newImage->Native(), encoderParams));
+}
 
 TGPBitmap::TGPBitmap(std::span<const uint8_t> bytes) {
     lastResult = GdipLoadImageFromBytes(bytes.data(), bytes.size(), &nativeImage);
@@ -576,6 +612,9 @@ Status TGPBitmap::GetPixel(int x, int y, ARGB& color) {
 }
 Status TGPBitmap::SetPixel(int x, int y, ARGB color) {
     return SetStatus(GdipBitmapSetPixel(nativeImage, x, y, color));
+}
+Status TGPBitmap::GetHBITMAP(ARGB colorBackground, TBitmap*& hbmReturn) {
+    return SetStatus(GdipCreateHBITMAPFromBitmap(nativeImage, &hbmReturn, colorBackground));
 }
 
 TGPImageAttributes::TGPImageAttributes() {
@@ -591,8 +630,47 @@ TGPImageAttributes* TGPImageAttributes::Clone() {
     SetStatus(GdipCloneImageAttributes(nativeImageAttr, &clone));
     return new TGPImageAttributes(clone, lastResult);
 }
+Status TGPImageAttributes::SetToIdentity(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesToIdentity(nativeImageAttr, type));
+}
 Status TGPImageAttributes::Reset(ColorAdjustType type) {
     return SetStatus(GdipResetImageAttributes(nativeImageAttr, type));
+}
+Status TGPImageAttributes::SetColorMatrix(const ColorMatrix& colorMatrix, ColorMatrixFlags mode,
+                                          ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, true, &colorMatrix,
+                                                       nullptr, mode));
+}
+Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, false, nullptr,
+                                                       nullptr, ColorMatrixFlagsDefault));
+}
+Status TGPImageAttributes::SetColorMatrices(const ColorMatrix& colorMatrix,
+                                            const ColorMatrix& grayMatrix, ColorMatrixFlags mode,
+                                            ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, true, &colorMatrix,
+                                                       &grayMatrix, mode));
+}
+Status TGPImageAttributes::ClearColorMatrices(ColorAdjustType type) {
+    return ClearColorMatrix(type);
+}
+Status TGPImageAttributes::SetThreshold(float threshold, ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesThreshold(nativeImageAttr, type, true, threshold));
+}
+Status TGPImageAttributes::ClearThreshold(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesThreshold(nativeImageAttr, type, false, 0));
+}
+Status TGPImageAttributes::SetGamma(float gamma, ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesGamma(nativeImageAttr, type, true, gamma));
+}
+Status TGPImageAttributes::ClearGamma(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesGamma(nativeImageAttr, type, false, 0));
+}
+Status TGPImageAttributes::SetNoOp(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesNoOp(nativeImageAttr, type, true));
+}
+Status TGPImageAttributes::ClearNoOp(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesNoOp(nativeImageAttr, type, false));
 }
 Status TGPImageAttributes::SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType type) {
     return SetStatus(
@@ -601,9 +679,41 @@ Status TGPImageAttributes::SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjus
 Status TGPImageAttributes::ClearColorKey(ColorAdjustType type) {
     return SetStatus(GdipSetImageAttributesColorKeys(nativeImageAttr, type, false, 0, 0));
 }
-Status TGPImageAttributes::SetGamma(float, ColorAdjustType) { return SetStatus(NotImplemented); }
-Status TGPImageAttributes::SetThreshold(float, ColorAdjustType) {
-    return SetStatus(NotImplemented);
+Status TGPImageAttributes::SetOutputChannel(ColorChannelFlags channelFlags, ColorAdjustType type) {
+    return SetStatus(
+        GdipSetImageAttributesOutputChannel(nativeImageAttr, type, true, channelFlags));
+}
+Status TGPImageAttributes::ClearOutputChannel(ColorAdjustType type) {
+    return SetStatus(
+        GdipSetImageAttributesOutputChannel(nativeImageAttr, type, false, ColorChannelFlagsLast));
+}
+Status TGPImageAttributes::SetOutputChannelColorProfile(const std::string& colorProfileFilename,
+                                                        ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type, true,
+                                                                     colorProfileFilename));
+}
+Status TGPImageAttributes::ClearOutputChannelColorProfile(ColorAdjustType type) {
+    return SetStatus(
+        GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type, false, {}));
+}
+Status TGPImageAttributes::SetRemapTable(uint32_t mapSize, const ColorMap* map,
+                                         ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesRemapTable(nativeImageAttr, type, true, mapSize, map));
+}
+Status TGPImageAttributes::ClearRemapTable(ColorAdjustType type) {
+    return SetStatus(GdipSetImageAttributesRemapTable(nativeImageAttr, type, false, 0, nullptr));
+}
+Status TGPImageAttributes::SetBrushRemapTable(uint32_t mapSize, const ColorMap* map) {
+    return SetRemapTable(mapSize, map, ColorAdjustTypeBrush);
+}
+Status TGPImageAttributes::ClearBrushRemapTable() { return ClearRemapTable(ColorAdjustTypeBrush); }
+Status TGPImageAttributes::SetWrapMode(WrapMode wrap, ARGB color, bool clamp) {
+    return SetStatus(GdipSetImageAttributesWrapMode(nativeImageAttr, wrap, color, clamp));
+}
+Status TGPImageAttributes::GetAdjustedPalette(ColorPalette* colorPalette,
+                                              ColorAdjustType colorAdjustType) {
+    return SetStatus(
+        GdipGetImageAttributesAdjustedPalette(nativeImageAttr, colorPalette, colorAdjustType));
 }
 
 // ---- Graphics -------------------------------------------------------------------------------

@@ -353,6 +353,15 @@ class TGPImage : public TGPStatusHolder {
     uint32_t Height() { return GetHeight(); }
     TGPImage* GetThumbnailImage(uint32_t thumbWidth, uint32_t thumbHeight);
     Status RotateFlip(RotateFlipType type);
+    // Encoders are named by class identifier (EncoderClsidBMP, ...JPEG, ...PNG); the stream
+    // form appends the file's bytes. GIF and TIFF have no encoder here: UnknownImageFormat.
+    Status Save(const std::string& fileName, const GpGuid& clsidEncoder,
+                const EncoderParameters* encoderParams = nullptr);
+    Status Save(std::vector<uint8_t>& stream, const GpGuid& clsidEncoder,
+                const EncoderParameters* encoderParams = nullptr);
+    // No encoder here keeps several frames: NotImplemented (InvalidParameter for no image).
+    Status SaveAdd(const EncoderParameters* encoderParams);
+    Status SaveAdd(TGPImage* newImage, const EncoderParameters* encoderParams);
     GpImage* Native() const { return nativeImage; }
 
   protected:
@@ -368,6 +377,8 @@ class TGPBitmap : public TGPImage {
     static TGPBitmap* FromBytes(std::span<const uint8_t> bytes) { return new TGPBitmap(bytes); }
     Status GetPixel(int x, int y, ARGB& color);
     Status SetPixel(int x, int y, ARGB color);
+    // A new platform bitmap of the picture over colorBackground; the caller owns it.
+    Status GetHBITMAP(ARGB colorBackground, TBitmap*& hbmReturn);
 };
 
 class TGPImageAttributes : public TGPStatusHolder {
@@ -376,13 +387,39 @@ class TGPImageAttributes : public TGPStatusHolder {
     TGPImageAttributes(GpImageAttributes* native, Status status);  // adopts
     ~TGPImageAttributes() override;
     TGPImageAttributes* Clone();
+    Status SetToIdentity(ColorAdjustType type = ColorAdjustTypeDefault);
     Status Reset(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetColorMatrix(const ColorMatrix& colorMatrix,
+                          ColorMatrixFlags mode = ColorMatrixFlagsDefault,
+                          ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetColorMatrices(const ColorMatrix& colorMatrix, const ColorMatrix& grayMatrix,
+                            ColorMatrixFlags mode = ColorMatrixFlagsDefault,
+                            ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearColorMatrices(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetThreshold(float threshold, ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearThreshold(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetGamma(float gamma, ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearGamma(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetNoOp(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearNoOp(ColorAdjustType type = ColorAdjustTypeDefault);
     Status SetColorKey(ARGB colorLow, ARGB colorHigh,
                        ColorAdjustType type = ColorAdjustTypeDefault);
     Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault);
-    // Colour matrices, thresholds, gamma, channels and remap tables: not offered here.
-    Status SetGamma(float gamma, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status SetThreshold(float threshold, ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetOutputChannel(ColorChannelFlags channelFlags,
+                            ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearOutputChannel(ColorAdjustType type = ColorAdjustTypeDefault);
+    // Colour profiles have no counterpart here: NotImplemented.
+    Status SetOutputChannelColorProfile(const std::string& colorProfileFilename,
+                                        ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearOutputChannelColorProfile(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetRemapTable(uint32_t mapSize, const ColorMap* map,
+                         ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearRemapTable(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetBrushRemapTable(uint32_t mapSize, const ColorMap* map);
+    Status ClearBrushRemapTable();
+    Status SetWrapMode(WrapMode wrap, ARGB color = 0xFF000000, bool clamp = false);
+    Status GetAdjustedPalette(ColorPalette* colorPalette, ColorAdjustType colorAdjustType);
     GpImageAttributes* Native() const { return nativeImageAttr; }
 
   private:
@@ -572,9 +609,9 @@ class TGPGraphics : public TGPStatusHolder {
     GpGraphics* nativeGraphics = nullptr;
 };
 
-// Start-up and shutdown of the layer: nothing to do on this platform, kept so start-up code
-// reads as the program's design. The control units change no setting outside the program here:
-// the system's menu animation is left as the user set it, there is no OLE to start, and no
+// Start-up and shutdown of the layer, once each per run. Start-up switches the program's own
+// menu animation off and shutdown puts back what it found; nothing outside the program is
+// touched (the desktop's setting stays as the user set it). There is no OLE to start, and no
 // theme library is bound, since nothing in the program calls through one.
 void GdiplusLayerStartup();
 void GdiplusLayerShutdown();

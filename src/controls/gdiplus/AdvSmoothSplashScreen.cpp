@@ -404,10 +404,15 @@ TGDIPSplashProgress::TGDIPSplashProgress()
     auto changed = [this](TObject*) { Changed(); };
     backFill_->OnChange = changed;
     progressFill_->OnChange = changed;
+    // A font changed in place is a change of the description too, so it reaches a showing bar.
+    font_.OnChange = [this] { Changed(); };
+    progressFont_.OnChange = [this] { Changed(); };
 }
 TGDIPSplashProgress::~TGDIPSplashProgress() {
     backFill_->OnChange = nullptr;
     progressFill_->OnChange = nullptr;
+    font_.OnChange = nullptr;
+    progressFont_.OnChange = nullptr;
 }
 
 void TGDIPSplashProgress::Assign(const TPersistent& source) {
@@ -637,7 +642,8 @@ void TAdvSplashProgressBar::SetProgressAnimation(bool v) {
     if (v == progressAnimation_) return;
     progressAnimation_ = v;
     Invalidate();
-    if (!v) SetPosition(positionTo_);
+    // The bar stops where it shows now; the target it was moving to is dropped.
+    if (!v) SetPosition(position_);
 }
 
 void TAdvSplashProgressBar::SetGlowAnimation(bool v) {

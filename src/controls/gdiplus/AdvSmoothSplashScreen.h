@@ -682,6 +682,8 @@ class TAdvSmoothSplashScreen : public TComponent {
     void RemoveHook();
     void FocusForm(TForm* form);
     void CopyProgressToWindow();
+    // Frees a window that was fading out and tells the close.
+    void FinishClosing();
 
     bool stayOnTop_ = true, autoShow_ = true, autoAdapt_ = true;
     std::unique_ptr<TBasicProgramInfo> programInfo_;

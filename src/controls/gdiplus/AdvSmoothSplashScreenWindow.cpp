@@ -358,6 +358,8 @@ TSplashScreenWindow::TSplashScreenWindow(TAdvSmoothSplashScreen* splash)
     window_->OnClick = [this] {
         if (splash_->OnClick) splash_->OnClick(splash_);
     };
+    // Taken once: a window already made keeps its style.
+    window_->SetStayOnTop(splash_->StayOnTop());
     Place();
 }
 
@@ -840,7 +842,8 @@ void TAdvSmoothSplashScreen::Show(int, int) {
     if (auto* form = dynamic_cast<TForm*>(Owner())) mainForm_ = form;
     if (Application && Application->MainForm()) mainForm_ = Application->MainForm();
     InstallHook();
-    closing_.reset();
+    // A window still fading out from the last Hide goes now; its close is told first.
+    FinishClosing();
     window_ = std::make_unique<TSplashScreenWindow>(this);
     window_->progressBar_->Appearance()->Assign(*progress_);
     window_->progressBar_->OnPositionChanged = [this](TObject*, double v) {
@@ -854,12 +857,10 @@ void TAdvSmoothSplashScreen::Show(int, int) {
     showing_ = true;
     window_->Refresh();
     window_->Window().Show();
-    // Partly transparent fills fade to full opacity, others to MaxOpacity.
+    // Partly transparent fills fade to full opacity, others to MaxOpacity. Without a fade the
+    // window shows at full opacity at once: an opaque fill stays opaque whatever MaxOpacity is.
     const bool layered = fill_->Opacity() < 255 || fill_->OpacityTo() < 255;
-    if (fade)
-        window_->Fade(layered ? 20 : 5, 5, layered ? 255 : maxOpacity_);
-    else if (!layered)
-        window_->SetOpacity(maxOpacity_);
+    if (fade) window_->Fade(layered ? 20 : 5, 5, layered ? 255 : maxOpacity_);
     closeTimer_->SetInterval(static_cast<uint32_t>(std::max(1, timeOut_)));
     closeTimer_->SetEnabled(closeOnTimeout_);
 }
@@ -870,11 +871,19 @@ void TAdvSmoothSplashScreen::Hide() {
     showing_ = false;
     RemoveHook();
     if (displayStyle_ == dsFadeInOut && window_ && window_->Visible()) {
-        // The fade runs on after Hide returns; the window goes when it ends.
+        // The fade runs on after Hide returns; the window goes when it ends, and only then is
+        // the close told.
         closing_ = std::move(window_);
-        closing_->Fade(20, 5, 10, [this] { closing_.reset(); });
+        closing_->Fade(20, 5, 10, [this] { FinishClosing(); });
+        return;
     }
     window_.reset();
+    if (OnClose) OnClose(this);
+}
+
+void TAdvSmoothSplashScreen::FinishClosing() {
+    if (!closing_) return;
+    closing_.reset();
     if (OnClose) OnClose(this);
 }
 

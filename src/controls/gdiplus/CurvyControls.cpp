@@ -206,7 +206,10 @@ TCurvyControlPanel::TCurvyControlPanel(TComponent* owner) : TCurvyPanel(owner) {
 TCurvyControlPanel::~TCurvyControlPanel() { controls_->OnChange = nullptr; }
 
 void TCurvyControlPanel::SetImages(TCustomImageList* images) {
+    // Told when the list goes, so a freed list is never drawn from.
+    if (images_ && images_ != images) images_->RemoveFreeNotification(this);
     images_ = images;
+    if (images) images->FreeNotification(this);
     controls_->SetImageListSize(images ? images->Width() : 0, images ? images->Height() : 0);
     ControlsChanged();
 }
@@ -267,6 +270,14 @@ int TCurvyControlPanel::ScanControls(int x, bool draw, int& hitLeft) {
         *pos += size.cx;
     }
     return result;
+}
+
+void TCurvyControlPanel::Dispatch(TMessage& m) {
+    TCurvyPanel::Dispatch(m);
+    if (m.Msg != CM_HINTSHOW || !m.LParam) return;
+    auto* info = reinterpret_cast<THintInfo*>(m.LParam);
+    std::string hint = ControlHintAt(info->CursorPos.x);
+    if (!hint.empty()) info->HintStr = std::move(hint);
 }
 
 std::string TCurvyControlPanel::ControlHintAt(int x) {
@@ -572,6 +583,10 @@ const TClassInfo& TCurvyEdit::StaticClassInfo() {
                 [](T& t, TComponent* c) { t.SetEditPopupMenu(dynamic_cast<TPopupMenu*>(c)); },
                 TPopupMenu::StaticClassInfo())
             .Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly, false)
+            .Reference(
+                "Images", [](T& t) -> TComponent* { return t.Images(); },
+                [](T& t, TComponent* c) { t.SetImages(dynamic_cast<TCustomImageList*>(c)); },
+                TCustomImageList::StaticClassInfo())
             .Int("TabOrder", &T::EditTabOrder, &T::SetEditTabOrder)
             .Bool("TabStop", &T::EditTabStop, &T::SetEditTabStop)
             .Str("Text", &T::Text, &T::SetText)

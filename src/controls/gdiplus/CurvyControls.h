@@ -175,6 +175,8 @@ class TCurvyControlPanel : public TCurvyPanel {
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseLeave() override;
+    // CM_HINTSHOW: a button under the mouse with a hint of its own shows that hint.
+    void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
 
   private:

@@ -174,21 +174,15 @@ TGDIPFill::TGDIPFill()
 TGDIPFill::~TGDIPFill() = default;
 
 void TGDIPFill::Changed() {
-    if (updateCount_ > 0) {
-        changedWhileUpdating_ = true;
-        return;
-    }
+    if (updateCount_ > 0) return;
     if (OnChange) OnChange(this);
 }
 
 void TGDIPFill::PictureChanged(TObject*) { Changed(); }
 
+// Closing the bracket tells nothing: whoever opened it repaints or notifies as it needs.
 void TGDIPFill::EndUpdate() {
-    if (updateCount_ == 0) return;
-    if (--updateCount_ > 0 || !changedWhileUpdating_) return;
-    // Changes made meanwhile are told once, when the last bracket closes.
-    changedWhileUpdating_ = false;
-    if (OnChange) OnChange(this);
+    if (updateCount_ > 0) --updateCount_;
 }
 
 void TGDIPFill::SetBackGroundPicture(const TAdvGDIPPicture* v) {

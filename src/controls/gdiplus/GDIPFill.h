@@ -109,7 +109,7 @@ class TGDIPFill : public TPersistent {
     void DrawGlow(TGPGraphics* graphics, const TGPRectF& r);
 
     void BeginUpdate() { ++updateCount_; }
-    // The last EndUpdate notifies once when something changed meanwhile.
+    // Setters inside the bracket store silently; closing it notifies nothing.
     void EndUpdate();
 
     // ---- Persistence ----
@@ -287,7 +287,6 @@ class TGDIPFill : public TPersistent {
     bool focus_ = false;
     TColor focusColor_ = clBlack;
     int updateCount_ = 0;
-    bool changedWhileUpdating_ = false;
     TGPRectF focusRect_;
 };
 

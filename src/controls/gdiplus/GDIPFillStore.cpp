@@ -345,9 +345,9 @@ void TGDIPFill::LoadFromFile(const TIniFile& ini, const std::string& section) {
         info.Find(kIniKeys[i].Property)->SetOrd(this, values[i]);
     for (size_t i = 0; i < std::size(kPictureKeys); ++i)
         if (pictures[i]) PictureOf(*this, kPictureKeys[i])->LoadFromBytes(*pictures[i]);
-    // The load is told as one change, whatever it touched.
-    changedWhileUpdating_ = true;
     EndUpdate();
+    // The load is told as one change, whatever it touched.
+    Changed();
 }
 
 // ---- Stream form ----------------------------------------------------------------------------

@@ -77,6 +77,7 @@ TRichEdit* TRTFLabel::RTF() {
     Attach();
     richEdit_->Lines()->Clear();
     richEdit_->SelAttributes()->Assign(*richEdit_->DefAttributes());
+    handedOut_ = true;
     return richEdit_;
 }
 
@@ -85,6 +86,7 @@ void TRTFLabel::ShowRTF() {
     Attach();
     TakeFrom(*richEdit_);
     Detach();
+    handedOut_ = false;
 }
 
 void TRTFLabel::CopyFromRichEdit(TRichEdit* edit) {
@@ -137,7 +139,13 @@ void TRTFLabel::SetRichWordWrap(bool v) {
 
 void TRTFLabel::EndUpdate() {
     if (updateCount_ <= 0) return;
-    if (--updateCount_ == 0) Repaint();
+    if (--updateCount_ > 0) return;
+    // A document built in the hidden edit during the bracket becomes the label's. Without one
+    // handed out the edit holds nothing of the caller's, and taking it would wipe the text.
+    if (handedOut_)
+        ShowRTF();
+    else
+        Repaint();
 }
 
 void TRTFLabel::Paint() {

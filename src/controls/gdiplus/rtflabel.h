@@ -25,7 +25,8 @@ class TRTFLabel : public TLabel {
     std::string Version() const { return "1.3.1.0"; }
     void SetVersion(const std::string&) {}
 
-    // While an update is open only the background is painted; closing the last one repaints.
+    // While an update is open only the background is painted. Closing the last one takes the
+    // document filled in through RTF() meanwhile (ShowRTF); with none handed out it repaints.
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
     int UpdateCount() const { return updateCount_; }
@@ -71,6 +72,8 @@ class TRTFLabel : public TLabel {
     TRichEdit* richEdit_ = nullptr;
     bool richWordWrap_ = false;
     int updateCount_ = 0;
+    // RTF() handed the edit out and ShowRTF has not taken it back yet.
+    bool handedOut_ = false;
     bool painting_ = false;
 };
 

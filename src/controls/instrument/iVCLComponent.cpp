@@ -98,6 +98,12 @@ void TiVCLComponent::SetTransparent(bool value) {
     BackGroundChange();
 }
 
+void TiVCLComponent::Dispatch(TMessage& m) {
+    TiComponent::Dispatch(m);
+    if (m.Msg == WM_SYSCOLORCHANGE || m.Msg == CM_SYSCOLORCHANGE || m.Msg == WM_PALETTECHANGED)
+        BackGroundChange();
+}
+
 void TiVCLComponent::RequestTransparentCapture() {
     if (!transparent_ || needsTransparentCapture_) return;
     needsTransparentCapture_ = true;

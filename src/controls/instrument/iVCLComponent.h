@@ -88,6 +88,9 @@ class TiVCLComponent : public TiComponent {
 
   protected:
     void iDrawBackGround(TCanvas* canvas, TColor color) override;
+    // A change of the system colours or of the palette redraws the face and its background:
+    // faces may be drawn in system colours.
+    void Dispatch(TMessage& message) override;
     void RequestTransparentCapture();
     void CaptureTransparentBackground();
     void CheckJpegCompression(int compression) const;

@@ -603,21 +603,59 @@ ARGB Lerp(ARGB a, ARGB b, double t) {
     return ch(24) | ch(16) | ch(8) | ch(0);
 }
 
+// Gamma-corrected blending mixes the colours as light (gamma 2.2 undone), then encodes the
+// mixture again; alpha mixes as it stands.
+ARGB LerpLinearLight(ARGB a, ARGB b, double t) {
+    auto ch = [&](int shift) {
+        const double va = std::pow(((a >> shift) & 0xFF) / 255.0, kGradientGamma);
+        const double vb = std::pow(((b >> shift) & 0xFF) / 255.0, kGradientGamma);
+        const double v = 255.0 * std::pow(va * (1 - t) + vb * t, 1.0 / kGradientGamma);
+        return ARGB(std::clamp(int(std::lround(v)), 0, 255)) << shift;
+    };
+    const double alpha = ARGBa(a) * (1 - t) + ARGBa(b) * t;
+    return (ARGB(std::clamp(int(std::lround(alpha)), 0, 255)) << 24) | ch(16) | ch(8) | ch(0);
+}
+
 // Colour at t along stops given as (position, colour), positions ascending.
-ARGB AtStops(const std::vector<std::pair<float, ARGB>>& stops, double t) {
+ARGB AtStops(const std::vector<std::pair<float, ARGB>>& stops, double t, bool gamma = false) {
     if (stops.empty()) return 0;
     if (t <= stops.front().first) return stops.front().second;
     for (size_t i = 1; i < stops.size(); ++i) {
         if (t <= stops[i].first) {
             const double span = stops[i].first - stops[i - 1].first;
-            return Lerp(stops[i - 1].second, stops[i].second,
-                        span > 0 ? (t - stops[i - 1].first) / span : 1.0);
+            const double u = span > 0 ? (t - stops[i - 1].first) / span : 1.0;
+            return gamma ? LerpLinearLight(stops[i - 1].second, stops[i].second, u)
+                         : Lerp(stops[i - 1].second, stops[i].second, u);
         }
     }
     return stops.back().second;
 }
 
-QGradientStops QtStops(const std::vector<std::pair<float, ARGB>>& stops) {
+// The toolkit's gradients blend stops linearly in the encoded values; for a gamma-corrected
+// ramp each span is cut into short pieces whose ends carry the linear-light mixture, so the
+// remaining error between two pieces stays below one step of a channel.
+std::vector<std::pair<float, ARGB>> LinearLightStops(
+    const std::vector<std::pair<float, ARGB>>& stops) {
+    constexpr int kPieces = 32;
+    std::vector<std::pair<float, ARGB>> out;
+    if (stops.empty()) return out;
+    out.push_back(stops.front());
+    for (size_t i = 1; i < stops.size(); ++i) {
+        const auto& [p0, c0] = stops[i - 1];
+        const auto& [p1, c1] = stops[i];
+        for (int k = 1; k <= kPieces; ++k) {
+            const double u = double(k) / kPieces;
+            out.emplace_back(float(p0 + (p1 - p0) * u), LerpLinearLight(c0, c1, u));
+        }
+    }
+    return out;
+}
+
+QGradientStops QtStops(const std::vector<std::pair<float, ARGB>>& given, bool gamma = false) {
+    std::vector<std::pair<float, ARGB>> stops = given;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (gamma) stops = LinearLightStops(stops);
     QGradientStops q;
     for (const auto& [pos, c] : stops) q.append({std::clamp<double>(pos, 0, 1), ToQColorARGB(c)});
     std::stable_sort(q.begin(), q.end(), [](const QGradientStop& a, const QGradientStop& b) {
@@ -684,7 +722,7 @@ QImage PathRamp(const GpBrush& b, QRectF& box) {
             }
             if (best < 0) continue;
             const double t = std::clamp(1.0 - 1.0 / best, 0.0, 1.0);
-            line[x] = Premul(AtStops(PathStops(b, surround), t));
+            line[x] = Premul(AtStops(PathStops(b, surround), t, b.gamma));
         }
     }
     return img;
@@ -701,8 +739,11 @@ QBrush RadialOnEllipse(const GpBrush& b) {
     QRadialGradient g(QPointF(0, 0), 1.0, f);
     QGradientStops stops;
     const ARGB surround = b.surround.empty() ? 0xFFFFFFFF : b.surround.front();
-    for (const auto& [pos, col] : PathStops(b, surround))
-        stops.append({1.0 - pos, ToQColorARGB(col)});
+    std::vector<std::pair<float, ARGB>> given = PathStops(b, surround);
+    std::stable_sort(given.begin(), given.end(),
+                     [](const auto& a, const auto& c2) { return a.first < c2.first; });
+    if (b.gamma) given = LinearLightStops(given);
+    for (const auto& [pos, col] : given) stops.append({1.0 - pos, ToQColorARGB(col)});
     std::stable_sort(
         stops.begin(), stops.end(),
         [](const QGradientStop& a, const QGradientStop& c2) { return a.first < c2.first; });
@@ -758,8 +799,8 @@ QBrush MakeQBrush(const GpBrush& b, const QTransform& worldToDevice) {
         }
         case BrushTypeLinearGradient: {
             QLinearGradient g(b.p1, b.p2);
-            g.setStops(b.blend.empty() ? QtStops({{0.0f, b.color1}, {1.0f, b.color2}})
-                                       : QtStops(b.blend));
+            g.setStops(b.blend.empty() ? QtStops({{0.0f, b.color1}, {1.0f, b.color2}}, b.gamma)
+                                       : QtStops(b.blend, b.gamma));
             g.setSpread(b.wrap == WrapModeClamp ? QGradient::PadSpread : QGradient::RepeatSpread);
             QBrush q(g);
             q.setTransform(b.transform);
@@ -858,9 +899,9 @@ Status GdipCreateTexture(GpImage* image, WrapMode wrapMode, const GpRectF* dstRe
         if (part.isEmpty()) return InvalidParameter;
         tex = tex.copy(part);
     }
-    if (attributes && attributes->keyed) {
+    if (attributes) {
         tex = tex.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        ApplyColorKey(tex, *attributes);
+        ApplyImageAttributes(tex, *attributes);
     }
     auto b = new GpBrush;
     b->type = BrushTypeTextureFill;

@@ -16,13 +16,16 @@
 //   point agree, and every width derived from a measurement stays consistent.
 // - Text lengths are counts of UTF-16 units; -1 (or anything beyond the text) means the whole
 //   text, so a caller's wrong length never reads past the string.
-// - Gamma correction has no counterpart here: gradients always interpolate linearly.
+// - Gamma correction of gradients mixes colours in linear light, with a gamma of kGradientGamma;
+//   without it colours mix as encoded.
 // - Start-up and shutdown do nothing; objects need no start-up first.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class TBitmap;
 class TCanvas;
 
 // ---- Status and values ----------------------------------------------------------------------
@@ -186,7 +189,25 @@ enum CombineMode {
     CombineModeComplement,
 };
 enum FlushIntention { FlushIntentionFlush = 0, FlushIntentionSync = 1 };
-enum RotateFlipType { RotateNoneFlipNone = 0 };
+// Rotations are clockwise and come before the flip.
+enum RotateFlipType {
+    RotateNoneFlipNone = 0,
+    Rotate90FlipNone = 1,
+    Rotate180FlipNone = 2,
+    Rotate270FlipNone = 3,
+    RotateNoneFlipX = 4,
+    Rotate90FlipX = 5,
+    Rotate180FlipX = 6,
+    Rotate270FlipX = 7,
+    RotateNoneFlipY = Rotate180FlipX,
+    Rotate90FlipY = Rotate270FlipX,
+    Rotate180FlipY = RotateNoneFlipX,
+    Rotate270FlipY = Rotate90FlipX,
+    RotateNoneFlipXY = Rotate180FlipNone,
+    Rotate90FlipXY = Rotate270FlipNone,
+    Rotate180FlipXY = RotateNoneFlipNone,
+    Rotate270FlipXY = Rotate90FlipNone,
+};
 enum ColorAdjustType {
     ColorAdjustTypeDefault = 0,
     ColorAdjustTypeBitmap,
@@ -208,6 +229,53 @@ enum ColorChannelFlags {
     ColorChannelFlagsK,
     ColorChannelFlagsLast,
 };
+// A colour (red, green, blue, alpha, 1), each 0..1, times the matrix gives the new colour:
+// new[j] = sum of colour[i] * m[i][j].
+struct ColorMatrix {
+    float m[5][5] = {};
+};
+// One entry of a remap table: pixels of exactly oldColor are drawn as newColor.
+struct ColorMap {
+    ARGB oldColor = 0;
+    ARGB newColor = 0;
+};
+struct ColorPalette {
+    uint32_t Flags = 0;
+    std::vector<ARGB> Entries;
+};
+
+// Encoders: what Save takes, named by a class identifier.
+struct ImageCodecInfo {
+    GpGuid Clsid;
+    GpGuid FormatID;
+    std::string CodecName;
+    std::string MimeType;
+    std::string FilenameExtension;
+};
+// The encoder class identifiers this platform offers (BMP, JPEG, PNG) and those it names but
+// cannot offer (GIF, TIFF); saving through an absent one answers UnknownImageFormat.
+extern const GpGuid EncoderClsidBMP, EncoderClsidJPEG, EncoderClsidGIF, EncoderClsidTIFF,
+    EncoderClsidPNG;
+// Parameter categories: the JPEG quality (one 32-bit value, 0..100) and the save flag (one
+// 32-bit EncoderValue) that asks for a multi-frame file.
+extern const GpGuid EncoderQuality, EncoderSaveFlag;
+enum EncoderParameterValueType { EncoderParameterValueTypeLong = 4 };
+enum EncoderValue {
+    EncoderValueMultiFrame = 18,
+    EncoderValueFlush = 20,
+    EncoderValueFrameDimensionPage = 23,
+};
+struct EncoderParameter {
+    GpGuid Guid;
+    uint32_t NumberOfValues = 0;
+    uint32_t Type = 0;
+    const void* Value = nullptr;
+};
+struct EncoderParameters {
+    uint32_t Count = 0;
+    const EncoderParameter* Parameter = nullptr;
+};
+
 // Brush kinds, as a pen reports the brush it strokes with.
 enum BrushType {
     BrushTypeSolidColor = 0,
@@ -263,6 +331,9 @@ constexpr PixelFormat PixelFormat24bppRGB = 0x00021808;
 constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
 constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;
 constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;
+
+// The gamma gradients undo before mixing colours when gamma correction is on.
+constexpr double kGradientGamma = 2.2;
 
 // Measured strings carry this much of the em as padding on each side (see above).
 constexpr float kStringPadEm = 1.0f / 6.0f;
@@ -514,8 +585,22 @@ Status GdipGetImageWidth(GpImage* image, uint32_t* width);
 Status GdipGetImageHeight(GpImage* image, uint32_t* height);
 Status GdipBitmapGetPixel(GpBitmap* bitmap, int x, int y, ARGB* color);
 Status GdipBitmapSetPixel(GpBitmap* bitmap, int x, int y, ARGB color);
+// A new image of the given size (both above 0) showing the whole image, smoothly scaled.
 Status GdipGetImageThumbnail(GpImage* image, uint32_t width, uint32_t height, GpImage** thumb);
 Status GdipImageRotateFlip(GpImage* image, RotateFlipType type);
+Status GdipGetImageEncoders(std::vector<ImageCodecInfo>* encoders);
+// Encodes the image with the encoder named by clsid. The file is written whole or not at all.
+// A multi-frame save flag answers NotImplemented: none of the encoders here keeps frames.
+Status GdipSaveImageToFile(GpImage* image, const std::string& fileName, const GpGuid* clsid,
+                           const EncoderParameters* params);
+Status GdipSaveImageToStream(GpImage* image, std::vector<uint8_t>* stream, const GpGuid* clsid,
+                             const EncoderParameters* params);
+// Adding frames to a multi-frame file: no encoder here writes one, so NotImplemented.
+Status GdipSaveAdd(GpImage* image, const EncoderParameters* params);
+Status GdipSaveAddImage(GpImage* image, GpImage* newImage, const EncoderParameters* params);
+// A new 32-bit platform bitmap of the image, laid over the background colour where the image
+// is not opaque; the caller owns it.
+Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, TBitmap** hbmReturn, ARGB background);
 // Reads the pixels of a bitmap as 32-bit ARGB rows, stride 4 * width (platform users: tests,
 // exports). InsufficientBuffer when the span is too small.
 Status GdipBitmapReadPixels(GpBitmap* bitmap, uint32_t* pixels, size_t count);
@@ -523,10 +608,44 @@ Status GdipBitmapReadPixels(GpBitmap* bitmap, uint32_t* pixels, size_t count);
 Status GdipCreateImageAttributes(GpImageAttributes** attributes);
 Status GdipCloneImageAttributes(GpImageAttributes* attributes, GpImageAttributes** clone);
 Status GdipDisposeImageAttributes(GpImageAttributes* attributes);
+// Each adjustment is kept per kind of object (ColorAdjustType). Images and textures are drawn
+// with the bitmap kind's adjustments when any is set for it, else with the default kind's.
+// They apply in this order: colour key, remap table, colour matrix, threshold, gamma, output
+// channel. NoOp switches the kind's adjustments off while it is set.
 Status GdipResetImageAttributes(GpImageAttributes* attributes, ColorAdjustType type);
+// Clears the kind's colour matrix (the identity).
+Status GdipSetImageAttributesToIdentity(GpImageAttributes* attributes, ColorAdjustType type);
 // Pixels whose every channel lies between low and high (alpha ignored) are left out when drawn.
 Status GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjustType type,
                                        bool enable, ARGB colorLow, ARGB colorHigh);
+// With ColorMatrixFlagsSkipGrays grey pixels (red = green = blue) keep their colour; with
+// ColorMatrixFlagsAltGray they take grayMatrix instead.
+Status GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, ColorAdjustType type,
+                                         bool enable, const ColorMatrix* colorMatrix,
+                                         const ColorMatrix* grayMatrix, ColorMatrixFlags flags);
+// Each of red, green and blue becomes full at or above threshold (0..1), else none.
+Status GdipSetImageAttributesThreshold(GpImageAttributes* attributes, ColorAdjustType type,
+                                       bool enable, float threshold);
+// Each of red, green and blue v (0..1) becomes v to the power gamma (0.1 .. 5).
+Status GdipSetImageAttributesGamma(GpImageAttributes* attributes, ColorAdjustType type, bool enable,
+                                   float gamma);
+Status GdipSetImageAttributesNoOp(GpImageAttributes* attributes, ColorAdjustType type, bool enable);
+// One ink of the colour's CMYK separation shown as grey: the more ink, the darker.
+Status GdipSetImageAttributesOutputChannel(GpImageAttributes* attributes, ColorAdjustType type,
+                                           bool enable, ColorChannelFlags channelFlags);
+// Colour profiles have no counterpart here: NotImplemented when enabling.
+Status GdipSetImageAttributesOutputChannelColorProfile(GpImageAttributes* attributes,
+                                                       ColorAdjustType type, bool enable,
+                                                       const std::string& colorProfileFilename);
+Status GdipSetImageAttributesRemapTable(GpImageAttributes* attributes, ColorAdjustType type,
+                                        bool enable, uint32_t mapSize, const ColorMap* map);
+// How the area around an image is filled when it is laid as a pattern (kept for the callers
+// that ask; drawing here always places one image).
+Status GdipSetImageAttributesWrapMode(GpImageAttributes* attributes, WrapMode wrap, ARGB color,
+                                      bool clamp);
+// The palette's colours as the kind's adjustments change them.
+Status GdipGetImageAttributesAdjustedPalette(GpImageAttributes* attributes, ColorPalette* palette,
+                                             ColorAdjustType type);
 
 // ---- Fonts and string formats ---------------------------------------------------------------
 

@@ -189,60 +189,12 @@ Status GdipBitmapReadPixels(GpBitmap* bitmap, uint32_t* pixels, size_t count) {
     return Ok;
 }
 
-Status GdipGetImageThumbnail(GpImage*, uint32_t, uint32_t, GpImage** thumb) {
-    if (thumb) *thumb = nullptr;
-    return NotImplemented;
-}
-Status GdipImageRotateFlip(GpImage*, RotateFlipType) { return NotImplemented; }
-
-Status GdipCreateImageAttributes(GpImageAttributes** attributes) {
-    if (!attributes) return InvalidParameter;
-    *attributes = new GpImageAttributes;
-    return Ok;
-}
-Status GdipCloneImageAttributes(GpImageAttributes* attributes, GpImageAttributes** clone) {
-    if (!attributes || !clone) return InvalidParameter;
-    *clone = new GpImageAttributes(*attributes);
-    return Ok;
-}
-Status GdipDisposeImageAttributes(GpImageAttributes* attributes) {
-    if (!attributes) return InvalidParameter;
-    delete attributes;
-    return Ok;
-}
-Status GdipResetImageAttributes(GpImageAttributes* attributes, ColorAdjustType) {
-    if (!attributes) return InvalidParameter;
-    *attributes = GpImageAttributes();
-    return Ok;
-}
-Status GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjustType, bool enable,
-                                       ARGB low, ARGB high) {
-    if (!attributes) return InvalidParameter;
-    attributes->keyed = enable;
-    attributes->keyLow = low;
-    attributes->keyHigh = high;
-    return Ok;
-}
-
-void ApplyColorKey(QImage& image, const GpImageAttributes& attr) {
-    auto in = [&](int v, int shift) {
-        return v >= int((attr.keyLow >> shift) & 0xFF) && v <= int((attr.keyHigh >> shift) & 0xFF);
-    };
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = qUnpremultiply(line[x]);
-            if (in(qRed(c), 16) && in(qGreen(c), 8) && in(qBlue(c), 0)) line[x] = 0;
-        }
-    }
-}
-
 namespace {
 
 // The source part with keyed pixels made transparent.
 QImage KeyedSource(const QImage& img, const QRect& src, const GpImageAttributes* attr) {
     QImage part = img.copy(src);
-    if (attr && attr->keyed) ApplyColorKey(part, *attr);
+    if (attr) ApplyImageAttributes(part, *attr);
     return part;
 }
 

@@ -41,10 +41,39 @@ struct GpImage {
     PixelFormat pixelFormat = PixelFormat32bppARGB;
 };
 
-struct GpImageAttributes {
+// The adjustments of one kind of object.
+struct GpColorAdjust {
     bool keyed = false;
     ARGB keyLow = 0;
     ARGB keyHigh = 0;
+    std::vector<ColorMap> remap;
+    bool matrix = false;
+    ColorMatrix colorMatrix;
+    ColorMatrix grayMatrix;
+    ColorMatrixFlags matrixFlags = ColorMatrixFlagsDefault;
+    bool threshold = false;
+    float thresholdValue = 0;
+    bool gamma = false;
+    float gammaValue = 1;
+    bool channel = false;
+    ColorChannelFlags channelFlags = ColorChannelFlagsLast;
+    bool noOp = false;
+    bool Any() const {
+        return keyed || !remap.empty() || matrix || threshold || gamma || channel || noOp;
+    }
+};
+
+struct GpImageAttributes {
+    GpColorAdjust kinds[ColorAdjustTypeCount];
+    WrapMode wrap = WrapModeClamp;
+    ARGB wrapColor = 0;
+    bool wrapClamp = false;
+    // The adjustments images are drawn with: the bitmap kind's when any is set, else the
+    // default kind's.
+    const GpColorAdjust& ForKind(ColorAdjustType type) const {
+        const int t = type >= 0 && type < ColorAdjustTypeCount ? type : ColorAdjustTypeDefault;
+        return kinds[t].Any() ? kinds[t] : kinds[ColorAdjustTypeDefault];
+    }
 };
 
 struct GpBrush {
@@ -113,9 +142,11 @@ inline int ARGBr(ARGB c) { return int((c >> 16) & 0xFF); }
 inline int ARGBg(ARGB c) { return int((c >> 8) & 0xFF); }
 inline int ARGBb(ARGB c) { return int(c & 0xFF); }
 QColor ToQColorARGB(ARGB c);
-// Pixels of an ARGB32-premultiplied image inside the attributes' key range become transparent
-// (alpha is not compared).
-void ApplyColorKey(QImage& image, const GpImageAttributes& attr);
+// The attributes' bitmap adjustments applied to an ARGB32-premultiplied image (the colour key
+// makes pixels inside its range transparent, alpha not compared).
+void ApplyImageAttributes(QImage& image, const GpImageAttributes& attr);
+// One unpremultiplied colour through the adjustments; false when the colour key drops it.
+bool AdjustColor(const GpColorAdjust& adjust, ARGB& color);
 // The brush as the painter takes it, with the graphics' current mapping to the device.
 QBrush MakeQBrush(const GpBrush& brush, const QTransform& worldToDevice);
 

@@ -209,6 +209,10 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
             return InputMethodEvent(widget, static_cast<QInputMethodEvent*>(event));
         case QEvent::ToolTip:
             return ToolTipEvent(win, widget, static_cast<QHelpEvent*>(event));
+        case QEvent::ApplicationPaletteChange:
+            // Every widget of the control hears it; the control is told once.
+            if (widget == control_->Widget()) control_->Perform(CM_SYSCOLORCHANGE);
+            return false;
         case QEvent::FocusIn:
             if (win) {
                 if (TForm* form = win->GetParentForm()) form->FocusControl(win);
@@ -1336,7 +1340,13 @@ TControl* TWinControl::HintControlAt(const TPoint& p) const {
 
 std::string TWinControl::HintAt(const TPoint& p) const {
     TControl* c = HintControlAt(p);
-    return c ? GetShortHint(c->Hint()) : std::string();
+    if (!c) return {};
+    THintInfo info;
+    info.HintControl = c;
+    info.CursorPos = c->ScreenToClient(ClientToScreen(p));
+    info.HintStr = GetShortHint(c->Hint());
+    c->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info.HintStr;
 }
 
 TCursor TWinControl::CursorAt(const TPoint& p) const {
@@ -1482,6 +1492,11 @@ void TWinControl::Dispatch(TMessage& m) {
                 }
             }
             m.Result = 0;
+            return;
+        case CM_SYSCOLORCHANGE:
+            for (TControl* c : std::vector<TControl*>(controls_))
+                if (!c->Widget()) c->Perform(CM_SYSCOLORCHANGE);
+            TControl::Dispatch(m);
             return;
         default:
             TControl::Dispatch(m);

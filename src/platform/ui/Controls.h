@@ -86,6 +86,14 @@ constexpr uint32_t CM_CANCELMODE = CM_BASE + 14;
 constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 21;
 constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 29;
 constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 30;
+// The system's colours or the display palette changed. The toolkit reports a new application
+// palette to every windowed control as CM_SYSCOLORCHANGE; a windowed control passes it on to its
+// graphic children, which have no window of their own to be told through.
+constexpr uint32_t CM_SYSCOLORCHANGE = CM_BASE + 33;
+constexpr uint32_t WM_SYSCOLORCHANGE = 0x0015;
+constexpr uint32_t WM_PALETTECHANGED = 0x0311;
+// Asks the control whose hint is about to show for its text: LParam points to a THintInfo.
+constexpr uint32_t CM_HINTSHOW = CM_BASE + 48;
 
 // Sent to a control that held the mouse capture when it loses it: LParam is the control that
 // took it, or 0 (released, or taken by a menu or another program).
@@ -427,7 +435,8 @@ class TWinControl : public TControl {
     // The control whose hint shows with the mouse at p: the control there (disabled ones too),
     // or the nearest parent of it whose ShowHint is on; nullptr when none shows hints.
     TControl* HintControlAt(const TPoint& p) const;
-    // The tooltip text at p: the short part of that control's Hint ("" for none).
+    // The tooltip text at p: the short part of that control's Hint ("" for none), as the
+    // control's answer to CM_HINTSHOW leaves it (a control may show a hint of its own parts).
     std::string HintAt(const TPoint& p) const;
     // The mouse cursor at p: an enabled graphic child's own cursor, else this control's (a
     // windowed child answers for itself). crDefault leaves the toolkit's normal arrow.
@@ -561,6 +570,14 @@ const TEnumNames& AnchorNames();
 const TEnumNames& CursorNames();
 // The part of a hint before "|" (all of it without one).
 std::string GetShortHint(const std::string& hint);
+
+// What CM_HINTSHOW hands the control: the mouse in the control's client coordinates, and the
+// text to show, which the control may replace.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    TPoint CursorPos;
+    std::string HintStr;
+};
 const TEnumNames& FontStyleNames();
 const TEnumNames& FontPitchNames();
 const TClassInfo& FontClassInfo();

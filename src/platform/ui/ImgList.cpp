@@ -4,9 +4,31 @@
 #include <QPainter>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TypInfo.h"
 
 TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
 TCustomImageList::~TCustomImageList() = default;
+
+const TClassInfo& TCustomImageList::StaticClassInfo() {
+    using L = TCustomImageList;
+    static const TClassInfo info = TClassBuilder<L>("TCustomImageList")
+                                       .Inherit<TComponent>(TComponent::StaticClassInfo())
+                                       .Int("Width", &L::Width, &L::SetWidth, 16)
+                                       .Int("Height", &L::Height, &L::SetHeight, 16)
+                                       .Build();
+    return info;
+}
+const TClassInfo& TCustomImageList::ClassInfo() const { return StaticClassInfo(); }
+
+const TClassInfo& TImageList::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassBuilder<TImageList>("TImageList")
+            .Inherit<TCustomImageList>(TCustomImageList::StaticClassInfo())
+            .Creatable()
+            .Build();
+    return info;
+}
+const TClassInfo& TImageList::ClassInfo() const { return StaticClassInfo(); }
 
 void TCustomImageList::SetSize(int width, int height) {
     if (width == width_ && height == height_) return;

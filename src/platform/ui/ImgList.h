@@ -33,6 +33,13 @@ class TCustomImageList : public TComponent {
     // Copies image index (32 bits with alpha) into image; false for an index outside the list.
     bool GetBitmap(int index, TBitmap& image) const;
 
+    // Width and Height as a description sets them, one at a time (each clears the list).
+    void SetWidth(int w) { SetSize(w, height_); }
+    void SetHeight(int h) { SetSize(width_, h); }
+
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
+
   private:
     int width_ = 16;
     int height_ = 16;
@@ -42,4 +49,6 @@ class TCustomImageList : public TComponent {
 class TImageList : public TCustomImageList {
   public:
     using TCustomImageList::TCustomImageList;
+    const TClassInfo& ClassInfo() const override;
+    static const TClassInfo& StaticClassInfo();
 };

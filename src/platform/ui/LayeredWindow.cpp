@@ -69,6 +69,13 @@ void TLayeredWindow::Show() { widget_->show(); }
 void TLayeredWindow::Hide() { widget_->hide(); }
 bool TLayeredWindow::Visible() const { return widget_->isVisible(); }
 
+void TLayeredWindow::SetStayOnTop(bool stayOnTop) {
+    widget_->setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+}
+bool TLayeredWindow::StayOnTop() const {
+    return widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 void TLayeredWindow::Update(const TBitmap& image, int opacity) {
     const int o = std::clamp(opacity, 0, 255);
     shown_->SetImage(image.Image());

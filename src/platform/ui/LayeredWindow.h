@@ -28,6 +28,9 @@ class TLayeredWindow {
     void Show();
     void Hide();
     bool Visible() const;
+    // Above every ordinary window (the default), or stacked as any other window.
+    void SetStayOnTop(bool stayOnTop);
+    bool StayOnTop() const;
     // Shows a copy of image (32-bit with alpha) at the constant opacity (0..255).
     void Update(const TBitmap& image, int opacity);
     int Opacity() const { return opacity_; }

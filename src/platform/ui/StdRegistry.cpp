@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -46,6 +47,7 @@ void RegisterStandardClasses() {
         &TTabSheet::StaticClassInfo(),
         &TTreeView::StaticClassInfo(),
         &TDateTimePicker::StaticClassInfo(),
+        &TImageList::StaticClassInfo(),
     };
     for (const TClassInfo* c : classes) RegisterClass(*c);
 }

@@ -107,8 +107,12 @@ TEST_F(SplashProgress, PositionIsClampedAndAnimationLeavesTheShownPositionToTheT
     timers.Advance(10);
     EXPECT_NEAR(bar.Position(), 100.0 / 15 + (100 - 100.0 / 15) / 15, 1e-9);
     EXPECT_TRUE(bar.AnimationInProgress());
+    const double shown = bar.Position();
     bar.SetProgressAnimation(false);
-    EXPECT_DOUBLE_EQ(bar.Position(), 100) << "switching the animation off snaps to the target";
+    EXPECT_DOUBLE_EQ(bar.Position(), shown) << "switching the animation off keeps what shows";
+    EXPECT_DOUBLE_EQ(bar.Target(), shown) << "and drops the target";
+    timers.Advance(100);
+    EXPECT_DOUBLE_EQ(bar.Position(), shown);
 }
 
 TEST_F(SplashLayout, PanelsSpanTheLayerAreaAndRightPanelsEndAtItsRightEdge) {
@@ -267,8 +271,157 @@ TEST_F(SplashScreen, ShowsFadesInAndOutOnTheClockAndDrawsItsTexts) {
     splash.Hide();
     EXPECT_FALSE(splash.Showing());
     EXPECT_EQ(splash.SplashWindow(), nullptr);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(closes, 0) << "told when the fade-out has ended";
     timers.Advance(5 * 20);  // the fade-out ends and the window goes
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(SplashScreen, OpacityAtShowFollowsTheStyleAndTheFill) {
+    struct Case {
+        const char* what;
+        TDisplayStyle style;
+        int fillOpacity;
+        int first;  // the window's opacity right after Show
+        int last;   // once any fade has ended
+    } cases[] = {
+        {"normal, opaque fill: opaque at once", dsNormal, 255, 255, 255},
+        {"normal, see-through fill: full at once", dsNormal, 249, 255, 255},
+        {"fading, opaque fill: up to MaxOpacity", dsFadeInOut, 255, 5, 128},
+        {"fading, see-through fill: up to full", dsFadeInOut, 249, 5, 255},
+    };
+    for (const auto& c : cases) {
+        TAdvSmoothSplashScreen splash;
+        Describe(splash);
+        splash.SetDisplayStyle(c.style);
+        splash.SetMaxOpacity(128);
+        splash.Fill()->SetOpacity(c.fillOpacity);
+        splash.Fill()->SetOpacityTo(c.fillOpacity);
+        splash.Show();
+        TSplashScreenWindow* w = splash.SplashWindow();
+        ASSERT_NE(w, nullptr) << c.what;
+        EXPECT_EQ(w->Opacity(), c.first) << c.what;
+        EXPECT_EQ(w->Window().Opacity(), c.first) << c.what;
+        timers.Advance(500);
+        EXPECT_EQ(w->Opacity(), c.last) << c.what;
+        EXPECT_DOUBLE_EQ(w->Window().Widget()->windowOpacity(), c.last / 255.0) << c.what;
+        // Inside the rounding, an opaque fill's pixels carry no transparency of their own.
+        const QRgb inside = w->Window().Shown().Image().pixel(300, 60);
+        if (c.fillOpacity == 255) EXPECT_EQ(qAlpha(inside), 255) << c.what;
+    }
+}
+
+TEST_F(SplashScreen, StayOnTopIsTakenWhenTheWindowIsMade) {
+    for (const bool onTop : {true, false}) {
+        TAdvSmoothSplashScreen splash;
+        Describe(splash);
+        splash.SetDisplayStyle(dsNormal);
+        splash.SetStayOnTop(onTop);
+        splash.Show();
+        ASSERT_NE(splash.SplashWindow(), nullptr);
+        EXPECT_EQ(splash.SplashWindow()->Window().StayOnTop(), onTop);
+        EXPECT_EQ(splash.SplashWindow()->Window().Widget()->windowFlags().testFlag(
+                      Qt::WindowStaysOnTopHint),
+                  onTop);
+        // A window already made keeps its style.
+        splash.SetStayOnTop(!onTop);
+        EXPECT_EQ(splash.SplashWindow()->Window().StayOnTop(), onTop);
+    }
+}
+
+TEST_F(SplashScreen, CloseIsToldWhenTheWindowHasGone) {
+    struct Case {
+        const char* what;
+        TDisplayStyle style;
+        int closesAtHide;
+    } cases[] = {
+        {"no fade: at once", dsNormal, 1},
+        {"fade: after it", dsFadeInOut, 0},
+    };
+    for (const auto& c : cases) {
+        TAdvSmoothSplashScreen splash;
+        Describe(splash);
+        splash.SetDisplayStyle(c.style);
+        int closes = 0;
+        bool windowGone = false;
+        splash.OnClose = [&](TObject* sender) {
+            EXPECT_EQ(sender, &splash);
+            ++closes;
+            windowGone = !splash.Showing();
+        };
+        splash.Show();
+        timers.Advance(500);
+        splash.Hide();
+        EXPECT_EQ(closes, c.closesAtHide) << c.what;
+        timers.Advance(5 * 11);
+        EXPECT_EQ(closes, c.closesAtHide) << c.what << ": the fade still runs";
+        timers.Advance(500);
+        EXPECT_EQ(closes, 1) << c.what;
+        EXPECT_TRUE(windowGone) << c.what;
+    }
+    // Shown again while the last window still fades: the last close is told first, once.
+    TAdvSmoothSplashScreen splash;
+    Describe(splash);
+    int closes = 0;
+    splash.OnClose = [&](TObject*) { ++closes; };
+    splash.Show();
+    timers.Advance(500);
+    splash.Hide();
+    splash.Show();
+    EXPECT_EQ(closes, 1);
+    timers.Advance(500);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(splash.Showing());
+}
+
+TEST_F(SplashScreen, ProgressFontChangesReachTheShowingBar) {
+    struct Case {
+        const char* what;
+        double position;  // the value text lies over the filled part only when high enough
+        bool progressFont;
+    } cases[] = {
+        {"the value over the empty part takes Font", 10, false},
+        {"the value over the filled part takes ProgressFont", 90, true},
+    };
+    for (const auto& c : cases) {
+        TAdvSmoothSplashScreen splash;
+        Describe(splash);
+        splash.SetDisplayStyle(dsNormal);
+        TGDIPSplashProgress& p = *splash.ProgressBar();
+        p.SetTop(200);
+        p.SetHeight(24);
+        p.SetValueVisible(true);
+        p.SetValueType(vtPercentage);
+        p.SetPosition(c.position);
+        for (TFont* f : {p.Font(), p.ProgressFont()}) {
+            f->SetName("Tahoma");
+            f->SetHeight(-16);
+            f->SetStyle(fsBold);
+            f->SetColor(clWhite);
+        }
+        splash.Show();
+        TSplashScreenWindow* w = splash.SplashWindow();
+        ASSERT_NE(w, nullptr);
+        // Pure red pixels in the bar's middle, where the value text is drawn.
+        auto reds = [&] {
+            const QImage& img = w->Window().Shown().Image();
+            int n = 0;
+            for (int y = 200; y < 224; ++y)
+                for (int x = 260; x < 360; ++x) {
+                    const QRgb q = img.pixel(x, y);
+                    n += qRed(q) > 200 && qGreen(q) < 60 && qBlue(q) < 60;
+                }
+            return n;
+        };
+        EXPECT_EQ(reds(), 0) << c.what;
+        TFont* changed = c.progressFont ? p.ProgressFont() : p.Font();
+        TFont* other = c.progressFont ? p.Font() : p.ProgressFont();
+        other->SetColor(clRed);  // the font not in use changes nothing that shows
+        EXPECT_EQ(reds(), 0) << c.what;
+        changed->SetColor(clRed);
+        EXPECT_GT(reds(), 20) << c.what;
+        EXPECT_EQ(w->ProgressBar()->Appearance()->ProgressFont()->Color(),
+                  p.ProgressFont()->Color());
+    }
 }
 
 TEST_F(SplashScreen, ClosesWhenTheMainWindowIsFirstShownAndCallsItsOwnHandlerOnce) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TestWidget.h"
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "GdiplusFixture.h"
-#include "platform/ui/FormLoader.h"
 #include "TestWidget.h"
+#include "platform/ui/FormLoader.h"
 
 namespace {
 
@@ -207,6 +210,89 @@ TEST_F(CurvyControlsTest, ReadoutWithAButtonMovesItsInnerEdit) {
     b->SetPosition(cpLeft);
     // 14 pixels kept at the outer left: the edit moves right and narrows by as much.
     EXPECT_EQ(e->Edit()->BoundsRect(), Rect(20, 5, 50, 23));
+}
+
+TEST_F(CurvyControlsTest, ButtonHintsReachTheHintLookUp) {
+    auto* p = new TCurvyControlPanel(form.get());
+    p->SetParent(form.get());
+    p->SetBounds(10, 60, 120, 24);
+    p->SetRounding(6);
+    p->SetHint("the panel");
+    p->SetShowHint(true);
+    TCurvyControl* a = p->Controls()->Add();
+    a->Picture()->LoadFromBytes(ThumbBmp(12, 12));
+    a->SetPosition(cpLeftInControl);
+    a->SetHint("first button|long text");
+    TCurvyControl* b = p->Controls()->Add();
+    b->Picture()->LoadFromBytes(ThumbBmp(12, 12));
+    b->SetPosition(cpLeftInControl);  // right after the first, with no hint of its own
+    // Left-in buttons: the first spans x 3..17, the second 17..31 (edges excluded).
+    struct Case {
+        int x;  // in the panel
+        std::string hint;
+    } cases[] = {
+        {8, "first button|long text"},  // the item's whole hint, as the item gives it
+        {3, "the panel"},               // an edge is no hit
+        {24, "the panel"},              // a button without a hint leaves the panel's
+        {80, "the panel"},              // no button at all
+    };
+    for (const auto& c : cases) EXPECT_EQ(form->HintAt({10 + c.x, 60 + 12}), c.hint) << "x " << c.x;
+    p->SetShowHint(false);
+    form->SetShowHint(false);
+    EXPECT_EQ(form->HintAt({10 + 8, 72}), "") << "no hints shown at all";
+
+    // The toolkit's own tooltip request reaches the same answer.
+    p->SetShowHint(true);
+    QHelpEvent help(QEvent::ToolTip, QPoint(8, 12), TestWidget(p)->mapToGlobal(QPoint(8, 12)));
+    QCoreApplication::sendEvent(TestWidget(p), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), "first button|long text");
+    QToolTip::hideText();
+}
+
+TEST_F(CurvyControlsTest, DescriptionSetsTheReadoutsImageList) {
+    std::string text =
+        "object fmReadouts: TForm\n"
+        "  object ilButtons: TImageList\n"
+        "    Width = 10\n"
+        "    Height = 8\n"
+        "  end\n"
+        "  object cvdGain: TCurvyEdit\n"
+        "    Left = 10\n"
+        "    Top = 10\n"
+        "    Width = 80\n"
+        "    Rounding = 6\n"
+        "    Color = clWhite\n"
+        "    Images = ilButtons\n"
+        "    Controls = <\n"
+        "      item\n"
+        "        ImageIndex = 0\n"
+        "        Position = cpLeft\n"
+        "      end\n"
+        "    >\n"
+        "  end\n"
+        "end\n";
+    TForm f;
+    f.SetColor(clBlack);
+    ReadDescription(f, text, "readouts.form", nullptr);
+    auto* e = f.FindComponent<TCurvyEdit>("cvdGain");
+    auto* list = f.FindComponent<TImageList>("ilButtons");
+    ASSERT_TRUE(e && list);
+    EXPECT_EQ(e->Images(), list);
+    EXPECT_EQ(e->Controls()->GetControlSize(0), (TSize{12, 8}));
+    // The list's image is drawn as the button: at the outer left, centred across the height.
+    TBitmap red(10, 8);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect({0, 0, 10, 8});
+    red.Canvas()->ReleasePainter();
+    ASSERT_EQ(list->Add(red), 0);
+    f.Show();
+    const QImage img = TestWidget(e)->grab().toImage();
+    EXPECT_EQ(PixelOf(img, 4, 12), TColor(clRed));
+    EXPECT_NE(PixelOf(img, 40, 12), TColor(clRed));
+    // The list going takes the reference along.
+    delete list;
+    EXPECT_EQ(e->Images(), nullptr);
+    TestWidget(e)->grab();  // paints without the list
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "GdipFixture.h"
@@ -48,7 +49,39 @@ TEST_F(GradientFill, HorizontalFromTransparentToOpaque) {
     p.Opacity = 0;
     FillAreaByGradient(p);
     EXPECT_ARGB_NEAR(At(10, 5), kWhite, 8);  // nearly transparent red over white
-    EXPECT_ARGB_NEAR(At(109, 5), kBlue, 8);
+    // Nearly opaque blue; mixed as light, the red keeps a trace this close to the end.
+    const ARGB end = At(109, 5);
+    EXPECT_GT(ARGBBlue(end), 245);
+    EXPECT_LT(ARGBRed(end), 40);
+    EXPECT_LT(ARGBGreen(end), 8);
+}
+
+TEST_F(GradientFill, LinearKindsMixTheirMidToneAsLight) {
+    // The brush spans the area grown by one pixel on each side; pixel x is sampled at x + 0.5.
+    auto mix = [](int a, int b, double t) {
+        const double la = std::pow(a / 255.0, 2.2), lb = std::pow(b / 255.0, 2.2);
+        return int(std::lround(255 * std::pow(la * (1 - t) + lb * t, 1 / 2.2)));
+    };
+    struct Case {
+        TAdvGradientType kind;
+        int x, y;  // the probe
+        double t;  // its place along the brush
+    } cases[] = {
+        {gtHorizontal, 50, 2, (50.5 + 1) / 102},
+        {gtVertical, 2, 50, (50.5 + 1) / 102},
+        {gtHorizontal, 25, 2, (25.5 + 1) / 102},
+    };
+    for (const auto& c : cases) {
+        Make(100, 100);
+        FillAreaByGradient(Params(g.get(), c.kind, TGPRectF{0, 0, 100, 100}));
+        const ARGB want = ComposeARGB(255, uint8_t(mix(255, 0, c.t)), 0, uint8_t(mix(0, 255, c.t)));
+        EXPECT_ARGB_NEAR(At(c.x, c.y), want, 2) << c.kind << " at t=" << c.t;
+    }
+    // Half way the channels are far brighter than a plain mix would give (128).
+    Make(100, 100);
+    FillAreaByGradient(Params(g.get(), gtHorizontal, TGPRectF{0, 0, 100, 100}));
+    EXPECT_GT(ARGBRed(At(49, 2)), 180);
+    EXPECT_GT(ARGBBlue(At(49, 2)), 180);
 }
 
 TEST_F(GradientFill, KindsWithoutAFillOfTheirOwn) {
@@ -250,24 +283,55 @@ TEST(FillNotify, SettersEndUpdateAndOutOfRangeValues) {
     EXPECT_EQ(changes, 0);
     f.SetColor(clRed);
     EXPECT_EQ(changes, 1);
-    f.BeginUpdate();
-    f.BeginUpdate();
-    f.SetRounding(4);
-    f.SetAngle(30);
-    f.EndUpdate();
-    EXPECT_EQ(changes, 1);  // still inside the outer bracket
-    f.EndUpdate();
-    EXPECT_EQ(changes, 2);  // once for both, at the last EndUpdate
-    f.BeginUpdate();
-    f.EndUpdate();
-    EXPECT_EQ(changes, 2);  // nothing changed: nothing told
-    f.EndUpdate();          // unbalanced: harmless
     f.SetGradientType(TAdvGradientType(42));
     EXPECT_EQ(f.GradientType(), gtVertical);
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 1);
     TBitmap pic(2, 2);
     f.Picture()->AssignGraphic(&pic);
-    EXPECT_EQ(changes, 3);  // a picture change is the fill's change
+    EXPECT_EQ(changes, 2);  // a picture change is the fill's change
+}
+
+TEST(FillNotify, UpdateBracketStoresSilentlyAndEndUpdateNeverNotifies) {
+    struct Case {
+        const char* what;
+        int opens;
+        std::function<void(TGDIPFill&)> inside;
+        int closes;
+    } cases[] = {
+        {"one bracket, one change", 1, [](TGDIPFill& f) { f.SetRounding(4); }, 1},
+        {"nested, two changes", 2,
+         [](TGDIPFill& f) {
+             f.SetRounding(4);
+             f.SetAngle(30);
+         },
+         2},
+        {"a picture changed inside", 1,
+         [](TGDIPFill& f) {
+             TBitmap pic(2, 2);
+             f.Picture()->AssignGraphic(&pic);
+         },
+         1},
+        {"nothing changed", 1, [](TGDIPFill&) {}, 1},
+        {"more closes than opens", 1, [](TGDIPFill& f) { f.SetColor(clRed); }, 3},
+    };
+    for (const auto& c : cases) {
+        TGDIPFill f;
+        int changes = 0;
+        f.OnChange = [&](TObject*) { ++changes; };
+        for (int i = 0; i < c.opens; ++i) f.BeginUpdate();
+        c.inside(f);
+        for (int i = 0; i < c.closes; ++i) f.EndUpdate();
+        EXPECT_EQ(changes, 0) << c.what;
+        // The bracket is closed again: the next change is told at once.
+        f.SetBorderWidth(f.BorderWidth() + 1);
+        EXPECT_EQ(changes, 1) << c.what;
+    }
+    TGDIPFill f;
+    f.SetRounding(4);
+    f.BeginUpdate();
+    f.SetRounding(9);
+    f.EndUpdate();
+    EXPECT_EQ(f.Rounding(), 9);  // stored, only not told
 }
 
 TEST(FillNotify, AssignCopiesPublishedValuesNotFocus) {

@@ -104,6 +104,44 @@ TEST_F(RTFLabel, InsideAnUpdateOnlyTheBackgroundShowsAndEndUpdateWithoutBeginIsH
     EXPECT_EQ(label.UpdateCount(), 0);
 }
 
+TEST_F(RTFLabel, ClosingTheLastUpdateTakesTheDocumentBuiltMeanwhile) {
+    struct Case {
+        const char* what;
+        int opens;
+        int closes;
+        bool fill;  // the caller fills the hidden edit inside the bracket
+        const char* text;
+    } cases[] = {
+        {"one bracket around a new document", 1, 1, true, "BIG RED"},
+        {"still inside the outer bracket", 2, 1, true, "old text"},
+        {"both brackets closed", 2, 2, true, "BIG RED"},
+        {"nothing handed out keeps the text", 1, 1, false, "old text"},
+    };
+    for (const auto& c : cases) {
+        TForm form;
+        TRTFLabel& l = *new TRTFLabel(&form);
+        l.SetParent(&form);
+        l.SetBounds(0, 0, 300, 80);
+        l.SetRichText("{\\rtf1 old text\\par}");
+        for (int i = 0; i < c.opens; ++i) l.BeginUpdate();
+        if (c.fill) {
+            TRichEdit* edit = l.RTF();
+            ASSERT_NE(edit, nullptr);
+            edit->SelAttributes()->SetSize(20);
+            edit->SelAttributes()->SetColor(clRed);
+            edit->Lines()->Add("BIG RED");
+        }
+        for (int i = 0; i < c.closes; ++i) l.EndUpdate();
+        EXPECT_EQ(l.Document().PlainText(), c.text) << c.what;
+        if (l.UpdateCount() > 0) continue;
+        // What the label now holds is what a user sees.
+        Render(&l);
+        int t, b, n;
+        InkRows(0, 80, true, t, b, n);
+        EXPECT_EQ(n > 50, std::string(c.text) == "BIG RED") << c.what;
+    }
+}
+
 TEST_F(RTFLabel, CharactersBeyond255ReadAsTheirLowBytes) {
     EXPECT_EQ(RichTextBytes("a\xC4\x81z"), std::string("a\x01z"));  // U+0101
     EXPECT_EQ(RichTextBytes("\xFF\xFE"), std::string("\xFF\xFE"));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPalette>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "InstrumentFixture.h"
@@ -170,6 +173,44 @@ TEST_F(Instrument, BufferedPaintShowsTheFace) {
     EXPECT_EQ(PixelOf(img, 39, 23), clLime);
     c->SetBorderStyle(ibsLowered);
     EXPECT_EQ(PixelOf(Grab(c), 0, 0), ColorToRGB(clBtnShadow) & 0xFFFFFF);
+}
+
+TEST_F(Instrument, SystemColourOrPaletteChangesRepaintFaceAndBackground) {
+    TTestInstrument* c = Make();
+    c->SetBackGroundColor(clBtnFace);
+    Grab(c);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool repaints;
+    } cases[] = {
+        {"the toolkit's application palette",
+         [] {
+             QPalette p = QApplication::palette();
+             p.setColor(QPalette::Window, p.color(QPalette::Window).darker(110));
+             QApplication::setPalette(p);
+         },
+         true},
+        {"system colours", [c] { c->Perform(WM_SYSCOLORCHANGE); }, true},
+        {"system colours, told by the parent", [c] { c->Perform(CM_SYSCOLORCHANGE); }, true},
+        {"the palette", [c] { c->Perform(WM_PALETTECHANGED); }, true},
+        {"an unrelated message", [c] { c->Perform(CM_MOUSEENTER); }, false},
+    };
+    const QPalette original = QApplication::palette();
+    for (const auto& k : cases) {
+        Grab(c);  // clears the marks of the last paint
+        const int n = c->InvalidateCount();
+        const int paints = c->Paints;
+        k.change();
+        EXPECT_EQ(c->InvalidateCount(), n + (k.repaints ? 1 : 0)) << k.what;
+        EXPECT_EQ(c->BackGroundChanged(), k.repaints) << k.what;
+        // What shows after the repaint is the face again.
+        const QImage img = Grab(c);
+        EXPECT_EQ(PixelOf(img, 3, 3), clRed) << k.what;
+        EXPECT_EQ(PixelOf(img, 0, 0), ColorToRGB(clBtnFace) & 0xFFFFFF) << k.what;
+        if (k.repaints) EXPECT_GT(c->Paints, paints) << k.what;
+    }
+    QApplication::setPalette(original);
 }
 
 TEST_F(Instrument, AFailingPaintShowsItsMessageWhiteOnBlackAndOnPaintStillRuns) {
