@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvGDIP.h"
 #include "controls/gdiplus/AdvSmoothSplashScreen.h"
 #include "platform/ui/Forms.h"
@@ -82,17 +83,21 @@ TEST(StartupSplash, ShowsAsItsWindowDescribesIt) {
     }
     EXPECT_LT(grey, 20);
 
-    // The program name and the version each have their own room.
-    TBasicProgramInfo& info = *splash->BasicProgramInfo();
-    const int hint = splash->TextRendering();
-    const Box name = HeadingBox(*info.ProgramName(), hint);
-    const Box version = HeadingBox(*info.ProgramVersion(), hint);
-    EXPECT_FALSE(name.Overlaps(version))
-        << "name " << name.left << "," << name.top << ".." << name.right << "," << name.bottom
-        << " version " << version.left << "," << version.top << ".." << version.right << ","
-        << version.bottom;
-    EXPECT_LE(version.right, w->Width() - 4) << "the version fits the window";
-    EXPECT_LE(name.right, w->Width() - 4) << "the name fits the window";
+    // The program name and the version each have their own room, on both splashes.
+    for (const char* which : {"asScreen", "asScreenTz470"}) {
+        auto* s = fmMain->FindComponent<TAdvSmoothSplashScreen>(which);
+        ASSERT_NE(s, nullptr);
+        TBasicProgramInfo& info = *s->BasicProgramInfo();
+        const int hint = s->TextRendering();
+        const Box name = HeadingBox(*info.ProgramName(), hint);
+        const Box version = HeadingBox(*info.ProgramVersion(), hint);
+        EXPECT_FALSE(name.Overlaps(version))
+            << which << ": name " << name.left << "," << name.top << ".." << name.right << ","
+            << name.bottom << " version " << version.left << "," << version.top << ".."
+            << version.right << "," << version.bottom;
+        EXPECT_LE(version.right, w->Width() - 4) << which << ": the version fits the window";
+        EXPECT_LE(name.right, w->Width() - 4) << which << ": the name fits the window";
+    }
     if (const char* dir = std::getenv("RV350_SHOT_DIR"))
         img.save(QString::fromUtf8(dir) + "/startup-splash.png");
 

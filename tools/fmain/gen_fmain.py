@@ -1159,8 +1159,10 @@ def nonvisual(form):
         for k in kids:
             m.add(menu_item(k))
     for name, prog, x, y, vx, vy, auto, breaks in (
-            ("asScreen", "RV350 Zovozor Uzuvara Redaza", 60, 170, 510, 180, True, "<BR><BR>"),
-            ("asScreenTz470", "DUV Eridoru Rudozar Oradod", 80, 160, 490, 170, False, "<BR>")):
+            # The version sits under the end of the name: beside it, the name runs into it
+            # with the fonts here.
+            ("asScreen", "RV350 Zovozor Uzuvara Redaza", 60, 170, 470, 208, True, "<BR><BR>"),
+            ("asScreenTz470", "DUV Eridoru Rudozar Oradod", 80, 160, 465, 198, False, "<BR>")):
         s = C(name, "TAdvSmoothSplashScreen", page="other")
         s.set("AutoShow", auto)
         s.set("Width", 622)

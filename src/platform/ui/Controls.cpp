@@ -209,10 +209,6 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
             return InputMethodEvent(widget, static_cast<QInputMethodEvent*>(event));
         case QEvent::ToolTip:
             return ToolTipEvent(win, widget, static_cast<QHelpEvent*>(event));
-        case QEvent::ApplicationPaletteChange:
-            // Every widget of the control hears it; the control is told once.
-            if (widget == control_->Widget()) control_->Perform(CM_SYSCOLORCHANGE);
-            return false;
         case QEvent::FocusIn:
             if (win) {
                 if (TForm* form = win->GetParentForm()) form->FocusControl(win);
@@ -678,7 +674,37 @@ void TControl::SilenceWidgets(QObject* root) {
     for (QObject* o : root->findChildren<QObject*>()) o->blockSignals(true);
 }
 
+namespace {
+
+// The toolkit tells the application object when its palette changes (a new desktop theme, or
+// the program setting one); every form then hears WM_SYSCOLORCHANGE, as on the original
+// platform, and passes it on to its controls.
+class TSysColorWatcher : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::ApplicationPaletteChange && Screen) {
+            std::vector<TForm*> forms;
+            for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+            for (TForm* f : forms) f->Perform(WM_SYSCOLORCHANGE);
+        }
+        return false;
+    }
+};
+
+// Installed once per application object (tests make several, one after another).
+void WatchSysColors() {
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app) return;
+    watched = app;
+    app->installEventFilter(new TSysColorWatcher(app));
+}
+
+}  // namespace
+
 void TControl::AttachWidget(QWidget* widget) {
+    WatchSysColors();
     widget_ = widget;
     filter_ = new TControlFilter(this);
     widget_->installEventFilter(filter_);
@@ -1493,9 +1519,10 @@ void TWinControl::Dispatch(TMessage& m) {
             }
             m.Result = 0;
             return;
+        case WM_SYSCOLORCHANGE:
         case CM_SYSCOLORCHANGE:
-            for (TControl* c : std::vector<TControl*>(controls_))
-                if (!c->Widget()) c->Perform(CM_SYSCOLORCHANGE);
+            // Every control below hears it once, from its parent.
+            for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(CM_SYSCOLORCHANGE);
             TControl::Dispatch(m);
             return;
         default:

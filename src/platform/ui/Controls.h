@@ -86,9 +86,9 @@ constexpr uint32_t CM_CANCELMODE = CM_BASE + 14;
 constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 21;
 constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 29;
 constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 30;
-// The system's colours or the display palette changed. The toolkit reports a new application
-// palette to every windowed control as CM_SYSCOLORCHANGE; a windowed control passes it on to its
-// graphic children, which have no window of their own to be told through.
+// The system's colours or the display palette changed. A new application palette reaches
+// every form as WM_SYSCOLORCHANGE; each windowed control passes CM_SYSCOLORCHANGE on to its
+// children, graphic ones included.
 constexpr uint32_t CM_SYSCOLORCHANGE = CM_BASE + 33;
 constexpr uint32_t WM_SYSCOLORCHANGE = 0x0015;
 constexpr uint32_t WM_PALETTECHANGED = 0x0311;

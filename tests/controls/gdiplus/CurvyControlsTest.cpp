@@ -7,6 +7,7 @@
 #include "GdiplusFixture.h"
 #include "TestWidget.h"
 #include "platform/ui/FormLoader.h"
+#include "platform/ui/ImgList.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST_F(CurvyControlsTest, DescriptionSetsTheReadoutsImageList) {
     auto* e = f.FindComponent<TCurvyEdit>("cvdGain");
     auto* list = f.FindComponent<TImageList>("ilButtons");
     ASSERT_TRUE(e && list);
-    EXPECT_EQ(e->Images(), list);
+    EXPECT_EQ(e->Images(), static_cast<TCustomImageList*>(list));
     EXPECT_EQ(e->Controls()->GetControlSize(0), (TSize{12, 8}));
     // The list's image is drawn as the button: at the outer left, centred across the height.
     TBitmap red(10, 8);

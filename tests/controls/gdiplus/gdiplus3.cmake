@@ -13,4 +13,4 @@ rv350_add_test(controls_gdiplus_officeimage_tests QT
   DEPS controls_gdiplus platform_ui platform_core)
 rv350_add_test(controls_gdiplus_splash_tests QT
   SOURCES AdvSmoothSplashScreenTest.cpp
-  DEPS controls_gdiplus platform_ui platform_core Qt6::Gui)
+  DEPS controls_gdiplus platform_ui platform_core Qt6::Gui Qt6::Widgets)
