@@ -1,11 +1,15 @@
 #include "platform/ui/LayeredWindow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/ui/Canvas.h"
@@ -65,7 +69,20 @@ void TLayeredWindow::CenterOnScreen() {
                   area.top() + (area.height() - s.height()) / 2);
 }
 
-void TLayeredWindow::Show() { widget_->show(); }
+void TLayeredWindow::Show() {
+    widget_->show();
+    // A splash shows while the program is still busy making its windows, before any loop runs.
+    // So that it is seen at all, wait until the window system exposes the window, handling only
+    // the window system's own events (no input, no sockets, no timers), then paint it at once.
+    QWindow* window = widget_->windowHandle();
+    constexpr auto kFlags = QEventLoop::ExcludeUserInputEvents |
+                            QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(kFlags);
+    if (window && window->isExposed()) widget_->repaint();
+}
 void TLayeredWindow::Hide() { widget_->hide(); }
 bool TLayeredWindow::Visible() const { return widget_->isVisible(); }
 
