@@ -301,23 +301,30 @@ Status GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, ColorAdj
     a->matrixFlags = flags;
     return Ok;
 }
-Status GdipSetImageAttributesThreshold(GpImageAttributes* attributes, ColorAdjustType type,
-                                       bool enable, float threshold) {
+namespace {
+// A value-carrying adjustment: switched on with a value inside [low, high], or off with its
+// neutral value.
+Status SetRanged(GpImageAttributes* attributes, ColorAdjustType type, bool enable, float value,
+                 float low, float high, float neutral, bool GpColorAdjust::*on,
+                 float GpColorAdjust::*field) {
     GpColorAdjust* a = KindOf(attributes, type);
     if (!a) return InvalidParameter;
-    if (enable && !(threshold >= 0 && threshold <= 1)) return InvalidParameter;
-    a->threshold = enable;
-    a->thresholdValue = enable ? threshold : 0;
+    if (enable && !(value >= low && value <= high)) return InvalidParameter;
+    a->*on = enable;
+    a->*field = enable ? value : neutral;
     return Ok;
+}
+}  // namespace
+
+Status GdipSetImageAttributesThreshold(GpImageAttributes* attributes, ColorAdjustType type,
+                                       bool enable, float threshold) {
+    return SetRanged(attributes, type, enable, threshold, 0, 1, 0, &GpColorAdjust::threshold,
+                     &GpColorAdjust::thresholdValue);
 }
 Status GdipSetImageAttributesGamma(GpImageAttributes* attributes, ColorAdjustType type, bool enable,
                                    float gamma) {
-    GpColorAdjust* a = KindOf(attributes, type);
-    if (!a) return InvalidParameter;
-    if (enable && !(gamma >= 0.1f && gamma <= 5.0f)) return InvalidParameter;
-    a->gamma = enable;
-    a->gammaValue = enable ? gamma : 1;
-    return Ok;
+    return SetRanged(attributes, type, enable, gamma, 0.1f, 5.0f, 1, &GpColorAdjust::gamma,
+                     &GpColorAdjust::gammaValue);
 }
 Status GdipSetImageAttributesNoOp(GpImageAttributes* attributes, ColorAdjustType type,
                                   bool enable) {
