@@ -1,26 +1,18 @@
 #include "model/Lfiles.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <utility>
 
 #include "platform/core/Files.h"
 
 namespace {
 
-// At most maxBytes of the file; nothing when it cannot be opened or read.
+// At most maxBytes of the file; nothing when it cannot be opened or read, or is not a regular
+// file.
 bool ReadHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
-    // Opening a FIFO or a device waits for a writer or for data that may never come: only a
-    // regular file is read, and its kind is asked without opening it.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.resize(maxBytes);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(maxBytes));
-    if (in.bad()) return false;
-    out.resize(static_cast<size_t>(in.gcount()));
+    auto bytes = ReadFileHead(path, maxBytes);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 

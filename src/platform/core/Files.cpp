@@ -4,17 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
-std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, size_t maxBytes) {
+    // O_NONBLOCK lets a FIFO open without a writer so that its kind can be seen and refused; it
+    // changes nothing for a regular file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::vector<uint8_t> out;
     uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < maxBytes) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -25,6 +34,14 @@ std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path) {
     }
     ::close(fd);
     return out;
+}
+
+std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t maxBytes) {
+    // One byte past the limit tells a file that fits from one that does not.
+    const size_t head = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+    auto bytes = ReadFileHead(path, head);
+    if (!bytes || bytes->size() > maxBytes) return std::nullopt;
+    return bytes;
 }
 
 namespace {

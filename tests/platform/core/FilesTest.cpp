@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/core/Files.h"
 
@@ -55,4 +58,29 @@ TEST(Files, ProgramFolderEndsWithASlash) {
     std::string f = ProgramFolder();
     ASSERT_FALSE(f.empty());
     EXPECT_EQ(f.back(), '/');
+}
+
+TEST(Files, OnlyARegularFileIsReadAndNothingWaitsOnAFifo) {
+    TempDir dir;
+    const std::string fifo = (dir.path / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string file = (dir.path / "five").string();
+    ASSERT_TRUE(WriteAllBytes(file, {1, 2, 3, 4, 5}));
+    struct Case {
+        const char* what;
+        std::string path;
+        size_t maxBytes;
+        std::optional<std::vector<uint8_t>> expected;
+    } const kCases[] = {
+        {"a FIFO without a writer", fifo, kMaxReadFileBytes, std::nullopt},
+        {"a folder", dir.path.string(), kMaxReadFileBytes, std::nullopt},
+        {"a device without end", "/dev/zero", kMaxReadFileBytes, std::nullopt},
+        {"a device without data", "/dev/null", kMaxReadFileBytes, std::nullopt},
+        {"a file longer than the limit", file, 4, std::nullopt},
+        {"a file as long as the limit", file, 5, std::vector<uint8_t>{1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(ReadAllBytes(c.path, c.maxBytes), c.expected) << c.what;
+    // The head of a file is its first bytes, however long the file is.
+    EXPECT_EQ(ReadFileHead(file, 2), (std::vector<uint8_t>{1, 2}));
+    EXPECT_FALSE(ReadFileHead(fifo, 2).has_value());
 }
