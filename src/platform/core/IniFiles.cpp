@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
 
 #include "platform/core/Files.h"
 
@@ -68,12 +70,22 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
-    std::string v = ReadString(section, ident, "");
-    if (v.empty()) return def;
-    char* end = nullptr;
-    bool hex = v.size() > 1 && (v[0] == '$');
-    long n = hex ? std::strtol(v.c_str() + 1, &end, 16) : std::strtol(v.c_str(), &end, 10);
-    return (end && *end == '\0') ? static_cast<int>(n) : def;
+    const std::string v = ReadString(section, ident, "");
+    const bool hex = v.size() > 1 && v[0] == '$';
+    const char* b = v.c_str() + (hex ? 1 : 0);
+    const char* e = v.c_str() + v.size();
+    bool negative = false;
+    if (!hex && b < e && (*b == '-' || *b == '+')) negative = *b++ == '-';
+    uint64_t n = 0;
+    auto [end, ec] = std::from_chars(b, e, n, hex ? 16 : 10);
+    if (b == e || ec != std::errc() || end != e) return def;
+    // A hexadecimal value is the 32-bit pattern (a colour, a mask: "$FFFFFFFF" is -1), a decimal
+    // one must fit as it stands; anything wider is no value of this program and reads as the
+    // default, never cut down to 32 bits.
+    if (hex) return n <= UINT32_MAX ? static_cast<int>(static_cast<uint32_t>(n)) : def;
+    const uint64_t limit = negative ? uint64_t(INT32_MAX) + 1 : uint64_t(INT32_MAX);
+    if (n > limit) return def;
+    return negative ? static_cast<int>(-static_cast<int64_t>(n)) : static_cast<int>(n);
 }
 
 bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bool def) const {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <filesystem>
 
@@ -76,4 +79,38 @@ TEST(IniFile, EraseSectionAndDeleteKey) {
     EXPECT_FALSE(ini.ValueExists("A", "x"));
     EXPECT_TRUE(ini.ValueExists("A", "y"));
     EXPECT_FALSE(ini.SectionExists("B"));
+}
+
+TEST(IniFile, IntegersBeyondThirtyTwoBitsReadAsTheDefault) {
+    struct Case {
+        const char* text;
+        int expected;
+    } const kCases[] = {
+        {"2147483647", 2147483647},   {"-2147483648", INT32_MIN},     {"2147483648", -7},
+        {"-2147483649", -7},          {"4294967296", -7},             {"99999999999999999999", -7},
+        {"$7FFFFFFF", 2147483647},    {"$FFFFFFFF", -1},              {"$100000000", -7},
+        {"+12", 12},                  {"12x", -7},                    {"-", -7},
+        {"$", -7},                    {"0x10", -7},                   {"- 5", -7},
+    };
+    const std::string p = TempPath("range.ini");
+    TIniFile ini(p);
+    for (const Case& c : kCases) {
+        ASSERT_TRUE(ini.WriteString("S", "K", c.text));
+        EXPECT_EQ(ini.ReadInteger("S", "K", -7), c.expected) << c.text;
+    }
+}
+
+TEST(IniFile, AFifoAFolderOrADeviceReadsAsAnEmptyFileAtOnce) {
+    const std::string fifo = TempPath("pipe.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = TempPath("folder.ini");
+    fs::create_directories(folder);
+    // Opening the FIFO for reading would wait for a writer that never comes.
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("S", "K", 42), 42) << path;
+        EXPECT_TRUE(ini.ReadSections().empty()) << path;
+    }
+    fs::remove(fifo);
+    fs::remove(folder);
 }
