@@ -422,6 +422,9 @@ void TiComponent::LoadPropertiesFromFile(const std::string& fileName) {
         if (!bytes) throw EiError("Cannot open file " + fileName);
         TStringList lines;
         lines.SetText(AnsiToUtf8(std::string(bytes->begin(), bytes->end())));
+        // Every value is checked before the first is set: a file refused for one line (a size
+        // no screen could show, a number that does not convert) leaves the control as it was.
+        CheckPropertyLines(PropObjectOf(this), lines, fileName);
         BeginUpdate();
         try {
             ReadPropertiesFromList(this, "", lines);

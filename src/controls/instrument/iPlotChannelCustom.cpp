@@ -57,6 +57,7 @@ const TClassInfo& TiPlotChannelCustom::StaticClassInfo() {
                   &C::SetUserCanMoveDataPointsStyle, PlotChannelDataPointMoveStyleNames(),
                   ipcdpmsXandY)
             .Int("RingBufferSize", &C::RingBufferSize, &C::SetRingBufferSize, 0)
+            .Range(0, kMaxBufferedPoints)
             .Bool("TraceVisible", &C::TraceVisible, &C::SetTraceVisible, true)
             .Color("Color", &C::Color, &C::SetColor, clRed)
             .Enum("TraceLineStyle", &C::TraceLineStyle, &C::SetTraceLineStyle, PlotLineStyleNames(),
@@ -90,6 +91,7 @@ const TClassInfo& TiPlotChannelCustom::StaticClassInfo() {
                   true)
             .Str("LogFileName", &C::LogFileName, &C::SetLogFileName)
             .Int("LogBufferSize", &C::LogBufferSize, &C::SetLogBufferSize, 0)
+            .Range(0, kMaxBufferedPoints)
             .Enum("DataStyle", &C::DataStyle, &C::SetDataStyle, PlotDataStyleNames())
             .Build();
     return info;

@@ -103,6 +103,7 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
                   &P::SetDifferentialPropertySave, false)
             .Str("LogFileName", &P::LogFileName, &P::SetLogFileName)
             .Int("LogBufferSize", &P::LogBufferSize, &P::SetLogBufferSize, 0)
+            .Range(0, kMaxBufferedPoints)
             .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })
             .StoredIf([](P& p) { return p.ToolBarCount() > 0; })
             .ItemList("LegendManager", [](P& p) { return &p.Master().LegendManager(); })

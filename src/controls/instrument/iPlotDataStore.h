@@ -60,6 +60,10 @@ struct TiPlotPointStyle {
     TBrushStyle BarBrushStyle = bsSolid;
 };
 
+// The most points a ring buffer or a data log buffer read from a settings file may hold: some
+// hundred megabytes, where the store's own limit would take gigabytes.
+inline constexpr int kMaxBufferedPoints = 1 << 22;
+
 class TiPlotDataCustomList {
   public:
     virtual ~TiPlotDataCustomList() = default;

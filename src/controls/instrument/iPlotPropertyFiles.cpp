@@ -50,26 +50,8 @@ std::string CheckPropertyValue(const TClassInfo& info, const std::string& name,
             } catch (const std::exception&) {
                 return what + "a whole number, not \"" + value + "\"";
             }
-            if (p->Kind == TPropKind::Boolean && v != 0 && v != 1) return what + "0 or 1";
-            if (p->Kind == TPropKind::Enumeration && p->Names && p->NamedValuesOnly) {
-                bool known = false;
-                int64_t top = 0;
-                for (const auto& [n, ord] : *p->Names) {
-                    known = known || ord == v;
-                    top = std::max<int64_t>(top, ord);
-                }
-                if (!known) return what + "a value from 0 to " + std::to_string(top);
-            }
-            if (p->Kind == TPropKind::Set && p->Names) {
-                int64_t mask = 0;
-                for (const auto& [n, bit] : *p->Names) mask |= int64_t(1) << bit;
-                if (v & ~mask) return what + "a set within " + std::to_string(mask);
-            }
-            if (!p->NamedValuesOnly && (v < p->OrdMin || v > p->OrdMax))
-                return what + "a number from " + std::to_string(p->OrdMin) + " to " +
-                       std::to_string(p->OrdMax);
-            if (p->Kind == TPropKind::Color && (v < INT32_MIN || v > UINT32_MAX))
-                return what + "a colour";
+            const std::string fault = OrdValueError(*p, v);
+            if (!fault.empty()) return what + fault;
             return {};
         }
         case TPropKind::Float:

@@ -221,21 +221,53 @@ void StripPropertyPrefix(const std::string& prefix, std::string& name, std::stri
     }
 }
 
+namespace {
+
+// The property a dotted name reaches, with object moved to the sub-object that holds it; null
+// when the name reaches none.
+const TPropInfo* FindPropertyPath(TPropObject& object, std::string name) {
+    for (;;) {
+        if (!object) return nullptr;
+        const size_t dot = name.find('.');
+        if (dot == std::string::npos) return object.Info->Find(name);
+        const TPropInfo* p = object.Info->Find(name.substr(0, dot));
+        if (!p) return nullptr;
+        object = SubObject(object, *p);
+        name = name.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+void CheckPropertyText(TPropObject object, const std::string& name, const std::string& value) {
+    const TPropInfo* p = FindPropertyPath(object, name);
+    if (!p) return;
+    if (IsOrdinal(p->Kind) && p->SetOrd)
+        CheckOrdValue(*p, StrToInt(value));
+    else if (p->Kind == TPropKind::Float && p->SetFloat)
+        StrToFloat(value);
+}
+
+void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::string& fileName) {
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::string name, value;
+        SplitAtSeparator(lines.Get(i), "=", name, value);
+        try {
+            CheckPropertyText(object, name, value);
+        } catch (const std::exception& e) {
+            throw EConvertError(fileName + ", line " + std::to_string(i + 1) + ": " + e.what());
+        }
+    }
+}
+
 void ReadPropertyFromText(TPropObject object, const std::string& name, const std::string& value,
                           const std::string& decimalSeparator) {
-    if (!object) return;
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos) {
-        const TPropInfo* p = object.Info->Find(name.substr(0, dot));
-        if (p)
-            ReadPropertyFromText(SubObject(object, *p), name.substr(dot + 1), value,
-                                 decimalSeparator);
-        return;
-    }
-    const TPropInfo* p = object.Info->Find(name);
+    const TPropInfo* p = FindPropertyPath(object, name);
     if (!p) return;
     if (IsOrdinal(p->Kind) && p->SetOrd) {
-        p->SetOrd(object.Instance, StrToInt(value));
+        const int64_t v = StrToInt(value);
+        CheckOrdValue(*p, v);
+        p->SetOrd(object.Instance, v);
     } else if (p->Kind == TPropKind::Float && p->SetFloat) {
         // Whatever separator the writing machine used, "." and "," both read as the point;
         // StrToFloat never looks at the machine's own locale.
@@ -286,14 +318,17 @@ TPropObject GetObjectProperty(TPropObject object, const std::string& propName) {
     return p ? SubObject(object, *p) : TPropObject{};
 }
 
-void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
-                         const std::string& propertyName) {
+namespace {
+
+// Sets the value, or with apply false only raises where setting it would.
+void OPCPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
+                      const std::string& propertyName, bool apply) {
     if (!object) return;
     for (const TPropInfo& p : object.Info->Props) {
         if (!p.HasSetter()) continue;
         const std::string full = FullNameOf(prefix, p.Name);
         if (p.Kind == TPropKind::Class) {
-            OPCSetPropertyValue(SubObject(object, p), full, value, propertyName);
+            OPCPropertyValue(SubObject(object, p), full, value, propertyName, apply);
             continue;
         }
         if (!SameText(full, propertyName)) continue;
@@ -304,13 +339,28 @@ void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const st
                 if (SameText(TrimText(text), "False")) text = "0";
                 if (IsTwoValued(p) && TrimText(text) != "0") text = "1";
             }
-            p.SetOrd(object.Instance, StrToInt(text));
+            const int64_t v = StrToInt(text);
+            CheckOrdValue(p, v);
+            if (apply) p.SetOrd(object.Instance, v);
         } else if (p.Kind == TPropKind::Float && p.SetFloat) {
-            p.SetFloat(object.Instance, StrToFloat(value));
+            const double v = StrToFloat(value);
+            if (apply) p.SetFloat(object.Instance, v);
         } else if (p.Kind == TPropKind::String && p.SetStr) {
-            p.SetStr(object.Instance, value);
+            if (apply) p.SetStr(object.Instance, value);
         }
     }
+}
+
+}  // namespace
+
+void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
+                         const std::string& propertyName) {
+    OPCPropertyValue(object, prefix, value, propertyName, true);
+}
+
+void CheckSchemeValue(TPropObject object, const std::string& prefix, const std::string& value,
+                      const std::string& propertyName) {
+    OPCPropertyValue(object, prefix, value, propertyName, false);
 }
 
 TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,

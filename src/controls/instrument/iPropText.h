@@ -38,6 +38,12 @@ void WritePropertiesToList(TPersistent* instance, const std::string& prefix, TSt
 // convert raises EConvertError and leaves its line in the list.
 void ReadPropertiesFromList(TPropObject object, const std::string& prefix, TStringList& list);
 void ReadPropertiesFromList(TPersistent* instance, const std::string& prefix, TStringList& list);
+// Reads nothing: raises EConvertError where ReadPropertyFromText would refuse the value (a text
+// that does not convert, a number out of the property's range). Names that reach no property
+// pass, as the reader passes over them.
+void CheckPropertyText(TPropObject object, const std::string& name, const std::string& value);
+// The same for every "Name = value" line, the error naming fileName and the line.
+void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::string& fileName);
 void ReadPropertyFromText(TPropObject object, const std::string& name, const std::string& value,
                           const std::string& decimalSeparator);
 void ReadPropertyFromText(TPersistent* instance, const std::string& name, const std::string& value,
@@ -57,6 +63,9 @@ void WriteObjectProperties(std::string& writer, TPropObject object, const std::s
 // converting it by the property's kind; "True"/"False" are accepted for enumerations.
 void OPCSetPropertyValue(TPropObject object, const std::string& prefix, const std::string& value,
                          const std::string& propertyName);
+// Sets nothing: raises where OPCSetPropertyValue would refuse the value.
+void CheckSchemeValue(TPropObject object, const std::string& prefix, const std::string& value,
+                      const std::string& propertyName);
 TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
                               const std::string& propertyName);
 

@@ -78,6 +78,7 @@ class TiVCLComponent : public TiComponent {
     void ApplyScheme(int categoryIndex, int schemeIndex);
     // Reads one scheme file's categories into the list; a malformed file raises, keeping
     // what was read before the fault.
+    // A value the control cannot take raises EiError naming its line, the schemes as they were.
     void LoadSchemesFromStream(TiXMLMemoryStream& stream, bool user);
     void ClearThemes();
     static void GetThemePaths(std::string& predefined, std::string& user);
@@ -97,6 +98,9 @@ class TiVCLComponent : public TiComponent {
     void CheckPngCompression(int compression) const;
 
   private:
+    // Reads the schemes into the lists, or with fault given only checks every value, leaving
+    // the first the control cannot take there with its line.
+    void ReadSchemes(TiXMLMemoryStream& stream, bool user, std::string* fault);
     void TimerTick();
     TStringList* GetThemeCategory(const std::string& name);
     TiSchemeList* Scheme(int categoryIndex, int schemeIndex) const;

@@ -1,6 +1,9 @@
 // Schemes and themes of the instrument controls: named sets of property values, grouped in
 // categories, read from a predefined and a user scheme file per control class.
 
+#include <algorithm>
+#include <string>
+
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iVCLComponent.h"
 #include "platform/core/CodePage.h"
@@ -52,20 +55,56 @@ TStringList* TiVCLComponent::GetThemeCategory(const std::string& name) {
 }
 
 void TiVCLComponent::LoadSchemesFromStream(TiXMLMemoryStream& s, bool user) {
+    // Every value is checked on a copy of the stream before anything joins the lists: a file
+    // with a value the control cannot take (a size no screen shows) is refused whole. A file
+    // malformed further on is read as before, keeping what came before the fault.
+    TiXMLMemoryStream check(s.Bytes());
+    check.SetPosition(s.Position());
+    std::string fault;
+    try {
+        ReadSchemes(check, user, &fault);
+    } catch (const EiError&) {
+    }
+    if (!fault.empty()) throw EiError(fault);
+    ReadSchemes(s, user, nullptr);
+}
+
+void TiVCLComponent::ReadSchemes(TiXMLMemoryStream& s, bool user, std::string* fault) {
+    const bool apply = fault == nullptr;
     s.GotoElementStart("SchemeTypes");
     while (s.PeekNextPiece() == "SchemeType") {
         s.GotoElementStart("SchemeType");
-        TStringList* category = GetThemeCategory(AnsiToUtf8(s.GetElement("Name")));
+        const std::string categoryName = AnsiToUtf8(s.GetElement("Name"));
+        TStringList* category = apply ? GetThemeCategory(categoryName) : nullptr;
         while (s.PeekNextPiece() == "Scheme") {
             s.GotoElementStart("Scheme");
-            TiSchemeList* scheme = user ? static_cast<TiSchemeList*>(new TiUserSchemeList)
-                                        : static_cast<TiSchemeList*>(new TiPredefinedSchemeList);
-            category->AddObject(AnsiToUtf8(s.GetElement("Name")), scheme);
+            const std::string schemeName = AnsiToUtf8(s.GetElement("Name"));
+            TiSchemeList* scheme = nullptr;
+            if (apply) {
+                scheme = user ? static_cast<TiSchemeList*>(new TiUserSchemeList)
+                              : static_cast<TiSchemeList*>(new TiPredefinedSchemeList);
+                category->AddObject(schemeName, scheme);
+            }
             s.GotoElementStart("Properties");
             for (std::string name = s.PeekNextPiece(); name != "/Properties";
                  name = s.PeekNextPiece()) {
                 const std::string value = s.GetElement(name);
-                if (!name.empty()) scheme->Add(AnsiToUtf8(name) + " = " + AnsiToUtf8(value));
+                if (name.empty()) continue;
+                if (apply) {
+                    scheme->Add(AnsiToUtf8(name) + " = " + AnsiToUtf8(value));
+                    continue;
+                }
+                try {
+                    CheckSchemeValue(PropObjectOf(this), "", AnsiToUtf8(value), AnsiToUtf8(name));
+                } catch (const std::exception& e) {
+                    const auto& bytes = s.Bytes();
+                    // The line where the element ends, the stream now standing just past it.
+                    const auto end = bytes.begin() + std::min<int64_t>(s.Position(), s.Size());
+                    *fault = "Error Loading Scheme. Line " +
+                             std::to_string(1 + std::count(bytes.begin(), end, '\n')) + ": " +
+                             e.what();
+                    return;
+                }
             }
             Expect(s.GetNextPiece(), "/Properties");
             Expect(s.GetNextPiece(), "/Scheme");
@@ -88,7 +127,11 @@ void TiVCLComponent::LoadThemes() {
         if (!FileExists(f.Path)) continue;
         TiXMLMemoryStream stream;
         stream.LoadFromFile(f.Path);
-        LoadSchemesFromStream(stream, f.User);
+        try {
+            LoadSchemesFromStream(stream, f.User);
+        } catch (const EiError& e) {
+            throw EiError(f.Path + ": " + e.what());
+        }
     }
 }
 

@@ -557,15 +557,21 @@ const TEnumNames& FontPitchNames() {
     return n;
 }
 
+// Text taller than any screen is never drawn: a font read from a file stays within this many
+// pixels (Height) or points (Size) either way.
+constexpr int64_t kMaxFontExtent = 1024;
+
 const TClassInfo& FontClassInfo() {
     static const TClassInfo info =
         TClassBuilder<TFont>("TFont")
             .Int("Charset", &TFont::Charset, [](TFont& f, int64_t v) { f.SetCharset(uint8_t(v)); })
             .Color("Color", &TFont::Color, &TFont::SetColor)
             .Int("Height", &TFont::Height, &TFont::SetHeight)
+            .Range(-kMaxFontExtent, kMaxFontExtent)
             .Str("Name", &TFont::Name, &TFont::SetName)
             .Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, FontPitchNames(), fpDefault)
             .Int("Size", &TFont::Size, &TFont::SetSize)
+            .Range(-kMaxFontExtent, kMaxFontExtent)
             .NotStored()
             .Set(
                 "Style", &TFont::Style, [](TFont& f, int64_t v) { f.SetStyle(TFontStyles(v)); },

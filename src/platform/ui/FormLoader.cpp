@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <utility>
+
+#include "platform/core/Files.h"
 
 namespace {
 
@@ -733,6 +736,14 @@ void InitProgramResources() {
 }
 
 bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    // Files go through the one reader that refuses what is not a regular file: a description
+    // may name any path for a picture, a FIFO or a device among them.
+    if (path.rfind(":/", 0) != 0) {
+        auto file = ReadAllBytes(path);
+        if (!file) return false;
+        bytes = std::move(*file);
+        return true;
+    }
     InitProgramResources();
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return false;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -205,6 +206,59 @@ bool EnumHolds(const TPropInfo& prop, int64_t v) {
 
 }  // namespace
 
+bool IsExtentName(const std::string& name) {
+    // Positions, and every width, height, length, margin, size and count of drawn parts: none
+    // can be more pixels or items than a screen shows. An edit's MaxLength counts characters
+    // and a buffer's size points held, neither anything drawn.
+    static const char* const kNames[] = {"Left", "Top"};
+    static const char* const kEndings[] = {"Width",  "Height", "Length",
+                                           "Margin", "Size",   "Count"};
+    if (SameText(name, "MaxLength")) return false;
+    if (name.size() >= 10 && SameText(name.substr(name.size() - 10), "BufferSize")) return false;
+    for (const char* n : kNames)
+        if (SameText(name, n)) return true;
+    for (const char* ending : kEndings) {
+        const size_t n = std::char_traits<char>::length(ending);
+        if (name.size() >= n && SameText(name.substr(name.size() - n), ending)) return true;
+    }
+    return false;
+}
+
+std::string OrdValueError(const TPropInfo& prop, int64_t v) {
+    switch (prop.Kind) {
+        case TPropKind::Boolean:
+            return v == 0 || v == 1 ? std::string() : "0 or 1";
+        case TPropKind::Enumeration: {
+            if (EnumHolds(prop, v) || (prop.NamedValuesOnly && !prop.Names)) return {};
+            if (!prop.NamedValuesOnly) break;
+            int64_t top = 0;
+            if (prop.Names)
+                for (const auto& named : *prop.Names) top = std::max<int64_t>(top, named.second);
+            return "a value from 0 to " + std::to_string(top);
+        }
+        case TPropKind::Set: {
+            if (!prop.Names) return {};
+            int64_t mask = 0;
+            for (const auto& named : *prop.Names) mask |= int64_t(1) << named.second;
+            return v & ~mask ? "a set within " + std::to_string(mask) : std::string();
+        }
+        case TPropKind::Color:
+            return v < INT32_MIN || v > UINT32_MAX ? "a colour" : std::string();
+        default:
+            break;
+    }
+    if (!prop.NamedValuesOnly && (v < prop.OrdMin || v > prop.OrdMax))
+        return "a number from " + std::to_string(prop.OrdMin) + " to " +
+               std::to_string(prop.OrdMax);
+    return {};
+}
+
+void CheckOrdValue(const TPropInfo& prop, int64_t value) {
+    const std::string fault = OrdValueError(prop, value);
+    if (!fault.empty())
+        throw EConvertError(prop.Name + ": expected " + fault + ", not " + std::to_string(value));
+}
+
 int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
     std::string s = Trim(text);
     int64_t v = 0;
@@ -251,7 +305,10 @@ int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
             if (ParseInt(s, v)) return v;
             break;
         default:
-            if (ParseInt(s, v)) return v;
+            if (ParseInt(s, v)) {
+                if (prop.Kind == TPropKind::Integer) CheckOrdValue(prop, v);
+                return v;
+            }
             break;
     }
     // Ordinal kinds also take their number, as property text writes them; an enumeration only

@@ -21,6 +21,7 @@
 // and is registered (RegisterClass(TMyMeter::StaticClassInfo())) by its layer's explicit
 // registration call before any description names it.
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,14 @@ enum class TPropKind {
     Reference,   // another component of the same window, by name
     Event,
 };
+
+// Positions and sizes read from window descriptions, property text, scheme and plot files stay
+// within this many pixels either way: more than any screen shows, and few enough that the
+// bitmaps a control keeps at its own size fit in memory. Integer properties named as positions
+// and sizes take this range by their name alone, whichever class declares them.
+inline constexpr int64_t kMaxControlExtent = 8192;
+// Whether an integer property of this name is a position or size of a control.
+bool IsExtentName(const std::string& name);
 
 // Value names of an enumeration, or bit names of a set (bit index as value).
 using TEnumNames = std::vector<std::pair<std::string, int>>;
@@ -307,6 +316,14 @@ class TClassBuilder {
             }
         return *this;
     }
+    // Narrows the values the property takes from a file to [min, max].
+    TClassBuilder& Range(int64_t min, int64_t max) {
+        TPropInfo& p = info_.Props.back();
+        p.NamedValuesOnly = false;
+        p.OrdMin = min;
+        p.OrdMax = max;
+        return *this;
+    }
     TClassBuilder& Default(int64_t def) {
         info_.Props.back().HasDefault = true;
         info_.Props.back().Default = def;
@@ -346,6 +363,11 @@ class TClassBuilder {
         p.Names = names;
         p.GetOrd = [get](void* o) { return int64_t(std::invoke(get, *static_cast<T*>(o))); };
         p.SetOrd = [set](void* o, int64_t v) { CallSetter(set, *static_cast<T*>(o), v); };
+        if (kind == TPropKind::Integer) {
+            p.NamedValuesOnly = false;
+            p.OrdMin = INT64_MIN;
+            p.OrdMax = INT64_MAX;
+        }
         if constexpr (std::is_member_function_pointer_v<S>) {
             using Arg = typename SetterArg<S>::type;
             if constexpr (std::is_integral_v<Arg> && !std::is_same_v<Arg, bool>) {
@@ -355,6 +377,10 @@ class TClassBuilder {
                                ? INT64_MAX
                                : int64_t(std::numeric_limits<Arg>::max());
             }
+        }
+        if (kind == TPropKind::Integer && IsExtentName(name)) {
+            p.OrdMin = std::max(p.OrdMin, -kMaxControlExtent);
+            p.OrdMax = std::min(p.OrdMax, kMaxControlExtent);
         }
         info_.Props.push_back(std::move(p));
         return *this;
@@ -436,6 +462,12 @@ class THandlerTable {
 // Colour names (clBlack, clBtnFace, ...) and numbers.
 bool IdentToColor(const std::string& ident, int64_t& color);
 bool ColorToIdent(int64_t color, std::string& ident);
+
+// What is wrong with an ordinal value for the property ("a number from 0 to 8192"), or empty
+// when the property takes it.
+std::string OrdValueError(const TPropInfo& prop, int64_t value);
+// Raises EConvertError naming the property and the value when OrdValueError finds fault.
+void CheckOrdValue(const TPropInfo& prop, int64_t value);
 
 // An ordinal value written as descriptions write it: a number, True/False, an enumeration
 // name, a set in brackets or a colour name.

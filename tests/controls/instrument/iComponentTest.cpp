@@ -276,7 +276,8 @@ TEST_F(Instrument, AFailedLoadStillClosesTheUpdateBracket) {
     } catch (const EiError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Error Loading Properties - ", 0), 0u) << e.what();
     }
-    EXPECT_EQ(led->ActiveColor(), 255);
+    // Every line is checked before the first is set: the control is as it was.
+    EXPECT_NE(led->ActiveColor(), 255);
     EXPECT_FALSE(led->UpdateActive());
     const int n = led->InvalidateCount();
     led->SetActive(true);

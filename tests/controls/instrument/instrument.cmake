@@ -1,5 +1,5 @@
 rv350_add_test(controls_instrument_tests QT
   SOURCES iLedTest.cpp iMathTest.cpp iDrawTest.cpp iGeometryTest.cpp iPropTextTest.cpp
-          iClassesTest.cpp iComponentTest.cpp
+          iClassesTest.cpp iComponentTest.cpp HostileFilesTest.cpp
   DEPS controls_instrument platform_ui Qt6::Test)
 rv350_use_comma_locale(controls_instrument_tests)

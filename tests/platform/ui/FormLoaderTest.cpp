@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -356,6 +357,14 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
          "is not a value of Position"},
         {"cursor number beyond its range", "object f: TForm\n  Cursor = 70000\nend\n", 2,
          "is not a value of Cursor"},
+        {"width no screen holds", "object f: TForm\n  object a: TLabel\n    Width = 8388600\n  end\nend\n",
+         3, "Width: expected a number from -8192 to 8192, not 8388600"},
+        {"position no screen holds", "object f: TForm\n  object a: TPanel\n    Left = -100000\n  end\nend\n",
+         3, "Left: expected a number from -8192 to 8192"},
+        {"font taller than any screen", "object f: TForm\n  Font.Height = -5000\nend\n", 2,
+         "Height: expected a number from -1024 to 1024"},
+        {"number beyond the setter's type", "object f: TForm\n  Tag = 99999999999999\nend\n", 2,
+         "Tag: expected a number from"},
         {"control outside a window",
          "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,
          "can only sit in a windowed control"},
@@ -436,6 +445,32 @@ TEST(FormLoader, PicturePathIsReadBesideTheDescription) {
 
     TfmTest missing;
     EXPECT_THROW(missing.LoadDescription(folder + "/NoSuch.form"), EFormError);
+}
+
+TEST(FormLoader, PicturePathNamingAFifoADeviceOrAFolderIsRefusedAtOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    ::mkdir((folder + "/sub").c_str(), 0700);
+    // Each would block for ever, or read without end, were it opened as a file.
+    for (const char* path : {"pipe", "sub", "../../../../../../../../dev/zero"}) {
+        std::ofstream(folder + "/Fpic.form", std::ios::trunc) << "object fmPic: TForm\n"
+                                                                 "  object im: TImage\n"
+                                                                 "    Picture = '"
+                                                              << path
+                                                              << "'\n"
+                                                                 "  end\n"
+                                                                 "end\n";
+        TfmTest form;
+        try {
+            form.LoadDescription(folder + "/Fpic.form");
+            ADD_FAILURE() << path << ": loaded";
+        } catch (const EFormError& e) {
+            EXPECT_EQ(e.Line(), 3) << path;
+            EXPECT_NE(std::string(e.what()).find("not found"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(FormLoader, WrittenDescriptionReadsBackTheSameValues) {
