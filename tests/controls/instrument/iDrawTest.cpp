@@ -43,7 +43,7 @@ TEST(iDraw, DecimalPointsBySignificantDigitsAndFixed) {
         {4, ipsSignificantDigits, 0.5, 4}, {4, ipsSignificantDigits, 0.05, 5},
         {4, ipsSignificantDigits, 0, 1},   {4, ipsSignificantDigits, 200000, 0},
         {0, ipsSignificantDigits, 5, 0},   {3, ipsFixedDecimalPoints, 1e9, 3},
-        {3, TiPrecisionStyle(7), 5, 0},
+        {-2, ipsSignificantDigits, 5, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetDecimalPoints(c.precision, c.style, 10, 10 + c.span), c.expected) << c.span;

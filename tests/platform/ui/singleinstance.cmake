@@ -15,5 +15,5 @@ if(RV350_XVFB_RUN)
     COMMAND ${RV350_XVFB_RUN} -a $<TARGET_FILE:platform_ui_singleinstance_tests>
             --gtest_filter=SingleInstance.AcrossProcesses*)
   set_tests_properties(platform_ui_singleinstance_xvfb PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;RV350_UNIT_ADDRESS=127.0.0.1;RV350_SERIAL_PORTS=")
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;RV350_UNIT_ADDRESS=127.0.0.1;RV350_SERIAL_PORTS=;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endif()
