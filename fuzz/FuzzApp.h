@@ -11,11 +11,15 @@ extern "C" __attribute__((used, visibility("default"))) const char* __asan_defau
 }
 
 // App is QGuiApplication for targets that only paint, QApplication for those that make widgets.
+// The application is never destroyed: as a static it would go after the instrument controls'
+// shared update object (made later, so destroyed first), and the windows it owns would then
+// unregister from an object already gone. The program's own application is a local of main.
 template <class App>
 void FuzzStartApplication(const char* name) {
     static std::string arg0 = name;
     static int argc = 1;
     static char* argv[] = {arg0.data(), nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static App app(argc, argv);
+    static App* app = new App(argc, argv);
+    (void)app;
 }
