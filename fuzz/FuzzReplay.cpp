@@ -1,7 +1,7 @@
 // Replays inputs through a fuzz target without libFuzzer: each argument is a file, or a folder
-// whose regular files are replayed in name order. Linked into every target in the test build,
-// so the targets keep building with any compiler and their seed corpora keep passing; a seed
-// that crashes stops the run as it would stop the fuzzer.
+// whose regular files are replayed in name order; flags (-name=value) are passed over. Linked into
+// every target in the test build, so the targets keep building with any compiler and their seed
+// corpora keep passing; a seed that crashes stops the run as it would stop the fuzzer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     size_t replayed = 0;
     for (int i = 1; i < argc; ++i) {
+        // Flags are libFuzzer's (a target's initialisation may add its own): not inputs.
+        if (argv[i][0] == '-') continue;
         for (const auto& path : InputsOf(argv[i])) {
             std::ifstream in(path, std::ios::binary);
             if (!in) {
