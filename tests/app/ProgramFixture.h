@@ -1,0 +1,263 @@
+#pragma once
+// The whole program as main() starts it, for end-to-end tests: the same start-up routine creates
+// every window (so the program's own dialog host, modal loops and bindings are in place), the
+// main window is shown and finds a simulated unit of the test's own over TCP on 127.0.0.1 at an
+// ephemeral port, with nothing recording above the link. What the unit received is read from
+// the simulated unit itself.
+//
+// The single-instance lock is not taken here: it belongs to main()'s own tests, and each test
+// process starts one program at a time.
+//
+// Use:
+//     TProgram program;
+//     ASSERT_TRUE(program.Start());
+//     program.Click(program.Control("vrbMicB"));
+//     EXPECT_TRUE(program.WaitForFrame(kCmdMicLink));
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimTransports.h"
+#include "SimUnit.h"
+#include "TestWidget.h"
+#include "app/Startup.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fprocess.h"
+#include "ui/main/Fmain.h"
+
+class TProgram {
+  public:
+    using Bytes = std::vector<uint8_t>;
+
+    TProgram() = default;
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+    ~TProgram() { Stop(); }
+
+    // The simulated unit the program talks to; set its image or faults before Start.
+    TSimUnit Unit;
+    TSimTcpServer Server{Unit};
+
+    // Starts the unit's server and the program, and waits until the program has found the unit
+    // and read its parameters (discovery and progress windows closed, level polling running).
+    // False, with the reason in *why, when that did not happen within the time.
+    bool Start(std::string* why = nullptr, int ms = 20000) {
+        std::string error;
+        if (!Server.Start("127.0.0.1", 0, &error)) return Fail(why, "server: " + error);
+        const std::string address = "127.0.0.1:" + std::to_string(Server.Port());
+        // The address is read once, when the main window is made.
+        setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
+        argv_[0] = arg0_;
+        app_ = std::make_unique<TApplication>(argc_, argv_);
+        CreateApplicationForms(*app_);
+        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        if (!fmMain) return Fail(why, "no main window");
+        // As the program's own start does once the windows are made.
+        if (TForm* main = app_->MainForm()) main->Show();
+        Activate(Window());
+        // Discovery and the parameter read run modally; should they never end, they are ended
+        // here so the test fails instead of hanging.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { CancelModals(); });
+        guard.start(ms);
+        const bool up = Pump([] { return Connected(); }, ms + 1000);
+        guard.stop();
+        if (!up) return Fail(why, "the program did not connect to the simulated unit");
+        // Let the level polling's first round trip settle so a test starts from a quiet link.
+        Settle(50);
+        return true;
+    }
+
+    // Closes the program through its own exit handshake and lets every window go.
+    void Stop() {
+        if (!app_) return;
+        CancelModals();
+        if (fmMain) {
+            fmMain->SetExitConfirmed(true);
+            fmMain->Close();
+        }
+        Settle(20);
+        app_.reset();
+        setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    }
+
+    TApplication& App() { return *app_; }
+    TfmMain& Main() { return *fmMain; }
+
+    // Linked to the unit, its parameters read, no discovery or progress window open.
+    static bool Connected() {
+        return fmMain && fmMain->Linked && fmMain->tmInLevelDet.Enabled() &&
+               !(fmProcess && fmProcess->Visible()) && !(fmNetwork && fmNetwork->Visible());
+    }
+
+    // Runs the GUI thread until done() holds or ms passed.
+    static bool Pump(const std::function<bool()>& done, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (done()) return true;
+            if (t.elapsed() > ms) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    static void Settle(int ms) {
+        Pump([] { return false; }, ms);
+    }
+
+    // A component of the main window by name, of class T.
+    template <class T = TControl>
+    static T* Control(const std::string& name) {
+        return fmMain ? fmMain->FindComponent<T>(name) : nullptr;
+    }
+
+    // ---- what reached the unit ----
+
+    // Forgets what the unit received so far, so a step's frames stand alone.
+    void ClearFrames() { Unit.ClearFrames(); }
+    // The frames received with this command code, in order.
+    std::vector<Bytes> Frames(uint8_t code) { return Unit.FramesWithCode(code); }
+    // Waits for count frames of the code (the link paces frames one at a time).
+    bool WaitForFrame(uint8_t code, size_t count = 1, int ms = 3000) {
+        return Pump([&] { return Unit.FramesWithCode(code).size() >= count; }, ms);
+    }
+    // Lets the link drain: nothing queued, nothing awaiting its reply.
+    void Drain(int ms = 300) { Settle(ms); }
+    // The payload of a frame: the bytes after its code, before the end marker.
+    static Bytes Payload(const Bytes& frame) {
+        if (frame.size() < 9) return {};
+        return Bytes(frame.begin() + 6, frame.end() - 3);
+    }
+
+    // ---- a user's hand ----
+
+    // The main window's toolkit window.
+    static QWidget* Window() { return TestWidget(fmMain)->window(); }
+
+    // The window a control lies in (the main window's or a dialog's).
+    static QWidget* WindowOf(const TControl* c) {
+        const TControl* top = c;
+        while (top->Parent()) top = top->Parent();
+        if (QWidget* w = TestWidget(top)) return w->window();
+        return Window();
+    }
+
+    // The widget a user's mouse meets at a point of a control (whatever lies on top there), and
+    // that point in the widget's coordinates.
+    static QWidget* WidgetAt(const TControl* c, const TPoint& at, QPoint& local) {
+        QWidget* win = WindowOf(c);
+        const TPoint g = c->ClientToScreen(at);
+        const QPoint inWin = win->mapFromGlobal(QPoint(g.x, g.y));
+        QWidget* w = win->childAt(inWin);
+        if (!w) w = win;
+        local = w->mapFrom(win, inWin);
+        return w;
+    }
+    static TPoint Centre(const TControl* c) { return {c->Width() / 2, c->Height() / 2}; }
+
+    // True when a click at the control's centre would reach the control itself: it is showing
+    // and nothing covers that point.
+    static bool OnTop(const TControl* c) {
+        if (!c || !c->Showing()) return false;
+        QPoint local;
+        QWidget* w = WidgetAt(c, Centre(c), local);
+        if (QWidget* own = TestWidget(c)) return w == own || own->isAncestorOf(w);
+        // A graphic control is found by its windowed parent at that point.
+        const TWinControl* parent = c->Parent();
+        if (!parent || w != TestWidget(parent)) return false;
+        const TPoint p = c->ClientToParent(Centre(c), parent);
+        return parent->ControlAtPos(p, true) == c;
+    }
+
+    // A left click where the control's point lies on the screen (its centre by default).
+    static void Click(const TControl* c) { Click(c, Centre(c)); }
+    static void Click(const TControl* c, const TPoint& at) {
+        QPoint local;
+        QWidget* w = WidgetAt(c, at, local);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, local);
+        Settle(5);
+    }
+    // A drag with the left button from one point of the control to another.
+    static void Drag(const TControl* c, const TPoint& from, const TPoint& to, int steps = 4) {
+        QPoint local;
+        QWidget* w = WidgetAt(c, from, local);
+        const QPoint end = local + QPoint(to.x - from.x, to.y - from.y);
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, local);
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p = local + (end - local) * i / steps;
+            QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(w, &move);
+            Settle(3);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, end);
+        Settle(5);
+    }
+    // Makes a window the active one, as the user's click on it would.
+    static void Activate(QWidget* window) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        Settle(5);
+    }
+    // A key pressed and released where the keyboard focus is.
+    static void Key(Qt::Key key) {
+        if (!QApplication::activeWindow()) Activate(Window());
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = Window();
+        QTest::keyClick(target, key);
+        Settle(5);
+    }
+
+    // ---- modal windows ----
+
+    // Arranges for act to run once form shows modally; the step that opens it then returns
+    // when act has ended the window.
+    static void WhenModal(TForm* form, std::function<void()> act, int ms = 5000) {
+        auto* poll = new QTimer;
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(poll, &QTimer::timeout, [poll, form, act, started, ms] {
+            if (form && form->Visible() && form->Modal()) {
+                poll->stop();
+                poll->deleteLater();
+                act();
+            } else if (started->elapsed() > ms) {
+                poll->stop();
+                poll->deleteLater();
+            }
+        });
+        poll->start(10);
+    }
+    // Ends every modal window open now.
+    static void CancelModals() {
+        if (!Application) return;
+        for (TComponent* c : std::vector<TComponent*>(Application->ComponentList()))
+            if (auto* f = dynamic_cast<TForm*>(c); f && f->Modal()) f->SetModalResult(mrCancel);
+    }
+
+  private:
+    static bool Fail(std::string* why, const std::string& text) {
+        if (why) *why = text;
+        return false;
+    }
+
+    int argc_ = 1;
+    char arg0_[10] = "rv350edit";
+    char* argv_[2] = {nullptr, nullptr};
+    std::unique_ptr<TApplication> app_;
+};

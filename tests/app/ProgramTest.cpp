@@ -1,0 +1,422 @@
+// The program as a user meets it: started as main() starts it, connected to the simulated unit
+// over TCP, driven with the mouse and the keyboard. What each page shows, the band panels after
+// every path that refills them, the microphone selection, the echo layouts and the scene mode.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/framed/VrButtons.h"
+#include "controls/gdiplus/AdvTrackBar.h"
+#include "controls/gdiplus/CurvyControls.h"
+#include "link/Lcmd.h"
+#include "link/Lscales.h"
+#include "model/Lunitcontrol.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Fmicabselect.h"
+#include "widgets/MyPEQGain.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <class T = TControl>
+T* C(const std::string& name) {
+    T* c = TProgram::Control<T>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+const std::pair<const char*, int> kPageButtons[] = {
+    {"rzbMenuGain", 8}, {"rzbMenuInA", 0},  {"rzbMenuInC", 2},  {"rzbMenuOut1", 3},
+    {"rzbMenuOut2", 4}, {"rzbMenuOut3", 5}, {"rzbMenuOut4", 6}, {"rzbMenuOut5", 7}};
+
+// Clicks the page's button in the top bar.
+void ShowPage(int tag) {
+    for (const auto& [name, t] : kPageButtons)
+        if (t == tag) TProgram::Click(C(name));
+    ASSERT_EQ(fmMain->CurrentPage, tag);
+}
+
+void ChooseMenu(const char* item) {
+    auto* m = C<TMenuItem>(item);
+    ASSERT_NE(m, nullptr);
+    m->Click();
+    TProgram::Settle(20);
+}
+
+// The value display of a band slider: a label on the subwoofer and effect EQ pages, a readout
+// elsewhere.
+TControl* BandDisplay(int tag, const char* word) {
+    const bool labels = tag == 5 || tag == 7 || tag == 8;
+    return C(std::string(labels ? "lb" : "cvd") + word + TfmMain::ChannelSuffix(tag));
+}
+
+// Every band panel has band 1 selected, and its three sliders and displays show band 1 as the
+// model holds it.
+void ExpectBandOneEverywhere(const std::string& when) {
+    SCOPED_TRACE(when);
+    LUnitControl& m = *fmMain->UnitControl;
+    for (int tag = 0; tag <= 8; ++tag) {
+        SCOPED_TRACE("page of channel " + std::to_string(tag));
+        const std::string sfx = TfmMain::ChannelSuffix(tag);
+        auto* table = C<TMyPEQGain>("peqPeq" + sfx);
+        auto* freq = C<TAdvTrackBar>("isEqFreq" + sfx);
+        auto* bw = C<TAdvTrackBar>("isEqBw" + sfx);
+        auto* gain = C<TAdvTrackBar>("isEqGain" + sfx);
+        ASSERT_TRUE(table && freq && bw && gain);
+        EXPECT_EQ(table->GetNowIndex(), 0);
+        EXPECT_TRUE(C<TRzBmpButton>("rzbEq1" + sfx)->Down());
+        const BandRecord r = m.GetPeqBand(tag, 0);
+        EXPECT_EQ(freq->Position(), std::min<int>(r.Freq, freq->Max()));
+        EXPECT_EQ(gain->Position(), r.Gain);
+        EXPECT_EQ(bw->Position(), r.Q);
+        EXPECT_EQ(BandDisplay(tag, "EqFreq")->Text(), FormatFreqText(FreqStepToValue(r.Freq)));
+        EXPECT_EQ(BandDisplay(tag, "EqGain")->Text(), FormatGainText(r.Gain));
+        EXPECT_EQ(BandDisplay(tag, "EqBw")->Text(), FormatQText(r.Q));
+    }
+}
+
+// A model whose band 1 differs from the factory's on every channel, as a preset file.
+std::string WritePresetWithOwnBandOne(const QTemporaryDir& dir, uint16_t echoStereo = 1) {
+    LUnitControl file;
+    for (int tag = 0; tag <= 8; ++tag) {
+        BandRecord r = file.GetPeqBand(tag, 0);
+        r.Freq = tag == 5 ? 90 : 100;
+        r.Gain = 150;
+        r.Q = 20;
+        r.Type = 0;
+        file.SetPeqBand(tag, 0, r, false);
+    }
+    file.StoreEchoStereo(echoStereo);
+    const std::string path = QDir(dir.path()).filePath("band1.prs").toStdString();
+    EXPECT_TRUE(file.SavePresetFile(path));
+    return path;
+}
+
+// Opens a preset file through File > Open, its dialog answered with path.
+void OpenPresetFile(const std::string& path) {
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    TFileDialogAnswer answer;
+    answer.Accepted = true;
+    answer.Files = {path};
+    dialogs.FileAnswers.push_back(answer);
+    ChooseMenu("Open");
+    // The unit takes the preset's commands; the progress window closes once it has.
+    EXPECT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
+}
+
+// The unit's own copy of a band, from its image.
+BandRecord UnitBand(TProgram& program, int ch, int band) {
+    LUnitControl unit;
+    unit.ParameterImage = program.Unit.Image();
+    return unit.GetPeqBand(ch, band);
+}
+
+// Drags a vertical slider's thumb a few pixels up.
+void DragThumbUp(TAdvTrackBar* s) {
+    const int range = s->Max() - s->Min();
+    const int y = s->Height() - 1 - (s->Position() - s->Min()) * (s->Height() - 1) / range;
+    const TPoint from{s->Width() / 2, std::clamp(y, 8, s->Height() - 8)};
+    TProgram::Drag(s, from, {from.x, from.y - 12});
+}
+
+TEST(Program, StartsFindsTheUnitAndSendsAUsersEdit) {
+    TProgram program;
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    EXPECT_EQ(program.Frames(kCmdReadBlock).size(), 32u);
+    ShowPage(0);
+    auto* gain = C<TAdvTrackBar>("isGainInA");
+    ASSERT_TRUE(TProgram::OnTop(gain));
+    const int before = gain->Position();
+    program.ClearFrames();
+    TProgram::Click(gain, {gain->Width() / 2, before < gain->Max() ? 4 : gain->Height() - 4});
+    EXPECT_NE(gain->Position(), before);
+    ASSERT_TRUE(program.WaitForFrame(CM_MCS_GAIN::kCode));
+    EXPECT_EQ(fmMain->UnitControl->GetGain(0), gain->Position());
+    LUnitControl unit;
+    unit.ParameterImage = program.Unit.Image();
+    EXPECT_EQ(unit.GetGain(0), gain->Position());
+}
+
+// The buttons over the header line show on their pages only, in front of the page's panels,
+// in either language.
+TEST(Program, FloatingButtonsShowOnTheirPagesOnly) {
+    TProgram program;
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    const char* const kMic[] = {"vrbMicA", "vrbMicB", "vrbMicAB"};
+    const char* const kScene[] = {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice",
+                                  "vrbHiModeDance"};
+    for (const char* language : {"ChineseSimplified", "English"}) {
+        SCOPED_TRACE(language);
+        ChooseMenu(language);
+        for (const auto& [button, tag] : kPageButtons) {
+            SCOPED_TRACE(button);
+            ShowPage(tag);
+            for (const char* n : kMic) EXPECT_EQ(TProgram::OnTop(C(n)), tag == 0) << n;
+            for (const char* n : kScene)
+                EXPECT_EQ(TProgram::OnTop(C(n)), tag >= 3 && tag <= 6) << n;
+            EXPECT_EQ(TProgram::OnTop(C("vrbMicEqBypass")), tag == 3 || tag == 4 || tag == 6);
+        }
+        // Microphone B's panels come forward under the same buttons.
+        ShowPage(0);
+        TProgram::Click(C("vrbMicB"));
+        EXPECT_TRUE(C("rzgParamInB")->Showing());
+        for (const char* n : kMic) EXPECT_TRUE(TProgram::OnTop(C(n))) << n;
+        TProgram::Click(C("vrbMicA"));
+        EXPECT_TRUE(C("rzgParamInA")->Showing());
+    }
+}
+
+// Start-up, File > Open, a template and a microphone copy each end with band 1 shown on every
+// band panel; the next drag changes only what was dragged.
+TEST(Program, EveryBandPanelShowsBandOneAfterEachRefill) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TProgram program;
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    ExpectBandOneEverywhere("start-up");
+
+    OpenPresetFile(WritePresetWithOwnBandOne(dir));
+    ExpectBandOneEverywhere("File > Open");
+    EXPECT_EQ(fmMain->UnitControl->GetPeqBand(0, 0).Freq, 100);
+
+    ShowPage(0);
+    program.Drain();
+    program.ClearFrames();
+    auto* gain = C<TAdvTrackBar>("isEqGainInA");
+    DragThumbUp(gain);
+    ASSERT_TRUE(program.WaitForFrame(CM_MCS_PEQ::kCode));
+    program.Drain();
+    const BandRecord after = fmMain->UnitControl->GetPeqBand(0, 0);
+    EXPECT_EQ(after.Freq, 100);
+    EXPECT_EQ(after.Q, 20);
+    EXPECT_GT(after.Gain, 150);
+    EXPECT_EQ(UnitBand(program, 0, 0), after);
+
+    for (const char* item : {"Effect1", "Effect4"}) {
+        ChooseMenu(item);
+        ExpectBandOneEverywhere(item);
+    }
+    // The effect page's band sliders edit its band at once.
+    ShowPage(7);
+    program.Drain();
+    program.ClearFrames();
+    auto* rvb = C<TAdvTrackBar>("isEqFreqOut5");
+    TProgram::Click(rvb, {rvb->Width() - 4, rvb->Height() / 2});
+    ASSERT_TRUE(program.WaitForFrame(CM_MCS_PEQ::kCode));
+    program.Drain();
+    EXPECT_EQ(UnitBand(program, 7, 0), fmMain->UnitControl->GetPeqBand(7, 0));
+    EXPECT_EQ(C("lbEqFreqOut5")->Text(),
+              FormatFreqText(FreqStepToValue(fmMain->UnitControl->GetPeqBand(7, 0).Freq)));
+}
+
+// Mic A and B edited apart and together: the copy shows both panels as the model holds them,
+// and the confirmation's OK links them in the real program.
+TEST(Program, MicrophoneSelectionCopiesShowsAndLinks) {
+    TProgram program;
+    {
+        // Linked microphones whose gains differ, as a unit may hold them.
+        LUnitControl image;
+        image.ParameterImage = program.Unit.Image();
+        image.SetMicLink(0);
+        image.SetGain(0, 77);
+        image.SetGain(1, 20);
+        program.Unit.SetImage(image.ParameterImage);
+    }
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    ShowPage(0);
+    ASSERT_TRUE(C<TVrPowerButton>("vrbMicAB")->Active());
+    program.Drain();
+    program.ClearFrames();
+
+    // Linked, "MIC B": A is copied onto B, the link cleared, B shown with A's values.
+    TProgram::Click(C("vrbMicB"));
+    ASSERT_TRUE(program.WaitForFrame(kCmdMicLink));
+    EXPECT_EQ(TProgram::Payload(program.Frames(kCmdMicLink).back()), Bytes{2});
+    EXPECT_EQ(fmMain->UnitControl->GetGain(1), 77);
+    EXPECT_EQ(C<TAdvTrackBar>("isGainInB")->Position(), 77);
+    EXPECT_EQ(C("cvdGainInB")->Text(), C("cvdGainInA")->Text());
+    EXPECT_TRUE(C("rzgParamInB")->Showing());
+    ExpectBandOneEverywhere("copy A onto B");
+
+    // Unlinked, "MIC A+B" asks first; Cancel changes nothing.
+    program.ClearFrames();
+    TProgram::WhenModal(fmMicABSelect, [] { TProgram::Click(fmMicABSelect->bnCancel); });
+    TProgram::Click(C("vrbMicAB"));
+    EXPECT_FALSE(C<TVrPowerButton>("vrbMicAB")->Active());
+    EXPECT_TRUE(C<TVrPowerButton>("vrbMicB")->Active());
+    program.Drain();
+    EXPECT_TRUE(program.Frames(kCmdMicLink).empty());
+
+    // OK copies the microphone on view onto the other and links them.
+    TProgram::WhenModal(fmMicABSelect, [] { TProgram::Click(fmMicABSelect->btnOK); });
+    TProgram::Click(C("vrbMicAB"));
+    ASSERT_TRUE(program.WaitForFrame(kCmdMicLink));
+    EXPECT_EQ(TProgram::Payload(program.Frames(kCmdMicLink).back()), Bytes{1});
+    EXPECT_TRUE(C<TVrPowerButton>("vrbMicAB")->Active());
+    EXPECT_FALSE(C<TVrPowerButton>("vrbMicB")->Active());
+    EXPECT_EQ(fmMain->MicViewMode, 2);
+    EXPECT_NE(fmMain->UnitControl->GetMicLink(), 0);
+    EXPECT_TRUE(C("rzgParamInA")->Showing());
+    ExpectBandOneEverywhere("link");
+}
+
+// The echo columns showing, left to right, as the user sees them.
+std::vector<TControl*> EchoColumnsShown() {
+    std::vector<TControl*> out;
+    for (const char* n : {"rzgEchoGain", "rzgEchoRepeat", "rzgEchoDelay", "rzgEchoRepeat2",
+                          "rzgEchoDelay2", "rzgEchoPreDelay", "rzgEchoDouble", "rzgRvbGain"})
+        if (C(n)->Showing()) out.push_back(C(n));
+    std::sort(out.begin(), out.end(),
+              [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
+    return out;
+}
+
+struct TColumn {
+    std::string Name;
+    int Left, Width;
+    bool operator==(const TColumn&) const = default;
+};
+
+// Checks that the columns from the echo level to the reverb level follow one another with the
+// row's own gap, none over another and none leaving a hole; returns their places.
+std::vector<TColumn> ExpectEchoRowWhole(bool stereo) {
+    SCOPED_TRACE(stereo ? "stereo" : "mono");
+    const std::vector<TControl*> cols = EchoColumnsShown();
+    EXPECT_EQ(cols.size(), stereo ? 8u : 6u);
+    EXPECT_EQ(C("rzgEchoRepeat2")->Showing(), stereo);
+    EXPECT_EQ(C("rzgEchoDelay2")->Showing(), stereo);
+    std::vector<TColumn> out;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        out.push_back({cols[i]->Name(), cols[i]->Left(), cols[i]->Width()});
+        // Each column's slider is there for the hand.
+        EXPECT_TRUE(TProgram::OnTop(C("is" + cols[i]->Name().substr(3)))) << cols[i]->Name();
+        if (i == 0) continue;
+        const int gap = cols[i]->Left() - (cols[i - 1]->Left() + cols[i - 1]->Width());
+        EXPECT_EQ(gap, 2) << cols[i - 1]->Name() << " to " << cols[i]->Name();
+    }
+    EXPECT_EQ(C("lbEchoDelay")->Text(),
+              fmMain->GetLanguageText(stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
+    return out;
+}
+
+TEST(Program, EchoStereoAndMonoLayOutTheRowWholeAndTheRefreshAgrees) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TProgram program;
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    ShowPage(7);
+    program.ClearFrames();
+    TProgram::Click(C("rzbEchoMono"));
+    ASSERT_TRUE(program.WaitForFrame(kCmdEchoStereo));
+    EXPECT_EQ(TProgram::Payload(program.Frames(kCmdEchoStereo).back()), Bytes{0});
+    const std::vector<TColumn> mono = ExpectEchoRowWhole(false);
+    TProgram::Click(C("rzbEchoStereo"));
+    const std::vector<TColumn> stereo = ExpectEchoRowWhole(true);
+    // A file in mono lays the row out as the click did.
+    OpenPresetFile(WritePresetWithOwnBandOne(dir, 0));
+    EXPECT_TRUE(C<TRzBmpButton>("rzbEchoMono")->Down());
+    EXPECT_EQ(ExpectEchoRowWhole(false), mono);
+    TProgram::Click(C("rzbEchoStereo"));
+    EXPECT_EQ(ExpectEchoRowWhole(true), stereo);
+}
+
+// A unit in Auto locks the output pages from the start; Manual unlocks them.
+TEST(Program, TheUnitsSceneModeLocksOrFreesTheOutputPagesAtStart) {
+    TProgram program;
+    {
+        LUnitControl image;
+        image.ParameterImage = program.Unit.Image();
+        image.SetHiMode(0);
+        program.Unit.SetImage(image.ParameterImage);
+    }
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    ShowPage(3);
+    EXPECT_TRUE(C<TVrPowerButton>("vrbHiModeAuto")->Active());
+    EXPECT_FALSE(C("vrbHiModeVoice")->Enabled());
+    for (const char* n :
+         {"isMicBalOut1", "peqPeqOut1", "isEqGainOut1", "isLowCutFreqOut3", "isMicBalBackupOut2"})
+        EXPECT_FALSE(C(n)->Enabled()) << n;
+    program.ClearFrames();
+    auto* bal = C<TAdvTrackBar>("isMicBalOut1");
+    TProgram::Click(bal, {bal->Width() / 2, 4});
+    program.Drain();
+    EXPECT_TRUE(program.Frames(CM_MCS_BAL::kCode).empty());
+
+    TProgram::Click(C("vrbHiModeManual"));
+    ASSERT_TRUE(program.WaitForFrame(kCmdSceneMode));
+    EXPECT_EQ(TProgram::Payload(program.Frames(kCmdSceneMode).back()), Bytes{1});
+    for (const char* n : {"isMicBalOut1", "peqPeqOut1", "isEqGainOut1", "isLowCutFreqOut3"})
+        EXPECT_TRUE(C(n)->Enabled()) << n;
+    ExpectBandOneEverywhere("manual scene");
+}
+
+// Choosing a band puts the keyboard on its page's frequency display, so the arrows move it.
+TEST(Program, ChoosingABandGivesTheKeysToItsFrequency) {
+    TProgram program;
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    for (int tag : {0, 3, 5, 7}) {
+        const std::string sfx = TfmMain::ChannelSuffix(tag);
+        SCOPED_TRACE(sfx);
+        ShowPage(tag);
+        TProgram::Click(C("rzbEq2" + sfx));
+        // The display or the edit inside it has the keyboard.
+        EXPECT_TRUE(fmMain->ActiveControl() &&
+                    C<TWinControl>("cvdEqFreq" + sfx)->ContainsControl(fmMain->ActiveControl()));
+        const BandRecord before = fmMain->UnitControl->GetPeqBand(tag, 1);
+        program.Drain();
+        program.ClearFrames();
+        TProgram::Key(Qt::Key_Left);
+        ASSERT_TRUE(program.WaitForFrame(CM_MCS_PEQ::kCode));
+        program.Drain();
+        const BandRecord after = fmMain->UnitControl->GetPeqBand(tag, 1);
+        EXPECT_EQ(after.Freq, before.Freq - 1);
+        EXPECT_EQ(after.Gain, before.Gain);
+        EXPECT_EQ(UnitBand(program, tag, 1), after);
+        EXPECT_EQ(BandDisplay(tag, "EqFreq")->Text(), FormatFreqText(FreqStepToValue(after.Freq)));
+    }
+}
+
+// The gate button reads the gate's own texts after a click and after a refresh alike.
+TEST(Program, TheGateButtonKeepsItsTextsOnBothPaths) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TProgram program;
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    ChooseMenu("English");
+    ShowPage(0);
+    auto* gate = C<TRzBmpButton>("rzbGateInA");
+    TProgram::Click(gate);
+    const bool on = gate->Down();
+    EXPECT_EQ(gate->Caption(),
+              fmMain->GetLanguageText(on ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
+    OpenPresetFile(WritePresetWithOwnBandOne(dir));
+    EXPECT_EQ(gate->Caption(),
+              fmMain->GetLanguageText(gate->Down() ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
+    ShowPage(2);
+    auto* music = C<TRzBmpButton>("rzbGateInC");
+    TProgram::Click(music);
+    EXPECT_EQ(music->Caption(),
+              fmMain->GetLanguageText(music->Down() ? "SID_MUSIC_GATE_ON" : "SID_MUSIC_GATE_OFF"));
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+# The program started as main() starts it, against the simulated unit over TCP: every editing
+# control driven by mouse and keys, what each page shows, and the band panels after the paths
+# that refill them. ProgramFixture.h is the shared start-up fixture for such suites.
+rv350_add_test(app_program_tests QT
+  SOURCES ProgramTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
