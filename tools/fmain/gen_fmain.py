@@ -253,6 +253,13 @@ def readout(name, x, y, w, text="", tag=None, readonly=True):
     return font(c, GREEN, -11)
 
 
+def key_box(name, x, y, tag):
+    """The keyboard's place on a page whose band values show in labels: choosing a band gives
+    it the focus, and the arrow keys there move the band."""
+    return (readout(name, x, y, 26, "\u2190\u2192", tag=tag)
+            .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
+
+
 def power(name, x, y, w, caption, tag=None, active=False, h=20):
     c = C(name, "TVrPowerButton", Left=x, Top=y, Width=w, Height=h)
     c.set("Color", R("clBlack"))
@@ -495,16 +502,22 @@ def eq_group(sfx, tag, x, w, title, holder_kind):
     return g
 
 
+# The caption row over the band sliders: "Frequency", "Q" and "Gain" in the page's language.
+CAPTION_ROW = 16
+BAND_CAPTIONS = (("Freq", "Frequency"), ("Bw", "Q"), ("Gain", "Gain"))
+
+
 def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, gain_page=3,
-                       readouts=("Freq", "Bw", "Gain"), horizontal=False, w=46, h=GH - 24):
-    """rzgEqFreq/Bw/Gain<sfx>: the three band sliders of a channel."""
+                       readouts=("Freq", "Bw", "Gain"), horizontal=False, w=46,
+                       h=GH - 24 - CAPTION_ROW):
+    """rzgEqFreq/Bw/Gain<sfx>: the three band sliders of a channel, under their caption row."""
     out = []
     sliders = [("Freq", "Freq", freq_max, 0, freq_page, "isEqFreqInAChange"),
             ("Bw", "Q", 100, 0, 5, "isEqBwInAChange"),
             ("Gain", "Gain", 240, gain_pos, gain_page, "isEqGainInAChange")]
     for i, (word, title, mx, pos, page, change) in enumerate(sliders):
         name = "Eq" + word + sfx
-        g = group("rzg" + name, x + i * (w + 2), 20, w, h)
+        g = group("rzg" + name, x + i * (w + 2), 20 + CAPTION_ROW, w, h)
         s = g.add(slider("is" + name, (w - 30) // 2, 4, 30, h - 34, mx, pos, page, tag=tag,
                          vertical=not horizontal))
         s.on("OnChange", change)
@@ -519,15 +532,21 @@ def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, ga
 
 
 def eq_param_group(sfx, tag, x, title, framed=True, **kw):
-    """The band sliders; on the input pages each sits in a group of its own."""
+    """The band sliders; on the input pages each sits in a group of its own. Their captions
+    share one row across the group, each centred over its slider, so a long word such as
+    "Frequency" may take the room the short "Q" beside it leaves."""
     g = param_group("EqParam" + sfx, x, 3 * 42 + 6, title)
+    edges = (2, 48, 86, 130)
+    for i, (word, text) in enumerate(BAND_CAPTIONS):
+        g.add(label("lbEq%s%s" % (word, sfx), edges[i], 20, text, w=edges[i + 1] - edges[i],
+                    color=DIM, height=-9, centre=True))
     for sub in band_slider_groups(sfx, tag, 4, w=40, **kw):
         if framed:
             g.add(sub)
         else:
             for k in list(sub.children):
                 k.set("Left", dict(sub.props)["Left"] + dict(k.props)["Left"])
-                k.set("Top", 20 + dict(k.props)["Top"])
+                k.set("Top", dict(sub.props)["Top"] + dict(k.props)["Top"])
                 g.add(k)
     return g
 
@@ -665,13 +684,11 @@ def out_page(n):
             g = group("rzgEq%sOut3" % word, 2, 2 + i * 36, 364, 34)
             rzp.add(g)
             g.add(label("lbEq%sNameOut3" % word, 4, 10, title, w=40))
-            g.add(slider("isEq%sOut3" % word, 46, 4, 220, 26, mx, pos, pg, tag=tag, vertical=False)
+            g.add(slider("isEq%sOut3" % word, 46, 4, 190, 26, mx, pos, pg, tag=tag, vertical=False)
                   .on("OnChange", change))
             if word == "Freq":
-                g.add(readout("cvdEqFreqOut3", 272, 7, 86, "", tag=tag)
-                      .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
-            else:
-                g.add(label("lbEq%sOut3" % word, 272, 10, "", w=86, color=GREEN))
+                g.add(key_box("cvdEqFreqOut3", 240, 7, tag))
+            g.add(label("lbEq%sOut3" % word, 272, 10, "", w=86, color=GREEN))
         groups.append(eq)
         for word, title, slope in (("LowCut", "HPF", "rzcLowCutSlopOut3"), ("HighCut", "LPF", "rzcHighCutSlopOut3")):
             g = param_group(word + "Out3", 0, 84, title)
@@ -818,13 +835,11 @@ def effect_page():
             sg = g.add(group("rzgEq%s%s" % (word, sfx), 4, 148 + i * 38, 292, 36))
             sg.add(backing("rzsEq%s%s" % (word, sfx), 292, 36))
             sg.add(label("lbEq%sName%s" % (word, sfx), 4, 11, cap, w=40))
-            sg.add(slider("isEq%s%s" % (word, sfx), 46, 5, 150, 26, mx, pos, pg, tag=tag, vertical=False)
+            sg.add(slider("isEq%s%s" % (word, sfx), 46, 5, 122, 26, mx, pos, pg, tag=tag, vertical=False)
                    .on("OnChange", change))
             if word == "Freq":
-                sg.add(readout("cvdEqFreq" + sfx, 200, 8, 86, "", tag=tag)
-                       .on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown"))
-            else:
-                sg.add(label("lbEq%s%s" % (word, sfx), 200, 11, "", w=86, color=GREEN))
+                sg.add(key_box("cvdEqFreq" + sfx, 170, 8, tag))
+            sg.add(label("lbEq%s%s" % (word, sfx), 200, 11, "", w=86, color=GREEN))
         # The echo EQ is chosen at start; the reverb EQ's table waits behind it.
         if sfx == "Out6":
             g.set("Visible", False)
@@ -847,8 +862,8 @@ def effect_page():
     p.add(style)
     x += 72
     for word, title, mx, pos, pg, tag, change, extra in ECHO:
-        enter = () if word == "EchoPreDelay" else (("OnEnter", "isEchoGainEnter"),)
-        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42, extra_events=extra + enter)
+        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42,
+                        extra_events=extra + (("OnEnter", "isEchoGainEnter"),))
         p.add(g)
         x += 44
     for word, title, mx, pos, pg, tag, change, extra in REVERB:

@@ -63,7 +63,7 @@ void TMainDialogHost::ResetPeqChannel(int ch) {
 }
 
 void TMainDialogHost::SelectMicPanel(int selection, bool copy) {
-    if (SelectMicPanelRoutine) SelectMicPanelRoutine(selection, copy);
+    if (fmMain) fmMain->SelectMicPanel(selection, copy);
 }
 
 void TMainDialogHost::SetQuitConfirmed(uint8_t quit) {

@@ -66,8 +66,4 @@ class TMainDialogHost : public IDialogHost {
     void StartFactoryDefault() override;
     void ShowModal(TForm* form) override;
     void SetCompParam(int output, int field, int value) override;
-
-    // Main-window routines that the editors' pages bring; until they are set the dialogs' calls
-    // of them do nothing.
-    static inline void (*SelectMicPanelRoutine)(int selection, bool copy) = nullptr;
 };

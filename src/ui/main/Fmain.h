@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/LFrameAssembler.h"
@@ -428,6 +429,9 @@ class TfmMain : public TForm, public IUnitHost {
     std::string WorkingStatusText(int status) const;
     // Shows page tag (0 mic, 2 music, 3..6 outputs, 7 effect, 8 volume) as its button would.
     void ShowPage(int tag);
+    // Shows the buttons that float over the header line on the pages they belong to, in front
+    // of the page's panels, and hides them elsewhere.
+    void ShowFloatingButtons();
     // Sets every control of the input panels' microphones from the model, sending nothing.
     void UpdateMicInPanels();
     // Sets the effect page's controls from the model, sending nothing.
@@ -487,6 +491,13 @@ class TfmMain : public TForm, public IUnitHost {
     // The echo page's stereo (1) or mono (0) layout: labels, the right pair, positions.
     void ApplyEchoLayout(int stereo);
 
+  private:
+    // The echo columns' places in the window description (the stereo layout), read before the
+    // first layout moves them.
+    std::array<std::pair<int, int>, 4> echoColumns_{};
+    bool echoColumnsKnown_ = false;
+
+  public:
     // The dialogs these editors open; bound by the dialogs, unbound nothing opens.
     std::function<void(int currentPanel, int selection)> ShowMicABSelect;
     std::function<void(int channel, const std::array<uint16_t, 5>& exciter)> ShowExciterDialog;
@@ -498,8 +509,6 @@ class TfmMain : public TForm, public IUnitHost {
     // Refills the compressor dialog from the model (bound by the dialog; the full refresh
     // calls it inside its send-suppression bracket).
     std::function<void()> RefreshCompDialog;
-    // Refills both microphone panels from the model (bound by the refresh).
-    std::function<void()> RefreshMicPanels;
 
     // Slider-held state, per slider: a key or a mouse button held on it. Its change handler
     // keeps the value off the link while either is held; the release sends it.

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "controls/framed/RzBmpBtn.h"
+#include "controls/gdiplus/AdvTrackBar.h"
 #include "ui/main/Fmain.h"
 #include "ui/main/FmainLevelTexts.h"
 #include "ui/main/FmainTrack.h"
-
-namespace {}  // namespace
 
 void TfmMain::SendEcho() {
     SendCmd(CM_MCS_ECHO(GetDeviceAddress(), UnitControl->GetEchoPreDelay(),
@@ -81,31 +80,62 @@ void TfmMain::isEchoPreDelayChange(TObject* Sender) {
     SendEcho();
 }
 
+namespace {
+
+// A slider group laid over the given columns: its backing fills it, the slider stays centred and
+// the title and readout keep their margins from the group's sides.
+void FitEchoColumn(TControl* group, int left, int width) {
+    auto* box = dynamic_cast<TWinControl*>(group);
+    if (!box) return;
+    const int was = box->Width();
+    box->SetBounds(left, box->Top(), width, box->Height());
+    for (int i = 0; i < box->ControlCount(); ++i) {
+        TControl* c = box->Controls(i);
+        if (dynamic_cast<TAdvTrackBar*>(c)) {
+            c->SetLeft((width - c->Width()) / 2);
+        } else {
+            const int margin = c->Left();
+            const int right = was - c->Left() - c->Width();
+            c->SetWidth(width - margin - right);
+        }
+    }
+}
+
+}  // namespace
+
 void TfmMain::ApplyEchoLayout(int stereo) {
+    // The four columns of the two delay lines, as the window description lays them out for
+    // stereo: repeat, delay, right repeat, right delay, side by side on the page's grid.
+    static const char* const kColumns[4] = {"rzgEchoRepeat", "rzgEchoDelay", "rzgEchoRepeat2",
+                                            "rzgEchoDelay2"};
+    TControl* cols[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!(cols[i] = FindComponent<TControl>(kColumns[i]))) return;
+    if (!echoColumnsKnown_) {
+        for (int i = 0; i < 4; ++i) echoColumns_[i] = {cols[i]->Left(), cols[i]->Width()};
+        echoColumnsKnown_ = true;
+    }
     auto caption = [this](const char* name, const char* key) {
         if (auto* c = FindComponent<TControl>(name)) c->SetText(GetLanguageText(key));
     };
-    auto place = [this](const char* name, int left, bool visible) {
-        if (auto* c = FindComponent<TControl>(name)) {
-            if (left >= 0) c->SetLeft(left);
-            c->SetVisible(visible);
-        }
-    };
+    caption("lbEchoDelay", stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO");
+    caption("lbEchoRepeat", stereo ? "SID_OUT5_REPEAT_STEREO" : "SID_OUT5_REPEAT_MONO");
     if (stereo) {
-        caption("lbEchoDelay", "SID_OUT5_DELAY_STEREO");
-        caption("lbEchoRepeat", "SID_OUT5_REPEAT_STEREO");
-        place("rzgEchoRepeat", 545, true);
-        place("rzgEchoDelay", 620, true);
-        place("rzgEchoRepeat2", -1, true);
-        place("rzgEchoDelay2", -1, true);
-    } else {
-        // The left pair moves into the room of the hidden right pair.
-        caption("lbEchoDelay", "SID_OUT5_DELAY_MONO");
-        caption("lbEchoRepeat", "SID_OUT5_REPEAT_MONO");
-        place("rzgEchoRepeat2", -1, false);
-        place("rzgEchoDelay2", -1, false);
-        place("rzgEchoRepeat", 595, true);
-        place("rzgEchoDelay", 720, true);
+        for (int i = 0; i < 4; ++i) {
+            FitEchoColumn(cols[i], echoColumns_[i].first, echoColumns_[i].second);
+            cols[i]->SetVisible(true);
+        }
+        return;
+    }
+    // Mono has one delay line: its repeat and delay each take two of the four columns, so the
+    // row keeps its grid with neither a hole nor a column over another.
+    cols[2]->SetVisible(false);
+    cols[3]->SetVisible(false);
+    for (int i = 0; i < 2; ++i) {
+        const int left = echoColumns_[2 * i].first;
+        const int right = echoColumns_[2 * i + 1].first + echoColumns_[2 * i + 1].second;
+        FitEchoColumn(cols[i], left, right - left);
+        cols[i]->SetVisible(true);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/Lscales.h"
 #include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Fbbe.h"
 #include "ui/main/Fmain.h"
 
 namespace {
@@ -43,7 +44,9 @@ void TfmMain::EnableCurveTimer(const char* name) {
 // ---- band display ----
 
 void TfmMain::ShowPeqBand(int tag, int, double q, double gainDb, double hz) {
-    if (SendSuppression.Active()) return;
+    // Shown also while a refresh holds sending off: start-up, a loaded file, a template and a
+    // microphone copy all end by showing band 1 from inside their bracket, and sliders left
+    // showing another band would write that band's values into the next band dragged.
     const std::string sfx = ChannelSuffix(tag);
     auto* freq = Partner<TAdvTrackBar>("isEqFreq" + sfx);
     auto* bw = freq ? Partner<TAdvTrackBar>("isEqBw" + sfx) : nullptr;
@@ -69,8 +72,9 @@ void TfmMain::ShowPeqBand(int tag, int, double q, double gainDb, double hz) {
 
 void TfmMain::FocusFreqEdit(int tag) {
     auto* edit = Partner<TCurvyEdit>("cvdEqFreq" + ChannelSuffix(tag));
-    // During start-up the secondary windows are not there yet and nothing takes the focus.
-    if (edit && FindComponent("fmBbe") && edit->CanFocus()) edit->SetFocus();
+    // During start-up the secondary windows are not there yet and nothing takes the focus; the
+    // music enhancer's window is made among the last of them.
+    if (edit && fmBbe && edit->CanFocus()) edit->SetFocus();
 }
 
 // ---- band sliders ----

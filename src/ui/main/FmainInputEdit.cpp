@@ -36,8 +36,8 @@ void TfmMain::SelectMicPanel(int selection, bool copy) {
         // never unlink what is not linked.
         if (shown == 2 && UnitControl->GetMicLink() == 0) shown = 0;
         UnitControl->SetMicLink(shown);
-        LSuppressSend quiet(SendSuppression);
-        if (RefreshMicPanels) RefreshMicPanels();
+        // Both panels show what the model now holds for each microphone, band 1 selected.
+        UpdateMicInPanels();
     }
     MicViewMode = selection;
     auto show = [this](const char* name, bool visible) {
@@ -71,9 +71,7 @@ void TfmMain::SelectMicPanel(int selection, bool copy) {
         caption("lbFftChannelInA", ab ? "SID_PANEL_MIC" : "SID_PANEL_MICA");
         caption("lbGainInA", ab ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL");
     }
-    front("vrbMicA");
-    front("vrbMicB");
-    front("vrbMicAB");
+    ShowFloatingButtons();
 }
 
 void TfmMain::rzbInvInAClick(TObject* Sender) {
@@ -92,7 +90,10 @@ void TfmMain::rzbFbtLevel0InAClick(TObject* Sender) {
 void TfmMain::rzbGateInAClick(TObject* Sender) {
     auto* b = dynamic_cast<TRzBmpButton*>(Sender);
     if (!b) return;
-    b->SetCaption(GetLanguageText(b->Down() ? "SID_MUSIC_BBE_ON" : "SID_MUSIC_BBE_OFF"));
+    // The gate's own texts, the same the refresh and the language switch write.
+    const bool music = b->Tag() == 2;
+    b->SetCaption(GetLanguageText(b->Down() ? (music ? "SID_MUSIC_GATE_ON" : "SID_MIC_GATE_ON")
+                                            : (music ? "SID_MUSIC_GATE_OFF" : "SID_MIC_GATE_OFF")));
     UnitControl->SetAutoMute(b->Tag(), b->Down() ? 1 : 0);
 }
 

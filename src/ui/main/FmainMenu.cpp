@@ -63,19 +63,36 @@ void TfmMain::ShowPage(int tag) {
     if (oldParam != newParam) oldParam->Hide();
     if (oldFft != newFft) oldFft->Hide();
     newFft->BringToFront();
-    auto front = [this](const char* name) {
-        if (auto* c = FindComponent<TControl>(name)) c->BringToFront();
-    };
-    if (tag == 0 || tag == 1) {
-        for (const char* n : {"vrbMicA", "vrbMicB", "vrbMicAB"}) front(n);
-    }
     if (tag == 8) RefreshGainViews();
     CurrentPage = tag;
-    if (tag >= 3 && tag <= 6) {
-        for (const char* n :
-             {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice", "vrbHiModeDance"})
-            front(n);
-        if (tag != 5) front("vrbMicEqBypass");
+    ShowFloatingButtons();
+}
+
+void TfmMain::ShowFloatingButtons() {
+    // The buttons that float over the pages' header line belong to some pages only: the
+    // microphone selectors to the microphone page, the scene buttons to the four output pages,
+    // and the microphone EQ bypass to those of them that carry the microphones.
+    const int page = CurrentPage;
+    const bool mic = page == 0 || page == 1;
+    const bool output = page >= 3 && page <= 6;
+    const struct {
+        const char* Name;
+        bool Shown;
+    } kButtons[] = {
+        {"vrbMicA", mic},
+        {"vrbMicB", mic},
+        {"vrbMicAB", mic},
+        {"vrbHiModeAuto", output},
+        {"vrbHiModeManual", output},
+        {"vrbHiModeVoice", output},
+        {"vrbHiModeDance", output},
+        {"vrbMicEqBypass", output && page != 5},
+    };
+    for (const auto& b : kButtons) {
+        auto* c = FindComponent<TControl>(b.Name);
+        if (!c) continue;
+        c->SetVisible(b.Shown);
+        if (b.Shown) c->BringToFront();
     }
 }
 

@@ -253,19 +253,23 @@ void TfmMain::RefreshUnitWide() {
         if (auto* b = power(n)) b->SetActive(false);
     for (const char* n : {"vrbHiModeVoice", "vrbHiModeDance"})
         if (auto* b = power(n)) b->SetEnabled(true);
+    // The unit's scene decides whether the output pages can be edited: in Auto the unit
+    // chooses by itself and the pages only show; a manual scene refills them from its set.
     switch (UnitControl->GetHiMode()) {
         case 0:
             if (auto* b = power("vrbHiModeAuto")) b->SetActive(true);
             for (const char* n : {"vrbHiModeVoice", "vrbHiModeDance"})
                 if (auto* b = power(n)) b->SetEnabled(false);
+            EnableOutputPanels(false);
             break;
         case 1:
-            for (const char* n : {"vrbHiModeVoice", "vrbHiModeManual"})
-                if (auto* b = power(n)) b->SetActive(true);
-            break;
         case 2:
-            for (const char* n : {"vrbHiModeDance", "vrbHiModeManual"})
+            for (const char* n :
+                 {UnitControl->GetHiMode() == 1 ? "vrbHiModeVoice" : "vrbHiModeDance",
+                  "vrbHiModeManual"})
                 if (auto* b = power(n)) b->SetActive(true);
+            ShowOutputScene();
+            EnableOutputPanels(true);
             break;
         default:
             break;
@@ -391,9 +395,15 @@ void TfmMain::UpdateMicInPanels() {
         RefreshMicPanel(0, true);
         RefreshMicPanel(1, true);
     }
+    RecomputeCurves(0, 1);
+    // A copy brings the other microphone's low cut along.
+    for (const char* v : {"fftDrawInA", "fftDrawInB"}) CalcLowCutCurve(FindComponent<TControl>(v));
+    {
+        TKeepModel keep(*UnitControl);
+        SelectFirstPeqBand();
+    }
     for (const char* g : {"rzgFftInA", "rzgFftInB"})
         if (auto* c = FindComponent<TControl>(g)) c->Invalidate();
-    RecomputeCurves(0, 1);
     RefreshGainViews();
 }
 
@@ -413,14 +423,8 @@ void TfmMain::RefreshEffectControls() {
     SetButtonDown(UnitControl->GetEchoType() != 0 ? "rzbEchoType2" : "rzbEchoType1", true);
     const bool stereo = UnitControl->GetEchoStereo() != 0;
     SetButtonDown(stereo ? "rzbEchoStereo" : "rzbEchoMono", true);
-    // Stereo echo shows the second repeat and delay beside the first ones. The window
-    // description lays the echo columns out in one row, so the first pair stays where it is.
-    for (const char* n : {"rzgEchoRepeat2", "rzgEchoDelay2"})
-        if (auto* c = FindComponent<TControl>(n)) c->SetVisible(stereo);
-    SetCaptionOf("lbEchoDelay",
-                 GetLanguageText(stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
-    SetCaptionOf("lbEchoRepeat",
-                 GetLanguageText(stereo ? "SID_OUT5_REPEAT_STEREO" : "SID_OUT5_REPEAT_MONO"));
+    // The same layout the stereo and mono buttons give, without resetting the echo sliders.
+    ApplyEchoLayout(stereo ? 1 : 0);
     SetTrack("isRvbGain", UnitControl->GetRvbGain());
     SetTrack("isRvbPreDelay", UnitControl->GetRvbPreDelay());
     SetTrack("isRvbTime", UnitControl->GetRvbTime());
@@ -439,7 +443,11 @@ void TfmMain::UpdateEffectPanel() {
         LSuppressSend quiet(SendSuppression);
         RefreshEffectControls();
     }
-    if (auto* c = FindComponent<TControl>("rzgFftOut5")) c->Invalidate();
     RecomputeCurves(7, 8);
+    {
+        TKeepModel keep(*UnitControl);
+        SelectFirstPeqBand();
+    }
+    if (auto* c = FindComponent<TControl>("rzgFftOut5")) c->Invalidate();
     RefreshGainViews();
 }

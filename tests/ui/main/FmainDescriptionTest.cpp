@@ -13,76 +13,15 @@
 #include <vector>
 
 #include "FmainTimers.h"
+#include "FormDescription.h"
 #include "platform/ui/FormLoader.h"
 
 namespace {
 
-struct Node {
-    std::string Name, Class;
-    std::map<std::string, std::string> Props;
-    std::vector<std::pair<std::string, std::string>> Events;  // event, handler
-    Node* Parent = nullptr;
-    std::vector<std::unique_ptr<Node>> Children;
-};
-
-std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-std::unique_ptr<Node> Parse(const std::string& text) {
-    std::unique_ptr<Node> root;
-    std::vector<Node*> stack;
-    std::istringstream in(text);
-    std::string line;
-    bool inList = false;        // an item list: ( ... )
-    bool inCollection = false;  // collection items: < item ... end >
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line.rfind("//", 0) == 0) continue;
-        if (inList) {
-            if (line == ")") inList = false;
-            continue;
-        }
-        if (inCollection) {
-            if (line == ">") inCollection = false;
-            continue;
-        }
-        if (line.rfind("object ", 0) == 0) {
-            auto node = std::make_unique<Node>();
-            size_t colon = line.find(':');
-            node->Name = Trim(line.substr(7, colon - 7));
-            node->Class = Trim(line.substr(colon + 1));
-            Node* raw = node.get();
-            if (stack.empty()) {
-                root = std::move(node);
-            } else {
-                raw->Parent = stack.back();
-                stack.back()->Children.push_back(std::move(node));
-            }
-            stack.push_back(raw);
-        } else if (line == "end") {
-            stack.pop_back();
-        } else {
-            size_t eq = line.find(" = ");
-            if (eq == std::string::npos || stack.empty()) continue;
-            std::string key = line.substr(0, eq), value = line.substr(eq + 3);
-            if (value == "(") inList = true;
-            if (value == "<") inCollection = true;
-            if (key.rfind("On", 0) == 0 && key.find('.') == std::string::npos)
-                stack.back()->Events.emplace_back(key, value);
-            else
-                stack.back()->Props[key] = value;
-        }
-    }
-    return root;
-}
-
-void Walk(Node* n, std::vector<Node*>& out) {
-    out.push_back(n);
-    for (auto& c : n->Children) Walk(c.get(), out);
-}
+using form_description::Node;
+using form_description::Parse;
+using form_description::Trim;
+using form_description::Walk;
 
 const char* const kPages[] = {"Volume", "InA",  "InB",  "InC",    "Out1",
                               "Out2",   "Out3", "Out4", "Effect", "other"};
@@ -229,58 +168,59 @@ TEST_F(FmainDescription, NamesAreUniqueAndPrefixCountsHold) {
 // Handlers bound to more than one control, with the number bound; every other bound handler
 // serves exactly one component.
 TEST_F(FmainDescription, TheWindowBinds188HandlersToTheirControls) {
-    const std::map<std::string, int> kShared = {{"rzbEq1InAClick", 86},
-                                                {"rzbFbtLevel0InAClick", 14},
-                                                {"fftDrawInAMouseDown", 12},
-                                                {"fftDrawInAMouseMove", 12},
-                                                {"fftDrawInAMouseUp", 12},
-                                                {"isEqFreqInAChange", 9},
-                                                {"isEqBwInAChange", 9},
-                                                {"isEqGainInAChange", 9},
-                                                {"cvdEqFreqInAExit", 9},
-                                                {"cvdEqFreqInAKeyDown", 9},
-                                                {"peqPeqInAChange", 9},
-                                                {"peqPeqInAEditMouseDown", 9},
-                                                {"peqPeqInAPeqTypeMouseWheel", 9},
-                                                {"vrbEqResetInAClick", 9},
-                                                {"vrbEqShowAllInAClick", 9},
-                                                {"rzbMenuInAClick", 8},
-                                                {"vrbEqBypassOut1Click", 7},
-                                                {"rzbMicLimitAddMouseDown", 7},
-                                                {"rzbMicLimitAddMouseUp", 7},
-                                                {"rzbMicLimitSubMouseDown", 7},
-                                                {"rzbMicLimitSubMouseUp", 7},
-                                                {"rzbGainMuteOut1Click", 6},
-                                                {"rzbGainMuteBackupOut1Click", 6},
-                                                {"isEchoGainEnter", 10},
-                                                {"isRvbGainEnter", 6},
-                                                {"rzbIn0Click", 5},
-                                                {"rzbBackupIn0Click", 5},
-                                                {"isMicBalOut1Change", 4},
-                                                {"isMusicBalOut1Change", 4},
-                                                {"isEchoBalOut1Change", 4},
-                                                {"isRvbBalOut1Change", 4},
-                                                {"isMicBalBackupOut1Change", 4},
-                                                {"isMusicBalBackupOut1Change", 4},
-                                                {"isEchoBalBackupOut1Change", 4},
-                                                {"isRvbBalBackupOut1Change", 4},
-                                                {"isCompThresholdOut1Change", 4},
-                                                {"rzbCompOut1Click", 4},
-                                                {"rzbPhaseOut1Click", 4},
-                                                {"isLowCutFreqInAChange", 4},
-                                                {"rzcLowCutSlopInAChange", 4},
-                                                {"rzbLowCutBypassInAClick", 4},
-                                                {"isLDelayOut1Change", 4},
-                                                {"isLDelayOut1KeyDown", 4},
-                                                {"isLDelayOut1KeyUp", 4},
-                                                {"isLDelayOut1MouseDown", 4},
-                                                {"isLDelayOut1MouseUp", 4},
-                                                {"scbPeqInAMouseWheelDown", 3},
-                                                {"scbPeqInAMouseWheelUp", 3},
-                                                {"scbPeqInAMouseActivate", 3},
-                                                {"ChineseSimplifiedClick", 3},
-                                                {"MemorizeClick", 3},
-                                                {"Effect1Click", 6}};
+    const std::map<std::string, int> kShared = {
+        {"rzbEq1InAClick", 86},
+        {"rzbFbtLevel0InAClick", 14},
+        {"fftDrawInAMouseDown", 12},
+        {"fftDrawInAMouseMove", 12},
+        {"fftDrawInAMouseUp", 12},
+        {"isEqFreqInAChange", 9},
+        {"isEqBwInAChange", 9},
+        {"isEqGainInAChange", 9},
+        {"cvdEqFreqInAExit", 9},
+        {"cvdEqFreqInAKeyDown", 9},
+        {"peqPeqInAChange", 9},
+        {"peqPeqInAEditMouseDown", 9},
+        {"peqPeqInAPeqTypeMouseWheel", 9},
+        {"vrbEqResetInAClick", 9},
+        {"vrbEqShowAllInAClick", 9},
+        {"rzbMenuInAClick", 8},
+        {"vrbEqBypassOut1Click", 7},
+        {"rzbMicLimitAddMouseDown", 7},
+        {"rzbMicLimitAddMouseUp", 7},
+        {"rzbMicLimitSubMouseDown", 7},
+        {"rzbMicLimitSubMouseUp", 7},
+        {"rzbGainMuteOut1Click", 6},
+        {"rzbGainMuteBackupOut1Click", 6},
+        {"isEchoGainEnter", 11},  // the seven echo sliders and the four echo buttons
+        {"isRvbGainEnter", 6},
+        {"rzbIn0Click", 5},
+        {"rzbBackupIn0Click", 5},
+        {"isMicBalOut1Change", 4},
+        {"isMusicBalOut1Change", 4},
+        {"isEchoBalOut1Change", 4},
+        {"isRvbBalOut1Change", 4},
+        {"isMicBalBackupOut1Change", 4},
+        {"isMusicBalBackupOut1Change", 4},
+        {"isEchoBalBackupOut1Change", 4},
+        {"isRvbBalBackupOut1Change", 4},
+        {"isCompThresholdOut1Change", 4},
+        {"rzbCompOut1Click", 4},
+        {"rzbPhaseOut1Click", 4},
+        {"isLowCutFreqInAChange", 4},
+        {"rzcLowCutSlopInAChange", 4},
+        {"rzbLowCutBypassInAClick", 4},
+        {"isLDelayOut1Change", 4},
+        {"isLDelayOut1KeyDown", 4},
+        {"isLDelayOut1KeyUp", 4},
+        {"isLDelayOut1MouseDown", 4},
+        {"isLDelayOut1MouseUp", 4},
+        {"scbPeqInAMouseWheelDown", 3},
+        {"scbPeqInAMouseWheelUp", 3},
+        {"scbPeqInAMouseActivate", 3},
+        {"ChineseSimplifiedClick", 3},
+        {"MemorizeClick", 3},
+        {"Effect1Click", 6}};
     const std::map<std::string, std::set<std::string>> kFew = {
         {"vrbMicAClick", {"vrbMicA", "vrbMicB", "vrbMicAB"}},
         {"vrbHiModeAutoClick", {"vrbHiModeAuto", "vrbHiModeVoice", "vrbHiModeDance"}},

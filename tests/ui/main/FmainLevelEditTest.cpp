@@ -146,7 +146,7 @@ TEST_F(FmainLevelEdit, ButtonsSendStoreAndShowTheirState) {
     ClickButton("rzbGateInC");
     ExpectOnly(Frame(CM_MCS_AUTO_MUTE(A(), 2, gate)), "music gate");
     EXPECT_EQ(C("rzbGateInC")->Caption(),
-              main_->GetLanguageText(gate ? "SID_MUSIC_BBE_ON" : "SID_MUSIC_BBE_OFF"));
+              main_->GetLanguageText(gate ? "SID_MUSIC_GATE_ON" : "SID_MUSIC_GATE_OFF"));
 
     ClickButton("rzbIn2");
     EXPECT_EQ(link_.frames.size(), 1u);
