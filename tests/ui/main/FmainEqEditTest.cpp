@@ -222,15 +222,15 @@ TEST_F(FmainEqEdit, SubwooferBandsStopAt300Hz) {
     EXPECT_EQ(link_.frames.back()[0], PeqFrame(5, 0, 0, 0, 0, 0)[0]);
     const BandRecord r = main_->UnitControl->GetPeqBand(5, 0);
     EXPECT_EQ(link_.frames.back(), PeqFrame(5, 0, r.Gain, 118, r.Q, r.Type));
-    // The subwoofer page has no frequency label, so the band display ends before it writes.
-    EXPECT_EQ(Shown("lbEqGainOut3"), "");
+    // The subwoofer page shows its band in labels, the frequency at its top.
+    EXPECT_EQ(Shown("lbEqFreqOut3"), FormatFreqText(FreqStepToValue(118)));
+    EXPECT_EQ(Shown("lbEqGainOut3"), FormatGainText(r.Gain));
 }
 
 TEST_F(FmainEqEdit, NothingIsSentOrStoredWhileARefreshFillsTheTables) {
     auto* table = C<TMyPEQGain>("peqPeqInA");
     std::vector<BandRecord> before;
     for (int b = 0; b < 20; ++b) before.push_back(main_->UnitControl->GetPeqBand(0, b));
-    const std::string shown = Shown("cvdEqGainInA");
     link_.frames.clear();
     {
         LSuppressSend quiet(main_->SendSuppression);
@@ -242,7 +242,8 @@ TEST_F(FmainEqEdit, NothingIsSentOrStoredWhileARefreshFillsTheTables) {
     }
     EXPECT_TRUE(link_.frames.empty());
     for (int b = 0; b < 20; ++b) EXPECT_EQ(main_->UnitControl->GetPeqBand(0, b), before[b]) << b;
-    EXPECT_EQ(Shown("cvdEqGainInA"), shown);
+    // The band display still shows what it was given: a refresh ends by showing band 1.
+    EXPECT_EQ(Shown("cvdEqGainInA"), "+5.0dB");
 }
 
 TEST_F(FmainEqEdit, KeysOnTheFrequencyDisplayMoveTheirOwnPagesSliders) {
