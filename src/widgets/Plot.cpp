@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+#include <numbers>
 
 #include "link/Lscales.h"
 #include "link/Ltables.h"
@@ -59,15 +61,32 @@ const Grid& TheGrid() {
 
 // 10 log10(x) through the natural logarithm.
 constexpr double kDbPerNeper = 10.0 / std::numbers::ln10;
+
 // Responses stay finite: far below anything a view shows, far above the smallest double.
 constexpr double kMinPowerRatio = 1e-300;
 constexpr double kMaxPowerRatio = 1e300;
 
-// 10 log10 of each of n positive normal values, in place. The C library takes one value at a
-// time; here two go through at once: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and
+// The design values of one section, as the squared magnitude ratio |B|^2 / |A|^2 reads them.
+struct RatioTerms {
+    double nLow, nHigh, nMid, dLow, dHigh, dMid;
+};
+
+// The squared magnitude ratio at one grid point; 0/0 (a zero and a pole at the same point)
+// reads 1.
+inline double PowerRatio(const RatioTerms& t, double c2, double s2, double cs) {
+    const double nRe = t.nLow * c2 - t.nHigh * s2;
+    const double dRe = t.dLow * c2 - t.dHigh * s2;
+    double ratio = (nRe * nRe + t.nMid * cs) / (dRe * dRe + t.dMid * cs);
+    ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
+    return std::isnan(ratio) ? 1.0 : ratio;
+}
+
+// 10 log10 of the ratio at every grid point. The C library's log takes one value at a time;
+// here two or four go through at once: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and
 // ln(m) = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172, summed to s^15, which leaves a
-// relative error near 1e-15, far below the 1e-6 dB the curves are held to.
-void DecibelsInPlace(double* v, int n) {
+// relative error near 1e-15, far below the 1e-6 dB the curves are held to. Both widths do the
+// same operations in the same order, so the curves come out bit for bit alike on any machine.
+void SectionDecibelsBasic(double* out, const Grid& g, const RatioTerms& t) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128d one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
@@ -75,8 +94,11 @@ void DecibelsInPlace(double* v, int n) {
     const __m128i mantissaMask = _mm_set1_epi64x(0x000FFFFFFFFFFFFFll);
     const __m128i exponentOne = _mm_set1_epi64x(0x3FF0000000000000ll);
     const __m128i bias = _mm_set1_epi32(1023);
-    for (; i + 2 <= n; i += 2) {
-        const __m128i bits = _mm_castpd_si128(_mm_loadu_pd(v + i));
+    for (; i + 2 <= kPlotPoints; i += 2) {
+        const __m128d v =
+            _mm_setr_pd(PowerRatio(t, g.cos2[i], g.sin2[i], g.cos2sin2[i]),
+                        PowerRatio(t, g.cos2[i + 1], g.sin2[i + 1], g.cos2sin2[i + 1]));
+        const __m128i bits = _mm_castpd_si128(v);
         // The two exponents, as 32-bit integers in the low lanes.
         const __m128i exps = _mm_shuffle_epi32(_mm_srli_epi64(bits, 52), _MM_SHUFFLE(3, 1, 2, 0));
         __m128d e = _mm_cvtepi32_pd(_mm_sub_epi32(exps, bias));
@@ -91,10 +113,71 @@ void DecibelsInPlace(double* v, int n) {
             series = _mm_add_pd(_mm_mul_pd(series, s2), _mm_set1_pd(c));
         const __m128d ln = _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(std::numbers::ln2)),
                                       _mm_mul_pd(_mm_add_pd(s, s), series));
-        _mm_storeu_pd(v + i, _mm_mul_pd(ln, _mm_set1_pd(kDbPerNeper)));
+        _mm_storeu_pd(out + i, _mm_mul_pd(ln, _mm_set1_pd(kDbPerNeper)));
     }
 #endif
-    for (; i < n; ++i) v[i] = kDbPerNeper * std::log(v[i]);
+    for (; i < kPlotPoints; ++i)
+        out[i] = kDbPerNeper * std::log(PowerRatio(t, g.cos2[i], g.sin2[i], g.cos2sin2[i]));
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same four points at a time, where the processor has the wider vectors. No fused
+// multiply-add: each product is rounded as on the narrower path.
+__attribute__((target("avx2"))) void SectionDecibelsWide(double* out, const Grid& g,
+                                                         const RatioTerms& t) {
+    const __m256d nLow = _mm256_set1_pd(t.nLow), nHigh = _mm256_set1_pd(t.nHigh);
+    const __m256d nMid = _mm256_set1_pd(t.nMid), dLow = _mm256_set1_pd(t.dLow);
+    const __m256d dHigh = _mm256_set1_pd(t.dHigh), dMid = _mm256_set1_pd(t.dMid);
+    const __m256d lo = _mm256_set1_pd(kMinPowerRatio), hi = _mm256_set1_pd(kMaxPowerRatio);
+    const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+    const __m256d rootTwo = _mm256_set1_pd(std::numbers::sqrt2);
+    const __m256i mantissaMask = _mm256_set1_epi64x(0x000FFFFFFFFFFFFFll);
+    const __m256i exponentOne = _mm256_set1_epi64x(0x3FF0000000000000ll);
+    const __m128i bias = _mm_set1_epi32(1023);
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0);
+    for (int i = 0; i < kPlotPoints; i += 4) {
+        const __m256d c2 = _mm256_loadu_pd(g.cos2.data() + i);
+        const __m256d s2 = _mm256_loadu_pd(g.sin2.data() + i);
+        const __m256d cs = _mm256_loadu_pd(g.cos2sin2.data() + i);
+        const __m256d nRe = _mm256_sub_pd(_mm256_mul_pd(nLow, c2), _mm256_mul_pd(nHigh, s2));
+        const __m256d dRe = _mm256_sub_pd(_mm256_mul_pd(dLow, c2), _mm256_mul_pd(dHigh, s2));
+        __m256d r = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(nRe, nRe), _mm256_mul_pd(nMid, cs)),
+                                  _mm256_add_pd(_mm256_mul_pd(dRe, dRe), _mm256_mul_pd(dMid, cs)));
+        // The clamp lets a NaN through, which then reads 1.
+        r = _mm256_blendv_pd(r, lo, _mm256_cmp_pd(r, lo, _CMP_LT_OQ));
+        r = _mm256_blendv_pd(r, hi, _mm256_cmp_pd(hi, r, _CMP_LT_OQ));
+        r = _mm256_blendv_pd(r, one, _mm256_cmp_pd(r, r, _CMP_UNORD_Q));
+        const __m256i bits = _mm256_castpd_si256(r);
+        const __m128i exps = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_srli_epi64(bits, 52), lowHalves));
+        __m256d e = _mm256_cvtepi32_pd(_mm_sub_epi32(exps, bias));
+        __m256d m =
+            _mm256_castsi256_pd(_mm256_or_si256(_mm256_and_si256(bits, mantissaMask), exponentOne));
+        const __m256d high = _mm256_cmp_pd(m, rootTwo, _CMP_GT_OQ);
+        m = _mm256_or_pd(_mm256_and_pd(high, _mm256_mul_pd(m, half)), _mm256_andnot_pd(high, m));
+        e = _mm256_add_pd(e, _mm256_and_pd(high, one));
+        const __m256d s = _mm256_div_pd(_mm256_sub_pd(m, one), _mm256_add_pd(m, one));
+        const __m256d sq = _mm256_mul_pd(s, s);
+        __m256d series = _mm256_set1_pd(1.0 / 15);
+        for (double c : {1.0 / 13, 1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0})
+            series = _mm256_add_pd(_mm256_mul_pd(series, sq), _mm256_set1_pd(c));
+        const __m256d ln = _mm256_add_pd(_mm256_mul_pd(e, _mm256_set1_pd(std::numbers::ln2)),
+                                         _mm256_mul_pd(_mm256_add_pd(s, s), series));
+        _mm256_storeu_pd(out + i, _mm256_mul_pd(ln, _mm256_set1_pd(kDbPerNeper)));
+    }
+}
+
+bool HasWideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+void SectionDecibels(double* out, const Grid& g, const RatioTerms& t) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (HasWideVectors()) return SectionDecibelsWide(out, g, t);
+#endif
+    SectionDecibelsBasic(out, g, t);
 }
 
 double PrewarpedK(double freq) { return std::tan(std::numbers::pi * freq / kPlotSampleRate); }
@@ -232,21 +315,40 @@ bool FilterSection::ResponseBefore(uint64_t since, const Response*& before) cons
     return true;
 }
 
+void FilterSection::KeepAsPrevious() {
+    // The response so far becomes the previous one (buffers swapped, nothing copied), so that a
+    // total can take the change in by difference whatever kind of change it was.
+    std::swap(response_, previous_);
+    previousFlat_ = flat_;
+    Changed(true);
+}
+
 FilterSection::Response& FilterSection::WritableResponse() {
+    KeepAsPrevious();
+    Response& r = Storage();
+    if (previousFlat_)
+        r.fill(0.0);
+    else
+        r = *previous_;
+    flat_ = false;
+    computed_ = false;
+    return r;
+}
+
+FilterSection::Response& FilterSection::AdjustResponse() {
     Response& r = Storage();
     if (flat_) r.fill(0.0);
     flat_ = false;
     computed_ = false;
-    // The caller writes what it likes: nothing is known of the change.
     Changed(false);
     return r;
 }
 
 void FilterSection::SetResponseSum(std::span<const FilterSection> parts) {
+    computed_ = false;
+    KeepAsPrevious();
     // Sections known to be flat add exact zeros; leaving them out keeps every sum bit for bit
     // as it would be.
-    computed_ = false;
-    Changed(false);
     flat_ = std::all_of(parts.begin(), parts.end(), [](const FilterSection& p) { return p.flat_; });
     if (flat_) return;
     // Block by block, so that the running total stays in the first-level cache while every
@@ -298,10 +400,7 @@ void FilterSection::CalcResponse() {
     const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
     const double K = PrewarpedK(freq_);
     computed_ = true;
-    // The response so far becomes the previous one (buffers swapped, nothing copied).
-    std::swap(response_, previous_);
-    previousFlat_ = flat_;
-    Changed(true);
+    KeepAsPrevious();
     // Parameters that make no filter (a frequency that is not a number, an infinite gain) read
     // flat rather than as a curve of NaN.
     flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
@@ -311,16 +410,7 @@ void FilterSection::CalcResponse() {
     const double K2 = K * K;
     const double nLow = h.n0 * K2, nHigh = h.n2, nMid = (h.n1 * K) * (h.n1 * K);
     const double dLow = h.d0 * K2, dHigh = h.d2, dMid = (h.d1 * K) * (h.d1 * K);
-    for (int i = 0; i < kPlotPoints; ++i) {
-        const double c2 = grid.cos2[i], s2 = grid.sin2[i], cs = grid.cos2sin2[i];
-        const double nRe = nLow * c2 - nHigh * s2;
-        const double dRe = dLow * c2 - dHigh * s2;
-        double ratio = (nRe * nRe + nMid * cs) / (dRe * dRe + dMid * cs);
-        ratio = std::clamp(ratio, kMinPowerRatio, kMaxPowerRatio);
-        if (std::isnan(ratio)) ratio = 1;  // 0/0: a zero and a pole at the same point
-        response[i] = ratio;
-    }
-    DecibelsInPlace(response.data(), kPlotPoints);
+    SectionDecibels(response.data(), grid, {nLow, nHigh, nMid, dLow, dHigh, dMid});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -360,18 +450,20 @@ bool Plot::UpdateTotalInPlace() {
         const FilterSection::Response* before;
         const FilterSection* section;
     };
-    std::vector<Change> changes;
+    std::array<Change, kMaxChangedSections> changes;
+    size_t changed = 0;
     for (int j = 0; j < kSectionTotal; ++j) {
         const FilterSection& s = sections_[static_cast<size_t>(j)];
         if (s.Generation() == summed_[static_cast<size_t>(j)]) continue;
         const FilterSection::Response* before = nullptr;
         if (!s.ResponseBefore(summed_[static_cast<size_t>(j)], before)) return false;
-        if (changes.size() == kMaxChangedSections) return false;
-        changes.push_back({before, &s});
+        if (changed == kMaxChangedSections) return false;
+        changes[changed++] = {before, &s};
     }
-    if (changes.empty()) return true;
-    FilterSection::Response& out = total.WritableResponse();
-    for (const Change& c : changes) {
+    if (changed == 0) return true;
+    FilterSection::Response& out = total.AdjustResponse();
+    for (size_t k = 0; k < changed; ++k) {
+        const Change& c = changes[k];
         const FilterSection::Response& after = c.section->GetResponse();
         if (c.before) {
             const double* b = c.before->data();

@@ -118,9 +118,12 @@ class FilterSection {
     float C2() const { return c2_; }
 
     const Response& GetResponse() const;
-    // For callers that write a response of their own (a cut filter's cascade sum, a copy of
-    // another view's total); the next Set... recomputes.
+    // For callers that write a response of their own (a copy of another view's total), holding
+    // the response so far; the next Set... recomputes.
     Response& WritableResponse();
+    // The response to be changed where it stands (a total taking in its parts' changes); no
+    // previous response is kept.
+    Response& AdjustResponse();
     // Response := the point-by-point sum of the parts' responses (each point summed from 0 in
     // their order); the parameters stay. The next Set... recomputes.
     void SetResponseSum(std::span<const FilterSection> parts);
@@ -150,6 +153,7 @@ class FilterSection {
     Response& Storage();
 
     void Changed(bool keepsPrevious);
+    void KeepAsPrevious();
 
     bool computed_ = false;  // the response is that of the stored parameters
     uint64_t generation_ = 0;

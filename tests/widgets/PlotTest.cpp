@@ -1028,3 +1028,46 @@ TEST_F(PlotTest, ATotalWrittenByHandIsSummedAfresh) {
     plot.DrawSumCurve(0);
     EXPECT_EQ(R(kSectionTotal), R(0));
 }
+
+// Each kind of change the editors make keeps the response before it, so that a total takes it in
+// by difference: a recomputed band, a cut filter's cascade sum and a response copied in by hand.
+TEST_F(PlotTest, EveryKindOfChangeKeepsTheResponseBeforeIt) {
+    struct Case {
+        const char* name;
+        int section;
+        void (*change)(Plot&);
+    };
+    const Case cases[] = {
+        {"band", 3, [](Plot& p) { p.Section(3)->SetParameter(4, 700, 2, kSectionPeak); }},
+        {"cut filter", kSectionLowCut, [](Plot& p) { BuildHpLpCurve(p, true, 8, 95); }},
+        {"copied response", 0, [](Plot& p) { p.Section(0)->WritableResponse().fill(2.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S(3).SetParameter(-2, 300, 1, kSectionPeak);
+        BuildHpLpCurve(plot, true, 8, 60);
+        S(0).WritableResponse().fill(-1.0);
+        const FilterSection::Response was = R(c.section);
+        const uint64_t since = S(c.section).Generation();
+        c.change(plot);
+        const FilterSection::Response* before = nullptr;
+        ASSERT_TRUE(S(c.section).ResponseBefore(since, before));
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(*before, was);
+        EXPECT_NE(R(c.section), was);
+        plot.DrawSumCurve(0);
+        EXPECT_LT(WorstDifference(plot), 1e-9);
+    }
+}
+
+// A cut filter moved step by step keeps the total exact, also across a slope change that adds
+// and removes cascade sections and a switch to no filter at all.
+TEST_F(PlotTest, TotalFollowsACutFilterDragStepByStep) {
+    for (int n = 0; n < 10; ++n) S(n).SetParameter(n % 2 ? 2 : -3, 50.0 * (n + 1), 1.5, 1);
+    plot.DrawSumCurve(0);
+    for (int step = 0; step < 200; ++step) {
+        const int slope = step < 80 ? 8 : step < 150 ? 5 : step < 180 ? 9 : 0;
+        BuildCutCurve(plot, true, slope, 40 + step % 90, 0);
+        ASSERT_LT(WorstDifference(plot), 1e-6) << step;
+    }
+}
