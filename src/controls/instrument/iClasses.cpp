@@ -59,18 +59,6 @@ void TiPlotMinMaxPoint::Clear() {
     YMin = 1e301;
 }
 
-void TiPlotMinMaxPoint::AddData(double newXValue, double newYValue, int newXPixels) {
-    if (Empty) {
-        Empty = false;
-        XPixels = newXPixels;
-        XValue = newXValue;
-        YFirst = newYValue;
-    }
-    if (newYValue > YMax) YMax = newYValue;
-    if (newYValue < YMin) YMin = newYValue;
-    YLast = newYValue;
-}
-
 void TiPlotMinMaxPoint::AssignDown(const TiPlotMinMaxPoint& s) {
     Empty = s.Empty;
     XPixels = s.XPixels;

@@ -55,7 +55,18 @@ class TiPlotMinMaxPoint : public TPersistent {
   public:
     TiPlotMinMaxPoint() { Clear(); }
     void Clear();
-    void AddData(double newXValue, double newYValue, int newXPixels);
+    // Inline: the fast trace adds every point of a long series.
+    void AddData(double newXValue, double newYValue, int newXPixels) {
+        if (Empty) {
+            Empty = false;
+            XPixels = newXPixels;
+            XValue = newXValue;
+            YFirst = newYValue;
+        }
+        if (newYValue > YMax) YMax = newYValue;
+        if (newYValue < YMin) YMin = newYValue;
+        YLast = newYValue;
+    }
     void AssignDown(const TiPlotMinMaxPoint& source);
 
     bool Empty = false;

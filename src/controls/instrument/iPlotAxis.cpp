@@ -340,6 +340,14 @@ void TiPlotAxis::CalcScaleRect(TCanvas* canvas) {
     if (!(std::fabs(pixelsPerSpanUnit_) <= 1e300)) pixelsPerSpanUnit_ = 0;
 }
 
+TiPlotAxis::TPixelMap::TPixelMap(const TiPlotAxis& axis)
+    : axis_(&axis),
+      linear_(axis.scaleType_ == ipstLinear && axis.actualStart_ != axis.actualStop_ &&
+              axis.span_ > 1e-300),
+      start_(axis.actualStart_),
+      min_(axis.min_),
+      scale_(axis.pixelsPerSpanUnit_) {}
+
 int TiPlotAxis::PositionToPixels(double value) const {
     if (actualStart_ == actualStop_ || span_ <= 1e-300) return (actualStart_ + actualStop_) / 2;
     if (std::isnan(value)) value = min_;

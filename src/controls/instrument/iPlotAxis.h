@@ -201,6 +201,27 @@ class TiPlotAxis : public TiPlotLayoutObject {
     void SetGridLinesVisible(bool v) { SetBool(v, gridLinesVisible_); }
 
     // ---- mapping ----
+    // PositionToPixels for long runs of values: on a linear scale one multiply and an inline
+    // rounding, with exactly PositionToPixels' result; other scales ask the axis.
+    class TPixelMap {
+      public:
+        explicit TPixelMap(const TiPlotAxis& axis);
+        int operator()(double value) const {
+            if (!linear_) return axis_->PositionToPixels(value);
+            if (value != value) value = min_;  // NaN
+            double v = start_ - (value - min_) * scale_;
+            v = v < -32000 ? -32000 : (v > 32000 ? 32000 : v);
+            // Rounds half to even, as nearbyint does in the default rounding mode, without a
+            // call: adding and taking away 1.5 x 2^52 drops the fraction.
+            constexpr double kRound = 6755399441055744.0;
+            return static_cast<int>((v + kRound) - kRound);
+        }
+
+      private:
+        const TiPlotAxis* axis_;
+        bool linear_;
+        double start_, min_, scale_;
+    };
     int PositionToPixels(double value) const;
     double PixelsToPosition(int pixels) const;
     int WidthToPixels(double value) const;

@@ -178,9 +178,6 @@ class TiPlotChannel : public TiPlotChannelCustom {
     TBrushStyle BarBrushStyle() const { return Data().Stored().BarBrushStyle; }
     void SetBarBrushStyle(TBrushStyle v);
 
-    // Polynomial and rational traces evaluate every point at every pixel column: beyond this
-    // many valid points they draw nothing and say so in the data view.
-    static constexpr int kMaxInterpolatedPoints = 100;
     // Why the last paint drew no trace; empty when it drew one.
     const std::string& TraceMessage() const { return traceMessage_; }
     // The Y an interpolated trace passed through at an X pixel of the last paint.
@@ -246,8 +243,10 @@ class TiPlotChannel : public TiPlotChannelCustom {
     void DrawFastTrace(TCanvas* canvas, bool reversed);
     void DrawSteppedTrace(TCanvas* canvas, bool reversed);
     void DrawInterpolatedTrace(TCanvas* canvas, bool reversed);
-    void DrawCurve(TCanvas* canvas, bool reversed, double xFirst, double xLast,
-                   const std::function<double(double)>& curve);
+    // The curve sampled at every pixel column from the first knot's X to the last one's
+    // (knots from index 1).
+    void DrawCurve(TCanvas* canvas, bool reversed, const std::vector<double>& kx,
+                   const std::vector<double>& ky, const std::function<double(double)>& curve);
     void DrawDigitalTrace(TCanvas* canvas, bool reversed);
     void DrawOpenClose(TCanvas* canvas, bool reversed, TColor backGroundColor);
     void DrawCandleSticks(TCanvas* canvas, bool reversed);

@@ -124,21 +124,92 @@ TRect TiPlotChannel::ValueRectToPixels(double x1, double y1, double x2, double y
 }
 
 // Walks the draw range in index order: placeholders (Empty) are skipped, a gap (Null) calls
-// gap(x), a point with a value calls point(x, y).
+// gap(x), a point with a value calls point(x, y). The points are read a block at a time.
 template <class Gap, class Point>
 void TiPlotChannel::ForEachDrawnPoint(Gap gap, Point point) const {
     if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return;
-    for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
-        double x = 0, y = 0;
-        bool empty = false, isNull = false;
-        GetXYEmptyNull(i, x, y, empty, isNull);
-        if (empty) continue;
-        if (isNull)
-            gap(x);
-        else
-            point(x, y);
+    constexpr int kBlock = 256;
+    TiPlotXYPoint block[kBlock];
+    for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kBlock) {
+        const int n = std::min(kBlock, DrawStopIndex() - first + 1);
+        Data().ReadPoints(first, n, block);
+        for (int k = 0; k < n; ++k) {
+            const TiPlotXYPoint& p = block[k];
+            if (p.Empty) continue;
+            if (p.Null)
+                gap(p.X);
+            else
+                point(p.X, p.Y);
+        }
     }
 }
+
+namespace {
+
+// Every point of the store in index order, read a block at a time.
+template <class Visit>
+void ForEachPoint(const TiPlotDataCustomList& data, Visit visit) {
+    constexpr int kBlock = 256;
+    TiPlotXYPoint block[kBlock];
+    for (int first = 0; first < data.Count(); first += kBlock) {
+        const int n = std::min(kBlock, data.Count() - first);
+        data.ReadPoints(first, n, block);
+        for (int k = 0; k < n; ++k) visit(block[k]);
+    }
+}
+
+// The column decimation of a trace: the points of one pixel column become one vertical span,
+// and neighbouring columns are joined from the last Y of one to the first Y of the next. Any
+// number of points in a column cost one vertical line and the joins; the picture is the full
+// trace at screen resolution.
+class TColumnTrace {
+  public:
+    using Line = std::function<void(double x1, double y1, double x2, double y2)>;
+    explicit TColumnTrace(Line line) : line_(std::move(line)) {}
+    void Add(double x, double y, int pixel) {
+        if (a_.Empty || pixel == a_.XPixels) {
+            a_.AddData(x, y, pixel);
+        } else if (b_.Empty || pixel == b_.XPixels) {
+            b_.AddData(x, y, pixel);
+        } else {
+            c_.AddData(x, y, pixel);
+            Flush();
+            a_.AssignDown(c_);
+            b_.Clear();
+            c_.Clear();
+        }
+    }
+    // A gap: nothing joins across it.
+    void Break() {
+        Flush();
+        a_.Clear();
+        b_.Clear();
+        c_.Clear();
+    }
+    void Flush() {
+        Vertical(a_);
+        Vertical(b_);
+        Join(a_, b_);
+        Join(b_, c_);
+    }
+
+  private:
+    void Vertical(const TiPlotMinMaxPoint& p) {
+        if (!p.Empty && p.YMax != p.YMin) line_(p.XValue, p.YMax, p.XValue, p.YMin);
+    }
+    void Join(const TiPlotMinMaxPoint& p, const TiPlotMinMaxPoint& q) {
+        if (!p.Empty && !q.Empty) line_(p.XValue, p.YLast, q.XValue, q.YFirst);
+    }
+    Line line_;
+    TiPlotMinMaxPoint a_, b_, c_;
+};
+
+// More points in view than pixel columns: worth reducing to columns before drawing.
+bool Dense(int first, int last, int pixelColumns) {
+    return first >= 0 && last >= first && last - first + 1 > 2 * std::max(pixelColumns, 1);
+}
+
+}  // namespace
 
 // ---- fill and bars ----
 
@@ -212,44 +283,13 @@ void TiPlotChannel::DrawTrace(TCanvas* canvas, bool reversed, TColor backGroundC
 
 void TiPlotChannel::DrawFastTrace(TCanvas* canvas, bool reversed) {
     if (DrawStartIndex() == DrawStopIndex() || DrawStartIndex() < 0) return;
-    TiPlotAxis* xa = XAxis();
-    TiPlotMinMaxPoint a, b, c;
-    auto vertical = [&](const TiPlotMinMaxPoint& p) {
-        if (!p.Empty && p.YMax != p.YMin)
-            DrawLineClipped(canvas, reversed, false, p.XValue, p.YMax, p.XValue, p.YMin);
-    };
-    auto join = [&](const TiPlotMinMaxPoint& p, const TiPlotMinMaxPoint& q) {
-        if (!p.Empty && !q.Empty)
-            DrawLineClipped(canvas, reversed, false, p.XValue, p.YLast, q.XValue, q.YFirst);
-    };
-    auto flush = [&] {
-        vertical(a);
-        vertical(b);
-        join(a, b);
-        join(b, c);
-    };
-    ForEachDrawnPoint(
-        [&](double) {
-            flush();
-            a.Clear();
-            b.Clear();
-            c.Clear();
-        },
-        [&](double x, double y) {
-            const int p = xa->PositionToPixels(x);
-            if (a.Empty || p == a.XPixels) {
-                a.AddData(x, y, p);
-            } else if (b.Empty || p == b.XPixels) {
-                b.AddData(x, y, p);
-            } else {
-                c.AddData(x, y, p);
-                flush();
-                a.AssignDown(c);
-                b.Clear();
-                c.Clear();
-            }
-        });
-    flush();
+    const TiPlotAxis::TPixelMap pixels(*XAxis());
+    TColumnTrace trace([&](double x1, double y1, double x2, double y2) {
+        DrawLineClipped(canvas, reversed, false, x1, y1, x2, y2);
+    });
+    ForEachDrawnPoint([&](double) { trace.Break(); },
+                      [&](double x, double y) { trace.Add(x, y, pixels(x)); });
+    trace.Flush();
 }
 
 void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
@@ -267,7 +307,30 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
         }
         DrawLineClipped(canvas, reversed, false, px, py, x, py);
     };
-    if (DrawStartIndex() == -1 || DrawStopIndex() == -1) {
+    const int columns = std::abs(XAxis()->MaxPixels() - XAxis()->MinPixels()) + 1;
+    if (!FillOn() && Dense(DrawStartIndex(), DrawStopIndex(), columns)) {
+        // Many steps per pixel column: the steps go through the column decimation as the
+        // corners of one polyline, (x, previous y) then (x, y).
+        const TiPlotAxis::TPixelMap pixels(*XAxis());
+        TColumnTrace trace([&](double x1, double y1, double x2, double y2) {
+            DrawLineClipped(canvas, reversed, false, x1, y1, x2, y2);
+        });
+        ForEachDrawnPoint(
+            [&](double x) {
+                if (has) trace.Add(x, py, pixels(x));
+                trace.Break();
+                has = false;
+            },
+            [&](double x, double y) {
+                const int p = pixels(x);
+                if (has) trace.Add(x, py, p);
+                trace.Add(x, y, p);
+                has = true;
+                px = x;
+                py = y;
+            });
+        trace.Flush();
+    } else if (DrawStartIndex() == -1 || DrawStopIndex() == -1) {
         for (int i = Count() - 1; i >= 0 && !has; --i)
             if (IsValidPoint(i)) {
                 has = true;
@@ -296,13 +359,32 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
     }
 }
 
-void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, double xFirst, double xLast,
+void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const std::vector<double>& kx,
+                              const std::vector<double>& ky,
                               const std::function<double(double)>& curve) {
     TiPlotAxis* xa = XAxis();
+    const int n = int(kx.size()) - 1;  // knots from index 1
+    const double xFirst = kx[1], xLast = kx[size_t(n)];
     const double lo = std::clamp(std::min(xFirst, xLast), xa->Min(), xa->Max());
     const double hi = std::clamp(std::max(xFirst, xLast), xa->Min(), xa->Max());
     int a = xa->PositionToPixels(lo), b = xa->PositionToPixels(hi);
     if (a > b) std::swap(a, b);
+    // The knots of each pixel column: where knots lie closer than a pixel, the curve's column
+    // spans them all, which one sample per column would miss.
+    struct Span {
+        double min = 1e301, max = -1e301;
+    };
+    std::vector<Span> spans;
+    if (n > b - a + 1) {
+        spans.resize(size_t(b - a + 1));
+        const TiPlotAxis::TPixelMap pixels(*xa);
+        for (int i = 1; i <= n; ++i) {
+            const int k = pixels(kx[size_t(i)]) - a;
+            if (k < 0 || k >= int(spans.size())) continue;
+            spans[size_t(k)].min = std::min(spans[size_t(k)].min, ky[size_t(i)]);
+            spans[size_t(k)].max = std::max(spans[size_t(k)].max, ky[size_t(i)]);
+        }
+    }
     const TColor brush = FillBrushColor();
     bool first = true;
     double px = 0, py = 0;
@@ -313,9 +395,14 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, double xFirst, dou
             canvas->Pen()->SetColor(brush);
             DrawLineClipped(canvas, reversed, false, x, fillReference_, x, y);
         }
-        if (!first) {
-            canvas->Pen()->SetColor(Color());
-            DrawLineClipped(canvas, reversed, false, px, py, x, y);
+        canvas->Pen()->SetColor(Color());
+        if (!first) DrawLineClipped(canvas, reversed, false, px, py, x, y);
+        if (!spans.empty()) {
+            const Span& c = spans[size_t(pixel - a)];
+            if (c.min <= c.max) {
+                const double top = std::max(c.max, y), bottom = std::min(c.min, y);
+                if (top != bottom) DrawLineClipped(canvas, reversed, false, x, top, x, bottom);
+            }
         }
         first = false;
         px = x;
@@ -326,6 +413,23 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, double xFirst, dou
         pixelList_[size_t(k)].YValue = y;
     }
 }
+
+namespace {
+
+// The polynomial and rational traces go through the knots nearest each X only: a curve
+// through every knot of a long series costs the square of their number at every pixel and
+// swings wildly between them. Up to this many knots it is the one curve through them all.
+constexpr int kLocalKnots = 8;
+
+// The window of knots (from index 1, X increasing) around x: first index and count.
+void KnotWindow(const std::vector<double>& kx, int n, double x, int& first, int& count) {
+    count = std::min(n, kLocalKnots);
+    const auto at = std::lower_bound(kx.begin() + 1, kx.begin() + n + 1, x);
+    const int j = int(at - kx.begin());  // the first knot at or right of x
+    first = std::clamp(j - count / 2, 1, n - count + 1);
+}
+
+}  // namespace
 
 void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
     if (Count() < 2) return;
@@ -339,7 +443,7 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
             if (n >= 2) {
                 std::vector<double> y2;
                 SplineSecondDerivatives(xs, ys, n, 0, 0, y2);
-                DrawCurve(canvas, reversed, xs[1], xs[size_t(n)], [&](double x) {
+                DrawCurve(canvas, reversed, xs, ys, [&](double x) {
                     double y = 0;
                     SplineInterpolate(xs, ys, y2, n, x, y);
                     return y;
@@ -348,41 +452,46 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
             xs.assign(1, 0);
             ys.assign(1, 0);
         };
-        for (int i = 0; i < Count(); ++i) {
-            if (GetEmpty(i)) continue;
-            if (GetNull(i)) {
+        ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
+            if (p.Empty) return;
+            if (p.Null) {
                 drawRun();
-                continue;
+                return;
             }
-            xs.push_back(GetX(i));
-            ys.push_back(GetY(i));
-        }
+            xs.push_back(p.X);
+            ys.push_back(p.Y);
+        });
         drawRun();
         return;
     }
-    // One curve through every point with a value; each pixel costs the square of their
-    // number, so long series are refused rather than stalling the paint.
-    for (int i = 0; i < Count(); ++i)
-        if (IsValidPoint(i)) {
-            if (int(xs.size()) - 1 > kMaxInterpolatedPoints) break;
-            xs.push_back(GetX(i));
-            ys.push_back(GetY(i));
-        }
-    const int n = int(xs.size()) - 1;
-    if (n > kMaxInterpolatedPoints) {
-        traceMessage_ =
-            std::string(interpolationStyle_ == ipistPolynomial ? "Polynomial" : "Rational") +
-            " trace needs " + std::to_string(kMaxInterpolatedPoints) + " points or fewer";
-        return;
-    }
+    // One curve through every point with a value, in the order of their X.
+    std::vector<std::pair<double, double>> knots;
+    knots.reserve(size_t(Count()));
+    ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
+        if (!p.Empty && !p.Null) knots.emplace_back(p.X, p.Y);
+    });
+    const int n = int(knots.size());
     if (n < 2) return;
+    if (!std::is_sorted(knots.begin(), knots.end(),
+                        [](const auto& p, const auto& q) { return p.first < q.first; }))
+        std::stable_sort(knots.begin(), knots.end(),
+                         [](const auto& p, const auto& q) { return p.first < q.first; });
+    for (const auto& [x, y] : knots) {
+        xs.push_back(x);
+        ys.push_back(y);
+    }
     const bool polynomial = interpolationStyle_ == ipistPolynomial;
-    DrawCurve(canvas, reversed, xs[1], xs[size_t(n)], [&](double x) {
+    std::vector<double> wx(kLocalKnots + 1), wy(kLocalKnots + 1);
+    DrawCurve(canvas, reversed, xs, ys, [&](double x) {
+        int first = 1, count = n;
+        KnotWindow(xs, n, x, first, count);
+        std::copy_n(xs.begin() + first, count, wx.begin() + 1);
+        std::copy_n(ys.begin() + first, count, wy.begin() + 1);
         double y = 0, dy = 0;
         if (polynomial)
-            PolynomialInterpolate(xs, ys, n, x, y, dy);
+            PolynomialInterpolate(wx, wy, count, x, y, dy);
         else
-            RationalInterpolate(xs, ys, n, x, y, dy);
+            RationalInterpolate(wx, wy, count, x, y, dy);
         return y;
     });
 }

@@ -44,6 +44,11 @@ const TEnumNames& PlotMarkerStyleNames() {
 TiPlotDataCustomList::TiPlotDataCustomList(int dataPointSize)
     : dataPointSize_(dataPointSize), maxDataPoints_(INT_MAX / dataPointSize) {}
 
+void TiPlotDataCustomList::ReadPoints(int first, int n, TiPlotXYPoint* out) const {
+    for (int k = 0; k < n; ++k)
+        GetXYEmptyNull(first + k, out[k].X, out[k].Y, out[k].Empty, out[k].Null);
+}
+
 int TiPlotDataCustomList::Slot(int index) const {
     if (index < 0 || index >= count_) throw EiError("Index out of Bounds");
     if (tail_ == 0) return index;
@@ -173,6 +178,19 @@ void TiPlotDataNullList::GetXYEmptyNull(int index, double& x, double& y, bool& e
     y = r.Y;
     empty = r.Flags & kEmptyBit;
     isNull = r.Flags & kNullBit;
+}
+
+void TiPlotDataNullList::ReadPoints(int first, int n, TiPlotXYPoint* out) const {
+    if (n <= 0) return;
+    Slot(first);
+    Slot(first + n - 1);
+    // The slots run on from the first one and wrap once at the end of the ring.
+    int slot = Slot(first);
+    for (int k = 0; k < n; ++k) {
+        const TiPlotNullRecord& r = list_[static_cast<size_t>(slot)];
+        out[k] = {r.X, r.Y, (r.Flags & kEmptyBit) != 0, (r.Flags & kNullBit) != 0};
+        if (++slot == count_) slot = 0;
+    }
 }
 
 int TiPlotDataNullList::Add(double x, double y, bool isNull, bool empty) {

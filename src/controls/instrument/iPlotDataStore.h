@@ -64,6 +64,12 @@ struct TiPlotPointStyle {
 // hundred megabytes, where the store's own limit would take gigabytes.
 inline constexpr int kMaxBufferedPoints = 1 << 22;
 
+// One point as a trace reads it.
+struct TiPlotXYPoint {
+    double X = 0, Y = 0;
+    bool Empty = false, Null = false;
+};
+
 class TiPlotDataCustomList {
   public:
     virtual ~TiPlotDataCustomList() = default;
@@ -106,6 +112,9 @@ class TiPlotDataCustomList {
     virtual void SetPointStyle(int index, const TiPlotPointStyle& style);
     virtual void GetXYEmptyNull(int index, double& x, double& y, bool& empty,
                                 bool& isNull) const = 0;
+    // Points first .. first + n - 1 in index order, as GetXYEmptyNull gives them: a long trace
+    // reads its points a block at a time. Raises "Index out of Bounds" as GetX does.
+    virtual void ReadPoints(int first, int n, TiPlotXYPoint* out) const;
 
     // Appends a point (a full ring overwrites its oldest); the result is its index.
     virtual int Add(double x, double y, bool isNull, bool empty) = 0;
@@ -218,6 +227,7 @@ class TiPlotDataNullList : public TiPlotDataArrayList<TiPlotNullRecord> {
     TiPlotPointStyle GetPointStyle(int index) const override;
     void SetPointStyle(int index, const TiPlotPointStyle& style) override;
     void GetXYEmptyNull(int index, double& x, double& y, bool& empty, bool& isNull) const override;
+    void ReadPoints(int first, int n, TiPlotXYPoint* out) const override;
     int Add(double x, double y, bool isNull, bool empty) override;
 };
 

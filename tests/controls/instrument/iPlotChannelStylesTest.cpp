@@ -229,34 +229,50 @@ TEST(PlotStripChartStyles, InterpolatedTracesFollowTheirCurve) {
     EXPECT_EQ(gap.C().LookupCursorY(4, y), ipdpsNull);
 }
 
-TEST(PlotStripChartStyles, LongSeriesArePolynomialOnlyUpToTheCap) {
+TEST(PlotStripChartStyles, LongSeriesAreDrawnInEveryInterpolatedStyle) {
+    // The polynomial and rational curves go through the knots nearest each X, so a long series
+    // draws as quickly as a short one and follows its knots instead of swinging between them.
     struct Case {
         TiPlotInterpolationStyle Style;
         int Points;
-        bool Drawn;
     };
-    const int cap = TiPlotChannel::kMaxInterpolatedPoints;
     const Case kCases[] = {
-        {ipistPolynomial, cap, true},
-        {ipistPolynomial, cap + 1, false},
-        {ipistRational, 5000, false},
-        {ipistCubicSpline, 5000, true},  // the spline is linear in its points
+        {ipistPolynomial, 101},   {ipistPolynomial, 5000}, {ipistRational, 5000},
+        {ipistCubicSpline, 5000}, {ipistPolynomial, 20},
     };
     for (const Case& k : kCases) {
         Chart c;
         c.C().SetInterpolationStyle(k.Style);
-        // Gaps and placeholders beyond the cap do not count.
+        // Gaps and placeholders do not bend the polynomial and rational curves.
         for (int i = 0; i < 50; ++i) c.C().AddXNull(-1);
-        for (int i = 0; i < k.Points; ++i) c.C().AddXY(10.0 * i / (k.Points - 1), 50);
+        // A slow wave between 30 and 70.
+        for (int i = 0; i < k.Points; ++i) {
+            const double x = 10.0 * i / (k.Points - 1);
+            c.C().AddXY(x, 50 + 20 * std::sin(x * 0.6));
+        }
         c.Paint();
-        EXPECT_EQ(c.Near(5, 50), k.Drawn) << k.Style << " " << k.Points;
-        EXPECT_EQ(c.C().TraceMessage().empty(), k.Drawn) << k.Style << " " << k.Points;
+        for (double x : {0.3, 2.5, 5.0, 7.7, 9.6})
+            EXPECT_TRUE(c.Near(x, 50 + 20 * std::sin(x * 0.6))) << k.Style << " " << k.Points;
+        EXPECT_FALSE(c.Near(5, 90)) << k.Style << " " << k.Points;
+        EXPECT_FALSE(c.Near(5, 10)) << k.Style << " " << k.Points;
+        EXPECT_EQ(c.C().TraceMessage(), "") << k.Style << " " << k.Points;
+        double y = 0;
+        EXPECT_EQ(c.C().LookupCursorY(5, y), ipdpsValid);
+        EXPECT_NEAR(y, 50 + 20 * std::sin(3.0), 1.5) << k.Style << " " << k.Points;
     }
-    Chart c;
-    c.C().SetInterpolationStyle(ipistPolynomial);
-    for (int i = 0; i <= cap; ++i) c.C().AddXY(i * 0.1, 50);
-    c.Paint();
-    EXPECT_EQ(c.C().TraceMessage(), "Polynomial trace needs 100 points or fewer");
+}
+
+TEST(PlotStripChartStyles, KnotsCloserThanAPixelAllShowInTheirColumn) {
+    // 4000 knots on a 10-unit axis some 400 pixels wide, swinging between 40 and 60: every
+    // column spans the swing, as the straight trace does.
+    for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistCubicSpline}) {
+        Chart c;
+        c.C().SetInterpolationStyle(style);
+        for (int i = 0; i < 4000; ++i) c.C().AddXY(i * 0.0025, i % 2 ? 60 : 40);
+        c.Paint();
+        ExpectProbes(c, {{2.5, 42, true}, {5, 50, true}, {7.5, 58, true}, {5, 95, false}},
+                     "dense knots " + std::to_string(style));
+    }
 }
 
 TEST(PlotStripChartStyles, ACurveThatCannotBeBuiltEndsOnlyItsOwnChannel) {
