@@ -7,8 +7,10 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <unordered_map>
 
 #include "platform/core/Files.h"
 #include "platform/ui/ImageCodecs.h"
@@ -22,6 +24,64 @@ std::string LowerExtension(const std::string& path) {
     std::string ext = path.substr(dot);
     for (auto& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
+}
+
+// Decoded pictures, shared: a window description names the same few files hundreds of times
+// (button faces, knobs, panel backgrounds), and each is decoded once. The images share their
+// pixels until one of them is drawn on, which gives that one its own copy.
+class TDecodedPictures {
+  public:
+    using Decoder = bool (*)(std::span<const uint8_t>, QImage&, std::string*);
+    bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error) {
+        const uint64_t key = Hash(bytes);
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto range = entries_.equal_range(key);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.decoder != decoder || it->second.bytes.size() != bytes.size() ||
+                !std::equal(bytes.begin(), bytes.end(), it->second.bytes.begin()))
+                continue;
+            out = it->second.image;
+            return true;
+        }
+        if (!decoder(bytes, out, error)) return false;
+        if (entries_.size() >= kKeepAtMost) DropUnused();
+        entries_.emplace(key,
+                         Entry{decoder, std::vector<uint8_t>(bytes.begin(), bytes.end()), out});
+        return true;
+    }
+
+  private:
+    static constexpr size_t kKeepAtMost = 256;
+    struct Entry {
+        Decoder decoder;
+        std::vector<uint8_t> bytes;
+        QImage image;
+    };
+    // FNV-1a over eight bytes at a time; equal keys are compared byte for byte anyway.
+    static uint64_t Hash(std::span<const uint8_t> bytes) {
+        uint64_t h = 1469598103934665603ull ^ bytes.size();
+        size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+        return h;
+    }
+    // Pictures no image shares any more.
+    void DropUnused() {
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = it->second.image.isDetached() ? entries_.erase(it) : std::next(it);
+    }
+    std::mutex mutex_;
+    std::unordered_multimap<uint64_t, Entry> entries_;
+};
+
+bool DecodeShared(TDecodedPictures::Decoder decoder, std::span<const uint8_t> bytes, QImage& out,
+                  std::string* error) {
+    static TDecodedPictures pictures;
+    return pictures.Decode(decoder, bytes, out, error);
 }
 
 QImage::Format FormatFor(TPixelFormat pf) {
@@ -185,7 +245,7 @@ void TBitmap::Assign(const TBitmap& source) {
 void TBitmap::LoadFromBytes(std::span<const uint8_t> bytes) {
     QImage img;
     std::string error;
-    if (!DecodeBmp(bytes, img, &error)) throw EInvalidGraphic(error);
+    if (!DecodeShared(DecodeBmp, bytes, img, &error)) throw EInvalidGraphic(error);
     SetImage(img);
 }
 
@@ -240,7 +300,7 @@ void TJPEGImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }
 void TJPEGImage::LoadFromBytes(std::span<const uint8_t> bytes) {
     QImage img;
     std::string error;
-    if (!DecodeJpeg(bytes, img, &error)) throw EInvalidGraphic(error);
+    if (!DecodeShared(DecodeJpeg, bytes, img, &error)) throw EInvalidGraphic(error);
     *image_ = img;
 }
 
@@ -249,7 +309,8 @@ std::vector<uint8_t> TJPEGImage::SaveToBytes() const {
     return EncodeJpeg(*image_, quality_, progressive_, grayscale_);
 }
 
-QImage TJPEGImage::ToImage() const { return image_->copy(); }
+// Shared, not copied: whoever draws on it gets a copy of its own then.
+QImage TJPEGImage::ToImage() const { return *image_; }
 
 // ---- TPngImage ----------------------------------------------------------------------------
 
@@ -264,7 +325,7 @@ void TPngImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }
 void TPngImage::LoadFromBytes(std::span<const uint8_t> bytes) {
     QImage img;
     std::string error;
-    if (!DecodePng(bytes, img, &error)) throw EInvalidGraphic(error);
+    if (!DecodeShared(DecodePng, bytes, img, &error)) throw EInvalidGraphic(error);
     *image_ = img;
 }
 
@@ -273,7 +334,7 @@ std::vector<uint8_t> TPngImage::SaveToBytes() const {
     return EncodePng(*image_, level_);
 }
 
-QImage TPngImage::ToImage() const { return image_->copy(); }
+QImage TPngImage::ToImage() const { return *image_; }
 
 // ---- TPicture -----------------------------------------------------------------------------
 

@@ -243,3 +243,50 @@ TEST(Picture, AssignKeepsKindPixelsAndSettings) {
     d.Assign(empty);
     EXPECT_TRUE(d.Empty());
 }
+
+// A picture file named by many controls is decoded once and its pixels shared; one user drawing
+// on its copy changes nothing the others show.
+TEST(Picture, ASharedDecodedPictureDrawnOnByOneUserLeavesTheOthers) {
+    TBitmap source;
+    Paint(source);
+    TPngImage png;
+    png.Assign(source);
+    const std::vector<uint8_t> pngBytes = png.SaveToBytes();
+    const std::vector<uint8_t> bmpBytes = source.SaveToBytes();
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+    };
+    for (const Case& c : {Case{"png", pngBytes}, Case{"bmp", bmpBytes}}) {
+        SCOPED_TRACE(c.name);
+        TPicture first, second, third;
+        first.LoadFromBytes(c.bytes);
+        second.LoadFromBytes(c.bytes);
+        // Drawn on through the bitmap of one picture, and pixel by pixel through another.
+        TCanvas* canvas = first.Bitmap()->Canvas();
+        canvas->Brush()->SetColor(clYellow);
+        canvas->FillRect({0, 0, 6, 4});
+        second.Bitmap()->Canvas()->SetPixels(1, 1, clLime);
+        third.LoadFromBytes(c.bytes);
+        EXPECT_EQ(first.Bitmap()->Canvas()->Pixels(1, 1), clYellow);
+        EXPECT_EQ(second.Bitmap()->Canvas()->Pixels(1, 1), clLime);
+        EXPECT_EQ(second.Bitmap()->Canvas()->Pixels(0, 0), clRed);
+        EXPECT_EQ(third.Bitmap()->Canvas()->Pixels(1, 1), clBlue);
+        EXPECT_EQ(third.Bitmap()->Canvas()->Pixels(0, 0), clRed);
+        EXPECT_EQ(third.Bitmap()->Canvas()->Pixels(4, 2), RGB(10, 200, 30));
+    }
+}
+
+// Pixels read from a shared picture's image are its own: the picture drawn on later does not
+// change them.
+TEST(Picture, AnImageTakenFromAPictureKeepsItsPixels) {
+    TBitmap source;
+    Paint(source);
+    TPngImage png;
+    png.Assign(source);
+    TPicture picture;
+    picture.LoadFromBytes(png.SaveToBytes());
+    const QImage taken = picture.Graphic()->ToImage();
+    picture.Bitmap()->Canvas()->SetPixels(1, 1, clLime);
+    EXPECT_EQ(taken.pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
+}
