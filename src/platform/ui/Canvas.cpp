@@ -456,6 +456,39 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 // way whichever end they start from: each segment starts on its first point and stops one
 // pixel short of its last, in every direction, and the dash pattern runs on across the
 // segments of one call.
+namespace {
+
+// The stamps of a narrow wide pen written into the image: the same pixels as the stamped
+// rectangles, without the toolkit turning each rectangle into a path. False when the image is
+// not a plain 32-bit one of its own.
+bool StampInto(QImage& image, TPoint origin, const TPoint* pts, int count, bool closed, int width,
+               QRgb colour) {
+    const QImage::Format f = image.format();
+    if (!image.isDetached() || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+                                f != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const int w = image.width(), h = image.height();
+    const qsizetype line = image.bytesPerLine();
+    uchar* bits = image.bits();
+    const int lo = -(width / 2);
+    auto stamp = [&](int x, int y) {
+        const int left = std::max(x + lo + origin.x, 0);
+        const int right = std::min(x + lo + origin.x + width, w);
+        const int top = std::max(y + lo + origin.y, 0);
+        const int bottom = std::min(y + lo + origin.y + width, h);
+        for (int row = top; row < bottom; ++row) {
+            auto* px = reinterpret_cast<QRgb*>(bits + row * line);
+            for (int col = left; col < right; ++col) px[col] = colour;
+        }
+    };
+    const int segments = closed ? count : count - 1;
+    for (int s = 0; s < segments; ++s) StepLine(pts[s], pts[(s + 1) % count], stamp);
+    if (!closed) stamp(pts[count - 1].x, pts[count - 1].y);
+    return true;
+}
+
+}  // namespace
+
 void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     QPainter* p = Painter();
     if (!p || !PreparePen(*p)) return;
@@ -466,6 +499,16 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     if ((width == 2 || width == 3) && overwrite) {
         // Narrow wide pens (the curves are drawn two pixels wide) are stamped along the
         // line's pixels: the toolkit's outline of a long self-crossing curve costs far more.
+        const QColor colour = DeviceColor(pen_.Mode() == pmBlack   ? clBlack
+                                          : pen_.Mode() == pmWhite ? clWhite
+                                                                   : pen_.Color());
+        // Straight into the pixels when nothing stands between the canvas and its image: no
+        // clip, no lent painter, a plain 32-bit image held by this canvas alone.
+        if (!lent_ && image_ && !clip_ && !baseClip_ && !base_ &&
+            StampInto(*image_, origin_, pts, count, closed, width, colour.rgba())) {
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            return;
+        }
         QVector<QRect> stamps;
         stamps.reserve(count * 2);
         const int lo = -(width / 2);

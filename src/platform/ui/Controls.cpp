@@ -232,10 +232,38 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                 // The widget paints itself first; graphic children lie on top of that surface
                 // and below every child widget.
                 QPointer<QWidget> guard(widget);
-                static_cast<QObject*>(widget)->event(event);
+                const QRegion exposed = static_cast<QPaintEvent*>(event)->region();
+                // A paint that lies wholly on an opaque graphic child (a curve view's step)
+                // starts with that child: the surface and the children under it would only be
+                // painted over.
+                size_t first = 0;
+                const QRect box = exposed.boundingRect();
+                const auto& children = win->controls_;
+                for (size_t i = children.size(); i-- > 0;) {
+                    const TControl* c = children[i];
+                    if (c->widget_ || !c->Visible() || !(c->ControlStyle() & csOpaque)) continue;
+                    if (QRect(c->left_, c->top_, c->width_, c->height_).contains(box)) {
+                        first = i + 1;
+                        break;
+                    }
+                }
+                if (first == 0) static_cast<QObject*>(widget)->event(event);
                 if (guard && control_) {
                     QPainter p(widget);
-                    win->PaintGraphicChildren(p, static_cast<QPaintEvent*>(event)->region());
+                    // The children under the opaque one sit the paint out.
+                    struct TSittingOut {
+                        std::vector<TControl*> controls;
+                        ~TSittingOut() {
+                            for (TControl* c : controls) c->visible_ = true;
+                        }
+                    } under;
+                    for (size_t i = 0; i + 1 < first; ++i) {
+                        TControl* c = win->controls_[i];
+                        if (c->widget_ || !c->visible_) continue;
+                        c->visible_ = false;
+                        under.controls.push_back(c);
+                    }
+                    win->PaintGraphicChildren(p, exposed);
                 }
                 return true;
             }

@@ -247,3 +247,69 @@ TEST_F(PaintPath, GraphicControlComposingOffScreenSeesOnlyWhatIsBelowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A container that counts the paints of its own face.
+class TCountingPanel : public TCustomControl {
+  public:
+    explicit TCountingPanel(TComponent* owner) : TCustomControl(owner) {}
+    int Paints = 0;
+
+  protected:
+    void Paint() override {
+        ++Paints;
+        Canvas()->Brush()->SetColor(clGreen);
+        Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+    }
+};
+
+}  // namespace
+
+// A repaint that lies wholly on an opaque graphic control paints that control alone: not the
+// container's face, nor a graphic control under it; one that reaches beyond it paints them all.
+TEST_F(PaintPath, AnOpaqueGraphicControlIsRepaintedWithoutWhatLiesUnderIt) {
+    auto* panel = new TCountingPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 300, 200);
+    auto* under = new TFillBox(form.get(), clBlue);
+    under->SetParent(panel);
+    under->SetBounds(40, 40, 100, 100);
+    auto* view = new TFillBox(form.get(), clRed);
+    view->SetParent(panel);
+    view->SetBounds(20, 20, 200, 150);
+    auto* above = new TFillBox(form.get(), clYellow);  // over the view's corner
+    above->SetParent(panel);
+    above->SetBounds(200, 150, 40, 40);
+    Settle();
+    struct Case {
+        const char* what;
+        bool opaque;
+        TRect invalid;  // in the view's pixels
+        bool facePainted;
+    } cases[] = {
+        {"opaque, inside", true, Rect(10, 10, 150, 120), false},
+        {"opaque, reaching beyond it", true, Rect(-5, 10, 150, 120), true},
+        {"not opaque", false, Rect(10, 10, 150, 120), true},
+    };
+    for (const Case& c : cases) {
+        view->SetControlStyle(c.opaque ? view->ControlStyle() | csOpaque
+                                       : view->ControlStyle() & ~csOpaque);
+        panel->Paints = under->Paints = view->Paints = above->Paints = 0;
+        if (c.invalid.Left < 0)
+            panel->InvalidateRect(Rect(15, 30, 170, 140));
+        else
+            view->InvalidateRect(c.invalid);
+        Settle();
+        EXPECT_EQ(panel->Paints > 0, c.facePainted) << c.what;
+        EXPECT_EQ(under->Paints > 0, c.facePainted) << c.what;
+        EXPECT_EQ(view->Paints, 1) << c.what;
+        EXPECT_EQ(above->Paints, 0) << c.what;  // the area does not meet it
+        // Every control shows as before, the hidden one again after the paint.
+        EXPECT_TRUE(under->Visible());
+        const QImage shot = Shot();
+        EXPECT_EQ(At(shot, 100, 100), clRed) << c.what;
+        EXPECT_EQ(At(shot, 210, 160), clYellow) << c.what;
+        EXPECT_EQ(At(shot, 5, 5), clGreen) << c.what;
+    }
+}
