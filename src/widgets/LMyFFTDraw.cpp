@@ -260,12 +260,18 @@ void LMyFFTDraw::AssignPlotProperties(const LMyFFTDraw& o) {
 bool LMyFFTDraw::FFTDraw(const double* x, const double* y, int n, int id, TColor colour,
                          TMyPlotStyle style) {
     n = std::max(n, 0);
-    std::vector<double> xs, ys;
-    if (n > 0 && x && y) {
-        xs.assign(x, x + n);
-        ys.assign(y, y + n);
+    if (!(x && y)) n = 0;
+    bool existed = false;
+    if (TPlotListMember* m = plots_.Find(id)) {
+        // A curve drawn again (every band edit redraws the total): its arrays are refilled in
+        // place, with no new memory.
+        m->x.assign(x, x + n);
+        m->y.assign(y, y + n);
+        existed = true;
+    } else {
+        plots_.AddOrReplace(id, std::vector<double>(x, x + n), std::vector<double>(y, y + n),
+                            colour, style);
     }
-    const bool existed = plots_.AddOrReplace(id, std::move(xs), std::move(ys), colour, style);
     CurvesChanged();
     FindXMaxMin();
     FindYMaxMin();
@@ -283,9 +289,14 @@ bool LMyFFTDraw::FFTDraw(const double* y, int n, double x0, double x1, int id, T
 
 bool LMyFFTDraw::FFTDrawIndexed(const double* y, int n, int id, TColor colour, TMyPlotStyle style) {
     n = std::max(n, 0);
-    std::vector<double> xs(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) xs[i] = i;
-    return FFTDraw(xs.data(), y, n, id, colour, style);
+    // The index axis 0, 1, ... n - 1, made once per length.
+    static thread_local std::vector<double> indexes;
+    if (static_cast<int>(indexes.size()) < n) {
+        const size_t from = indexes.size();
+        indexes.resize(static_cast<size_t>(n));
+        for (size_t i = from; i < indexes.size(); ++i) indexes[i] = static_cast<double>(i);
+    }
+    return FFTDraw(indexes.data(), y, n, id, colour, style);
 }
 
 void LMyFFTDraw::FFTDraw(const double* y, int n, int id, int32_t colour, int style) {

@@ -55,9 +55,16 @@ class TPaintPage {
     void ClearPage(TColor colour);
     void SetPageFont(const TFont& font);
 
-    TBitmap* Bitmap() { return &bitmap_; }
+    // The pixels are made when first drawn: a view on a page not shown holds none.
+    TBitmap* Bitmap() {
+        Realise();
+        return &bitmap_;
+    }
     const TBitmap* Bitmap() const { return &bitmap_; }
-    TCanvas* Canvas() { return bitmap_.Canvas(); }
+    TCanvas* Canvas() {
+        Realise();
+        return bitmap_.Canvas();
+    }
     const TRect& Destination() const { return destination_; }
     const TRect& Source() const { return source_; }
     int Width() const { return source_.Right; }
@@ -70,9 +77,15 @@ class TPaintPage {
     int copies = 0;
 
   private:
+    void Realise() {
+        if (realised_) return;
+        bitmap_.SetSize(source_.Right, source_.Bottom);
+        realised_ = true;
+    }
     TBitmap bitmap_;
     TRect destination_{};
     TRect source_{};
+    bool realised_ = true;
 };
 
 struct TPlotListMember {
@@ -389,6 +402,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     };
 
     static bool ValidSlot(int index) { return index >= 0 && index < kMarkerSlots; }
+    // The view, or a panel it lies on, is hidden (a page of the window not shown now): its
+    // pages are brought up to date when it is painted, not at every change.
+    bool OnHiddenPanel() const;
     bool LayoutOnce();
     void DrawGridLayer();
     void DrawGrid(TCanvas* c);
@@ -479,6 +495,7 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     bool coordShown_ = false;  // the coordinate page lies over the plot page on the screen
     bool hasRoom_ = true;
     bool painting_ = false;
+    bool deferred_ = false;              // curves or overlays changed while hidden
     std::string xLabelKey_, yLabelKey_;  // what the label pages show
     int gridDraws_ = 0, curveDraws_ = 0;
 };

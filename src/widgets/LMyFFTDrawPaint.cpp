@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Forms.h"
 #include "widgets/CurvePath.h"
 #include "widgets/LMyFFTDraw.h"
 
@@ -16,7 +17,7 @@ TPaintPage::TPaintPage() = default;
 
 void TPaintPage::SetPageBounds(int left, int top, int right, int bottom) {
     const int w = std::max(right - left, 0), h = std::max(bottom - top, 0);
-    bitmap_.SetSize(w, h);
+    realised_ = bitmap_.Width() == w && bitmap_.Height() == h;
     source_ = Rect(0, 0, w, h);
     destination_ = Rect(left, top, left + w, top + h);
     changed = true;
@@ -24,14 +25,14 @@ void TPaintPage::SetPageBounds(int left, int top, int right, int bottom) {
 
 void TPaintPage::ClearPage(TColor colour) {
     if (Empty()) return;
-    TCanvas* c = bitmap_.Canvas();
+    TCanvas* c = Canvas();
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(colour);
     c->FillRect(source_);
     changed = true;
 }
 
-void TPaintPage::SetPageFont(const TFont& font) { bitmap_.Canvas()->SetFont(font); }
+void TPaintPage::SetPageFont(const TFont& font) { Canvas()->SetFont(font); }
 
 TPaintPage& LMyFFTDraw::Page(PageId page) { return pages_[static_cast<size_t>(page)]; }
 const TPaintPage& LMyFFTDraw::Page(PageId page) const { return pages_[static_cast<size_t>(page)]; }
@@ -156,6 +157,10 @@ void LMyFFTDraw::ResizePaintPage() {
     hasRoom_ = LayoutOnce() || LayoutOnce();
     if (!hasRoom_)
         for (TPaintPage& p : pages_) p.SetPageBounds(0, 0, 0, 0);
+    // Laid out, the pages cover the whole control: what lies under it never shows, and a
+    // repaint of the view need not repaint its panel first.
+    const bool opaque = hasRoom_ && Color() != clNone;
+    SetControlStyle(opaque ? ControlStyle() | csOpaque : ControlStyle() & ~csOpaque);
     LayoutChanged();
     for (int i = 0; i < kMarkerSlots; ++i)
         SetBlockPosition(ScreenX(slots_[i].axisX), ScreenY(slots_[i].axisY), i);
@@ -221,8 +226,21 @@ void LMyFFTDraw::ClearPlot() {
     OverlaysChanged();
 }
 
+bool LMyFFTDraw::OnHiddenPanel() const {
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (dynamic_cast<const TForm*>(c)) return false;
+        if (!c->Visible()) return true;
+    }
+    return false;
+}
+
 void LMyFFTDraw::UpdatePaintPage(PageId page) {
-    if (overlaysDirty_) ComposePlotPage();
+    if (overlaysDirty_) {
+        if (!painting_ && OnHiddenPanel())
+            deferred_ = true;
+        else
+            ComposePlotPage();
+    }
     TPaintPage& p = Page(page);
     if (!p.changed) return;
     p.changed = false;
@@ -256,7 +274,10 @@ void LMyFFTDraw::Paint() {
         Redraw();
     } else if (curveDraws_ == 0) {
         Redraw();
+    } else if (deferred_) {
+        DrawAllPlots();
     }
+    deferred_ = false;
     if (overlaysDirty_) ComposePlotPage();
     painting_ = false;
     PaintPagesTo(Canvas());
@@ -270,6 +291,10 @@ void LMyFFTDraw::Paint() {
 
 void LMyFFTDraw::DrawAllPlots() {
     if (!Visible() || plotPage_.Empty()) return;
+    if (!painting_ && curvesDirty_ && OnHiddenPanel()) {
+        deferred_ = true;
+        return;
+    }
     const int w = plotPage_.Width(), h = plotPage_.Height();
     // Drawing the same curves on the same grid again would give the same pixels.
     if (!curvesDirty_ && curveLayer_.Width() == w && curveLayer_.Height() == h) {

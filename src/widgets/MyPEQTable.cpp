@@ -112,10 +112,19 @@ TMyPEQTable::TMyPEQTable(TComponent* owner, const TPeqTableKind& kind)
         title->SetParent(this);
         titles_[static_cast<size_t>(i)] = title;
     }
+    for (size_t i = 0; i < typeNames_.size(); ++i) typeNames_[i] = std::string(EqTypeNames[i]);
+    bypassText_ = std::string(EqTypeNames[kTypeCount]);
     rows_.resize(static_cast<size_t>(kind_.Rows));
-    for (int row = 0; row < kind_.Rows; ++row) BuildRow(row);
+    for (int row = 0; row < kind_.Rows; ++row) {
+        TRow& r = rows_[static_cast<size_t>(row)];
+        r.FreqText = kind_.FreqTextIsOneKHz ? FormatBandFreqText(1000.0) : std::to_string(row);
+        r.QText = FormatQText(0);
+        r.GainText = FormatBandGainText(0);
+    }
     built_ = true;
-    LayoutRows(true);
+    // A table read from a description is laid out once the description has set its band
+    // count: only then is it known which rows show.
+    if (!(owner && owner->IsLoading())) LayoutRows(true);
     CreateWnd();
 }
 
@@ -124,25 +133,42 @@ TMyPEQTable::~TMyPEQTable() {
     BeginDestroy();
 }
 
-TEdit* TMyPEQTable::NewEdit(int row, const std::string& text) {
-    auto* edit = new TEdit(this);
+TEdit* TMyPEQTable::NewEdit(int row, const std::string& text) const {
+    auto* self = const_cast<TMyPEQTable*>(this);
+    auto* edit = new TEdit(self);
     edit->SetTag(row);
     edit->SetMaxLength(kEditMaxLength);
     EditSetAlignment(*edit, taCenter);
     edit->SetText(text);
-    edit->SetParent(this);
-    edit->OnMouseDown = [this, row](TObject*, TMouseButton button, TShiftState shift, int x,
+    edit->SetParent(self);
+    if (editBackApplied_) edit->SetColor(editBackColor_);
+    edit->OnMouseDown = [self, row](TObject*, TMouseButton button, TShiftState shift, int x,
                                     int y) {
-        prevIndex_ = nowIndex_;
-        nowIndex_ = row;
-        if (OnEditMouseDown) OnEditMouseDown(this, button, shift, x, y);
+        self->prevIndex_ = self->nowIndex_;
+        self->nowIndex_ = row;
+        if (self->OnEditMouseDown) self->OnEditMouseDown(self, button, shift, x, y);
     };
     return edit;
 }
 
-void TMyPEQTable::BuildRow(int row) {
+TMyPEQTable::TRow& TMyPEQTable::Row(int row) const {
+    TRow& r = rows_.at(static_cast<size_t>(row));
+    if (r.Number) return r;
+    BuildRow(row);
+    // A shown row made outside the layout takes its place at once.
+    if (row < channelNumber_ && !layingOut_ && !IsLoading()) {
+        auto* self = const_cast<TMyPEQTable*>(this);
+        const int titleSpace = titleVisable_ ? kTitleHeight : 0;
+        self->PlaceRow(row, (Width() - 68) / 5,
+                       (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_, titleSpace);
+    }
+    return r;
+}
+
+void TMyPEQTable::BuildRow(int row) const {
+    auto* self = const_cast<TMyPEQTable*>(this);
     TRow& r = rows_[static_cast<size_t>(row)];
-    r.Number = new TRzLabel(this);
+    r.Number = new TRzLabel(self);
     r.Number->SetAutoSize(false);
     r.Number->SetAlignment(taCenter);
     r.Number->SetTransparent(true);
@@ -152,37 +178,49 @@ void TMyPEQTable::BuildRow(int row) {
                                : BandColor(row);
     r.Number->Font()->SetColor(colour);
     r.Number->SetCaption(std::to_string(row + 1));
-    r.Number->SetParent(this);
+    r.Number->SetParent(self);
 
-    r.Freq =
-        NewEdit(row, kind_.FreqTextIsOneKHz ? FormatBandFreqText(1000.0) : std::to_string(row));
-    r.Q = NewEdit(row, FormatQText(0));
-    r.Gain = NewEdit(row, FormatBandGainText(0));
-    auto entered = [this](TEdit* edit, void (TMyPEQTable::*step)(int)) {
-        edit->OnExit = [this, edit, step](TObject*) { (this->*step)(edit->Tag()); };
-        edit->OnKeyDown = [this, step](TObject* sender, uint16_t& key, TShiftState) {
-            EditKeyDown(sender, key, step);
+    r.Freq = NewEdit(row, r.FreqText);
+    r.Q = NewEdit(row, r.QText);
+    r.Gain = NewEdit(row, r.GainText);
+    auto entered = [self](TEdit* edit, void (TMyPEQTable::*step)(int)) {
+        edit->OnExit = [self, edit, step](TObject*) { (self->*step)(edit->Tag()); };
+        edit->OnKeyDown = [self, step](TObject* sender, uint16_t& key, TShiftState) {
+            self->EditKeyDown(sender, key, step);
         };
     };
     entered(r.Freq, &TMyPEQTable::FreqEntered);
     entered(r.Q, &TMyPEQTable::QEntered);
     entered(r.Gain, &TMyPEQTable::GainEntered);
 
-    r.Type = new TRzComboBox(this);
+    r.Type = new TRzComboBox(self);
     r.Type->SetTag(row);
     r.Type->SetStyle(csDropDownList);
-    r.Type->SetParent(this);
-    r.Type->OnChange = [this, row](TObject*) { TypeChanged(row); };
-    r.Type->OnMouseWheel = [this](TObject* sender, TShiftState shift, int delta, TPoint pos,
+    r.Type->SetParent(self);
+    if (editBackApplied_) r.Type->SetColor(editBackColor_);
+    FillTypeList(r);
+    r.Type->SetItemIndex(r.TypeIndex);
+    r.Type->OnChange = [self, row](TObject*) { self->TypeChanged(row); };
+    r.Type->OnMouseWheel = [self](TObject* sender, TShiftState shift, int delta, TPoint pos,
                                   bool& handled) {
-        if (OnPeqTypeMouseWheel) OnPeqTypeMouseWheel(sender, shift, delta, pos, handled);
+        if (self->OnPeqTypeMouseWheel)
+            self->OnPeqTypeMouseWheel(sender, shift, delta, pos, handled);
     };
 
-    r.Bypass = new TRzButton(this);
+    r.Bypass = new TRzButton(self);
     r.Bypass->SetTag(row);
     r.Bypass->SetThemeAware(false);
-    r.Bypass->SetParent(this);
-    r.Bypass->OnClick = [this, row](TObject*) { BypassClicked(row); };
+    r.Bypass->SetParent(self);
+    r.Bypass->SetCaption(bypassText_);
+    if (bypassBackApplied_) r.Bypass->SetColor(bypassBackColor_);
+    r.Bypass->OnClick = [self, row](TObject*) { self->BypassClicked(row); };
+
+    // Hidden until the layout places it; a row past the band count stays out of the way.
+    TControl* parts[] = {r.Number, r.Freq, r.Q, r.Gain, r.Type, r.Bypass};
+    for (TControl* c : parts) {
+        c->SetVisible(false);
+        c->SetTop(kHiddenTop);
+    }
 }
 
 void TMyPEQTable::EditKeyDown(TObject* sender, uint16_t& key, void (TMyPEQTable::*entered)(int)) {
@@ -190,13 +228,9 @@ void TMyPEQTable::EditKeyDown(TObject* sender, uint16_t& key, void (TMyPEQTable:
     (this->*entered)(static_cast<TComponent*>(sender)->Tag());
 }
 
-void TMyPEQTable::CreateWnd() {
-    for (size_t i = 0; i < typeNames_.size(); ++i) typeNames_[i] = std::string(EqTypeNames[i]);
-    bypassText_ = std::string(EqTypeNames[kTypeCount]);
-    ChangeLanguage();
-}
+void TMyPEQTable::CreateWnd() { ChangeLanguage(); }
 
-void TMyPEQTable::FillTypeList(TRow& r) {
+void TMyPEQTable::FillTypeList(TRow& r) const {
     // Exactly the five names, whatever the list held; the row keeps its type.
     int type = r.Type->ItemIndex();
     if (type < 0) type = 0;
@@ -208,6 +242,7 @@ void TMyPEQTable::FillTypeList(TRow& r) {
 
 void TMyPEQTable::ChangeLanguage() {
     for (TRow& r : rows_) {
+        if (!r.Number) continue;  // takes the texts when it is made
         FillTypeList(r);
         r.Bypass->SetCaption(bypassText_);
     }
@@ -237,14 +272,16 @@ void TMyPEQTable::LayoutRows(bool force) {
     if (!force && Width() == laidOutWidth_ && Height() == laidOutHeight_) return;
     laidOutWidth_ = Width();
     laidOutHeight_ = Height();
+    layingOut_ = true;
     // The normal text colour is whatever the owner left on row 0, unless row 0 is the one
     // shown green just now.
-    if (highlighted_ != 0) normalColor_ = rows_[0].Freq->Font()->Color();
+    if (highlighted_ != 0) normalColor_ = Row(0).Freq->Font()->Color();
     const int titleSpace = titleVisable_ ? kTitleHeight : 0;
     const int unit = (Width() - 68) / 5;
     const int rowHeight = (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_;
     PlaceTitles(unit, rowHeight);
     for (int row = 0; row < kind_.Rows; ++row) PlaceRow(row, unit, rowHeight, titleSpace);
+    layingOut_ = false;
 }
 
 void TMyPEQTable::PlaceTitles(int unit, int rowHeight) {
@@ -256,9 +293,10 @@ void TMyPEQTable::PlaceTitles(int unit, int rowHeight) {
 }
 
 void TMyPEQTable::PlaceRow(int row, int unit, int rowHeight, int titleSpace) {
-    TRow& r = rows_[static_cast<size_t>(row)];
-    TControl* parts[] = {r.Number, r.Freq, r.Q, r.Gain, r.Type, r.Bypass};
     const bool shown = row < channelNumber_;
+    if (!shown && !RowBuilt(row)) return;
+    TRow& r = Row(row);
+    TControl* parts[] = {r.Number, r.Freq, r.Q, r.Gain, r.Type, r.Bypass};
     for (TControl* c : parts) c->SetVisible(shown);
     if (!shown) {
         for (TControl* c : parts) c->SetTop(kHiddenTop);
@@ -292,23 +330,29 @@ double TMyPEQTable::PosToGain(int position) const {
 void TMyPEQTable::StoreFreq(int band, double hz) {
     TRow& r = rows_[static_cast<size_t>(band)];
     r.FreqPos = FreqToPosition(hz);
-    r.Freq->SetText(FormatBandFreqText(PositionToFreq(r.FreqPos)));
+    r.FreqText = FormatBandFreqText(PositionToFreq(r.FreqPos));
+    if (r.Freq) r.Freq->SetText(r.FreqText);
 }
 
 void TMyPEQTable::StoreGain(int band, int position, const std::string& text) {
     TRow& r = rows_[static_cast<size_t>(band)];
     r.GainPos = position;
-    r.Gain->SetText(text);
+    r.GainText = text;
+    if (r.Gain) r.Gain->SetText(text);
 }
 
 void TMyPEQTable::StoreQ(int band, double qStep) {
     TRow& r = rows_[static_cast<size_t>(band)];
     r.QPos = static_cast<int>(std::clamp(std::isnan(qStep) ? 0.0 : qStep, -1e9, 1e9));
-    r.Q->SetText(FormatQText(r.QPos));
+    r.QText = FormatQText(r.QPos);
+    if (r.Q) r.Q->SetText(r.QText);
 }
 
 void TMyPEQTable::StoreType(int band, int type) {
-    if (type >= 0 && type < kTypeCount) rows_[static_cast<size_t>(band)].Type->SetItemIndex(type);
+    if (type < 0 || type >= kTypeCount) return;
+    TRow& r = rows_[static_cast<size_t>(band)];
+    r.TypeIndex = type;
+    if (r.Type) r.Type->SetItemIndex(type);
 }
 
 void TMyPEQTable::StoreRow(int band, double freqHz, double qStep, int gainPosition,
@@ -372,7 +416,9 @@ double TMyPEQTable::GetQValue(int band) const {
 }
 
 int TMyPEQTable::GetTypeValue(int band) const {
-    return IsRow(band) ? rows_[static_cast<size_t>(band)].Type->ItemIndex() : 0;
+    if (!IsRow(band)) return 0;
+    const TRow& r = rows_[static_cast<size_t>(band)];
+    return r.Type ? r.Type->ItemIndex() : r.TypeIndex;
 }
 
 bool TMyPEQTable::GetBypassValue(int band) const {
@@ -386,7 +432,7 @@ void TMyPEQTable::Change() {
     // owner's window is not there to hear it yet.
     if (!OnChange || IsLoading()) return;
     for (int row = 0; row < channelNumber_; ++row) {
-        TRow& r = rows_[static_cast<size_t>(row)];
+        TRow& r = Row(row);
         r.Bypass->SetColor(r.Bypassed ? kBypassedColor : bypassBackColor_);
     }
     OnChange(this);
@@ -399,7 +445,7 @@ void TMyPEQTable::TakeRow(int row) {
 }
 
 void TMyPEQTable::FreqEntered(int row) {
-    TRow& r = rows_[static_cast<size_t>(row)];
+    TRow& r = Row(row);
     std::string t = r.Freq->Text();
     DropSuffix(t, {"HZ", "Hz", "hZ", "hz"}, 2);
     bool kHz = false;
@@ -417,7 +463,7 @@ void TMyPEQTable::FreqEntered(int row) {
 }
 
 void TMyPEQTable::QEntered(int row) {
-    TRow& r = rows_[static_cast<size_t>(row)];
+    TRow& r = Row(row);
     const std::string t = r.Q->Text();
     double value = 0;
     // Only the text "0" is refused; any other way of writing nothing takes the lowest Q.
@@ -433,7 +479,7 @@ void TMyPEQTable::QEntered(int row) {
 }
 
 void TMyPEQTable::GainEntered(int row) {
-    TRow& r = rows_[static_cast<size_t>(row)];
+    TRow& r = Row(row);
     double value = 0;
     if (ReadGainText(r.Gain->Text(), value)) {
         value = std::clamp(value, -kGainLimitDb, kGainLimitDb);
@@ -446,10 +492,14 @@ void TMyPEQTable::GainEntered(int row) {
     TakeRow(row);
 }
 
-void TMyPEQTable::TypeChanged(int row) { TakeRow(row); }
+void TMyPEQTable::TypeChanged(int row) {
+    TRow& r = Row(row);
+    if (r.Type->ItemIndex() >= 0) r.TypeIndex = r.Type->ItemIndex();
+    TakeRow(row);
+}
 
 void TMyPEQTable::BypassClicked(int row) {
-    TRow& r = rows_[static_cast<size_t>(row)];
+    TRow& r = Row(row);
     prevIndex_ = nowIndex_;
     nowIndex_ = row;
     r.Bypassed = !r.Bypassed;
@@ -461,7 +511,7 @@ void TMyPEQTable::BypassClicked(int row) {
 
 void TMyPEQTable::PaintRowText(int row, TColor colour) {
     if (row < 0 || row >= channelNumber_) return;
-    TRow& r = rows_[static_cast<size_t>(row)];
+    TRow& r = Row(row);
     r.Gain->Font()->SetColor(colour);
     r.Q->Font()->SetColor(colour);
     r.Freq->Font()->SetColor(colour);
@@ -528,7 +578,9 @@ void TMyPEQTable::SetLabelColor(TColor c) {
 void TMyPEQTable::SetEditBackColor(TColor c) {
     if (c == editBackColor_) return;
     editBackColor_ = c;
+    editBackApplied_ = true;
     for (TRow& r : rows_) {
+        if (!r.Number) continue;  // takes the colour when it is made
         r.Gain->SetColor(c);
         r.Q->SetColor(c);
         r.Freq->SetColor(c);
@@ -539,5 +591,7 @@ void TMyPEQTable::SetEditBackColor(TColor c) {
 void TMyPEQTable::SetBypassBackColor(TColor c) {
     if (c == bypassBackColor_) return;
     bypassBackColor_ = c;
-    for (TRow& r : rows_) r.Bypass->SetColor(c);
+    bypassBackApplied_ = true;
+    for (TRow& r : rows_)
+        if (r.Bypass) r.Bypass->SetColor(c);
 }

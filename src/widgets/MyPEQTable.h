@@ -98,12 +98,16 @@ class TMyPEQTable : public TRzGroupBox {
 
     // ---- the parts of a row, and its stored positions ----
     int RowCount() const { return kind_.Rows; }
-    TRzLabel* NumberLabel(int row) const { return rows_.at(row).Number; }
-    TEdit* FreqEdit(int row) const { return rows_.at(row).Freq; }
-    TEdit* QEdit(int row) const { return rows_.at(row).Q; }
-    TEdit* GainEdit(int row) const { return rows_.at(row).Gain; }
-    TRzComboBox* TypeList(int row) const { return rows_.at(row).Type; }
-    TRzButton* BypassButton(int row) const { return rows_.at(row).Bypass; }
+    // A row's controls are made when first needed: the rows past ChannelNumber are never shown
+    // and most tables show few of their rows.
+    TRzLabel* NumberLabel(int row) const { return Row(row).Number; }
+    TEdit* FreqEdit(int row) const { return Row(row).Freq; }
+    TEdit* QEdit(int row) const { return Row(row).Q; }
+    TEdit* GainEdit(int row) const { return Row(row).Gain; }
+    TRzComboBox* TypeList(int row) const { return Row(row).Type; }
+    TRzButton* BypassButton(int row) const { return Row(row).Bypass; }
+    // Whether the row's controls exist yet.
+    bool RowBuilt(int row) const { return rows_.at(static_cast<size_t>(row)).Number != nullptr; }
     TRzLabel* TitleLabel(int i) const { return titles_.at(i); }
     int FrequencyPosition(int row) const { return rows_.at(row).FreqPos; }
     int GainPosition(int row) const { return rows_.at(row).GainPos; }
@@ -148,13 +152,18 @@ class TMyPEQTable : public TRzGroupBox {
         int GainPos = 0;
         int QPos = 0;
         bool Bypassed = false;
+        // What the row shows, kept while its controls are not made yet.
+        int TypeIndex = 0;
+        std::string FreqText, QText, GainText;
     };
-    void BuildRow(int row);
-    TEdit* NewEdit(int row, const std::string& text);
+    // The row, its controls made first when they are not yet.
+    TRow& Row(int row) const;
+    void BuildRow(int row) const;
+    TEdit* NewEdit(int row, const std::string& text) const;
     // The type names and bypass text go in when the table's window exists, which on this
     // platform is as soon as the table does.
     void CreateWnd();
-    void FillTypeList(TRow& r);
+    void FillTypeList(TRow& r) const;
     void PlaceRow(int row, int unit, int rowHeight, int titleSpace);
     void PlaceTitles(int unit, int rowHeight);
     void PaintRowText(int row, TColor colour);
@@ -168,7 +177,7 @@ class TMyPEQTable : public TRzGroupBox {
     void BypassClicked(int row);
 
     TPeqTableKind kind_;
-    std::vector<TRow> rows_;
+    mutable std::vector<TRow> rows_;
     std::array<TRzLabel*, 6> titles_{};
     std::array<std::string, kTypeCount> typeNames_;
     std::string bypassText_;
@@ -179,6 +188,8 @@ class TMyPEQTable : public TRzGroupBox {
     TColor labelColor_ = 0;
     TColor editBackColor_ = 0;
     TColor bypassBackColor_ = 0;
+    bool editBackApplied_ = false;
+    bool bypassBackApplied_ = false;
     int nowIndex_ = 0;
     int prevIndex_ = 0;
     int highlighted_ = -1;  // the row shown green, -1 for none
@@ -186,4 +197,5 @@ class TMyPEQTable : public TRzGroupBox {
     int laidOutWidth_ = 0;
     int laidOutHeight_ = 0;
     bool built_ = false;
+    bool layingOut_ = false;
 };
