@@ -1,14 +1,18 @@
 // One band-gain slider step and one cut-filter handle drag step through the real main window,
 // offscreen: the handlers, the model storing the value and queueing its frame, the curve
-// recomputed and the view repainted.
+// recomputed and the view repainted. The drag steps through the shown window deliver the mouse
+// through the toolkit and run the event loop until the step is on the screen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "controls/gdiplus/AdvTrackBar.h"
+#include "platform/ui/WidgetSupport.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
 
@@ -89,6 +93,98 @@ void BM_LowCutHandleDragStep(benchmark::State& state) {
     main.reset();
 }
 BENCHMARK(BM_LowCutHandleDragStep)->Unit(benchmark::kMicrosecond);
+
+// The main window shown on the page of `tag`, as a user sees it.
+std::unique_ptr<TfmMain> ShowMainWindow(CountingLink& link, int tag) {
+    auto main = OpenMainWindow(link);
+    main->Show();
+    main->ShowPage(tag);
+    QApplication::processEvents();
+    return main;
+}
+
+// A mouse event on the page's group box at p (its client pixels), delivered by the toolkit.
+void SendMouse(QWidget* box, QEvent::Type type, QPoint p) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(p), QPointF(box->mapToGlobal(p)), button, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(box, &e);
+}
+
+// Where marker `index` of a view sits on its group box.
+QPoint MarkerOnBox(LMyFFTDraw* view, int index) {
+    const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
+    const TPoint at = view->GetBlockPos(index);
+    return {view->Left() + plot.Left + at.x, view->Top() + plot.Top + at.y};
+}
+
+// One step of a drag through the shown main window: the mouse move delivered to the page, the
+// band's handler storing and queueing it, the curve timer's redraw, and the event loop run until
+// the view's new pixels are painted.
+void DragStepShown(benchmark::State& state, int tag, const char* box, const char* viewName,
+                   int marker, void (TfmMain::*timer)(TObject*)) {
+    CountingLink link;
+    auto main = ShowMainWindow(link, tag);
+    auto* view = main->FindComponent<LMyFFTDraw>(viewName);
+    QWidget* page = WidgetOf(main->FindComponent<TControl>(box));
+    if (!view || !page || !view->Showing()) {
+        state.SkipWithError("the view is not shown");
+        return;
+    }
+    if (marker < kSectionLowCut) main->rzbEq1InAClick(main->FindComponent("rzbEq8InA"));
+    QApplication::processEvents();
+    const QPoint at = MarkerOnBox(view, marker);
+    SendMouse(page, QEvent::MouseButtonPress, at);
+    if (main->PickedBand != marker) {
+        state.SkipWithError("the marker was not picked");
+        return;
+    }
+    const int paintsBefore = view->CurveDrawCount();
+    int step = 0;
+    for (auto _ : state) {
+        step = step < 120 ? step + 3 : 0;
+        SendMouse(page, QEvent::MouseMove, at + QPoint(step, step / 6));
+        (main.get()->*timer)(nullptr);
+        QApplication::processEvents();
+    }
+    SendMouse(page, QEvent::MouseButtonRelease, at);
+    state.counters["frames"] = double(link.frames);
+    state.counters["curve_redraws"] = double(view->CurveDrawCount() - paintsBefore);
+    main->ComLink = nullptr;
+    main.reset();
+}
+
+void BM_BandDragStepShown(benchmark::State& state) {
+    DragStepShown(state, 0, "rzgFftInA", "fftDrawInA", 7, &TfmMain::tmMouseEqCurveTimer);
+}
+BENCHMARK(BM_BandDragStepShown)->Unit(benchmark::kMicrosecond);
+
+void BM_LowCutDragStepShown(benchmark::State& state) {
+    DragStepShown(state, 0, "rzgFftInA", "fftDrawInA", kSectionLowCut, &TfmMain::tmHpLpCurveTimer);
+}
+BENCHMARK(BM_LowCutDragStepShown)->Unit(benchmark::kMicrosecond);
+
+// Every curve of the window changed at once (a preset recalled): the nine EQ views and the
+// three gain views recomputed, and the shown page painted by the event loop.
+void BM_AllViewsChangedShown(benchmark::State& state) {
+    CountingLink link;
+    auto main = ShowMainWindow(link, 0);
+    int variant = 0;
+    for (auto _ : state) {
+        variant ^= 1;
+        for (int tag = 0; tag < 9; ++tag) {
+            auto* view = main->FindComponent<LMyFFTDraw>("fftDraw" + TfmMain::ChannelSuffix(tag));
+            main->Plots[tag]->Section(0)->SetParameter(variant ? 3 : -3, 200, 1, kSectionPeak);
+            main->Plots[tag]->DrawSumCurve(tag);
+            if (view) view->UpdateCurvePage();
+        }
+        main->RefreshGainViews();
+        QApplication::processEvents();
+    }
+    main->ComLink = nullptr;
+    main.reset();
+}
+BENCHMARK(BM_AllViewsChangedShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
