@@ -405,6 +405,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     // The view, or a panel it lies on, is hidden (a page of the window not shown now): its
     // pages are brought up to date when it is painted, not at every change.
     bool OnHiddenPanel() const;
+    // Draws what was kept back while hidden.
+    void CatchUp();
     bool LayoutOnce();
     void DrawGridLayer();
     void DrawGrid(TCanvas* c);

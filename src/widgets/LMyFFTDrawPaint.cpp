@@ -34,8 +34,24 @@ void TPaintPage::ClearPage(TColor colour) {
 
 void TPaintPage::SetPageFont(const TFont& font) { Canvas()->SetFont(font); }
 
-TPaintPage& LMyFFTDraw::Page(PageId page) { return pages_[static_cast<size_t>(page)]; }
-const TPaintPage& LMyFFTDraw::Page(PageId page) const { return pages_[static_cast<size_t>(page)]; }
+// A page looked at is brought up to date, whether or not its panel shows.
+TPaintPage& LMyFFTDraw::Page(PageId page) {
+    CatchUp();
+    return pages_[static_cast<size_t>(page)];
+}
+const TPaintPage& LMyFFTDraw::Page(PageId page) const {
+    const_cast<LMyFFTDraw*>(this)->CatchUp();
+    return pages_[static_cast<size_t>(page)];
+}
+
+void LMyFFTDraw::CatchUp() {
+    if (!deferred_ || painting_) return;
+    painting_ = true;
+    DrawAllPlots();
+    if (overlaysDirty_) ComposePlotPage();
+    painting_ = false;
+    deferred_ = false;
+}
 
 namespace {
 
@@ -241,7 +257,7 @@ void LMyFFTDraw::UpdatePaintPage(PageId page) {
         else
             ComposePlotPage();
     }
-    TPaintPage& p = Page(page);
+    TPaintPage& p = pages_[static_cast<size_t>(page)];
     if (!p.changed) return;
     p.changed = false;
     // The plot page covers the coordinates where they overlap.

@@ -479,7 +479,12 @@ bool Plot::UpdateTotalInPlace() {
 }
 
 void Plot::SumSections() {
-    if (UpdateTotalInPlace()) return;
+    // With one or two curves in the channel a fresh sum costs no more than the difference, and
+    // it is exact: a view showing another's total copied in shows it bit for bit.
+    int curves = 0;
+    for (int j = 0; j < kSectionTotal; ++j)
+        curves += sections_[static_cast<size_t>(j)].IsFlat() ? 0 : 1;
+    if (curves > 2 && UpdateTotalInPlace()) return;
     FilterSection& total = sections_[kSectionTotal];
     total.SetResponseSum(std::span<const FilterSection>(sections_).first(kSectionTotal));
     for (int j = 0; j < kSectionTotal; ++j)

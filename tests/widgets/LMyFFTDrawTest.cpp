@@ -764,3 +764,42 @@ TEST_F(CurveView, ZoomWithoutMouseControlDrawsNothingAndKeepsTheRanges) {
 }
 
 }  // namespace
+
+// A view on a hidden panel (a page of the window not shown) draws nothing while its curves and
+// markers change; shown again, it paints what they are now.
+TEST_F(CurveView, AViewOnAHiddenPanelCatchesUpWhenShown) {
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(0, 0, 1060, 260);
+    view->SetParent(panel);
+    // Whether the total curve's colour shows within a pixel of a plot-page point on the screen.
+    auto totalNear = [this](int px, int py) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (ScreenAt(px + dx, py + dy) == TColor(SumCurveColorTable[0])) return true;
+        return false;
+    };
+    PeakTotal(6);
+    Shot();
+    ASSERT_TRUE(totalNear(X(1000), Y(6)));
+    panel->Hide();
+    QApplication::processEvents();
+    const int curves = view->CurveDrawCount();
+    plot->Section(0)->SetParameter(-6, 1000, 1.41, kSectionPeak);
+    plot->PlaceBandMarker(0, -6, kMarkerCircle);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    EXPECT_EQ(view->CurveDrawCount(), curves);
+    panel->Show();
+    Shot();
+    EXPECT_GT(view->CurveDrawCount(), curves);
+    // Beside the band's marker: the new curve shows, its mirror image of before does not.
+    const int i = 2625 - 80;
+    const double db = plot->Section(kSectionTotal)->GetResponse()[i];
+    ASSERT_LT(db, -2);
+    const int x = static_cast<int>(view->ScreenX(i));
+    EXPECT_TRUE(totalNear(x, static_cast<int>(view->ScreenY(db))));
+    EXPECT_FALSE(totalNear(x, static_cast<int>(view->ScreenY(-db))));
+    EXPECT_EQ(view->GetBlockPos(0).y, Y(-6));
+}

@@ -5,14 +5,12 @@
 
 #include <cmath>
 
-#include "TestWidget.h"
 #include "BandTableFixture.h"
 #include "TestWidget.h"
 #include "link/Ldefine.h"
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 #include "widgets/MyPEQGain.h"
-#include "TestWidget.h"
 
 namespace {
 
@@ -500,6 +498,46 @@ TEST_F(MyPEQGainTest, AStoredTableLoadsWithItsBandsAndBindsItsEvents) {
     form->Show();
     QApplication::processEvents();
     SaveShot(Shot(t), "peq_table");
+}
+
+// A stored table makes only the rows it shows; a row made later, after its band was set while
+// it had no controls, shows what was set, with the table's colours and type names.
+TEST_F(MyPEQGainTest, RowsPastTheBandCountAreMadeWhenNeededAndShowWhatWasSet) {
+    form->ReadDescriptionText(
+        "object fmProbe: TForm\n"
+        "  object peqPeqInA: TMyPEQGain\n"
+        "    Left = 8\n    Top = 8\n    Width = 520\n    Height = 530\n"
+        "    ChannelNumber = 6\n"
+        "    EditBackColor = clWhite\n    BypassBackColor = clSilver\n"
+        "  end\n"
+        "end\n",
+        "Fprobe.form");
+    auto* t = form->FindComponent<TMyPEQGain>("peqPeqInA");
+    ASSERT_NE(t, nullptr);
+    for (int row = 0; row < 6; ++row) EXPECT_TRUE(t->RowBuilt(row)) << row;
+    for (int row = 6; row < t->RowCount(); ++row) EXPECT_FALSE(t->RowBuilt(row)) << row;
+    t->SetEqTypeString("Glocke", 0);
+    t->ChangeLanguage();
+    t->SetEqParamValue(9, 2000, 30, 4.5, 2, true);
+    EXPECT_FALSE(t->RowBuilt(9));
+    EXPECT_EQ(t->GetTypeValue(9), 2);
+    EXPECT_DOUBLE_EQ(t->GetGainValue(9), 4.5);
+    t->SetChannelNumber(12);
+    ASSERT_TRUE(t->RowBuilt(9));
+    EXPECT_TRUE(t->FreqEdit(9)->Visible());
+    EXPECT_EQ(t->FreqEdit(9)->Text(), FormatBandFreqText(t->GetFreqValue(9)));
+    EXPECT_EQ(t->GainEdit(9)->Text(), FormatBandGainText(4.5));
+    EXPECT_EQ(t->QEdit(9)->Text(), FormatQText(30));
+    EXPECT_EQ(t->TypeList(9)->ItemIndex(), 2);
+    EXPECT_EQ(t->TypeList(9)->Items()->Get(0), "Glocke");
+    EXPECT_EQ(t->FreqEdit(9)->Color(), clWhite);
+    EXPECT_EQ(t->BypassButton(9)->Color(), clSilver);
+    EXPECT_TRUE(t->GetBypassValue(9));
+    EXPECT_EQ(t->NumberLabel(9)->Top(),
+              t->NumberLabel(8)->Top() + (t->NumberLabel(8)->Top() - t->NumberLabel(7)->Top()));
+    // Asked for directly, a row past the band count is made, hidden.
+    EXPECT_FALSE(t->FreqEdit(30)->Visible());
+    EXPECT_EQ(t->TypeList(30)->Items()->Count(), 5);
 }
 
 }  // namespace
