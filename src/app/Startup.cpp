@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -102,9 +103,16 @@ int ProgramMain(int argc, char** argv) {
         DrawingLayer() { GdiplusLayerStartup(); }
         ~DrawingLayer() { GdiplusLayerShutdown(); }
     } drawingLayer;
-    // A copy already running is brought to the front and this one ends without a window.
+    // A copy already running for this user on this display is brought to the front and this
+    // one ends without a window, as a second start of a desktop program does. Only a copy that
+    // did not take the request leaves nothing to see; whoever started this from a terminal
+    // hears of it there.
     TSingleInstance instance(InstanceKey());
-    if (!instance.Acquire()) return 0;
+    if (!instance.Acquire()) {
+        if (!instance.Reached())
+            std::fprintf(stderr, "rv350edit: already running on this display, not answering\n");
+        return 0;
+    }
     return RunProgram(app, [&instance](TApplication& a) {
         CreateApplicationForms(a);
         instance.SetWindow(a.MainForm());

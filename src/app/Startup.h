@@ -13,8 +13,9 @@ void CreateApplicationForms(TApplication& app);
 // exception while creating (a broken window description) or one that escapes the loop is shown
 // in the exception box and the program ends cleanly with exit code 1.
 int RunProgram(TApplication& app, const std::function<void(TApplication&)>& create);
-// The key of the single-instance lock: RV350_INSTANCE_KEY when set (so tests that start the
-// program side by side do not meet each other), else "rv350edit".
+// The key of the single-instance lock, which holds per user and display session:
+// RV350_INSTANCE_KEY when set (so tests that start the program side by side do not meet each
+// other), else "rv350edit".
 std::string InstanceKey();
 // The whole program: set-up, a second start handing over to the first, the windows, the
 // message loop. Returns the exit code.

@@ -110,9 +110,13 @@ class TFormWindow : public QWidget {
         return QWidget::event(e);
     }
     void closeEvent(QCloseEvent* e) override {
-        // The form decides and hides itself; the toolkit never closes it behind its back.
+        // The form decides and hides itself; the toolkit never closes it behind its back. A
+        // window without a system menu offers no way to close it, so a window manager's
+        // request (a key, a task bar) is refused too: only its owner's code removes it.
         e->ignore();
-        if (form_ && !form_->InputBlocked()) form_->Close();
+        if (!form_ || form_->InputBlocked()) return;
+        if ((form_->BorderIcons() & (1u << biSystemMenu)) == 0) return;
+        form_->Close();
     }
     void showEvent(QShowEvent* e) override {
         if (form_) form_->PlaceOnShow();

@@ -198,7 +198,7 @@ void TfmNetwork::FinishTry(int result) {
 void TfmNetwork::ReportLinkBroken() {
     ScanResult = 0;
     tmLinkBroken.SetEnabled(true);
-    if (fmProcess) fmProcess->Close();
+    if (fmProcess) fmProcess->Finish();
 }
 
 void TfmNetwork::tmLinkBrokenTimer(void*) {

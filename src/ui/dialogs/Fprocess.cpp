@@ -21,3 +21,9 @@ TfmProcess::TfmProcess(TComponent* owner) : TForm(owner) {
 void TfmProcess::FormShow(TObject*) {
     if (fmMain) SetCaption(fmMain->GetLanguageText("SID_PROCESS"));
 }
+
+void TfmProcess::Finish() {
+    if (!Visible()) return;
+    Close();
+    Hide();
+}

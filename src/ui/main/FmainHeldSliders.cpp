@@ -87,13 +87,13 @@ void TfmMain::ReleaseHeldSliderKeys() {
 }
 
 void TfmMain::SetWorkingStatus(int status) {
-    static const char* const kStatusKeys[3] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
-    std::string text = GetLanguageText("SID_WORK_STATUS") + " : ";
-    if (status >= 0 && status <= 2) text += GetLanguageText(kStatusKeys[status]);
+    std::string text = WorkingStatusText(status);
+    if (text.empty()) text = GetLanguageText("SID_WORK_STATUS") + " : ";
     if (lbWorkingStatus) lbWorkingStatus->SetCaption(text);
     UnitControl->StoreWorkingStatus(static_cast<uint16_t>(status));
-    SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdWorkingStatus, static_cast<uint32_t>(status)), 1);
-    // The unit rewrites its memory before it answers.
+    // The unit rewrites its memory before it answers. The link's worker starts waiting as soon
+    // as the frame is out, with the time-out it has then: the long one must be in place first.
     SetLinkTimeout(kWorkingStatusTimeoutMs);
     SetLinkCheckLimit(kWorkingStatusCheckLimit);
+    SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdWorkingStatus, static_cast<uint32_t>(status)), 1);
 }

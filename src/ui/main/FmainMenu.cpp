@@ -152,11 +152,8 @@ void TfmMain::MemorizeClick(TObject* Sender) {
     for (int i = 0; i < 3; ++i)
         if (items[i]) items[i]->SetChecked(i == status);
     if (status < 0 || status > 2) return;
-    if (lbWorkingStatus) lbWorkingStatus->SetCaption(WorkingStatusText(status));
-    UnitControl->StoreWorkingStatus(static_cast<uint16_t>(status));
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdWorkingStatus,
-                       static_cast<uint32_t>(status)),
-            0);
+    // The unit rewrites its memory before it answers: the one path that allows for it.
+    SetWorkingStatus(status);
 }
 
 void TfmMain::WorkingStatusHelpClick(TObject*) {

@@ -172,7 +172,7 @@ void TfmMain::RouteLevels(uint8_t, const std::vector<uint8_t>& payload) {
     if (PresetLoadWait == kPresetLoadWaitDone) {
         tmPolling.SetEnabled(true);
         PresetLoadWait = 0;
-        if (fmProcess) fmProcess->Close();
+        if (fmProcess) fmProcess->Finish();
     }
 }
 

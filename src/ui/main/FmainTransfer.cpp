@@ -189,7 +189,7 @@ void TfmMain::OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payl
     while (UploadSlot <= kRecordCount && !UnitControl->IsSlotUsed(UploadSlot - 1)) ++UploadSlot;
     if (UploadSlot > kRecordCount) {
         tmPolling.SetEnabled(true);
-        if (fmProcess) fmProcess->Close();
+        if (fmProcess) fmProcess->Finish();
         tmUpload.SetEnabled(true);
         return;
     }
@@ -285,7 +285,7 @@ void TfmMain::AbandonTransfers() {
     if (Downloading) DownloadRecord = kRecordCount + 1;
     Downloading = false;
     if (fmProcess && fmProcess->Visible()) {
-        fmProcess->Close();
+        fmProcess->Finish();
         fmProcess->StatusBar->SetSimpleText("");
     }
     SetEnabled(true);

@@ -88,7 +88,7 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
     }
     if (Connect) Connect->SetEnabled(true);
     tmPolling.SetEnabled(true);
-    if (fmProcess) fmProcess->Close();
+    if (fmProcess) fmProcess->Finish();
 }
 
 void TfmMain::OnAckReply(uint8_t) {
@@ -116,7 +116,7 @@ void TfmMain::OnAckReply(uint8_t) {
             tmPolling.SetEnabled(true);
             if (fmProcess) {
                 fmProcess->ProgressBar->SetPosition(fmProcess->ProgressBar->Max());
-                fmProcess->Close();
+                fmProcess->Finish();
             }
             tmInLevelDet.SetEnabled(true);
             tmCheckSn.SetEnabled(true);

@@ -408,16 +408,29 @@ TEST_F(FmainRefresh, MicBStaysChosenAcrossAPageChange) {
     EXPECT_FALSE(C<TControl>("rzgFftInA")->Visible());
 }
 
+// Each item takes the same path as the unit-side status change: forced onto the queue, and the
+// link given the time the unit needs to rewrite its memory before it answers.
 TEST_F(FmainRefresh, WorkingStatusItemsTickOneAndTellTheUnit) {
+    const char* const kItems[3] = {"Memorize", "Forget", "U01"};
     Attach();
-    C<TMenuItem>("Forget")->Click();
-    EXPECT_TRUE(C<TMenuItem>("Forget")->Checked());
-    EXPECT_FALSE(C<TMenuItem>("Memorize")->Checked());
-    EXPECT_FALSE(C<TMenuItem>("U01")->Checked());
-    EXPECT_EQ(main_->UnitControl->GetWorkingStatus(), 1);
-    EXPECT_EQ(Caption("lbWorkingStatus"), main_->WorkingStatusText(1));
-    ASSERT_EQ(link_.enqueued.size(), 1u);
-    EXPECT_EQ(CodeOf(link_.enqueued[0]), kCmdWorkingStatus);
+    for (int status : {1, 2, 0}) {
+        SCOPED_TRACE(kItems[status]);
+        link_.enqueued.clear();
+        link_.forced.clear();
+        link_.SetTimeout(kDefaultLinkTimeoutMs);
+        main_->LinkCheckLimit = 5;
+        C<TMenuItem>(kItems[status])->Click();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(C<TMenuItem>(kItems[i])->Checked(), i == status);
+        EXPECT_EQ(main_->UnitControl->GetWorkingStatus(), status);
+        EXPECT_EQ(Caption("lbWorkingStatus"), main_->WorkingStatusText(status));
+        ASSERT_EQ(link_.enqueued.size(), 1u);
+        EXPECT_EQ(link_.enqueued[0], CM_MCS_CMD(static_cast<uint8_t>(main_->DeviceAddress),
+                                                kCmdWorkingStatus, static_cast<uint32_t>(status))
+                                         .Pack(kPackFrame));
+        EXPECT_TRUE(link_.forced[0]);
+        EXPECT_EQ(link_.Timeout(), 10000u);
+        EXPECT_EQ(main_->LinkCheckLimit, 15);
+    }
 }
 
 TEST_F(FmainRefresh, FactoryDefaultWhileNotConnectedAsksToConnectFirst) {
