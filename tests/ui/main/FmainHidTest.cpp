@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,7 @@
 
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "link/FakeHidTree.h"
 #include "link/Hid.h"
 #include "link/HidDescriptors.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fprocess.h"
 #include "ui/main/Fmain.h"
 #include "ui/main/HidCtlComponent.h"
 
@@ -499,5 +502,73 @@ TEST_F(FmainHid, UnpluggingTheUnitClosesTheWindowsUsbLinkThroughItsLinkBrokenTim
     EXPECT_EQ(unit.FrameCount(), received);
 
     network.reset();
+    fmMain = nullptr;
+}
+
+// An upload the unit stops answering part way over USB ends as over the other links: the link is
+// given up after a bounded wait, the progress window goes before the discovery dialog comes
+// back with its broken-link message, and the main window takes input again. The progress
+// window is shown with a loop of its own, as the program shows it; time runs on the manual
+// clock, moved on from inside that loop.
+TEST_F(FmainHid, AnUploadTheUnitStopsAnsweringEndsWithTheDiscoveryDialogAndAUsableWindow) {
+    tree.Add(0, Unit());
+    TSimUnit unit;
+    unit.StoreSlot(3, DefaultUnitImage);
+    TSimHidBridge bridge(unit, tree.Master(0));
+    Create();
+    fmMain = form.get();
+    auto network = std::make_unique<TfmNetwork>(nullptr);
+    fmNetwork = network.get();
+    auto process = std::make_unique<TfmProcess>(nullptr);
+    fmProcess = process.get();
+    std::vector<bool> progressAboveDiscovery;
+    form->ShowModalForm = [&](TForm* f) {
+        if (f == fmProcess) {
+            f->ShowModal();
+            return;
+        }
+        progressAboveDiscovery.push_back(fmProcess->Visible());
+        f->Show();
+    };
+    form->Show();
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    form->DeviceAddress = 1;
+    form->LastScanAddress = 1;
+    form->OpenUsbLink();
+    ASSERT_TRUE(Pump([&] { return form->Linked && form->tmInLevelDet.Enabled(); }));
+    ASSERT_TRUE(Pump([&] { return unit.FramesWithCode(kCmdReadBlock).size() == 32u; }));
+    Linger(100);
+
+    TSimFaults faults;
+    for (int code = 0; code < 256; ++code)
+        if (code != CM_MCS_READ_EEPROM::kCode)
+            faults.SilentCodes.insert(static_cast<uint8_t>(code));
+    unit.SetFaults(faults);
+    bool progressSeen = false, closedEarly = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        time.Timers().Advance(100);
+        if (fmProcess->Visible()) progressSeen = true;
+        if (progressSeen && !fmProcess->Visible() && form->Connected) closedEarly = true;
+    });
+    QTimer::singleShot(0, [&] {
+        driver.start(1);
+        form->UploadPresets();
+    });
+    ASSERT_TRUE(
+        Pump([&] { return progressSeen && !form->Connected && !fmProcess->Visible(); }, 60000));
+    driver.stop();
+
+    EXPECT_FALSE(closedEarly);
+    EXPECT_EQ(progressAboveDiscovery, std::vector<bool>{false});
+    EXPECT_EQ(form->UsbLink.load(), nullptr);
+    EXPECT_TRUE(form->Enabled());
+    EXPECT_FALSE(fmProcess->Modal());
+    time.Timers().Advance(300);
+    ASSERT_TRUE(Pump([&] { return network->btnOK->Enabled(); }));
+    EXPECT_EQ(network->lblScan->Caption(), form->GetLanguageText("SID_LINK_BROKEN"));
+
+    network.reset();
+    process.reset();
     fmMain = nullptr;
 }

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HubFixture.h"
@@ -106,15 +105,7 @@ class UnitOnManualTime {
     }
 
     // Runs the GUI thread until pred holds (at most a minute of real time).
-    static bool Pump(const std::function<bool()>& pred) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (;;) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (pred()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    static bool Pump(const std::function<bool()>& pred) { return THubWindows::Pump(pred, 60000); }
 
     // The unit answers requests with these codes and no others.
     void AnswerOnly(std::initializer_list<uint8_t> codes) {
