@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasFontCache.h"
@@ -30,6 +31,19 @@ int MeasureLine(const QFontMetrics& fm, const QString& text, bool tabs) {
         if (i + 1 < parts.size()) x = (x / tab + 1) * tab;
     }
     return x;
+}
+
+// Tells a watcher of the lines that lose their ends or their lower part to the clip; a single
+// line may dip into the box's edge by a little of its own leading without losing ink.
+void ReportCutLines(const std::vector<Line>& lines, const QFontMetrics& fm, const TRect& rect,
+                    int total, bool tabs) {
+    for (const Line& line : lines) {
+        const int w = MeasureLine(fm, line.text, tabs);
+        if (w > rect.Width()) ReportCutText(line.text, w, rect.Width());
+    }
+    const int slack = lines.size() == 1 ? fm.height() / 4 : 0;
+    if (!lines.empty() && total > rect.Height() + slack)
+        ReportCutText(lines.back().text, total, rect.Height());
 }
 
 // "&x" underlines x, "&&" shows one "&", a lone "&" at the end shows nothing.
@@ -319,11 +333,13 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
             lines.push_back(para);
         }
     }
+    const int lineHeight = fm.height();
+    const int total = lineHeight * int(lines.size());
+    if (!(flags & (DT_CALCRECT | DT_NOCLIP)) && font_.Orientation() == 0)
+        ReportCutLines(lines, fm, rect, total, tabs);
     if (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
         for (auto& line : lines) Ellipsize(fm, line, std::max(0, width), flags, tabs);
 
-    const int lineHeight = fm.height();
-    const int total = lineHeight * int(lines.size());
     int widest = 0;
     for (auto& line : lines) widest = std::max(widest, MeasureLine(fm, line.text, tabs));
 

@@ -47,7 +47,9 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::SetCaption(const std::string& s) {
     caption_ = s;
     action_->setSeparator(IsLine());
-    action_->setText(QString::fromStdString(s));
+    // A separator keeps its "-" as the item's caption only: the toolkit would draw a separator's
+    // text as a section title beside the line.
+    action_->setText(IsLine() ? QString() : QString::fromStdString(s));
 }
 
 void TMenuItem::SetChecked(bool v) {

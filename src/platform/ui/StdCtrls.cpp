@@ -192,8 +192,9 @@ unsigned TLabel::DrawTextFlags() const {
     if (alignment_ == taRightJustify) flags |= DT_RIGHT;
     if (alignment_ == taCenter) flags |= DT_CENTER;
     if (!showAccelChar_) flags |= DT_NOPREFIX;
-    // A caption in a fixed box shows whole, condensed, rather than losing its ends.
-    if (!autoSize_ && !wordWrap_) flags |= DT_FITWIDTH;
+    // A caption in a fixed box shows whole, condensed, rather than losing its ends; so does a
+    // wrapping caption with no blank to wrap at.
+    if (!autoSize_) flags |= DT_FITWIDTH;
     return flags;
 }
 

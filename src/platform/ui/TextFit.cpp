@@ -5,11 +5,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -65,7 +67,21 @@ class TFitKeeper : public QObject {
     bool busy_ = false;
 };
 
+TCutTextWatcher& CutTextWatcher() {
+    static TCutTextWatcher watcher;
+    return watcher;
+}
+
 }  // namespace
+
+TCutTextWatcher SetCutTextWatcher(TCutTextWatcher watcher) {
+    std::swap(CutTextWatcher(), watcher);
+    return watcher;
+}
+
+void ReportCutText(const QString& text, int needed, int room) {
+    if (CutTextWatcher()) CutTextWatcher()({text.toStdString(), needed, room});
+}
 
 QFont FontFittingWidth(const QFont& f, const QString& text, int width) {
     QFont normal = f;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -350,6 +351,29 @@ TEST_F(StdCtrlsTest, MenuItemsCarryTheirStateAndClickWithTheItemAsSender) {
     EXPECT_EQ(file->Items(0), open);
     // The menu bar takes room above the client area.
     EXPECT_LT(form->ClientHeight(), 240);
+}
+
+TEST_F(StdCtrlsTest, AMenuSeparatorIsALineWithNoTextBesideIt) {
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    for (const char* caption : {"&Open", "-", "&Save"}) {
+        auto* item = new TMenuItem(form.get());
+        item->SetCaption(caption);
+        file->Add(item);
+    }
+    EXPECT_EQ(file->Items(1)->Caption(), "-");
+    // The same menu with the toolkit's own separator: the pictures must agree.
+    QMenu plain;
+    plain.addAction("&Open");
+    plain.addSeparator();
+    plain.addAction("&Save");
+    QMenu* ours = file->SubMenu();
+    ours->ensurePolished();
+    plain.ensurePolished();
+    ASSERT_EQ(ours->sizeHint(), plain.sizeHint());
+    ours->resize(ours->sizeHint());
+    plain.resize(plain.sizeHint());
+    EXPECT_EQ(ours->grab().toImage(), plain.grab().toImage());
 }
 
 TEST_F(StdCtrlsTest, MenusThatGoAwayAreForgottenByTheirUsers) {

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <string>
+#include <vector>
 
 #include "CanvasFixture.h"
 #include "TestWidget.h"
@@ -35,7 +37,7 @@ TEST_F(CanvasTest, FittingFontKeepsFittingTextsAndCondensesTheOthersDownToTheFlo
         bool fits;       // within the width once fitted
     } const kCases[] = {
         {natural + 10, false, true},   {natural, false, true},     {natural - 1, true, true},
-        {natural * 3 / 4, true, true}, {natural / 3, true, false}, {0, false, false},
+        {natural * 7 / 8, true, true}, {natural / 3, true, false}, {0, false, false},
     };
     for (const Case& c : kCases) {
         const QFont fit = FontFittingWidth(f, text, c.width);
@@ -99,6 +101,55 @@ TEST_F(CanvasTest, DrawTextFitOptionStillWrapsATextWithASpaceButNotOneWithout) {
         c->DrawText(k.text, r, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_FITWIDTH);
         EXPECT_EQ(r.Height(), k.lines * line) << k.text;
     }
+}
+
+TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
+    Make(200, 60);
+    c->Font()->SetName("Tahoma");
+    c->Font()->SetHeight(-11);
+    const std::string word = "HighShelf";
+    const int natural = c->TextWidth(word);
+    const int line = c->TextHeight("Ag");
+    std::vector<TCutText> heard;
+    SetCutTextWatcher([&](const TCutText& t) { heard.push_back(t); });
+    struct Case {
+        const char* what;
+        std::string text;
+        TRect box;
+        unsigned flags;
+        bool cut;
+    } const kCases[] = {
+        {"roomy", word, {0, 0, natural + 4, 20}, DT_SINGLELINE, false},
+        {"condensed to fit", word, {0, 0, natural * 7 / 8, 20}, DT_SINGLELINE | DT_FITWIDTH, false},
+        {"too narrow to condense",
+         word,
+         {0, 0, natural / 2, 20},
+         DT_SINGLELINE | DT_FITWIDTH,
+         true},
+        {"plain and narrow", word, {0, 0, natural - 4, 20}, DT_SINGLELINE, true},
+        {"unclipped", word, {0, 0, natural / 2, 20}, DT_SINGLELINE | DT_NOCLIP, false},
+        {"measured only", word, {0, 0, natural / 2, 20}, DT_SINGLELINE | DT_CALCRECT, false},
+        {"wrapped into two lines", "Reverb Time", {0, 0, natural, 2 * line}, DT_WORDBREAK, false},
+        {"wrapped below the box", "Reverb Time", {0, 0, natural, line}, DT_WORDBREAK, true},
+    };
+    for (const Case& k : kCases) {
+        heard.clear();
+        TRect r = k.box;
+        c->DrawText(k.text, r, k.flags);
+        EXPECT_EQ(!heard.empty(), k.cut) << k.what;
+    }
+    heard.clear();
+    TRect r{0, 0, natural / 2, 20};
+    c->DrawText(word, r, DT_SINGLELINE | DT_FITWIDTH);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Text, word);
+    EXPECT_EQ(heard[0].Room, natural / 2);
+    EXPECT_GT(heard[0].Needed, natural / 2);
+    EXPECT_LT(heard[0].Needed, natural);  // measured in the narrowest face allowed
+    SetCutTextWatcher(nullptr);
+    heard.clear();
+    c->DrawText(word, r, DT_SINGLELINE);
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(CanvasTest, EditKeepsItsTextFittedAsTextSizeAndFontChange) {
