@@ -13,6 +13,7 @@ Run from anywhere: python3 tools/fmain/gen_fmain.py
 
 import collections
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -274,7 +275,7 @@ def power(name, x, y, w, caption, tag=None, active=False, h=20):
 
 
 def demo(name, x, y, caption, tag):
-    c = C(name, "TVrDemoButton", Left=x, Top=y, Width=65, Height=17)
+    c = C(name, "TVrDemoButton", Left=x, Top=y, Width=64, Height=17)
     c.set("Color", R("clBlack"))
     c.set("Caption", caption)
     c.set("Tag", tag)
@@ -324,6 +325,10 @@ def updown(name, mn, mx, pos, x=0, y=0, visible=False, tag=None):
 SCALE = [("lbClip", "Clip", 33), ("lb12", "+12", 56), ("lb5", "+5", 80), ("lb0", "+0", 103),
          ("lbN5", "-5", 127), ("lbN15", "-15", 151), ("lbN25", "-25", 174), ("lbN40", "-40", 198),
          ("lbN60", "-60", 222)]
+
+
+# The meter scale sits between the curve view's right edge (18 + 1030) and the meter (1070).
+SCALE_LEFT = 1048
 
 
 def meter(name, x, y, h):
@@ -390,7 +395,7 @@ def param_group(word, x, w, title, h=GH, y=GT, image=True, tag=None, title_name=
         g.add(backing("rzs" + word, w, h))
     if title_name is not False:
         # Narrow groups take their title in the plain face, so it fits.
-        g.add(label(title_name or ("lb" + word), 2, 2, title, w=w - 4, centre=True, bold=w >= 56))
+        g.add(label(title_name or ("lb" + word), 1, 2, title, w=w - 2, centre=True, bold=w >= 56))
     return g
 
 
@@ -403,7 +408,20 @@ def fader_group(word, x, title, mx, pos=0, page=5, mn=0, tag=None, text="", w=56
         s.on("OnChange", change)
     for e, hnd in extra_events:
         s.on(e, hnd)
-    g.add(readout(readout_name or ("cvd" + word), 3, h - 28, w - 6, text))
+    g.add(readout(readout_name or ("cvd" + word), 1, h - 28, w - 2, text))
+    return g
+
+
+def two_line_title(g):
+    """A narrow fader whose title may take two lines ("Reverb Level"): the slider starts below
+    them."""
+    title = next(k for k in g.children if k.cls == "TLabel")
+    title.set("WordWrap", True)
+    title.set("Height", 28)
+    s = next(k for k in g.children if k.cls == "TAdvTrackBar")
+    d = dict(s.props)
+    s.set("Top", d["Top"] + 14)
+    s.set("Height", d["Height"] - 14)
     return g
 
 
@@ -452,7 +470,7 @@ def channel_curve_page(sfx, tag, title):
           .on("OnClick", "vrbEqShowAllInAClick"))
     p.add(meter("pbLevelBackup" + sfx, 1070, 30, 210))
     for word, cap, top in SCALE:
-        p.add(label(word + sfx, 1046, top, cap, w=22, color=DIM, height=-9))
+        p.add(label(word + sfx, SCALE_LEFT, top, cap, w=22, color=DIM, height=-9))
     return p
 
 
@@ -627,7 +645,7 @@ def music_page():
     for i, cap in enumerate(["Auto", "VOD", "BGM", "SPDIF", "COAX"]):
         inp.add(bmpbutton("rzbIn%d" % i, 3 + (i % 2) * 55, 20 + (i // 2) * 34, 52, 30, cap, tag=i,
                           group_index=1, down=i == 0).on("OnClick", "rzbIn0Click"))
-    inp.add(label("lbInSelectDigital", 64, 92, "Digital", w=50, color=DIM))
+    inp.add(label("lbInSelectDigital", 64, 92, "Digital", w=46, color=DIM))
     inp.add(backing("rzsInputDigital", 2, 60))
     dvd = fader_group("DvdGain", 0, "VOD", 100, 100, 5, tag=0, change="isDvdGainChange", h=GH, w=50)
     bgm = fader_group("BgmGain", 0, "BGM", 100, 100, 5, tag=1, change="isDvdGainChange", h=GH, w=50)
@@ -660,6 +678,21 @@ BAL = [("MicBal", "Mic", "isMicBalOut1Change", 100), ("MusicBal", "Music", "isMu
        ("EchoBal", "Echo", "isEchoBalOut1Change", 50), ("RvbBal", "Reverb", "isRvbBalOut1Change", 50)]
 
 
+# The output pages' band tables: their type lists just hold "HighShelf" and the four-character
+# Chinese type names.
+OUT_TABLE_WIDTH = 355
+
+
+def delay_with_distance(g):
+    """A delay group shows the distance above the time: its slider ends above both readouts, so
+    the thumb at 0 stays clear of them."""
+    s = next(k for k in g.children if k.cls == "TAdvTrackBar")
+    s.set("Height", GH - 52 - 24)
+
+
+DISTANCE_TOP = GH - 52  # the distance readout, just above the time readout
+
+
 def out_page(n):
     sfx = "Out%d" % n
     tag = n + 2
@@ -669,8 +702,8 @@ def out_page(n):
     p.page = sfx
     groups = []
     if n == 3:
-        eq = param_group("EqOut3", 0, 380, "PEQ", title_name="lbEqOut3", image=False)
-        eq.add(band_table("peqPeqOut3", 34, 22, 340, 5, tag))
+        eq = param_group("EqOut3", 0, OUT_TABLE_WIDTH + 38, "PEQ", title_name="lbEqOut3", image=False)
+        eq.add(band_table("peqPeqOut3", 34, 22, OUT_TABLE_WIDTH, 5, tag))
         band_buttons(eq, sfx, tag, x0=6, y0=22)
         par = group("rzgEqParamOut3", 4, 146, 372, 116)
         eq.add(par)
@@ -683,7 +716,7 @@ def out_page(n):
         for i, (word, title, mx, pos, pg, change) in enumerate(sliders):
             g = group("rzgEq%sOut3" % word, 2, 2 + i * 36, 364, 34)
             rzp.add(g)
-            g.add(label("lbEq%sNameOut3" % word, 4, 10, title, w=40))
+            g.add(label("lbEq%sNameOut3" % word, 4, 10, title, w=42))
             g.add(slider("isEq%sOut3" % word, 46, 4, 190, 26, mx, pos, pg, tag=tag, vertical=False)
                   .on("OnChange", change))
             if word == "Freq":
@@ -708,7 +741,7 @@ def out_page(n):
     else:
         kind = "panel"
         # Wide enough for a frequency of five figures and its unit in the band table.
-        eq = eq_group(sfx, tag, 0, 390, "PEQ", kind)
+        eq = eq_group(sfx, tag, 0, OUT_TABLE_WIDTH + 40, "PEQ", kind)
         groups += [eq, eq_param_group(sfx, tag, 0, "Param", framed=False)]
     # Delays.
     if n in (1, 4):
@@ -720,7 +753,8 @@ def out_page(n):
                                                 ("OnMouseDown", "isLDelayOut1MouseDown"),
                                                 ("OnMouseUp", "isLDelayOut1MouseUp")))
             g.set("Height", GH)
-            meter_edit = readout("cvd%sMeter%s" % (side, sfx), 3, GH - 50, 68, "", tag=dtag if n == 4 else None)
+            delay_with_distance(g)
+            meter_edit = readout("cvd%sMeter%s" % (side, sfx), 3, DISTANCE_TOP, 68, "", tag=dtag if n == 4 else None)
             g.add(meter_edit)
             groups.append(g)
     else:
@@ -729,21 +763,24 @@ def out_page(n):
                         w=74, extra_events=(("OnKeyDown", "isDelayOut2KeyDown"), ("OnKeyUp", "isDelayOut2KeyUp"),
                                             ("OnMouseDown", "isDelayOut2MouseDown"),
                                             ("OnMouseUp", "isDelayOut2MouseUp")))
-        g.add(readout("cvdMeter" + sfx, 3, GH - 50, 68, ""))
+        delay_with_distance(g)
+        g.add(readout("cvdMeter" + sfx, 3, DISTANCE_TOP, 68, ""))
         groups.append(g)
     if n == 3:
-        agc = param_group("AgcOut3", 0, 70, "AGC")
-        agc.add(C("edOut3Agc", "TEdit", Left=4, Top=110, Width=46, Height=21, MaxLength=5,
+        # Wide enough for " -10.0dB" whole.
+        agc = param_group("AgcOut3", 0, 76, "AGC")
+        agc.add(C("edOut3Agc", "TEdit", Left=4, Top=110, Width=54, Height=21, MaxLength=5,
                   Text="  +0.0dB", Tag=tag))
-        agc.add(C("udOut3Agc", "TUpDown", Left=50, Top=110, Width=16, Height=21, Min=-120, Max=0,
+        agc.add(C("udOut3Agc", "TUpDown", Left=58, Top=110, Width=16, Height=21, Min=-120, Max=0,
                   Position=0, Tag=tag).on("OnChangingEx", "udOut3AgcChangingEx"))
         agc.children[-2].on("OnExit", "edOut3AgcExit").on("OnKeyDown", "edOut3AgcKeyDown")
         rze = C("rzeAgcOut3", "TRzSpinEdit", Left=4, Top=150, Width=62, Height=21, Min=-120, Max=100,
                 Increment=R("-0.5"), Visible=False)
         agc.add(rze)
         groups.append(agc)
+    # 48 wide, so the subwoofer page's row with its AGC still ends inside the panel.
     for word, title, change, pos in BAL:
-        groups.append(fader_group(word + sfx, 0, title, 100, pos, 10, tag=tag, change=change, w=50))
+        groups.append(fader_group(word + sfx, 0, title, 100, pos, 10, tag=tag, change=change, w=48))
     comp = param_group("Comp" + sfx, 0, 64, "Comp")
     comp.add(slider("isCompThreshold" + sfx, 17, 20, 30, 150, 40, 0, 6, mn=-80, tag=tag)
              .on("OnChange", "isCompThresholdOut1Change"))
@@ -834,7 +871,7 @@ def effect_page():
                  ("Gain", "Gain", 240, 48, 2, "isEqGainInAChange"))):
             sg = g.add(group("rzgEq%s%s" % (word, sfx), 4, 148 + i * 38, 292, 36))
             sg.add(backing("rzsEq%s%s" % (word, sfx), 292, 36))
-            sg.add(label("lbEq%sName%s" % (word, sfx), 4, 11, cap, w=40))
+            sg.add(label("lbEq%sName%s" % (word, sfx), 4, 11, cap, w=42))
             sg.add(slider("isEq%s%s" % (word, sfx), 46, 5, 122, 26, mx, pos, pg, tag=tag, vertical=False)
                    .on("OnChange", change))
             if word == "Freq":
@@ -864,12 +901,12 @@ def effect_page():
     for word, title, mx, pos, pg, tag, change, extra in ECHO:
         g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42,
                         extra_events=extra + (("OnEnter", "isEchoGainEnter"),))
-        p.add(g)
+        p.add(two_line_title(g))
         x += 44
     for word, title, mx, pos, pg, tag, change, extra in REVERB:
         g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42,
                         extra_events=extra + (("OnEnter", "isRvbGainEnter"),))
-        p.add(g)
+        p.add(two_line_title(g))
         x += 44
     gain = fader_group("GainOut5", x, "Effect", 100, 70, 5, tag=2, change="isRvbPreDelayChange", w=50)
     p.add(gain)
@@ -881,24 +918,31 @@ def effect_page():
     return fft, p
 
 
+# The three volume graphs start 354 and 355 apart: each is as wide as keeps it off the next.
+GAIN_VIEW_WIDTH = 354
+
+
 def volume_page():
     fft = group("rzgFftGain", 0, 0, 1112, 260, visible=False, color=CURVE_BG)
     fft.page = "Volume"
     fft.add(backing("rzsFftGain", 1112, 260, "backdrop"))
     for name, x in (("fftGainInC", 24), ("fftGainInA", 377), ("fftGainOut5", 732)):
-        fft.add(curve_view(name, x, 22, 360, 0, 1020, 3840))
+        fft.add(curve_view(name, x, 22, GAIN_VIEW_WIDTH, 0, 1020, 3840))
     fft.add(label("lbFftGainInC", 203, 4, "MUSIC", color=AMBER, bold=True, height=-13))
     fft.add(label("lbFftGainInA", 557, 4, "MIC", color=AMBER, bold=True, height=-13))
-    fft.add(label("lbFftGainOut5", 912, 4, "EFFECT", color=AMBER, bold=True, height=-13))
+    # The effect graph's title is centred between its two curve buttons, each wide enough for
+    # "Reverb Curve".
+    fft.add(label("lbFftGainOut5", 872, 4, "EFFECT", w=80, color=AMBER, bold=True, height=-13,
+                  centre=True).set("Height", 16))
     # Two slim rules under the graphs' header line, clear of the titles they would cover.
-    mic = group("rzgFftGainMic", 377, 255, 360, 3, color="$00303030")
+    mic = group("rzgFftGainMic", 377, 255, GAIN_VIEW_WIDTH, 3, color="$00303030")
     fft.add(mic)
     fft.add(power("vrbFftGainMicA", 500, 1, 56, "MIC A", 0, True, h=19).on("OnClick", "vrbFftGainMicAClick"))
     fft.add(power("vrbFftGainMicB", 600, 1, 56, "MIC B", 1, h=19).on("OnClick", "vrbFftGainMicAClick"))
-    eff = group("rzgFftGainEffect", 732, 255, 360, 3, color="$00303030")
+    eff = group("rzgFftGainEffect", 732, 255, GAIN_VIEW_WIDTH, 3, color="$00303030")
     fft.add(eff)
-    fft.add(power("vrbFftGainEcho", 850, 1, 60, "Echo", 0, True, h=19).on("OnClick", "vrbFftGainEchoClick"))
-    fft.add(power("vrbFftGainReverb", 950, 1, 60, "Reverb", 1, h=19).on("OnClick", "vrbFftGainEchoClick"))
+    fft.add(power("vrbFftGainEcho", 786, 1, 82, "Echo", 0, True, h=19).on("OnClick", "vrbFftGainEchoClick"))
+    fft.add(power("vrbFftGainReverb", 956, 1, 82, "Reverb", 1, h=19).on("OnClick", "vrbFftGainEchoClick"))
 
     p = group("rzgParamGain", 22, 268, 1070, 282, visible=False)
     p.page = "Volume"
@@ -937,7 +981,7 @@ def volume_page():
         g.add(bal)
         for i, (word, title, change, pos) in enumerate(BAL):
             name = word + "Backup" + sfx
-            bal.add(label("lb" + name, 1 + i * 26, 2, title[:3], w=26, color=DIM, height=-9, centre=True))
+            bal.add(label("lb" + name, 1 + i * 26, 2, title[:3], w=25, color=DIM, height=-9, centre=True))
             bal.add(slider("is" + name, 1 + i * 26, 16, 24, 156, 100, pos, 10, tag=tag)
                     .on("OnChange", change.replace("BalOut1", "BalBackupOut1")))
             bal.add(readout("cvd" + name, 1 + i * 26, 176, 25, "", tag=tag))
@@ -1103,8 +1147,9 @@ def preset_bar():
     bar.add(bmpbutton("bRecall", 378, 14, 70, 36, "Recall").on("OnClick", "bRecallClick"))
     mute = group("rzgAllMute", 456, 8, 120, 48)
     mute.add(shape_button("rzsAllMute", 2, 2, 116, 44))
-    mute.add(label("lbAllMute", 6, 4, "Mic&&Music", color=DIM))
-    mute.add(bmpbutton("rzbAllMute", 44, 10, 70, 30, "All Mute", group_index=70, all_up=True)
+    # The caption sits over the button, so a long "Mic&Music" never runs into it.
+    mute.add(label("lbAllMute", 4, 3, "Mic&&Music", w=112, color=DIM, centre=True))
+    mute.add(bmpbutton("rzbAllMute", 25, 18, 70, 26, "All Mute", group_index=70, all_up=True)
              .on("OnClick", "rzbAllMuteClick"))
     bar.add(mute)
     x = 584
@@ -1130,7 +1175,8 @@ def top_bar():
                               ("rzbMenuInA", 158, "Mic", 0), ("rzbMenuOut5", 242, "Effect", 7),
                               ("rzbMenuOut1", 327, "Main", 3), ("rzbMenuOut2", 411, "Center", 4),
                               ("rzbMenuOut3", 494, "Subwoofer", 5), ("rzbMenuOut4", 578, "Aux", 6)):
-        b = bmpbutton(name, x + 12, 6, 84, 32, cap, tag=tag, group_index=1, down=name == "rzbMenuGain")
+        # 82 wide: the buttons' places are 82 to 85 apart, and none may lie over its neighbour.
+        b = bmpbutton(name, x + 12, 6, 82, 32, cap, tag=tag, group_index=1, down=name == "rzbMenuGain")
         b.on("OnClick", "rzbMenuInAClick")
         tb.add(b)
     tb.add(shape_button("rzsMenuEnd", 670, 6, 440, 32))
@@ -1322,14 +1368,15 @@ def fill(form):
                         c.set("Caption", name)
                     holder.add(c)
                 elif cls == "TLabel":
-                    holder.add(label("lbTrim%s%d" % (page, k), 8 + k * 40, 268, "", color=DIM, height=-9))
+                    holder.add(label("lbTrim%s%d" % (page, k), 8 + k * 40, 268, "", color=DIM, height=-9)
+                               .set("Visible", False))
                 elif cls == "TImage":
                     img = backing("rzsTrim%s%d" % (page, k), 1062, 4)
                     img.set("Left", 4)
                     img.set("Top", 2)
                     holder.add(img)
                 else:
-                    holder.add(group("rzgTrim%s%d" % (page, k), 4 + k * 8, 276, 6, 4))
+                    holder.add(group("rzgTrim%s%d" % (page, k), 4 + k * 8, 276, 6, 4, visible=False))
                 need -= 1
     if excess:
         for c in sorted(counts):
@@ -1371,7 +1418,14 @@ def main():
     art = os.path.join(ROOT, "resources", "artwork", "main")
     os.makedirs(art, exist_ok=True)
     PICTURES["icon_48x48.png"] = ("icon", 48, 48)
+    # Pictures the other windows' descriptions take from this folder stay, whatever this window
+    # still uses.
     wanted = set(PICTURES)
+    forms = os.path.join(ROOT, "resources", "forms")
+    for form_name in os.listdir(forms):
+        if form_name.endswith(".form") and form_name != "Fmain.form":
+            with open(os.path.join(forms, form_name), encoding="utf-8") as f:
+                wanted.update(re.findall(r"artwork/main/([\w.-]+\.png)", f.read()))
     for old in os.listdir(art):
         if old.endswith(".png") and old not in wanted:
             os.remove(os.path.join(art, old))

@@ -179,9 +179,10 @@ void TfmMain::FormCreate() {
     CurrentPage = 8;
     Pages[0].Fft->SetVisible(true);
     Pages[0].Param->SetVisible(true);
+    // The preset bar's design place first: the sizing below lays it out for the client area.
+    rzgPreset->SetTop(558);
     SetWidth(kMainWindowWidth);
     SetHeight(kMainWindowHeight);
-    rzgPreset->SetTop(558);
     CreatePlots();
     UnitControl = std::make_unique<LUnitControl>(this);
     Language = "ChineseGB";

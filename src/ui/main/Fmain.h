@@ -61,6 +61,9 @@ class TIniFile;
 
 inline constexpr int kMainWindowWidth = 1118;
 inline constexpr int kMainWindowHeight = 712;
+// The client area the pages were drawn for, inside that window.
+inline constexpr int kMainClientWidth = 1109;
+inline constexpr int kMainClientHeight = 666;
 
 class TfmMain : public TForm, public IUnitHost {
   public:

@@ -29,6 +29,12 @@ const char* const kParamPanels[] = {"rzgParamGain", "rzgParamInA",  "rzgParamInB
                                     "rzgParamInC",  "rzgParamOut1", "rzgParamOut2",
                                     "rzgParamOut3", "rzgParamOut4", "rzgParamOut5"};
 
+// The meter scales stand between the curve view's right edge and the meter, clear of both.
+constexpr int kScaleLeft = 1048;
+
+// The volume page's three graphs, as wide as keeps each clear of the next.
+constexpr int kGainViewWidth = 354;
+
 // A value the layout leaves as it is.
 constexpr int kKeep = -32768;
 
@@ -44,7 +50,13 @@ void TfmMain::LayOut() {
         if (auto* com = dynamic_cast<LComm*>(link)) com->SetFreeRetry(1);
         LinkCheckCount = 0;
     }
-    const int w = Width(), h = Height();
+    // The pages were drawn for a client area of 1109 x 666 in a frame that made the window
+    // 1118 x 712. Frames differ from desktop to desktop (a bare X server draws none), so the window
+    // is counted as that client area in the design's frame: the pages then fill the client area
+    // whatever the frame, instead of leaving strips of the window's background along its edges.
+    const TRect client = ClientRect();
+    const int w = client.Width() + kMainWindowWidth - kMainClientWidth;
+    const int h = client.Height() + kMainWindowHeight - kMainClientHeight;
     SetAutoScroll(w < kMainWindowWidth || h < kMainWindowHeight);
     const int dW = w >= kMainWindowWidth ? w - kMainWindowWidth : 0;
     const int dH = h >= kMainWindowHeight ? h - kMainWindowHeight : 0;
@@ -86,7 +98,7 @@ void TfmMain::LayOut() {
         for (const TScaleMark& m : kScale) {
             TControl* mark = control(std::string(m.Word) + page);
             if (!mark) return;
-            mark->SetLeft(1046 + dW);
+            mark->SetLeft(kScaleLeft + dW);
         }
     }
     set("rzbMenuLink", 1027 + dW, kKeep, kKeep, kKeep);
@@ -119,16 +131,21 @@ void TfmMain::LayOut() {
 
     // The volume page's three views in thirds, their titles and choosers.
     const int third = dW / 3, twoThirds = 2 * dW / 3, seventh = dW / 7;
-    set("fftGainInC", 23, kKeep, 360 + third, kKeep);
-    set("fftGainInA", 377 + third, kKeep, 360 + third, kKeep);
-    set("fftGainOut5", 732 + twoThirds, kKeep, 360 + third, kKeep);
+    set("fftGainInC", 23, kKeep, kGainViewWidth + third, kKeep);
+    set("fftGainInA", 377 + third, kKeep, kGainViewWidth + third, kKeep);
+    set("fftGainOut5", 732 + twoThirds, kKeep, kGainViewWidth + third, kKeep);
+    // The slim rules under the mic and effect graphs follow them.
+    set("rzgFftGainMic", 377 + third, 255 + dH, kGainViewWidth + third, kKeep);
+    set("rzgFftGainEffect", 732 + twoThirds, 255 + dH, kGainViewWidth + third, kKeep);
     set("lbFftGainInC", 203 + third - seventh, kKeep, kKeep, kKeep);
     set("lbFftGainInA", 557 + twoThirds - seventh, kKeep, kKeep, kKeep);
     set("vrbFftGainMicA", 500 + twoThirds - seventh, kKeep, kKeep, kKeep);
     set("vrbFftGainMicB", 600 + twoThirds - seventh, kKeep, kKeep, kKeep);
-    set("lbFftGainOut5", 912 + dW - seventh, kKeep, kKeep, kKeep);
-    set("vrbFftGainEcho", 850 + dW - seventh, kKeep, kKeep, kKeep);
-    set("vrbFftGainReverb", 950 + dW - seventh, kKeep, kKeep, kKeep);
+    // The effect graph's title is centred on the same place as ever (912), between two curve
+    // buttons wide enough for their texts.
+    set("lbFftGainOut5", 872 + dW - seventh, kKeep, kKeep, kKeep);
+    set("vrbFftGainEcho", 786 + dW - seventh, kKeep, kKeep, kKeep);
+    set("vrbFftGainReverb", 956 + dW - seventh, kKeep, kKeep, kKeep);
 
     // Centred.
     for (const char* p : kParamPanels) set(p, 20 + dW / 2, kKeep, kKeep, kKeep);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,9 +33,10 @@ class FmainShell : public ::testing::Test {
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
+    // A window of w x h in the frame the pages were drawn for: the layout reads the client area.
     void Resize(int w, int h) {
-        main_->SetWidth(w);
-        main_->SetHeight(h);
+        main_->SetClientWidth(w - (kMainWindowWidth - kMainClientWidth));
+        main_->SetClientHeight(h - (kMainWindowHeight - kMainClientHeight));
         main_->LayOut();
     }
     std::unique_ptr<TfmMain> main_;
@@ -57,7 +59,9 @@ TEST_F(FmainShell, CreationLeavesTheVolumePageInFrontAndTheWindowAtItsSize) {
         EXPECT_FALSE(main_->Pages[i].Fft->Visible()) << i;
         EXPECT_FALSE(main_->Pages[i].Param->Visible()) << i;
     }
-    EXPECT_EQ(C("rzgPreset")->Top(), 558);
+    // The preset bar closes the client area at its foot, whatever frame the window has.
+    EXPECT_EQ(C("rzgPreset")->Top() + C("rzgPreset")->Height(),
+              558 + 64 + std::max(0, main_->ClientRect().Height() - kMainClientHeight));
     EXPECT_TRUE(main_->ChineseSimplified->Checked());
     EXPECT_FALSE(main_->ChineseTraditional->Checked());
     EXPECT_FALSE(main_->English->Checked());
@@ -179,10 +183,10 @@ std::vector<TPlace> Expected(int dW, int dH) {
         {"rzbMenuLink", 1027 + dW, -1, -1, -1},
         {"rzgFftInC", -1, -1, 1112 + dW, 260 + dH},
         {"fftDrawInC", -1, -1, 1030 + dW, 231 + dH},
-        {"fftGainOut5", 732 + 2 * dW / 3, -1, 360 + dW / 3, 231 + dH},
-        {"fftGainInA", 377 + dW / 3, -1, 360 + dW / 3, -1},
-        {"fftGainInC", 23, -1, 360 + dW / 3, -1},
-        {"lbFftGainOut5", 912 + dW - dW / 7, -1, -1, -1},
+        {"fftGainOut5", 732 + 2 * dW / 3, -1, 354 + dW / 3, 231 + dH},
+        {"fftGainInA", 377 + dW / 3, -1, 354 + dW / 3, -1},
+        {"fftGainInC", 23, -1, 354 + dW / 3, -1},
+        {"lbFftGainOut5", 872 + dW - dW / 7, -1, -1, -1},
         {"fftDrawOut6", 552 + dW / 2, -1, 540 + dW / 2, 231 + dH},
         {"vrbEqResetOut6", 906 + dW, -1, -1, -1},
         {"vrbEqShowAllOut6", 970 + dW, -1, -1, -1},
@@ -195,9 +199,9 @@ std::vector<TPlace> Expected(int dW, int dH) {
         {"vrbMicAB", 567 + dW / 2, -1, -1, -1},
         {"imLeftUpBase", -1, -1, 1082 + dW, 232 + dH},
         {"imRightDownBase", 1077 + dW, 232 + dH, -1, -1},
-        {"lbClipInA", 1046 + dW, 33, -1, -1},
-        {"lb12InA", 1046 + dW, 56 + s, -1, -1},
-        {"lbN60Out4", 1046 + dW, 222 + 8 * s, -1, -1},
+        {"lbClipInA", 1048 + dW, 33, -1, -1},
+        {"lb12InA", 1048 + dW, 56 + s, -1, -1},
+        {"lbN60Out4", 1048 + dW, 222 + 8 * s, -1, -1},
     };
 }
 
@@ -225,7 +229,7 @@ TEST_F(FmainShell, LayoutAtTheBaseSizeAndForAnyLargerOne) {
     // The worked examples: 7 wider moves the effect graph's title by 7 - 1 and the mic graph by 2;
     // 15 higher spreads the scale by 1 per mark.
     Resize(1125, 712);
-    EXPECT_EQ(C("lbFftGainOut5")->Left(), 918);
+    EXPECT_EQ(C("lbFftGainOut5")->Left(), 878);
     EXPECT_EQ(C("fftGainInA")->Left(), 379);
     EXPECT_EQ(C("rzgParamInA")->Left(), 23);
     Resize(1118, 727);
