@@ -367,7 +367,8 @@ TEST_F(StdCtrlsTest, AMenuSeparatorIsALineWithNoTextBesideIt) {
     plain.addAction("&Open");
     plain.addSeparator();
     plain.addAction("&Save");
-    QMenu* ours = file->SubMenu();
+    auto* ours = file->Action()->menu<QMenu*>();
+    ASSERT_NE(ours, nullptr);
     ours->ensurePolished();
     plain.ensurePolished();
     ASSERT_EQ(ours->sizeHint(), plain.sizeHint());
