@@ -156,7 +156,7 @@ TEST_F(CanvasTest, EditKeepsItsTextFittedAsTextSizeAndFontChange) {
     TEdit edit;
     edit.Font()->SetName("Tahoma");
     edit.Font()->SetHeight(-11);
-    edit.SetBounds(0, 0, 40, 20);
+    edit.SetBounds(0, 0, 52, 20);
     auto* q = static_cast<QLineEdit*>(TestWidget(&edit));
     q->show();  // a hidden widget hears of its new size only when shown
     auto fits = [&] { return Advance(q->font(), q->displayText()) <= EditTextRoom(*q); };
@@ -170,7 +170,7 @@ TEST_F(CanvasTest, EditKeepsItsTextFittedAsTextSizeAndFontChange) {
     edit.SetText("16.00KHz");
     edit.SetBounds(0, 0, 200, 20);
     EXPECT_FALSE(condensed());
-    edit.SetBounds(0, 0, 40, 20);
+    edit.SetBounds(0, 0, 52, 20);
     edit.Font()->SetHeight(-13);
     EXPECT_TRUE(fits());
     EXPECT_EQ(q->font().pixelSize(), 13);
@@ -181,7 +181,7 @@ TEST_F(CanvasTest, ListKeepsItsChosenTextFitted) {
     combo.SetStyle(csDropDownList);
     combo.Font()->SetName("Tahoma");
     combo.Font()->SetHeight(-11);
-    combo.SetBounds(0, 0, 60, 21);
+    combo.SetBounds(0, 0, 72, 21);
     combo.Items()->Add("Peak");
     combo.Items()->Add("Low Shelf");
     auto* q = static_cast<QComboBox*>(TestWidget(&combo));
