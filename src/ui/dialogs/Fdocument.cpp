@@ -38,6 +38,10 @@ TDocumentForm::TDocumentForm(TComponent* owner, const TDocumentLayout& layout,
     RegisterHandler("FormClose", &TDocumentForm::FormClose);
     RegisterDialogControls();
     LoadDescription(":/forms/" + form);
+    // The description gives the inner size; the window's outer size around it is what a close
+    // puts back, so the next showing has the same room for the document.
+    normalOuterWidth_ = Width();
+    normalOuterHeight_ = Height();
     content_ = FindComponent<TControl>(content);
     for (int i = 1;; ++i) {
         auto* p = FindComponent<TControl>("AdvOfficeImage" + std::to_string(i));
@@ -92,7 +96,7 @@ void TDocumentForm::FormMouseWheelDown(TObject*, TShiftState, TPoint, bool&) {
 void TDocumentForm::FormClose(TObject*, TCloseAction&) {
     // The next showing starts at the normal size, whatever the user made of this one.
     SetWindowState(wsNormal);
-    SetBounds(Left(), Top(), layout_.NormalWidth, layout_.NormalHeight);
+    SetBounds(Left(), Top(), normalOuterWidth_, normalOuterHeight_);
 }
 
 TfmIrCode::TfmIrCode(TComponent* owner)

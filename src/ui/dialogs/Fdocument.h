@@ -14,6 +14,7 @@ class TControl;
 
 struct TDocumentLayout {
     const char* CaptionKey;
+    // The size of the window's inside, as its description gives it.
     int NormalWidth, NormalHeight;
     // The content's left edge: Margin below the threshold width, centred above it.
     int Threshold, Margin;
@@ -41,6 +42,7 @@ class TDocumentForm : public TForm {
 
   private:
     TDocumentLayout layout_;
+    int normalOuterWidth_ = 0, normalOuterHeight_ = 0;
     TControl* content_ = nullptr;
     std::vector<TControl*> pictures_;
 };

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "DialogsFixture.h"
 #include "controls/gdiplus/rtflabel.h"
@@ -66,6 +68,13 @@ TEST_F(Documents, EachWindowShowsItsTextInTheLanguage) {
 }
 
 TEST_F(Documents, WideningMovesTheContentAndACloseRestoresTheNormalSize) {
+    // The description gives the inside; the frame comes on top of it.
+    std::vector<std::pair<int, int>> outer;
+    for (TDocumentForm* f : All()) {
+        EXPECT_EQ(f->ClientWidth(), f->Layout().NormalWidth) << f->Name();
+        EXPECT_EQ(f->ClientHeight(), f->Layout().NormalHeight) << f->Name();
+        outer.emplace_back(f->Width(), f->Height());
+    }
     rs232->Show();
     rs232->SetBounds(rs232->Left(), rs232->Top(), 950, 666);
     rs232->FormResize(nullptr);
@@ -77,13 +86,16 @@ TEST_F(Documents, WideningMovesTheContentAndACloseRestoresTheNormalSize) {
     ir->SetBounds(ir->Left(), ir->Top(), 700, 700);
     ir->FormResize(nullptr);
     EXPECT_EQ(ir->Content()->Left(), 50);
-    for (TDocumentForm* f : All()) {
+    for (size_t i = 0; i < All().size(); ++i) {
+        TDocumentForm* f = All()[i];
         f->Show();
         f->SetWindowState(wsMaximized);
         f->Close();
         EXPECT_EQ(f->WindowState(), wsNormal) << f->Name();
-        EXPECT_EQ(f->Width(), f->Layout().NormalWidth) << f->Name();
-        EXPECT_EQ(f->Height(), f->Layout().NormalHeight) << f->Name();
+        EXPECT_EQ(f->ClientWidth(), f->Layout().NormalWidth) << f->Name();
+        EXPECT_EQ(f->ClientHeight(), f->Layout().NormalHeight) << f->Name();
+        EXPECT_EQ(f->Width(), outer[i].first) << f->Name();
+        EXPECT_EQ(f->Height(), outer[i].second) << f->Name();
     }
 }
 
