@@ -182,16 +182,26 @@ TiPlotPreviewSettingsForm::TiPlotPreviewSettingsForm(TComponent* owner)
     Button2 = FindComponent<TiComponentEditorButton>("Button2");
 }
 
-std::string TiPlotPreviewSettingsForm::MarginError() const {
-    double m[4];
+// The first margin whose text is not a number, or -1 when all four are.
+int TiPlotPreviewSettingsForm::ReadMarginEdits(double margins[4]) const {
     const TiComponentEditorEdit* edits[] = {PrintMarginLeftEdit, PrintMarginTopEdit,
                                             PrintMarginRightEdit, PrintMarginBottomEdit};
+    for (int i = 0; i < 4; ++i)
+        if (!MarginOf(edits[i], margins[i])) return i;
+    return -1;
+}
+
+bool TiPlotPreviewSettingsForm::ReadMargins(double margins[4]) const {
+    return ReadMarginEdits(margins) < 0;
+}
+
+std::string TiPlotPreviewSettingsForm::MarginError() const {
+    double m[4];
     const char* names[] = {"left", "top", "right", "bottom"};
-    for (int i = 0; i < 4; ++i) {
-        if (!MarginOf(edits[i], m[i]))
-            return std::string("The ") + names[i] + " margin is not a number";
+    if (const int bad = ReadMarginEdits(m); bad >= 0)
+        return std::string("The ") + names[bad] + " margin is not a number";
+    for (int i = 0; i < 4; ++i)
         if (m[i] < 0) return std::string("The ") + names[i] + " margin is below 0";
-    }
     double w, h;
     PreviewPaperSize(PrintPaperSizeComboBox->ItemIndex(),
                      PrintOrientationRadioGroup->ItemIndex() == 1 ? poLandscape : poPortrait, w, h);
@@ -332,10 +342,13 @@ void TiPlotPreviewForm::SettingsButtonClick(TObject*) {
         ShowMessage(error);
         return;
     }
-    PrintMarginLeft = settings.PrintMarginLeftEdit->AsFloat();
-    PrintMarginTop = settings.PrintMarginTopEdit->AsFloat();
-    PrintMarginRight = settings.PrintMarginRightEdit->AsFloat();
-    PrintMarginBottom = settings.PrintMarginBottomEdit->AsFloat();
+    // Read as the check read them, so "0,5" is the half inch the check accepted.
+    double m[4];
+    if (!settings.ReadMargins(m)) return;
+    PrintMarginLeft = m[0];
+    PrintMarginTop = m[1];
+    PrintMarginRight = m[2];
+    PrintMarginBottom = m[3];
     PrintOrientation =
         settings.PrintOrientationRadioGroup->AsInteger() == 1 ? poLandscape : poPortrait;
     PrintDocumentName = settings.PrintDocumentNameEdit->AsString();

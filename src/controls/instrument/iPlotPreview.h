@@ -60,7 +60,14 @@ class TiPlotPreviewSettingsForm : public TiCustomEditorForm {
     void Button1Click(TObject* Sender);
     // The reason the margins are refused; empty when they are fine.
     std::string MarginError() const;
+    // The four margins (left, top, right, bottom) read as MarginError reads them: "." or ","
+    // as the point whatever the locale. False when one is not a number.
+    bool ReadMargins(double margins[4]) const;
 
+  private:
+    int ReadMarginEdits(double margins[4]) const;
+
+  public:
     TiComponentEditorRadioGroup* PrintOrientationRadioGroup = nullptr;
     TiComponentEditorGroupBox* PrinterMarginGroupBox = nullptr;
     TiComponentEditorEdit *PrintMarginTopEdit = nullptr, *PrintMarginLeftEdit = nullptr,

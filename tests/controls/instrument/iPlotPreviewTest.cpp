@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "CommaLocale.h"
 #include "TestWidget.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
@@ -235,6 +237,39 @@ TEST_F(PlotPreview, SettingsWriteBackOnOkOnlyAndRefuseMarginsWithoutRoom) {
         EXPECT_EQ(plot.PrintDocumentName(), accepted ? "Report" : "Untitled");
         EXPECT_EQ(form->PrintSize, accepted ? 1 : 3);
         EXPECT_EQ(form->Caption(), accepted ? "Report (Preview)" : "Plot Preview");
+    }
+}
+
+// A margin typed with a comma is the number the check accepted, under either locale: the
+// store reads the text the way the check does.
+TEST_F(PlotPreview, MarginsTypedWithACommaOrAPointAreStoredAsTyped) {
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "comma locale" : "point locale");
+        std::optional<ScopedCommaLocale> locale;
+        if (comma) {
+            locale.emplace();
+            ASSERT_TRUE(locale->Active());
+        }
+        TiPlotPreviewForm::ShowModalRunner = [&](TForm* f) {
+            auto* s = dynamic_cast<TiPlotPreviewSettingsForm*>(f);
+            s->PrintMarginLeftEdit->SetAsString("0,5");
+            s->PrintMarginTopEdit->SetAsString("0.25");
+            s->PrintMarginRightEdit->SetAsString(" 1,75 ");
+            s->PrintMarginBottomEdit->SetAsString("2");
+            s->Button1->Click();
+            return s->ModalResult();
+        };
+        form->SettingsButtonClick(nullptr);
+        EXPECT_TRUE(dialogs.Calls.empty());
+        EXPECT_DOUBLE_EQ(plot.PrintMarginLeft(), 0.5);
+        EXPECT_DOUBLE_EQ(plot.PrintMarginTop(), 0.25);
+        EXPECT_DOUBLE_EQ(plot.PrintMarginRight(), 1.75);
+        EXPECT_DOUBLE_EQ(plot.PrintMarginBottom(), 2);
+        EXPECT_DOUBLE_EQ(form->PrintMarginLeft, 0.5);
+        plot.SetPrintMarginLeft(1);
+        form->PrintMarginLeft = 1;
     }
 }
 
