@@ -163,6 +163,9 @@ class TiPlotChannel : public TiPlotChannelCustom {
     void SetBarPenUseChannelColor(bool v) { SetBool(v, barPenUseChannelColor_); }
     bool BarBrushUseChannelColor() const { return barBrushUseChannelColor_; }
     void SetBarBrushUseChannelColor(bool v) { SetBool(v, barBrushUseChannelColor_); }
+    bool HasBars() const override { return barEnabled_; }
+    // The rectangle the point's bar fills on the screen; false when the point draws no bar.
+    bool GetBarRect(int index, TRect& rect) override;
     double BarReference() const { return Data().Stored().BarReference; }
     void SetBarReference(double v);
     double BarWidth() const { return Data().Stored().BarWidth; }

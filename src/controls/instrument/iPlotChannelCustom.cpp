@@ -155,6 +155,17 @@ void TiPlotChannelCustom::AddXYArrays(std::span<const double> x, std::span<const
     for (size_t i = 0; i < x.size(); ++i) AddXY(x[i], y[i]);
 }
 
+void TiPlotChannelCustom::AddXYArray(const TiDataArray& data) {
+    if (data.Counts.size() != 2 || data.LowBounds.size() != 2)
+        throw EiError("Array Must Be 2 Dimensional");
+    if (data.Counts[0] != 2) throw EiError("Array First Dimension Must Be 2 Elements");
+    const int n = data.Counts[1];
+    if (n < 0 || data.Values.size() != size_t(2) * size_t(n))
+        throw EiError("Array holds the wrong number of values");
+    // Row-major: the X row first, then the Y row.
+    for (int j = 0; j < n; ++j) AddXY(data.Values[size_t(j)], data.Values[size_t(n + j)]);
+}
+
 void TiPlotChannelCustom::ResetRunning() {
     runningXMax_ = runningYMax_ = -1e300;
     runningXMin_ = runningYMin_ = 1e300;
@@ -416,13 +427,21 @@ bool TiPlotChannelCustom::iMouseHitTest(const TiPlotMouseData& d) {
     if (visibleInLegend_ && InRect(legendRect_, d.X, d.Y)) return true;
     if (!Owner() || !Owner()->GetSelectMode()) return false;
     selectDataIndex_ = -1;
-    if (!MarkersVisible() || Count() == 0) return false;
+    const bool bars = HasBars();
+    if ((!bars && !MarkersVisible()) || Count() == 0) return false;
     CalcStartIndex();
     CalcStopIndex();
     if (startIndex_ < 0 || stopIndex_ < 0) return false;
     for (int i = startIndex_; i <= stopIndex_ && i < Count(); ++i) {
-        if (!IsValidPoint(i) || !CanDrawMarker(i)) continue;
-        selectHitTestRect_ = GetMarkerRect(i);
+        if (!IsValidPoint(i)) continue;
+        // A point's bar is what the user sees of it, so the bar is what a click picks.
+        TRect r{};
+        if (bars && GetBarRect(i, r))
+            selectHitTestRect_ = r;
+        else if (MarkersVisible() && CanDrawMarker(i))
+            selectHitTestRect_ = GetMarkerRect(i);
+        else
+            continue;
         if (InRect(selectHitTestRect_, d.X, d.Y)) {
             selectDataIndex_ = i;
             return true;

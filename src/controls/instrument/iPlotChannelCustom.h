@@ -14,8 +14,10 @@
 #include "controls/instrument/iPlotDataStore.h"
 #include "controls/instrument/iPlotManagers.h"
 #include "controls/instrument/iPlotObjects.h"
+#include "platform/ui/Variants.h"
 
 class TiPlotAxis;
+struct TiDataArray;
 class TiPlotDataCursor;
 class TiPlotDataView;
 
@@ -45,6 +47,13 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     virtual int AddXY(double x, double y);
     // Adds (x[i], y[i]) for every i; the lengths are checked before anything is added.
     void AddXYArrays(std::span<const double> x, std::span<const double> y);
+    // A two-dimensional array whose first dimension holds X and Y: adds (Data[low, j],
+    // Data[high, j]) for every j of the second. A wrong shape is refused before anything is
+    // added.
+    void AddXYArray(const TiDataArray& data);
+    // A value kept for the program; the channel never reads it.
+    const TVariant& Tag() const { return tag_; }
+    void SetTag(const TVariant& v) { tag_ = v; }
     // A valid, Null or Empty point at (x, y) through the common add: statistics, tracking and
     // the log see it as they see any other.
     int AddStatusPoint(double x, double y, TiPlotDataPointStatus status) {
@@ -184,8 +193,8 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
     void SaveDataToFile(const std::string& fileName);
     void LoadDataFromFile(const std::string& fileName, bool clearPreviousData);
-    // Without append an existing file that holds anything is emptied only when the plot's
-    // OnConfirmLogOverwrite agrees.
+    // Without append the file starts anew, unless the plot's OnConfirmLogOverwrite answers no
+    // for a file that holds anything (the call then raises).
     void LogActivate(bool append);
     void LogDeactivate();
     TiPlotDataStyle DataStyle() const { return dataStyle_; }
@@ -215,6 +224,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     TPoint GetPointPixels(int index);
     bool CanDrawMarker(int index);
     TRect GetMarkerRect(int index);
+    // Whether the point draws a bar, and where; a kind without bars has none.
+    virtual bool HasBars() const { return false; }
+    virtual bool GetBarRect(int /*index*/, TRect& /*rect*/) { return false; }
     // One trace segment in axis units, clipped to the X axis (and, with ClipToAxes, the Y
     // axis); with percentY the Y values are percent of the first data view.
     void DrawLineClipped(TCanvas* canvas, bool xyAxesReversed, bool percentY, double x1, double y1,
@@ -293,6 +305,7 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     double MarkerSpan(TiPlotAxis* axis) const;
 
     std::unique_ptr<TiPlotDataCustomList> data_;
+    TVariant tag_;
     TiPlotAxis* xAxis_ = nullptr;
     TiPlotAxis* yAxis_ = nullptr;
     int selectDataIndex_ = 0;

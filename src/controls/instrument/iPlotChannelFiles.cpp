@@ -96,12 +96,11 @@ void TiPlotChannelCustom::LogActivate(bool append) {
         if (!FileExists(logFileName_))
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
     } else {
-        if (FileLength(logFileName_) > 0) {
-            TiPlotComponent* plot = Owner();
-            if (!plot || !plot->OnConfirmLogOverwrite ||
-                !plot->OnConfirmLogOverwrite(this, logFileName_))
-                throw EiError(FileFault(logFileName_, 0, "already holds a log; not emptied"));
-        }
+        // As the plot's own log: emptied unless the program answers no.
+        TiPlotComponent* plot = Owner();
+        if (FileLength(logFileName_) > 0 && plot && plot->OnConfirmLogOverwrite &&
+            !plot->OnConfirmLogOverwrite(this, logFileName_))
+            throw EiError(FileFault(logFileName_, 0, "already holds a log; not emptied"));
         SaveFileBytes(logFileName_, {});
     }
     logBuffer_.clear();

@@ -234,22 +234,30 @@ void TiPlotChannel::DrawStraightLineFill(TCanvas* canvas, bool reversed) {
                       });
 }
 
+bool TiPlotChannel::GetBarRect(int index, TRect& rect) {
+    if (!barEnabled_ || !XAxis() || !YAxis() || index < 0 || index >= Count()) return false;
+    const TiPlotPointStyle s = Data().GetPointStyle(index);
+    if (!s.BarVisible) return false;
+    const double x = GetX(index);
+    rect = ValueRectToPixels(x - s.BarWidth / 2, GetY(index), x + s.BarWidth / 2, s.BarReference);
+    // A bar of no width still draws one pixel column.
+    if (s.BarWidth == 0) ++rect.Right;
+    return true;
+}
+
 void TiPlotChannel::DrawBars(TCanvas* canvas, bool, TColor backGroundColor) {
     if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return;
     for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
         if (!IsValidPoint(i)) continue;
         const TiPlotPointStyle s = Data().GetPointStyle(i);
-        if (!s.BarVisible) continue;
+        TRect r{};
+        if (!GetBarRect(i, r)) continue;
         canvas->Brush()->SetColor(barBrushUseChannelColor_ ? Color() : s.BarBrushColor);
         canvas->Brush()->SetStyle(s.BarBrushStyle);
         canvas->Pen()->SetColor(barPenUseChannelColor_ ? Color() : s.BarPenColor);
         canvas->Pen()->SetWidth(s.BarPenWidth);
         canvas->Pen()->SetStyle(s.BarPenStyle);
         canvas->SetBkColor(backGroundColor);
-        const double x = GetX(i);
-        TRect r =
-            ValueRectToPixels(x - s.BarWidth / 2, GetY(i), x + s.BarWidth / 2, s.BarReference);
-        if (s.BarWidth == 0) ++r.Right;
         canvas->Rectangle(r);
     }
 }

@@ -15,6 +15,7 @@
 #include "controls/instrument/iPlotTable.h"
 #include "controls/instrument/iPlotToolBar.h"
 #include "controls/instrument/iXYPlotChannel.h"
+#include "platform/core/LocalTime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -104,6 +105,15 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .Str("LogFileName", &P::LogFileName, &P::SetLogFileName)
             .Int("LogBufferSize", &P::LogBufferSize, &P::SetLogBufferSize, 0)
             .Range(0, kMaxBufferedPoints)
+            .Picture(
+                "ImageList0", [](P& p) { return p.ImageListData(0); },
+                [](P& p, const std::vector<uint8_t>& v) { p.SetImageListData(0, v); })
+            .Picture(
+                "ImageList1", [](P& p) { return p.ImageListData(1); },
+                [](P& p, const std::vector<uint8_t>& v) { p.SetImageListData(1, v); })
+            .Picture(
+                "ImageList2", [](P& p) { return p.ImageListData(2); },
+                [](P& p, const std::vector<uint8_t>& v) { p.SetImageListData(2, v); })
             .ItemList("ToolBarManager", [](P& p) { return &p.Master().ToolBarManager(); })
             .StoredIf([](P& p) { return p.ToolBarCount() > 0; })
             .ItemList("LegendManager", [](P& p) { return &p.Master().LegendManager(); })
@@ -128,8 +138,7 @@ const TClassInfo& TiPlotComponent::StaticClassInfo() {
             .StoredIf([](P& p) { return p.TableCount() > 0; })
             .ItemList("AnnotationManager", [](P& p) { return &p.Master().AnnotationManager(); })
             .StoredIf([](P& p) { return p.AnnotationCount() > 0; })
-            .Bool("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, &P::SetClipAnnotationsToAxes,
-                  false)
+            .Bool("ClipAnnotationsToAxes", &P::ClipAnnotationsToAxes, &P::SetClipAnnotationsToAxes)
             .Color(
                 "AnnotationDefaultPenColor", [](P& p) { return p.AnnotationDefaults().PenColor; },
                 [](P& p, auto v) { p.AnnotationDefaults().PenColor = static_cast<TColor>(v); })
@@ -295,25 +304,106 @@ TiPlotAxis* TiPlotComponent::GetYAxisByName(const std::string& n) const {
     return i < 0 ? nullptr : GetYAxis(i);
 }
 
-void TiPlotComponent::RemoveAllChannels() {
-    master_->ChannelManager().Clear();
+int TiPlotComponent::GetDataViewIndexByName(const std::string& n) const {
+    return master_->DataViewManager().IndexOfName(n);
+}
+int TiPlotComponent::GetDataCursorIndexByName(const std::string& n) const {
+    return master_->DataCursorManager().IndexOfName(n);
+}
+int TiPlotComponent::GetLegendIndexByName(const std::string& n) const {
+    return master_->LegendManager().IndexOfName(n);
+}
+int TiPlotComponent::GetToolBarIndexByName(const std::string& n) const {
+    return master_->ToolBarManager().IndexOfName(n);
+}
+int TiPlotComponent::GetLabelIndexByName(const std::string& n) const {
+    return master_->LabelManager().IndexOfName(n);
+}
+TiPlotDataView* TiPlotComponent::GetDataViewByName(const std::string& n) const {
+    const int i = GetDataViewIndexByName(n);
+    return i < 0 ? nullptr : GetDataView(i);
+}
+TiPlotDataCursor* TiPlotComponent::GetDataCursorByName(const std::string& n) const {
+    const int i = GetDataCursorIndexByName(n);
+    return i < 0 ? nullptr : GetDataCursor(i);
+}
+TiPlotLegend* TiPlotComponent::GetLegendByName(const std::string& n) const {
+    const int i = GetLegendIndexByName(n);
+    return i < 0 ? nullptr : GetLegend(i);
+}
+TiPlotToolBar* TiPlotComponent::GetToolBarByName(const std::string& n) const {
+    const int i = GetToolBarIndexByName(n);
+    return i < 0 ? nullptr : GetToolBar(i);
+}
+TiPlotLabel* TiPlotComponent::GetLabelByName(const std::string& n) const {
+    const int i = GetLabelIndexByName(n);
+    return i < 0 ? nullptr : GetLabel(i);
+}
+
+// ---- deleting ----
+
+void TiPlotComponent::DeleteFrom(TiPlotObjectOwnedManager& manager, int index) {
+    manager.Delete(index);
     InvalidateNow();
 }
+
+void TiPlotComponent::ClearAll(TiPlotObjectOwnedManager& manager) {
+    manager.Clear();
+    InvalidateNow();
+}
+
+void TiPlotComponent::DeleteLabel(int index) {
+    if (index == 0) throw EiError("Label Index 0 can not be Deleted (Resevered for Title)");
+    DeleteFrom(master_->LabelManager(), index);
+}
+
+void TiPlotComponent::RemoveAllLabels() {
+    TiPlotObjectOwnedManager& labels = master_->LabelManager();
+    while (labels.Count() > 1) labels.Delete(1);
+    InvalidateNow();
+}
+
+double TiPlotComponent::GetNow() { return LocalNowDateTime(); }
 
 std::string TiPlotComponent::TranslateString(const std::string& text) const {
     return master_ ? master_->TranslationManager().Translate(text) : text;
 }
 
+bool TiPlotComponent::AddRemoveEventsOf(const TiPlotObject* object, TiPlotObjectEvent*& onAdd,
+                                        TiPlotObjectEvent*& onRemove, int& index) {
+    struct Kind {
+        TiPlotObjectOwnedManager& (TiPlotMasterManager::*Manager)();
+        TiPlotObjectEvent TiPlotComponent::*Add;
+        TiPlotObjectEvent TiPlotComponent::*Remove;
+    };
+    using M = TiPlotMasterManager;
+    using P = TiPlotComponent;
+    static const Kind kKinds[] = {
+        {&M::ChannelManager, &P::OnAddChannel, &P::OnRemoveChannel},
+        {&M::XAxisManager, &P::OnAddXAxis, &P::OnRemoveXAxis},
+        {&M::YAxisManager, &P::OnAddYAxis, &P::OnRemoveYAxis},
+        {&M::DataCursorManager, &P::OnAddDataCursor, &P::OnRemoveDataCursor},
+        {&M::DataViewManager, &P::OnAddDataView, &P::OnRemoveDataView},
+        {&M::LegendManager, &P::OnAddLegend, &P::OnRemoveLegend},
+        {&M::LimitManager, &P::OnAddLimit, &P::OnRemoveLimit},
+        {&M::TableManager, &P::OnAddTable, &P::OnRemoveTable},
+        {&M::AnnotationManager, &P::OnAddAnnotation, &P::OnRemoveAnnotation},
+    };
+    for (const Kind& k : kKinds) {
+        index = (master_.get()->*k.Manager)().IndexOf(object);
+        if (index < 0) continue;
+        onAdd = &(this->*k.Add);
+        onRemove = &(this->*k.Remove);
+        return true;
+    }
+    return false;
+}
+
 void TiPlotComponent::ObjectInserted(TiPlotObject* object) {
     if (IsLoading()) return;
-    auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
-        const int i = m.IndexOf(object);
-        if (i >= 0 && ev) ev(this, i);
-        return i >= 0;
-    };
-    fire(OnAddChannel, master_->ChannelManager()) || fire(OnAddXAxis, master_->XAxisManager()) ||
-        fire(OnAddYAxis, master_->YAxisManager()) ||
-        fire(OnAddDataView, master_->DataViewManager());
+    TiPlotObjectEvent *onAdd = nullptr, *onRemove = nullptr;
+    int index = -1;
+    if (AddRemoveEventsOf(object, onAdd, onRemove, index) && *onAdd) (*onAdd)(this, index);
 }
 
 void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
@@ -322,15 +412,9 @@ void TiPlotComponent::ObjectRemoved(TiPlotObject* object) {
     if (object == lastHintObject_) lastHintObject_ = nullptr;
     if (object == lastClick_.Object) lastClick_.Object = nullptr;
     if (IsLoading() || !master_) return;
-    auto fire = [&](const TiPlotObjectEvent& ev, TiPlotObjectOwnedManager& m) {
-        const int i = m.IndexOf(object);
-        if (i >= 0 && ev) ev(this, i);
-        return i >= 0;
-    };
-    fire(OnRemoveChannel, master_->ChannelManager()) ||
-        fire(OnRemoveXAxis, master_->XAxisManager()) ||
-        fire(OnRemoveYAxis, master_->YAxisManager()) ||
-        fire(OnRemoveDataView, master_->DataViewManager());
+    TiPlotObjectEvent *onAdd = nullptr, *onRemove = nullptr;
+    int index = -1;
+    if (AddRemoveEventsOf(object, onAdd, onRemove, index) && *onRemove) (*onRemove)(this, index);
 }
 
 void TiPlotComponent::Loaded() {
@@ -376,7 +460,8 @@ void TiPlotComponent::SetXYAxesReverse(bool v) {
           &master_->DataCursorManager(), &master_->LabelManager(), &master_->LimitManager(),
           &master_->TableManager(), &master_->AnnotationManager()})
         for (int i = 0; i < m->Count(); ++i) m->Items(i)->SetXYAxesReversed(v);
-    InvalidateChange();
+    // The whole plot turns: one paint now, not one left to the frame-rate limit.
+    InvalidateNow();
 }
 bool TiPlotComponent::TitleVisible() const { return LabelCount() > 0 && GetLabel(0)->Visible(); }
 void TiPlotComponent::SetTitleVisible(bool v) {

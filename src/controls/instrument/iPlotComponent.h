@@ -113,17 +113,51 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     TiPlotObject* GetChannelObject(int index) const;
     TiPlotAxis* GetXAxisByName(const std::string& name) const;
     TiPlotAxis* GetYAxisByName(const std::string& name) const;
+    TiPlotDataView* GetDataViewByName(const std::string& name) const;
+    TiPlotDataCursor* GetDataCursorByName(const std::string& name) const;
+    TiPlotLegend* GetLegendByName(const std::string& name) const;
+    TiPlotToolBar* GetToolBarByName(const std::string& name) const;
+    TiPlotLabel* GetLabelByName(const std::string& name) const;
     int GetXAxisIndexByName(const std::string& name) const;
     int GetYAxisIndexByName(const std::string& name) const;
-    void DeleteXAxis(int index) { master_->XAxisManager().Delete(index); }
-    void DeleteYAxis(int index) { master_->YAxisManager().Delete(index); }
-    void DeleteDataView(int index) { master_->DataViewManager().Delete(index); }
-    void DeleteLabel(int index) { master_->LabelManager().Delete(index); }
-    void DeleteChannel(int index) { master_->ChannelManager().Delete(index); }
-    void DeleteLegend(int index) { master_->LegendManager().Delete(index); }
-    void DeleteToolBar(int index) { master_->ToolBarManager().Delete(index); }
-    void DeleteDataCursor(int index) { master_->DataCursorManager().Delete(index); }
-    void RemoveAllChannels();
+    int GetDataViewIndexByName(const std::string& name) const;
+    int GetDataCursorIndexByName(const std::string& name) const;
+    int GetLegendIndexByName(const std::string& name) const;
+    int GetToolBarIndexByName(const std::string& name) const;
+    int GetLabelIndexByName(const std::string& name) const;
+    // Each destroys the object at index and repaints at once.
+    virtual void DeleteXAxis(int index) { DeleteFrom(master_->XAxisManager(), index); }
+    virtual void DeleteYAxis(int index) { DeleteFrom(master_->YAxisManager(), index); }
+    virtual void DeleteDataView(int index) { DeleteFrom(master_->DataViewManager(), index); }
+    // Label 0 is the title: refused with EiError, so the Title properties always have a label.
+    virtual void DeleteLabel(int index);
+    virtual void DeleteChannel(int index) { DeleteFrom(master_->ChannelManager(), index); }
+    virtual void DeleteLegend(int index) { DeleteFrom(master_->LegendManager(), index); }
+    virtual void DeleteToolBar(int index) { DeleteFrom(master_->ToolBarManager(), index); }
+    virtual void DeleteDataCursor(int index) { DeleteFrom(master_->DataCursorManager(), index); }
+    // Each destroys every object of its kind and repaints at once; RemoveAllLabels keeps the
+    // title.
+    virtual void RemoveAllToolBars() { ClearAll(master_->ToolBarManager()); }
+    virtual void RemoveAllLegends() { ClearAll(master_->LegendManager()); }
+    virtual void RemoveAllTables() { ClearAll(master_->TableManager()); }
+    virtual void RemoveAllXAxes() { ClearAll(master_->XAxisManager()); }
+    virtual void RemoveAllYAxes() { ClearAll(master_->YAxisManager()); }
+    virtual void RemoveAllDataViews() { ClearAll(master_->DataViewManager()); }
+    virtual void RemoveAllDataCursors() { ClearAll(master_->DataCursorManager()); }
+    virtual void RemoveAllChannels() { ClearAll(master_->ChannelManager()); }
+    virtual void RemoveAllAnnotations() { ClearAll(master_->AnnotationManager()); }
+    virtual void RemoveAllLimits() { ClearAll(master_->LimitManager()); }
+    virtual void RemoveAllLabels();
+    // The layout manager's switch: while off, added and moved layout objects are not sorted
+    // onto the sides; switching it on sorts them all. Refresh does both.
+    void DisableLayoutManager() { master_->LayoutManager().SetEnabled(false); }
+    void EnableLayoutManager() { master_->LayoutManager().SetEnabled(true); }
+    void RefreshLayoutManager() {
+        DisableLayoutManager();
+        EnableLayoutManager();
+    }
+    // Now as a date-time: days since 30 December 1899, the fraction the time of day.
+    static double GetNow();
 
     // ---- limits, tables and annotations ----
     int AddLimit() { return master_->AddLimit(); }
@@ -143,10 +177,9 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     int GetLimitIndexByName(const std::string& name) const;
     int GetTableIndexByName(const std::string& name) const;
     int GetAnnotationIndexByName(const std::string& name) const;
-    void DeleteLimit(int index) { master_->LimitManager().Delete(index); }
-    void DeleteTable(int index) { master_->TableManager().Delete(index); }
-    void DeleteAnnotation(int index) { master_->AnnotationManager().Delete(index); }
-    void RemoveAllAnnotations() { master_->AnnotationManager().Clear(); }
+    virtual void DeleteLimit(int index) { DeleteFrom(master_->LimitManager(), index); }
+    virtual void DeleteTable(int index) { DeleteFrom(master_->TableManager(), index); }
+    virtual void DeleteAnnotation(int index) { DeleteFrom(master_->AnnotationManager(), index); }
     // The three picture lists labels and annotations draw from (24 x 24 until the first
     // picture of an empty list sets its size); index 0, 1 or 2 (others clamp here).
     TCustomImageList* ImageList(int index);
@@ -161,6 +194,11 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void ImageListLoadFromResourceID(int imageListIndex, uint32_t instance, int resID);
     void ImageListLoadFromResourceName(int imageListIndex, uint32_t instance,
                                        const std::string& resName);
+    // A picture list as a window description stores it (empty for an empty list), and back;
+    // bytes of another shape raise EiError "Failed to read ImageList data from stream" and
+    // leave the list empty.
+    std::vector<uint8_t> ImageListData(int imageListIndex);
+    void SetImageListData(int imageListIndex, const std::vector<uint8_t>& bytes);
     bool ClipAnnotationsToAxes() const { return clipAnnotationsToAxes_; }
     void SetClipAnnotationsToAxes(bool v) { SetBooleanProperty(v, clipAnnotationsToAxes_, 0); }
     // What AddAnnotation gives a new annotation.
@@ -237,9 +275,9 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     // Appends the file's points to the channels; a file that does not read whole, or a point
     // refused part-way, leaves every channel, scale and log as it was.
     void LoadDataFromFile(const std::string& fileName);
-    // Logging to LogFileName in DataFileFormat. Without append an existing file that holds
-    // anything is emptied only when OnConfirmLogOverwrite agrees; with append its header must
-    // match this plot's channels.
+    // Logging to LogFileName in DataFileFormat. Without append the file starts anew (an
+    // OnConfirmLogOverwrite handler that answers no keeps a file that holds anything, and the
+    // call raises); with append its header must match this plot's channels.
     void LogActivate(bool append);
     void LogDeactivate();
     // One value per channel at xValue (one dimension), or samples per channel spaced xValue
@@ -432,8 +470,11 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
 
     void Loaded() override;
 
-    TiPlotObjectEvent OnAddXAxis, OnAddYAxis, OnAddDataView, OnAddChannel;
-    TiPlotObjectEvent OnRemoveXAxis, OnRemoveYAxis, OnRemoveDataView, OnRemoveChannel;
+    // Each with the object's index among its kind; none while the plot is being read.
+    TiPlotObjectEvent OnAddChannel, OnAddXAxis, OnAddYAxis, OnAddDataCursor, OnAddDataView,
+        OnAddLegend, OnAddLimit, OnAddTable, OnAddAnnotation;
+    TiPlotObjectEvent OnRemoveChannel, OnRemoveXAxis, OnRemoveYAxis, OnRemoveDataCursor,
+        OnRemoveDataView, OnRemoveLegend, OnRemoveLimit, OnRemoveTable, OnRemoveAnnotation;
     TNotifyEvent OnAfterPaint;
     TiPlotObjectDoubleValueChangeEvent OnXAxisMinChange, OnXAxisSpanChange, OnYAxisMinChange,
         OnYAxisSpanChange;
@@ -506,6 +547,12 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     friend class TiPlotDataSnapshot;
     void SetOuterMargin(int side, int v);
     std::vector<TiPlotAxis*> Axes(bool x) const;
+    void DeleteFrom(TiPlotObjectOwnedManager& manager, int index);
+    void ClearAll(TiPlotObjectOwnedManager& manager);
+    // The add and remove events of the kind whose manager lists object; false for a kind
+    // without them.
+    bool AddRemoveEventsOf(const TiPlotObject* object, TiPlotObjectEvent*& onAdd,
+                           TiPlotObjectEvent*& onRemove, int& index);
 
     std::unique_ptr<TiPlotMasterManager> master_;
     int outerMargin_[4] = {5, 5, 5, 5};
@@ -566,7 +613,7 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     // Each logged row, copied when it was added: X and one value per channel.
     std::vector<std::pair<double, std::vector<TiFilePoint>>> logBuffer_;
     int logRowsWritten_ = 0;
-    bool clipAnnotationsToAxes_ = false;
+    bool clipAnnotationsToAxes_ = true;
     TAnnotationDefaults annotationDefaults_;
     std::unique_ptr<TCustomImageList> imageLists_[3];
     struct {

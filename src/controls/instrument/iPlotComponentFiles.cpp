@@ -343,8 +343,10 @@ void TiPlotComponent::LogActivate(bool append) {
                 body <= twoRows ? int(body / (n * 8)) : int(2 + (body - twoRows) / (n * 4));
         }
     } else {
-        if (FileLength(logFileName_) > 0 &&
-            !(OnConfirmLogOverwrite && OnConfirmLogOverwrite(this, logFileName_)))
+        // A new log starts empty. The rows of the last one went to the file when it stopped;
+        // a program that wants them kept answers no through OnConfirmLogOverwrite.
+        if (FileLength(logFileName_) > 0 && OnConfirmLogOverwrite &&
+            !OnConfirmLogOverwrite(this, logFileName_))
             throw EiError(FileFault(logFileName_, 0, "already holds a log; not emptied"));
         SaveFileBytes(logFileName_, header);
     }

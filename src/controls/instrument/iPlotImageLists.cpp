@@ -89,3 +89,16 @@ void TiPlotComponent::ImageListLoadFromResourceName(int imageListIndex, uint32_t
     }
     ImageListAdd(imageListIndex, &picture);
 }
+
+std::vector<uint8_t> TiPlotComponent::ImageListData(int imageListIndex) {
+    CheckListIndex(imageListIndex);
+    return ImageList(imageListIndex)->WriteData();
+}
+
+void TiPlotComponent::SetImageListData(int imageListIndex, const std::vector<uint8_t>& bytes) {
+    CheckListIndex(imageListIndex);
+    TCustomImageList* list = ImageList(imageListIndex);
+    list->Clear();
+    InvalidateChange();
+    if (!list->ReadData(bytes)) throw EiError("Failed to read ImageList data from stream");
+}

@@ -475,6 +475,9 @@ void TiPlotMasterManager::DoObjectRemove(TObject* sender) {
         m->Forget(object);
         m->NotificationRemoveAll(object);
     }
+    // However the object went (a manager's delete, its own destruction), what it drew must
+    // leave the screen.
+    if (owner_ && !destroying_) owner_->ObjectChanged();
 }
 
 void TiPlotMasterManager::DoObjectRename(TObject* sender) {

@@ -2,7 +2,9 @@
 // Image lists: pictures of one size drawn by index, greyed when disabled. Added images are
 // centred in the list's cell.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/ui/Classes.h"
@@ -39,6 +41,15 @@ class TCustomImageList : public TComponent {
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
+
+    // The list as a window description stores it: "RVIL", a format byte (1), the cell width,
+    // height and the image count (16-bit little-endian each), then one PNG strip holding every
+    // image side by side, alpha kept. An empty list writes nothing.
+    std::vector<uint8_t> WriteData() const;
+    // Replaces the list with what bytes hold. False for bytes of any other shape (a wrong
+    // header, a cell of 0 or over 256 pixels, over 4096 images, a strip that does not decode
+    // to the size the header gives); the list is then as it was.
+    bool ReadData(std::span<const uint8_t> bytes);
 
   private:
     int width_ = 16;

@@ -139,30 +139,90 @@ TEST(PlotChannelFiles, ARingOfThreeWithALogBufferOfTenLogsEveryAddedValue) {
     EXPECT_EQ(ErrorOf([&] { c.LogDeactivate(); }), "Logging not Active");
 }
 
-TEST(PlotChannelFiles, ActivatingWithoutAppendEmptiesAFileOnlyWhenConfirmed) {
+TEST(PlotChannelFiles, AppendingKeepsWhatTheLogHeld) {
     PlotTempDir dir;
     TiXYPlot plot;
     TiXYPlotChannel& c = *plot.GetChannel(0);
     EXPECT_EQ(ErrorOf([&] { c.LogActivate(false); }), "Log File Name not Defined");
     c.SetLogFileName(dir / "log.txt");
     WriteText(dir / "log.txt", "1\t2\r\n");
-    EXPECT_EQ(ErrorOf([&] { c.LogActivate(false); }),
-              (dir / "log.txt") + ": already holds a log; not emptied");
-    EXPECT_EQ(ReadText(dir / "log.txt"), "1\t2\r\n");
     c.LogActivate(true);
     EXPECT_EQ(ErrorOf([&] { c.LogActivate(true); }), "Logging Already Active");
     c.AddXY(3, 4);
     c.LogDeactivate();
     EXPECT_EQ(ReadText(dir / "log.txt"), "1\t2\r\n3\t4\r\n");
-    std::string asked;
-    plot.OnConfirmLogOverwrite = [&](TObject*, const std::string& f) {
-        asked = f;
-        return true;
-    };
-    c.LogActivate(false);
-    EXPECT_EQ(asked, dir / "log.txt");
-    EXPECT_EQ(ReadText(dir / "log.txt"), "");
-    c.LogDeactivate();
+}
+
+// Restarting a log at the same path: the rows of the last run are in the file when it stops;
+// the new run empties it, unless a handler the program set answers no, which keeps the file
+// and says so. The plot's log and a channel's log follow the same rule.
+TEST(PlotDataLog, RestartingEmptiesTheLogUnlessAHandlerAnswersNo) {
+    enum Handler { kNone, kYes, kNo };
+    struct Case {
+        bool channel;
+        Handler handler;
+        bool emptied;
+    } const kCases[] = {{false, kNone, true}, {false, kYes, true}, {false, kNo, false},
+                        {true, kNone, true},  {true, kYes, true},  {true, kNo, false}};
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(std::string(k.channel ? "channel" : "plot") + " handler " +
+                     std::to_string(k.handler));
+        PlotTempDir dir;
+        TiXYPlot plot;
+        plot.GetChannel(0)->SetTitleText("A");
+        const std::string file = dir / "log.txt";
+        auto activate = [&] {
+            if (k.channel)
+                plot.GetChannel(0)->LogActivate(false);
+            else
+                plot.LogActivate(false);
+        };
+        auto deactivate = [&] {
+            if (k.channel)
+                plot.GetChannel(0)->LogDeactivate();
+            else
+                plot.LogDeactivate();
+        };
+        auto add = [&](double x, double y) {
+            if (k.channel)
+                plot.GetChannel(0)->AddXY(x, y);
+            else
+                plot.AddDataArray(x, {{0}, {1}, {y}});
+        };
+        if (k.channel) {
+            plot.GetChannel(0)->SetLogFileName(file);
+            plot.GetChannel(0)->SetLogBufferSize(10);
+        } else {
+            plot.SetLogFileName(file);
+            plot.SetLogBufferSize(10);
+        }
+        const std::string header = k.channel ? "" : "(X)\tA(Y)\r\n";
+        activate();
+        add(1, 2);
+        deactivate();  // the buffered row goes to the file here
+        const std::string firstRun = header + "1\t2\r\n";
+        ASSERT_EQ(ReadText(file), firstRun);
+
+        std::string asked;
+        if (k.handler != kNone)
+            plot.OnConfirmLogOverwrite = [&](TObject*, const std::string& f) {
+                asked = f;
+                return k.handler == kYes;
+            };
+        const std::string error = ErrorOf(activate);
+        EXPECT_EQ(asked, k.handler == kNone ? "" : file);
+        if (k.emptied) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(ReadText(file), header);
+            add(3, 4);
+            deactivate();
+            EXPECT_EQ(ReadText(file), header + "3\t4\r\n");
+        } else {
+            EXPECT_EQ(error, file + ": already holds a log; not emptied");
+            EXPECT_EQ(ReadText(file), firstRun);
+            EXPECT_FALSE(k.channel ? plot.GetChannel(0)->LoggingActive() : plot.LoggingActive());
+        }
+    }
 }
 
 // ---- the plot's data files ----

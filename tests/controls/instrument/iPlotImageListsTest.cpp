@@ -13,6 +13,8 @@
 #include "controls/instrument/iPlotLabel.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FormLoader.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/ImgList.h"
 
@@ -104,6 +106,67 @@ TEST(PlotImageLists, EveryCallChecksTheListIndex) {
         for (int index : {-1, 3})
             EXPECT_EQ(ErrorOf([&] { call(index); }), "ImageList Index must be 0-2") << index;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(plot.ImageList(i)->Count(), 0);
+}
+
+// A window description keeps the plot's picture lists: every picture, its size and its
+// transparent pixels come back; an empty list is not written, and bytes of another shape are
+// refused with the line they stand on.
+TEST(PlotImageLists, ADescriptionStoresAndLoadsThePictureLists) {
+    RegisterInstrumentControls();
+    TForm window;
+    window.SetName("w");
+    auto* plot = new TiXYPlot(&window);
+    plot->SetName("p");
+    plot->SetParent(&window);
+    const auto red = Picture(24, 24, clRed);
+    red->Canvas()->SetPixels(3, 4, clBlue);
+    plot->ImageListAdd(0, red.get());
+    const auto small = Picture(16, 16, clLime);  // centred in a 24 x 24 cell
+    plot->ImageListAdd(0, small.get());
+    const auto wide = Picture(32, 20, clYellow);
+    plot->ImageListAdd(2, wide.get());
+    const std::string text = WriteDescription(window);
+    EXPECT_NE(text.find("ImageList0.Data = {"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ImageList1"), std::string::npos) << "an empty list is not written";
+    EXPECT_NE(text.find("ImageList2.Data = {"), std::string::npos);
+
+    TForm again;
+    ReadDescription(again, text, "again.form", nullptr);
+    auto* copy = again.FindComponent<TiXYPlot>("p");
+    ASSERT_NE(copy, nullptr);
+    for (int l : {0, 1, 2}) {
+        SCOPED_TRACE(l);
+        TCustomImageList* from = plot->ImageList(l);
+        TCustomImageList* to = copy->ImageList(l);
+        ASSERT_EQ(to->Count(), from->Count());
+        if (from->Count() == 0) continue;
+        EXPECT_EQ(to->Width(), from->Width());
+        EXPECT_EQ(to->Height(), from->Height());
+        for (int i = 0; i < from->Count(); ++i) {
+            TBitmap a, b;
+            ASSERT_TRUE(from->GetBitmap(i, a));
+            ASSERT_TRUE(to->GetBitmap(i, b));
+            EXPECT_EQ(a.Image(), b.Image()) << "picture " << i;
+        }
+    }
+    int alpha = 255;
+    EXPECT_EQ(ListPixel(copy->ImageList(0), 0, 3, 4), clBlue);
+    EXPECT_EQ(ListPixel(copy->ImageList(0), 1, 12, 12), clLime);
+    ListPixel(copy->ImageList(0), 1, 1, 1, &alpha);
+    EXPECT_EQ(alpha, 0) << "outside the small picture the cell stays clear";
+
+    // A block that is no picture list stops the load at its line.
+    TForm bad;
+    const std::string broken =
+        "object f: TForm\n  object p: TiXYPlot\n    ImageList1.Data = {52564C0901}\n  end\nend\n";
+    try {
+        ReadDescription(bad, broken, "bad.form", nullptr);
+        ADD_FAILURE() << "the broken block was read";
+    } catch (const EFormError& e) {
+        EXPECT_EQ(e.Line(), 3);
+        EXPECT_NE(e.Message().find("Failed to read ImageList data from stream"), std::string::npos)
+            << e.Message();
+    }
 }
 
 TEST(PlotImageLists, ResourcesAreTheProgramsOwnPictures) {
