@@ -32,6 +32,9 @@ namespace {
 const QEvent::Type kMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 TScreen gScreen;
+// Message holds now alive, and the windows woken while one was.
+int gMessageHolds = 0;
+std::vector<QPointer<QWidget>> gHeldWakes;
 // Loops of ours now running (the main loop and modal ones); asking the toolkit to quit with
 // none running would make every later loop return at once.
 int gLoopDepth = 0;
@@ -101,6 +104,11 @@ class TFormWindow : public QWidget {
     bool event(QEvent* e) override {
         if (form_) {
             if (e->type() == kMessageEvent) {
+                if (gMessageHolds > 0) {
+                    if (std::find(gHeldWakes.begin(), gHeldWakes.end(), this) == gHeldWakes.end())
+                        gHeldWakes.emplace_back(this);
+                    return true;
+                }
                 form_->DeliverMessages();
                 return true;
             }
@@ -218,6 +226,18 @@ const TClassInfo& TForm::StaticClassInfo() {
     return info;
 }
 const TClassInfo& TForm::ClassInfo() const { return StaticClassInfo(); }
+
+// ---- TMessageHold ----
+
+TMessageHold::TMessageHold() { ++gMessageHolds; }
+
+TMessageHold::~TMessageHold() {
+    if (--gMessageHolds > 0) return;
+    auto woken = std::move(gHeldWakes);
+    gHeldWakes.clear();
+    for (auto& w : woken)
+        if (w) QCoreApplication::postEvent(w, new QEvent(kMessageEvent));
+}
 
 // ---- TForm ----------------------------------------------------------------------------------
 

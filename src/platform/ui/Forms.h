@@ -296,6 +296,18 @@ class TScreen {
 
 extern TScreen* Screen;
 
+// Holds back the windows' posted messages while it lives: a window that must be seen before
+// the program's loop first runs (a splash) handles the window system's events, but the
+// program's own messages wait for the loop, as their senders expect. Released messages are
+// delivered in their order once the last hold ends.
+class TMessageHold {
+  public:
+    TMessageHold();
+    ~TMessageHold();
+    TMessageHold(const TMessageHold&) = delete;
+    TMessageHold& operator=(const TMessageHold&) = delete;
+};
+
 // How the exception box is shown; tests install a recorder so nothing blocks. Without one the
 // dialog provider's exception box is used.
 using TExceptionBox = std::function<void(const std::string& title, const std::string& text)>;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Imaging.h"
 
 class TLayeredWidget : public QWidget {
@@ -73,8 +74,11 @@ void TLayeredWindow::Show() {
     widget_->show();
     // A splash shows while the program is still busy making its windows, before any loop runs.
     // So that it is seen at all, wait until the window system exposes the window, handling only
-    // the window system's own events (no input, no sockets, no timers), then paint it at once.
+    // the window system's own events (no input, no sockets, no timers, and none of the
+    // windows' posted messages, whose senders expect them once the program's loop runs), then
+    // paint it at once.
     QWindow* window = widget_->windowHandle();
+    TMessageHold hold;
     constexpr auto kFlags = QEventLoop::ExcludeUserInputEvents |
                             QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
     QElapsedTimer waited;

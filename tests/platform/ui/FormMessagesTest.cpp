@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/LayeredWindow.h"
 
 namespace {
 
@@ -44,6 +45,27 @@ TEST(FormMessages, PostedMessagesArriveInOrderOnTheGuiThread) {
     ASSERT_EQ(form.messages.size(), 50u);
     for (uint32_t i = 0; i < 50; ++i) EXPECT_EQ(form.messages[i], WM_USER + i);
     for (bool b : form.onGuiThread) EXPECT_TRUE(b);
+}
+
+// A splash shown while the program is still making its windows waits for the window system,
+// but a component's message posted before it (a device list asked for "when the loop first
+// runs") must not be handled then, before its owner has bound the handlers.
+TEST(FormMessages, ASplashShownBeforeTheLoopRunsLeavesPostedMessagesForTheLoop) {
+    TRecordingForm form;
+    form.MessageTarget().Post(WM_USER + 1, 0, 0);
+    form.MessageTarget().Post(WM_USER + 2, 0, 0);
+    {
+        TLayeredWindow splash;
+        splash.SetBounds(0, 0, 40, 30);
+        splash.Show();
+        EXPECT_TRUE(form.messages.empty());
+        {
+            TMessageHold nested;  // holds nest; only the last one lets go
+        }
+        QCoreApplication::processEvents();
+    }
+    SpinUntil([&] { return form.messages.size() == 2; });
+    EXPECT_EQ(form.messages, (std::vector<uint32_t>{WM_USER + 1, WM_USER + 2}));
 }
 
 TEST(FormMessages, SendFromAWorkerReturnsAfterTheHandlerRan) {
