@@ -1,5 +1,6 @@
 #include "controls/framed/RzBmpBtn.h"
 
+#include <algorithm>
 #include <cctype>
 #include <span>
 
@@ -420,6 +421,10 @@ void TRzBmpButton::PlaceGlyphAndCaption(const TRect& client, TCanvas* canvas, co
     }
     captionRect = t;
     OffsetRect(captionRect, client.Left + cx, client.Top + cy);
+    // A caption wider than the button keeps inside it, so it is drawn condensed rather than
+    // past both edges.
+    captionRect.Left = std::max(captionRect.Left, client.Left);
+    captionRect.Right = std::min(captionRect.Right, client.Right);
     glyphRect = client;
     if (gw && gh) glyphRect = Bounds(client.Left + gx, client.Top + gy, gw, gh);
 }

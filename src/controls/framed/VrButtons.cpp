@@ -1,5 +1,6 @@
 #include "controls/framed/VrButtons.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -57,6 +58,17 @@ void TVrPowerButton::LayoutStep() {
     TPoint led;
     CalcImageTextLayout(probe.Canvas(), client, {0, 0}, captionRect_, led, {ledWidth_, ledHeight_},
                         spacing_, margin_, int(layout_) + 1, Caption());
+    if (captionRect_.Left < client.Left || captionRect_.Right > client.Right) {
+        // A caption wider than the button: the LED moves to the edge to give it what room there
+        // is, and the caption keeps inside the button, so it is drawn condensed rather than
+        // past the edges.
+        constexpr int kTightMargin = 2;
+        CalcImageTextLayout(probe.Canvas(), client, {0, 0}, captionRect_, led,
+                            {ledWidth_, ledHeight_}, spacing_, std::min(margin_, kTightMargin),
+                            int(layout_) + 1, Caption());
+        captionRect_.Left = std::max(captionRect_.Left, client.Left);
+        captionRect_.Right = std::min(captionRect_.Right, client.Right);
+    }
     ledRect_ = Bounds(led.x, led.y, ledWidth_, ledHeight_);
     RequestRepaint();
 }
