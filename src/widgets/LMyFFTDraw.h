@@ -156,6 +156,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     double PlotY(int py) const;
     int GetPlotWidth() const { return plotPage_.Width(); }
     int GetPlotHeight() const { return plotPage_.Height(); }
+    // Where the plot lies in the control: the margin above and beside it is bare.
+    const TRect& PlotArea() const { return plotPage_.Destination(); }
     bool SetPlotWidth(int w);
     // Index-axis position of a frequency, as the grid and labels place it.
     double FrequencyX(double hz) const;

@@ -412,12 +412,18 @@ def fader_group(word, x, title, mx, pos=0, page=5, mn=0, tag=None, text="", w=56
     return g
 
 
-def two_line_title(g):
-    """A narrow fader whose title may take two lines ("Reverb Level"): the slider starts below
-    them."""
+def wrapped_title(g):
+    """A narrow group's title that may take two lines ("Echo Mode")."""
     title = next(k for k in g.children if k.cls == "TLabel")
     title.set("WordWrap", True)
     title.set("Height", 28)
+    return g
+
+
+def two_line_title(g):
+    """A narrow fader whose title may take two lines ("Reverb Level"): the slider starts below
+    them."""
+    wrapped_title(g)
     s = next(k for k in g.children if k.cls == "TAdvTrackBar")
     d = dict(s.props)
     s.set("Top", d["Top"] + 14)
@@ -426,14 +432,14 @@ def two_line_title(g):
 
 
 def limiter_group(word, x, title, counter, add, sub, add_click, sub_click, exit_h, key_h, tag,
-                  btn_prefix):
+                  btn_prefix, w=60):
     """A limiter: its edit, hidden counter and +/- buttons."""
-    g = param_group(word, x, 60, title)
-    e = g.add(readout("cvd" + word, 6, 110, 48, "100", tag=tag, readonly=False))
+    g = param_group(word, x, w, title)
+    e = g.add(readout("cvd" + word, w // 10, 110, w - 2 * (w // 10), "100", tag=tag, readonly=False))
     e.on("OnExit", exit_h).on("OnKeyDown", key_h)
     g.add(updown(counter, 0, 100, 100, tag=tag))
-    a = g.add(bmpbutton(add, 10, 60, 40, 36, "+", tag=tag))
-    s = g.add(bmpbutton(sub, 10, 150, 40, 36, "-", tag=tag))
+    a = g.add(bmpbutton(add, (w - 40) // 2, 60, 40, 36, "+", tag=tag))
+    s = g.add(bmpbutton(sub, (w - 40) // 2, 150, 40, 36, "-", tag=tag))
     if add_click:
         a.on("OnClick", add_click)
     if sub_click:
@@ -462,7 +468,7 @@ def channel_curve_page(sfx, tag, title):
     xmin, xmax = (936, 2658) if sfx == "Out3" else (966, 3840)
     p.add(curve_view("fftDraw" + sfx, 18, 22, 1030, tag, xmin, xmax))
     p.add(label("lbFftChannel" + sfx, 24, 4, title, color=AMBER, bold=True, height=-13))
-    p.add(label("lbFftParam" + sfx, 240, 5, "Frequency  ( <- / -> )      Q(+/-)     Gain (  ^ / v  )",
+    p.add(label("lbFftParam" + sfx, 136, 5, "Frequency  ( <- / -> )      Q(+/-)     Gain (  ^ / v  )",
                 color=DIM, tag=tag))
     p.add(demo("vrbEqBypass" + sfx, 772, 2, "Bypass EQ", tag).on("OnClick", "vrbEqBypassOut1Click"))
     p.add(demo("vrbEqReset" + sfx, 847, 2, "Reset EQ", tag).on("OnClick", "vrbEqResetInAClick"))
@@ -540,7 +546,7 @@ def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, ga
                          vertical=not horizontal))
         s.on("OnChange", change)
         if word in readouts:
-            r = g.add(readout("cvd" + name, 2, h - 26, w - 4, "", tag=tag))
+            r = g.add(readout("cvd" + name, 1, h - 26, w - 2, "", tag=tag))
             if word == "Freq":
                 r.on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown")
         else:
@@ -840,6 +846,12 @@ REVERB = [("RvbGain", "Reverb", 100, 0, 5, 5, "isRvbPreDelayChange", ()),
           ("RvbStereo", "Stereo", 50, 12, 5, 2, "isRvbStereoChange", ())]
 
 
+# The effect page's band table: five columns of 57 pixels, as narrow as shows "HighShelf".
+EFFECT_TABLE_WIDTH = 5 * 57 + 68
+# Faders whose one-word title needs more than the others' 38 pixels.
+EFFECT_FADER_WIDTHS = {"RvbReflect": 42}
+
+
 def effect_page():
     fft = group("rzgFftOut5", 0, 0, 1112, 260, visible=False, color=CURVE_BG)
     fft.page = "Effect"
@@ -855,66 +867,72 @@ def effect_page():
     fft.add(demo("vrbEqResetOut6", 906, 2, "Reset EQ", 8).on("OnClick", "vrbEqResetInAClick"))
     fft.add(power("vrbEqShowAllOut6", 970, 1, 90, "Show All", 8, h=19).on("OnClick", "vrbEqShowAllInAClick"))
 
+    # The band tables are as wide as shows their type names, five-figure frequencies and bypass
+    # texts whole; the faders and the mode buttons beside them are as narrow as their titles allow.
     p = group("rzgParamOut5", 20, 268, 1070, 282, visible=False)
     p.page = "Effect"
-    x = 4
+    eq_width = EFFECT_TABLE_WIDTH + 40
+    row_width = eq_width - 8
+    wider = row_width - 292
     for sfx, tag, title in (("Out6", 8, "Reverb EQ"), ("Out5", 7, "Echo EQ")):
-        g = param_group("Eq" + sfx, 4, 300, title, title_name="lbEq" + sfx)
-        h = C("rzpPeq" + sfx, "TRzPanel", Left=4, Top=20, Width=292, Height=5 * 24 + 4)
+        g = param_group("Eq" + sfx, 4, eq_width, title, title_name="lbEq" + sfx)
+        h = C("rzpPeq" + sfx, "TRzPanel", Left=4, Top=20, Width=row_width, Height=5 * 24 + 4)
         h.set("BorderOuter", R("fsNone"))
         h.set("Color", R("clBlack"))
         g.add(h)
         band_buttons(h, sfx, tag, y0=2)
-        h.add(band_table("peqPeq" + sfx, 30, 2, 256, 5, tag))
+        h.add(band_table("peqPeq" + sfx, 30, 2, EFFECT_TABLE_WIDTH, 5, tag))
         for i, (word, cap, mx, pos, pg, change) in enumerate(
                 (("Freq", "Freq", 300, 0, 15, "isEqFreqInAChange"), ("Bw", "Q", 100, 0, 5, "isEqBwInAChange"),
                  ("Gain", "Gain", 240, 48, 2, "isEqGainInAChange"))):
-            sg = g.add(group("rzgEq%s%s" % (word, sfx), 4, 148 + i * 38, 292, 36))
-            sg.add(backing("rzsEq%s%s" % (word, sfx), 292, 36))
+            sg = g.add(group("rzgEq%s%s" % (word, sfx), 4, 148 + i * 38, row_width, 36))
+            sg.add(backing("rzsEq%s%s" % (word, sfx), row_width, 36))
             sg.add(label("lbEq%sName%s" % (word, sfx), 4, 11, cap, w=42))
-            sg.add(slider("isEq%s%s" % (word, sfx), 46, 5, 122, 26, mx, pos, pg, tag=tag, vertical=False)
-                   .on("OnChange", change))
+            sg.add(slider("isEq%s%s" % (word, sfx), 46, 5, 122 + wider, 26, mx, pos, pg, tag=tag,
+                          vertical=False).on("OnChange", change))
             if word == "Freq":
-                sg.add(key_box("cvdEqFreq" + sfx, 170, 8, tag))
-            sg.add(label("lbEq%s%s" % (word, sfx), 200, 11, "", w=86, color=GREEN))
+                sg.add(key_box("cvdEqFreq" + sfx, 170 + wider, 8, tag))
+            sg.add(label("lbEq%s%s" % (word, sfx), 200 + wider, 11, "", w=86, color=GREEN))
         # The echo EQ is chosen at start; the reverb EQ's table waits behind it.
         if sfx == "Out6":
             g.set("Visible", False)
         p.add(g)
-    x = 308
+    x = 4 + eq_width + 2
     # Echo style buttons in one group, then the echo faders and the reverb faders.
-    style = param_group("EchoStyle", x, 70, "Mode")
-    style.add(bmpbutton("rzbEchoType1", 5, 24, 60, 26, "Type 1", tag=0, group_index=1)
+    style = param_group("EchoStyle", x, 56, "Mode")
+    style.add(bmpbutton("rzbEchoType1", 3, 38, 50, 26, "Type 1", tag=0, group_index=1)
               .on("OnClick", "rzbEchoType1Click").on("OnEnter", "isEchoGainEnter"))
-    style.add(bmpbutton("rzbEchoType2", 5, 54, 60, 26, "Type 2", tag=1, group_index=1)
+    style.add(bmpbutton("rzbEchoType2", 3, 68, 50, 26, "Type 2", tag=1, group_index=1)
               .on("OnClick", "rzbEchoType1Click").on("OnEnter", "isEchoGainEnter"))
-    style.add(bmpbutton("rzbEchoMono", 5, 100, 60, 26, "Mono", tag=0, group_index=2)
+    style.add(bmpbutton("rzbEchoMono", 3, 114, 50, 26, "Mono", tag=0, group_index=2)
               .on("OnClick", "rzbEchoStereoClick").on("OnEnter", "isEchoGainEnter"))
-    style.add(bmpbutton("rzbEchoStereo", 5, 130, 60, 26, "Stereo", tag=1, group_index=2)
+    style.add(bmpbutton("rzbEchoStereo", 3, 144, 50, 26, "Stereo", tag=1, group_index=2)
               .on("OnClick", "rzbEchoStereoClick").on("OnEnter", "isEchoGainEnter"))
-    style.add(bmpbutton("rzbEqSelEcho", 5, 186, 60, 26, "Echo EQ", tag=0, group_index=3, all_up=True,
+    style.add(bmpbutton("rzbEqSelEcho", 3, 200, 50, 26, "Echo EQ", tag=0, group_index=3, all_up=True,
                         down=True).on("OnClick", "rzbEqSelEchoClick"))
-    style.add(bmpbutton("rzbEqSelRvb", 5, 216, 60, 26, "Rvb EQ", tag=1, group_index=3, all_up=True)
+    style.add(bmpbutton("rzbEqSelRvb", 3, 230, 50, 26, "Rvb EQ", tag=1, group_index=3, all_up=True)
               .on("OnClick", "rzbEqSelEchoClick"))
-    p.add(style)
-    x += 72
+    p.add(wrapped_title(style))
+    x += 58
     for word, title, mx, pos, pg, tag, change, extra in ECHO:
-        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42,
+        w = EFFECT_FADER_WIDTHS.get(word, 38)
+        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=w,
                         extra_events=extra + (("OnEnter", "isEchoGainEnter"),))
         p.add(two_line_title(g))
-        x += 44
+        x += w + 2
     for word, title, mx, pos, pg, tag, change, extra in REVERB:
-        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=42,
+        w = EFFECT_FADER_WIDTHS.get(word, 38)
+        g = fader_group(word, x, title, mx, pos, pg, tag=tag, change=change, w=w,
                         extra_events=extra + (("OnEnter", "isRvbGainEnter"),))
         p.add(two_line_title(g))
-        x += 44
-    gain = fader_group("GainOut5", x, "Effect", 100, 70, 5, tag=2, change="isRvbPreDelayChange", w=50)
-    p.add(gain)
-    x += 52
+        x += w + 2
+    gain = fader_group("GainOut5", x, "Effect", 100, 70, 5, tag=2, change="isRvbPreDelayChange", w=38)
+    p.add(two_line_title(gain))
+    x += 40
     lim = limiter_group("LimitOut5", x, "Limit", "udLimitOut5", "rzsLimitAddOut5", "rzsLimitSubOut5",
                         "rzsLimitAddInCClick", "rzsLimitSubInCClick", "cvdLimitInCExit",
-                        "cvdLimitInCKeyDown", 7, "rzs")
-    p.add(lim)
+                        "cvdLimitInCKeyDown", 7, "rzs", w=46)
+    p.add(wrapped_title(lim))
     return fft, p
 
 
@@ -1063,6 +1081,10 @@ def menu_item(entry):
     return m
 
 
+# The buttons floating over the pages' header line.
+FLOATING_HEIGHT = 17
+
+
 def build():
     form = C("fmMain", "TfmMain", page="other")
     for k, v in (("Left", 0), ("Top", 0), ("Caption", "RV350 Zovozor Uzuvara Redaza V1.1"),
@@ -1101,9 +1123,12 @@ def build():
         im.name = im.name  # the four backgrounds are named by the naming rule's "im" prefix
     main.add(preset_bar())
     # Microphone selectors and output scene buttons float over the pages' header line.
-    for name, x, cap, tag, act in (("vrbMicA", 462, "MIC A", 0, False), ("vrbMicAB", 567, "MIC A+B", 2, True),
-                                   ("vrbMicB", 514, "MIC B", 1, False)):
-        main.add(power(name, x, 15, 50, cap, tag, act, h=18).on("OnClick", "vrbMicAClick").set("Visible", False))
+    # They end above the curve plots' top edge, so they never cover a plot.
+    for name, x, w, cap, tag, act in (("vrbMicA", 462, 50, "MIC A", 0, False),
+                                      ("vrbMicAB", 567, 68, "MIC A+B", 2, True),
+                                      ("vrbMicB", 514, 50, "MIC B", 1, False)):
+        main.add(power(name, x, 15, w, cap, tag, act, h=FLOATING_HEIGHT).on("OnClick", "vrbMicAClick")
+                 .set("Visible", False))
     pages = {}
     pages["InA"] = mic_page("InA", 0, "Backup1")
     pages["InB"] = mic_page("InB", 1, "Backup2")
@@ -1117,10 +1142,10 @@ def build():
     for name, x, cap, tag, act in (("vrbHiModeAuto", 412, "Auto", 0, False), ("vrbHiModeDance", 592, "Dance", 2, False),
                                    ("vrbHiModeManual", 472, "Manual", None, False),
                                    ("vrbHiModeVoice", 532, "Voice", 1, True)):
-        b = power(name, x, 15, 56, cap, tag, act, h=18).set("Visible", False)
+        b = power(name, x, 15, 56, cap, tag, act, h=FLOATING_HEIGHT).set("Visible", False)
         b.on("OnClick", "vrbHiModeManualClick" if tag is None else "vrbHiModeAutoClick")
         main.add(b)
-    main.add(power("vrbMicEqBypass", 656, 15, 100, "Mic EQ Bypass", None, h=18).set("Visible", False)
+    main.add(power("vrbMicEqBypass", 656, 15, 100, "Mic EQ Bypass", None, h=FLOATING_HEIGHT).set("Visible", False)
              .on("OnClick", "vrbMicEqBypassClick"))
     for k in ("Effect", "Out4", "Out1", "Volume"):
         main.add(pages[k][1])

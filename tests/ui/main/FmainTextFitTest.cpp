@@ -25,20 +25,13 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TextFit.h"
 #include "ui/main/Fmain.h"
+#include "widgets/LMyFFTDraw.h"
 
 namespace {
 
 // The page buttons' tags, left to right: volume, music, microphone, effect, the four outputs.
 constexpr int kPages[] = {8, 2, 0, 7, 3, 4, 5, 6};
 constexpr const char* kLanguages[] = {"ChineseGB", "ChineseBIG5", "English"};
-
-// Still too narrow, and the only exception: the effect page's two band tables, whose columns
-// share 256 pixels; their long type names, five-figure frequencies and bypass text lose their
-// ends until the page gives the tables more room.
-constexpr int kEffectPage = 7;
-bool KnownNarrowEffectTable(const std::string& who) {
-    return who.rfind("peqPeqOut5", 0) == 0 || who.rfind("peqPeqOut6", 0) == 0;
-}
 
 bool Intersect(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -91,12 +84,21 @@ bool Above(const TControl* a, const TControl* b) {
     return ia > ib;
 }
 
-// The first shown control of a frame (at any depth) within r, given in the frame's coordinates.
+// The part of a control that nothing may lie over, in its parent's coordinates: a curve view's
+// plot, not the bare margin above it.
+TRect ActivePart(const TControl* c) {
+    if (auto* view = dynamic_cast<const LMyFFTDraw*>(c))
+        return Moved(view->PlotArea(), c->Left(), c->Top());
+    return c->BoundsRect();
+}
+
+// The first shown control of a frame (at any depth) whose active part is within r, given in the
+// frame's coordinates.
 const TControl* ContentWithin(const TControl* frame, const TRect& r) {
     const auto* holder = dynamic_cast<const TWinControl*>(frame);
     if (!holder) return nullptr;
     for (const TControl* c : ShownChildren(holder)) {
-        if (!Intersect(c->BoundsRect(), r)) continue;
+        if (!Intersect(ActivePart(c), r)) continue;
         if (!IsContainer(c)) return c;
         if (const TControl* inner = ContentWithin(c, Moved(r, -c->Left(), -c->Top()))) return inner;
     }
@@ -109,8 +111,10 @@ std::string Clash(const TControl* c, const TRect& r, const TControl* other) {
     if (!Intersect(r, other->BoundsRect())) return {};
     if (IsContainer(other) && Above(c, other)) {
         const TControl* inner = ContentWithin(other, Moved(r, -other->Left(), -other->Top()));
-        return inner ? inner->Name() + " in " + other->Name() : std::string();
+        if (!inner) return {};
+        return inner->Name() + " " + Describe(ActivePart(inner)) + " in " + other->Name();
     }
+    if (!Intersect(r, ActivePart(other))) return {};
     return other->Name();
 }
 
@@ -169,8 +173,11 @@ class FmainTextFit : public ::testing::Test {
             const std::string who = comp->Name().empty() ? owner->Name() : comp->Name();
             if (auto* e = dynamic_cast<const TEdit*>(comp)) {
                 auto* q = static_cast<QLineEdit*>(TestWidget(e));
-                if (QFontMetrics(q->font()).horizontalAdvance(q->displayText()) > EditTextRoom(*q))
-                    cut.push_back(who + ": " + e->Text());
+                const int needed = QFontMetrics(q->font()).horizontalAdvance(q->displayText());
+                if (needed > EditTextRoom(*q))
+                    cut.push_back(who + ": " + e->Text() + " needs " + std::to_string(needed) +
+                                  " px in " + q->font().family().toStdString() + ", has " +
+                                  std::to_string(EditTextRoom(*q)));
             } else if (auto* b = dynamic_cast<const TComboBox*>(comp)) {
                 auto* q = static_cast<QComboBox*>(TestWidget(b));
                 // Every item, as each shows in the field once chosen.
@@ -212,15 +219,11 @@ TEST_F(FmainTextFit, EveryPageInEveryLanguageShowsItsTextsWhole) {
     Walk([&](const std::string& where) {
         std::vector<std::string> cut;
         CollectCutFields(main_.get(), cut);
-        const bool effect = main_->CurrentPage == kEffectPage;
-        for (const std::string& c : cut)
-            if (!effect || !KnownNarrowEffectTable(c)) ADD_FAILURE() << where << c;
+        for (const std::string& c : cut) ADD_FAILURE() << where << c;
         drawnCut.clear();
         Repaint();
-        const std::string bypass = "\"" + main_->GetLanguageText("SID_EQ_BYPASS") + "\"";
         std::set<std::string> once(drawnCut.begin(), drawnCut.end());
-        for (const std::string& c : once)
-            if (!effect || c.rfind(bypass, 0) != 0) ADD_FAILURE() << where << "drawn cut: " << c;
+        for (const std::string& c : once) ADD_FAILURE() << where << "drawn cut: " << c;
     });
 }
 
@@ -250,8 +253,10 @@ TEST_F(FmainTextFit, NoShownControlCoversOrIsCoveredByASibling) {
                     // other whole.
                     if (IsContainer(a) && IsContainer(b) && a->BoundsRect() == b->BoundsRect())
                         continue;
-                    std::string clash = Clash(a, a->BoundsRect(), b);
-                    if (clash.empty()) clash = Clash(b, b->BoundsRect(), a);
+                    // Only the lower of the two may be a frame the upper floats on.
+                    const TControl* upper = Above(a, b) ? a : b;
+                    const TControl* lower = upper == a ? b : a;
+                    const std::string clash = Clash(upper, upper->BoundsRect(), lower);
                     if (clash.empty()) continue;
                     const std::string what = a->Name() + " " + Describe(a->BoundsRect()) + " and " +
                                              b->Name() + " " + Describe(b->BoundsRect()) + " (" +
@@ -332,7 +337,6 @@ TEST_F(FmainTextFit, NarrowReadoutsAndTableFieldsShowTheirFirstAndLastCharacters
         {"peqPeqOut1", "16.00KHz"},
     };
     for (const Case& c : kCases) {
-        if (KnownNarrowEffectTable(c.readout) && std::string(c.text).size() > 7) continue;
         TEdit* edit = nullptr;
         if (auto* readout = main_->FindComponent<TCurvyEdit>(c.readout)) {
             edit = readout->Edit();
