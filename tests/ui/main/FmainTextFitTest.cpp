@@ -329,17 +329,20 @@ std::pair<int, int> InkColumns(QLineEdit* q) {
 
 TEST_F(FmainTextFit, NarrowReadoutsAndTableFieldsShowTheirFirstAndLastCharacters) {
     struct Case {
-        const char* readout;  // a readout's name, or a band table's first frequency field
+        const char*
+            readout;  // a readout's or an edit's name, or a band table's first frequency field
         const char* text;
     } const kCases[] = {
         {"cvdEqFreqInA", "29.8Hz"},  {"cvdEqFreqOut1", "25.4Hz"}, {"cvdEchoDelay", "200 ms"},
         {"cvdRvbPreDelay", "30 ms"}, {"peqPeqOut5", "90.5Hz"},    {"peqPeqOut5", "10.08KHz"},
-        {"peqPeqOut1", "16.00KHz"},
+        {"peqPeqOut1", "16.00KHz"},  {"edOut3Agc", "-12.0dB"},
     };
     for (const Case& c : kCases) {
         TEdit* edit = nullptr;
         if (auto* readout = main_->FindComponent<TCurvyEdit>(c.readout)) {
             edit = readout->Edit();
+        } else if (auto* plain = main_->FindComponent<TEdit>(c.readout)) {
+            edit = plain;
         } else if (auto* table = main_->FindComponent<TComponent>(c.readout)) {
             for (int i = 0; i < table->ComponentCount() && !edit; ++i)
                 edit = dynamic_cast<TEdit*>(table->Components(i));
