@@ -33,6 +33,7 @@
 #include "SimUnit.h"
 #include "TestWidget.h"
 #include "app/Startup.h"
+#include "link/Lcmd.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "ui/dialogs/Fnetwork.h"
@@ -138,6 +139,33 @@ class TProgram {
     }
     // Lets the link drain: nothing queued, nothing awaiting its reply.
     void Drain(int ms = 300) { Settle(ms); }
+    // The frames that only keep the link and the meters going.
+    static bool Background(uint8_t code) {
+        return code == kCmdLevels || code == kCmdPoll || code == kCmdKeepAlive ||
+               code == kCmdStatus;
+    }
+    // The frames received that carry an edit or a request of the user's.
+    std::vector<Bytes> EditFrames() {
+        std::vector<Bytes> out;
+        for (const Bytes& f : Unit.Frames())
+            if (!Background(f[5])) out.push_back(f);
+        return out;
+    }
+    // Waits until the unit has received no edit for quietMs (at most ms in all).
+    void Quiet(int quietMs = 40, int ms = 5000) {
+        size_t seen = EditFrames().size();
+        QElapsedTimer still;
+        still.start();
+        Pump(
+            [&] {
+                if (const size_t now = EditFrames().size(); now != seen) {
+                    seen = now;
+                    still.restart();
+                }
+                return still.elapsed() >= quietMs;
+            },
+            ms);
+    }
     // The payload of a frame: the bytes after its code, before the end marker.
     static Bytes Payload(const Bytes& frame) {
         if (frame.size() < 9) return {};
@@ -208,6 +236,15 @@ class TProgram {
         QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, end);
         Settle(5);
     }
+    // Turns the mouse wheel one notch (delta 120 up, -120 down) over a point of a control.
+    static void Wheel(const TControl* c, const TPoint& at, int delta) {
+        QPoint local;
+        QWidget* w = WidgetAt(c, at, local);
+        QWheelEvent wheel(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        Settle(3);
+    }
     // Makes a window the active one, as the user's click on it would.
     static void Activate(QWidget* window) {
         window->activateWindow();
@@ -240,6 +277,27 @@ class TProgram {
                 poll->stop();
                 poll->deleteLater();
             }
+        });
+        poll->start(10);
+    }
+    // The window showing modally now, if any.
+    static TForm* AnyModal() {
+        for (TComponent* c : std::vector<TComponent*>(Application->ComponentList()))
+            if (auto* f = dynamic_cast<TForm*>(c); f && f->Visible() && f->Modal()) return f;
+        return nullptr;
+    }
+    // Arranges for act to run on the first window that shows modally within ms.
+    static void WhenAnyModal(std::function<void(TForm*)> act, int ms = 5000) {
+        auto* poll = new QTimer;
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        QObject::connect(poll, &QTimer::timeout, [poll, act, started, ms] {
+            TForm* modal = AnyModal();
+            if (modal || started->elapsed() > ms) {
+                poll->stop();
+                poll->deleteLater();
+            }
+            if (modal) act(modal);
         });
         poll->start(10);
     }

@@ -4,3 +4,8 @@
 rv350_add_test(app_program_tests QT
   SOURCES ProgramTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
+# Every control the main window's description binds to an editing handler, driven in the
+# program as a user would: the frame the unit receives and the display that changes.
+rv350_add_test(app_program_controls_tests QT
+  SOURCES ProgramControlsTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)

@@ -893,9 +893,8 @@ def effect_page():
             if word == "Freq":
                 sg.add(key_box("cvdEqFreq" + sfx, 170 + wider, 8, tag))
             sg.add(label("lbEq%s%s" % (word, sfx), 200 + wider, 11, "", w=86, color=GREEN))
-        # The echo EQ is chosen at start; the reverb EQ's table waits behind it.
-        if sfx == "Out6":
-            g.set("Visible", False)
+        # Both tables show; the echo EQ's, made last, lies in front at start and the reverb
+        # EQ's waits behind it until its selection button brings it forward.
         p.add(g)
     x = 4 + eq_width + 2
     # Echo style buttons in one group, then the echo faders and the reverb faders.
