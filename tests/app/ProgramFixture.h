@@ -5,6 +5,10 @@
 // ephemeral port, with nothing recording above the link. What the unit received is read from
 // the simulated unit itself.
 //
+// On request the program runs on a clock of the test's own: time then moves on only while no
+// frame awaits the unit's reply (so no reply is ever late), or regardless once the test lets it
+// run, so that waits of many seconds cost none.
+//
 // The single-instance lock is not taken here: it belongs to main()'s own tests, and each test
 // process starts one program at a time.
 //
@@ -29,11 +33,14 @@
 #include <thread>
 #include <vector>
 
+#include "LinkTestSupport.h"
 #include "SimTransports.h"
 #include "SimUnit.h"
 #include "TestWidget.h"
 #include "app/Startup.h"
 #include "link/Lcmd.h"
+#include "link/Lcomm.h"
+#include "link/Lnet.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "ui/dialogs/Fnetwork.h"
@@ -44,7 +51,11 @@ class TProgram {
   public:
     using Bytes = std::vector<uint8_t>;
 
-    TProgram() = default;
+    // How the program's time moves: with the machine's clock, or on the test's own clock.
+    enum class TTime { Real, Manual };
+    explicit TProgram(TTime time = TTime::Real) {
+        if (time == TTime::Manual) manual_ = std::make_unique<TManualTime>();
+    }
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
     ~TProgram() { Stop(); }
@@ -59,6 +70,12 @@ class TProgram {
     bool Start(std::string* why = nullptr, int ms = 20000) {
         std::string error;
         if (!Server.Start("127.0.0.1", 0, &error)) return Fail(why, "server: " + error);
+        if (manual_) {
+            // A driver on every loop, the modal ones included.
+            driver_.setInterval(1);
+            QObject::connect(&driver_, &QTimer::timeout, [this] { Drive(); });
+            driver_.start();
+        }
         const std::string address = "127.0.0.1:" + std::to_string(Server.Port());
         // The address is read once, when the main window is made.
         setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
@@ -86,6 +103,7 @@ class TProgram {
 
     // Closes the program through its own exit handshake and lets every window go.
     void Stop() {
+        driver_.stop();
         if (!app_) return;
         CancelModals();
         if (fmMain) {
@@ -95,6 +113,30 @@ class TProgram {
         Settle(20);
         app_.reset();
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+    }
+
+    // ---- the test's own clock ----
+
+    // Lets the program's time run on regardless of replies (true), or only between them.
+    void RunClock(bool on) { running_ = on; }
+    // The program's time that passed on the test's clock, in ms.
+    int64_t ClockMs() const { return manual_ ? manual_->Clock().NowMs() : 0; }
+    // Moves the program's time on by ms in small steps, letting the link and the windows act.
+    void Advance(int64_t ms) {
+        for (int64_t done = 0; done < ms; done += 100) {
+            stepping_ = true;
+            manual_->Timers().Advance(std::min<int64_t>(100, ms - done));
+            stepping_ = false;
+            Settle(3);
+        }
+    }
+    // A frame is out and unanswered on the open link.
+    static bool AwaitingReply() {
+        if (!fmMain) return false;
+        if (auto* net = dynamic_cast<LNetProc*>(fmMain->NetLink.load())) return net->Queue().Busy();
+        if (auto* com = dynamic_cast<LCommProc*>(fmMain->ComLink.load()))
+            return com->Queue().Busy();
+        return false;
     }
 
     TApplication& App() { return *app_; }
@@ -309,6 +351,16 @@ class TProgram {
     }
 
   private:
+    void Drive() {
+        if (stepping_) return;
+        stepping_ = true;
+        if (running_)
+            manual_->Timers().Advance(100);
+        else if (!AwaitingReply())
+            manual_->Timers().Advance(10);
+        stepping_ = false;
+    }
+
     static bool Fail(std::string* why, const std::string& text) {
         if (why) *why = text;
         return false;
@@ -317,5 +369,10 @@ class TProgram {
     int argc_ = 1;
     char arg0_[10] = "rv350edit";
     char* argv_[2] = {nullptr, nullptr};
+    // Before the windows: their timers take the service that is in force when they are made.
+    std::unique_ptr<TManualTime> manual_;
+    QTimer driver_;
+    bool running_ = false;
+    bool stepping_ = false;
     std::unique_ptr<TApplication> app_;
 };

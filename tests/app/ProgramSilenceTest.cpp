@@ -1,0 +1,197 @@
+// The program as main() starts it, over TCP to a simulated unit that stops answering: a preset
+// transfer still ends, with a clear message, its progress window gone and the main window
+// usable; and a working status the unit is slow to take is waited for, neither sent again nor
+// given up, for its ten seconds. The program runs on the test's own clock, so the unit's
+// silence costs no real waiting.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "controls/framed/RzBmpBtn.h"
+#include "link/Lcmd.h"
+#include "model/Lunitcontrol.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void ChooseMenu(const char* item) {
+    auto* m = TProgram::Control<TMenuItem>(item);
+    ASSERT_NE(m, nullptr) << item;
+    m->Click();
+}
+
+// The unit answers requests with these codes and no others.
+TSimFaults AnswerOnly(std::initializer_list<uint8_t> codes) {
+    TSimFaults faults;
+    for (int code = 0; code < 256; ++code) faults.SilentCodes.insert(static_cast<uint8_t>(code));
+    for (uint8_t code : codes) faults.SilentCodes.erase(code);
+    return faults;
+}
+
+struct TSilentTransfer {
+    const char* Name;
+    const char* Menu;
+    uint8_t FirstCode;  // the transfer's first request, which the unit still answers
+    const char* ProgressKey;
+};
+
+class ProgramSilence : public ::testing::TestWithParam<TSilentTransfer> {};
+
+// The unit answers the transfer's first request and then nothing at all. The transfer ends on
+// the link's own bounded wait: the progress window goes, the discovery dialog says the link
+// broke, and once the user leaves that dialog the main window takes clicks again.
+TEST_P(ProgramSilence, ATransferTheUnitStopsAnsweringEndsWithAMessage) {
+    const TSilentTransfer& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A unit file with one stored preset, for the download.
+    const std::string unitFile = QDir(dir.path()).filePath("unit.unt").toStdString();
+    {
+        LUnitControl model;
+        model.SlotStatus[0] = 1;
+        UnitFileRecord& r = model.SlotImages[1];
+        r[0] = 1;
+        r[1] = 0xFF;
+        std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
+        ASSERT_TRUE(model.SaveUnitFile(unitFile));
+    }
+
+    TProgram program(TProgram::TTime::Manual);
+    program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset to upload
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    program.Quiet();
+    // The download asks for its file first.
+    TScriptedDialogs dialogs;
+    TDialogProviderScope scope(&dialogs);
+    TFileDialogAnswer answer;
+    answer.Accepted = true;
+    answer.Files = {unitFile};
+    dialogs.FileAnswers.push_back(answer);
+
+    program.Unit.SetFaults(AnswerOnly({c.FirstCode}));
+    program.ClearFrames();
+    // The progress window and then the discovery dialog run loops of their own: what they show
+    // is read, and the dialog answered, from a watch that runs in every loop.
+    struct {
+        bool progressSeen = false, progressClosedEarly = false, done = false;
+        std::string progressText, message;
+        int64_t waited = 0;
+        bool progressLeft = true, mainEnabledUnder = true;
+        int transferState = -1;
+    } seen;
+    const int64_t started = program.ClockMs();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.done) return;
+        if (fmProcess->Visible() && !seen.progressSeen) {
+            seen.progressSeen = true;
+            seen.progressText = fmProcess->StatusBar->SimpleText();
+        }
+        if (seen.progressSeen && !fmProcess->Visible() && fmMain->Connected)
+            seen.progressClosedEarly = true;
+        if (!(seen.progressSeen && fmNetwork->Visible() && fmNetwork->Modal() &&
+              fmNetwork->btnOK->Enabled()))
+            return;
+        // The discovery dialog is back and idle: the transfer has ended.
+        seen.done = true;
+        seen.waited = program.ClockMs() - started;
+        program.RunClock(false);
+        seen.message = fmNetwork->lblScan->Caption();
+        seen.progressLeft = fmProcess->Visible();
+        seen.transferState = fmMain->TransferState;
+        // The user leaves the dialog.
+        TProgram::Click(fmNetwork->btnExit);
+    });
+    watch.start(1);
+    // The transfer's progress window runs a loop of its own: the menu is chosen from the loop.
+    QTimer::singleShot(0, [&] {
+        program.RunClock(true);
+        ChooseMenu(c.Menu);
+    });
+    const bool ended = TProgram::Pump([&] { return seen.done && !TProgram::AnyModal(); }, 60000);
+    watch.stop();
+    if (!ended) TProgram::CancelModals();
+    ASSERT_TRUE(ended) << "still waiting after " << program.ClockMs() - started << " ms of silence";
+
+    EXPECT_EQ(seen.progressText, fmMain->GetLanguageText(c.ProgressKey));
+    EXPECT_FALSE(seen.progressClosedEarly) << "the progress window went before its transfer";
+    // Within the link's longest wait for a reply, checked a bounded number of times.
+    EXPECT_LE(seen.waited, 15 * 10000 + 5000);
+    EXPECT_EQ(seen.transferState, 0);
+    // The discovery dialog said why, with the progress window gone.
+    EXPECT_EQ(seen.message, fmMain->GetLanguageText("SID_LINK_BROKEN"));
+    EXPECT_FALSE(seen.progressLeft);
+    EXPECT_FALSE(fmMain->Connected);
+    // The unit took nothing past the step it did not answer.
+    const std::vector<Bytes> frames = program.Unit.Frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0][5], c.FirstCode);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_TRUE(frames[i][5] == frames[1][5] || frames[i][5] == kCmdLogOut)
+            << "frame " << i << " code " << +frames[i][5];
+
+    // Out of the dialog, the main window takes clicks again.
+    EXPECT_FALSE(fmNetwork->Visible());
+    EXPECT_TRUE(fmMain->Enabled());
+    TProgram::Activate(TProgram::Window());
+    const int page = fmMain->CurrentPage == 2 ? 3 : 2;
+    TProgram::Click(TProgram::Control(page == 2 ? "rzbMenuInC" : "rzbMenuOut1"));
+    EXPECT_EQ(fmMain->CurrentPage, page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, ProgramSilence,
+    ::testing::Values(
+        TSilentTransfer{"Upload", "Upload", CM_MCS_READ_EEPROM::kCode, "SID_UPLOAD_PRESET"},
+        TSilentTransfer{"Download", "Download", kCmdFactoryDefault, "SID_DOWNLOAD_PRESET"}),
+    [](const ::testing::TestParamInfo<TSilentTransfer>& info) { return info.param.Name; });
+
+// The unit rewrites its memory before it answers a new working status. Chosen from the menu,
+// the request waits the whole ten seconds for that answer: it is not sent again and the link
+// is not given up sooner. The resend after those ten seconds is answered and keeps the link.
+TEST(ProgramSlowUnit, WorkingStatusIsNeitherResentNorGivenUpWithinTenSeconds) {
+    TProgram program(TProgram::TTime::Manual);
+    std::string why;
+    ASSERT_TRUE(program.Start(&why)) << why;
+    program.Quiet();
+    TSimFaults slow;
+    slow.SilentCodes = {kCmdWorkingStatus};
+    program.Unit.SetFaults(slow);
+    program.ClearFrames();
+
+    ChooseMenu("Forget");
+    ASSERT_TRUE(TProgram::Pump([&] { return !program.Frames(kCmdWorkingStatus).empty(); }));
+    const int64_t sent = program.ClockMs();
+    program.Advance(9900);
+    EXPECT_GE(program.ClockMs() - sent, 9900);
+    EXPECT_EQ(program.Frames(kCmdWorkingStatus).size(), 1u);
+    EXPECT_TRUE(fmMain->Connected);
+    EXPECT_TRUE(fmMain->Linked);
+    EXPECT_FALSE(fmNetwork->Visible());
+    // Nothing else went out while the answer was due: the link waits for it.
+    EXPECT_EQ(program.EditFrames().size(), 1u);
+
+    // The unit is ready again: the resend after the ten seconds is answered.
+    program.Unit.SetFaults(TSimFaults{});
+    program.Advance(300);
+    ASSERT_TRUE(TProgram::Pump([&] { return program.Frames(kCmdWorkingStatus).size() == 2; }));
+    ASSERT_TRUE(TProgram::Pump([] { return !TProgram::AwaitingReply(); }));
+    EXPECT_TRUE(fmMain->Connected);
+    EXPECT_FALSE(fmNetwork->Visible());
+    EXPECT_EQ(TProgram::Payload(program.Frames(kCmdWorkingStatus)[1]), Bytes{1});
+}
+
+}  // namespace
