@@ -598,8 +598,7 @@ std::string Codes(const std::vector<Bytes>& frames) {
 // its frame and the window shows the change.
 TEST(ProgramControls, EveryEditingControlSendsItsFrameAndShowsTheChange) {
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     std::vector<TBound> bound = BoundControls();
     ASSERT_FALSE(bound.empty());
     // Page by page; the controls outside the pages last.
@@ -666,8 +665,7 @@ TEST(ProgramControls, EveryEditingControlSendsItsFrameAndShowsTheChange) {
 // edited apart (the microphone page's A does that, so the volume page comes last).
 TEST(ProgramControls, EveryComponentOfAPageShowsOnIt) {
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     ASSERT_FALSE(Description().empty());
     std::vector<Node*> all;
     form_description::Walk(Description()[0].get(), all);

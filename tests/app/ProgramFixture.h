@@ -18,9 +18,14 @@
 //     program.Click(program.Control("vrbMicB"));
 //     EXPECT_TRUE(program.WaitForFrame(kCmdMicLink));
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -38,14 +43,65 @@
 #include "SimUnit.h"
 #include "TestWidget.h"
 #include "app/Startup.h"
+#include "controls/framed/RzBmpBtn.h"
 #include "link/Lcmd.h"
 #include "link/Lcomm.h"
 #include "link/Lnet.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "ui/dialogs/Fexit.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/dialogs/Fprocess.h"
 #include "ui/main/Fmain.h"
+
+// The command line main() is given: the program's name alone.
+struct TProgramArgs {
+    int argc = 1;
+    char arg0[10] = "rv350edit";
+    char* argv[2] = {arg0, nullptr};
+};
+
+// Shows the main window of windows made as main() makes them, without the search for a unit,
+// and runs the loop until the user closes it and confirms the exit; meanwhile runs first, from
+// the loop, and *asked tells whether the close asked first. The loop's result, or 1 should it
+// not end within ten seconds.
+inline int RunUntilClosed(TApplication& app, const std::function<void()>& meanwhile = {},
+                          bool* asked = nullptr) {
+    fmMain->tmStartConnect.SetEnabled(false);
+    fmMain->Show();
+    QTimer::singleShot(0, [meanwhile, asked] {
+        if (meanwhile) meanwhile();
+        fmMain->Close();
+        // The close asks first; its OK ends the program.
+        const bool asking = fmExit && fmExit->Visible();
+        if (asked) *asked = asking;
+        if (asking) fmExit->btnOK->Click();
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    return app.Run();
+}
+
+// A folder for a test's files, removed when the test process ends.
+inline QString ScratchPath(const QString& name) {
+    static QTemporaryDir dir;
+    return QDir(dir.path()).filePath(name);
+}
+
+// The file dialogs the program opens while this lives are answered with one file.
+class TFileDialogAnswered {
+  public:
+    explicit TFileDialogAnswered(const std::string& path) {
+        TFileDialogAnswer answer;
+        answer.Accepted = true;
+        answer.Files = {path};
+        dialogs_.FileAnswers.push_back(answer);
+    }
+
+  private:
+    TScriptedDialogs dialogs_;
+    TDialogProviderScope scope_{&dialogs_};
+};
 
 class TProgram {
   public:
@@ -66,10 +122,11 @@ class TProgram {
 
     // Starts the unit's server and the program, and waits until the program has found the unit
     // and read its parameters (discovery and progress windows closed, level polling running).
-    // False, with the reason in *why, when that did not happen within the time.
-    bool Start(std::string* why = nullptr, int ms = 20000) {
+    // A failure says why, when that did not happen within the time.
+    ::testing::AssertionResult Start(int ms = 20000) {
         std::string error;
-        if (!Server.Start("127.0.0.1", 0, &error)) return Fail(why, "server: " + error);
+        if (!Server.Start("127.0.0.1", 0, &error))
+            return ::testing::AssertionFailure() << "server: " << error;
         if (manual_) {
             // A driver on every loop, the modal ones included.
             driver_.setInterval(1);
@@ -79,11 +136,10 @@ class TProgram {
         const std::string address = "127.0.0.1:" + std::to_string(Server.Port());
         // The address is read once, when the main window is made.
         setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
-        argv_[0] = arg0_;
-        app_ = std::make_unique<TApplication>(argc_, argv_);
+        app_ = std::make_unique<TApplication>(args_.argc, args_.argv);
         CreateApplicationForms(*app_);
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
-        if (!fmMain) return Fail(why, "no main window");
+        if (!fmMain) return ::testing::AssertionFailure() << "no main window";
         // As the program's own start does once the windows are made.
         if (TForm* main = app_->MainForm()) main->Show();
         Activate(Window());
@@ -95,10 +151,12 @@ class TProgram {
         guard.start(ms);
         const bool up = Pump([] { return Connected(); }, ms + 1000);
         guard.stop();
-        if (!up) return Fail(why, "the program did not connect to the simulated unit");
+        if (!up)
+            return ::testing::AssertionFailure()
+                   << "the program did not connect to the simulated unit";
         // Let the level polling's first round trip settle so a test starts from a quiet link.
         Settle(50);
-        return true;
+        return ::testing::AssertionSuccess();
     }
 
     // Closes the program through its own exit handshake and lets every window go.
@@ -361,14 +419,7 @@ class TProgram {
         stepping_ = false;
     }
 
-    static bool Fail(std::string* why, const std::string& text) {
-        if (why) *why = text;
-        return false;
-    }
-
-    int argc_ = 1;
-    char arg0_[10] = "rv350edit";
-    char* argv_[2] = {nullptr, nullptr};
+    TProgramArgs args_;
     // Before the windows: their timers take the service that is in force when they are made.
     std::unique_ptr<TManualTime> manual_;
     QTimer driver_;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -54,10 +52,8 @@ class ProgramSilence : public ::testing::TestWithParam<TSilentTransfer> {};
 // broke, and once the user leaves that dialog the main window takes clicks again.
 TEST_P(ProgramSilence, ATransferTheUnitStopsAnsweringEndsWithAMessage) {
     const TSilentTransfer& c = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     // A unit file with one stored preset, for the download.
-    const std::string unitFile = QDir(dir.path()).filePath("unit.unt").toStdString();
+    const std::string unitFile = ScratchPath("unit.unt").toStdString();
     {
         LUnitControl model;
         model.SlotStatus[0] = 1;
@@ -70,16 +66,10 @@ TEST_P(ProgramSilence, ATransferTheUnitStopsAnsweringEndsWithAMessage) {
 
     TProgram program(TProgram::TTime::Manual);
     program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset to upload
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     program.Quiet();
     // The download asks for its file first.
-    TScriptedDialogs dialogs;
-    TDialogProviderScope scope(&dialogs);
-    TFileDialogAnswer answer;
-    answer.Accepted = true;
-    answer.Files = {unitFile};
-    dialogs.FileAnswers.push_back(answer);
+    TFileDialogAnswered dialog(unitFile);
 
     program.Unit.SetFaults(AnswerOnly({c.FirstCode}));
     program.ClearFrames();
@@ -164,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 // is not given up sooner. The resend after those ten seconds is answered and keeps the link.
 TEST(ProgramSlowUnit, WorkingStatusIsNeitherResentNorGivenUpWithinTenSeconds) {
     TProgram program(TProgram::TTime::Manual);
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     program.Quiet();
     TSimFaults slow;
     slow.SilentCodes = {kCmdWorkingStatus};

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -87,7 +85,7 @@ void ExpectBandOneEverywhere(const std::string& when) {
 }
 
 // A model whose band 1 differs from the factory's on every channel, as a preset file.
-std::string WritePresetWithOwnBandOne(const QTemporaryDir& dir, uint16_t echoStereo = 1) {
+std::string WritePresetWithOwnBandOne(uint16_t echoStereo = 1) {
     LUnitControl file;
     for (int tag = 0; tag <= 8; ++tag) {
         BandRecord r = file.GetPeqBand(tag, 0);
@@ -98,19 +96,14 @@ std::string WritePresetWithOwnBandOne(const QTemporaryDir& dir, uint16_t echoSte
         file.SetPeqBand(tag, 0, r, false);
     }
     file.StoreEchoStereo(echoStereo);
-    const std::string path = QDir(dir.path()).filePath("band1.prs").toStdString();
+    const std::string path = ScratchPath("band1.prs").toStdString();
     EXPECT_TRUE(file.SavePresetFile(path));
     return path;
 }
 
 // Opens a preset file through File > Open, its dialog answered with path.
 void OpenPresetFile(const std::string& path) {
-    TScriptedDialogs dialogs;
-    TDialogProviderScope scope(&dialogs);
-    TFileDialogAnswer answer;
-    answer.Accepted = true;
-    answer.Files = {path};
-    dialogs.FileAnswers.push_back(answer);
+    TFileDialogAnswered dialog(path);
     ChooseMenu("Open");
     // The unit takes the preset's commands; the progress window closes once it has.
     EXPECT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
@@ -133,8 +126,7 @@ void DragThumbUp(TAdvTrackBar* s) {
 
 TEST(Program, StartsFindsTheUnitAndSendsAUsersEdit) {
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     EXPECT_EQ(program.Frames(kCmdReadBlock).size(), 32u);
     ShowPage(0);
     auto* gain = C<TAdvTrackBar>("isGainInA");
@@ -154,8 +146,7 @@ TEST(Program, StartsFindsTheUnitAndSendsAUsersEdit) {
 // in either language.
 TEST(Program, FloatingButtonsShowOnTheirPagesOnly) {
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     const char* const kMic[] = {"vrbMicA", "vrbMicB", "vrbMicAB"};
     const char* const kScene[] = {"vrbHiModeAuto", "vrbHiModeManual", "vrbHiModeVoice",
                                   "vrbHiModeDance"};
@@ -183,14 +174,11 @@ TEST(Program, FloatingButtonsShowOnTheirPagesOnly) {
 // Start-up, File > Open, a template and a microphone copy each end with band 1 shown on every
 // band panel; the next drag changes only what was dragged.
 TEST(Program, EveryBandPanelShowsBandOneAfterEachRefill) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     ExpectBandOneEverywhere("start-up");
 
-    OpenPresetFile(WritePresetWithOwnBandOne(dir));
+    OpenPresetFile(WritePresetWithOwnBandOne());
     ExpectBandOneEverywhere("File > Open");
     EXPECT_EQ(fmMain->UnitControl->GetPeqBand(0, 0).Freq, 100);
 
@@ -237,8 +225,7 @@ TEST(Program, MicrophoneSelectionCopiesShowsAndLinks) {
         image.SetGain(1, 20);
         program.Unit.SetImage(image.ParameterImage);
     }
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     ShowPage(0);
     ASSERT_TRUE(C<TVrPowerButton>("vrbMicAB")->Active());
     program.Drain();
@@ -316,11 +303,8 @@ std::vector<TColumn> ExpectEchoRowWhole(bool stereo) {
 }
 
 TEST(Program, EchoStereoAndMonoLayOutTheRowWholeAndTheRefreshAgrees) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     ShowPage(7);
     program.ClearFrames();
     TProgram::Click(C("rzbEchoMono"));
@@ -330,7 +314,7 @@ TEST(Program, EchoStereoAndMonoLayOutTheRowWholeAndTheRefreshAgrees) {
     TProgram::Click(C("rzbEchoStereo"));
     const std::vector<TColumn> stereo = ExpectEchoRowWhole(true);
     // A file in mono lays the row out as the click did.
-    OpenPresetFile(WritePresetWithOwnBandOne(dir, 0));
+    OpenPresetFile(WritePresetWithOwnBandOne(0));
     EXPECT_TRUE(C<TRzBmpButton>("rzbEchoMono")->Down());
     EXPECT_EQ(ExpectEchoRowWhole(false), mono);
     TProgram::Click(C("rzbEchoStereo"));
@@ -346,8 +330,7 @@ TEST(Program, TheUnitsSceneModeLocksOrFreesTheOutputPagesAtStart) {
         image.SetHiMode(0);
         program.Unit.SetImage(image.ParameterImage);
     }
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     ShowPage(3);
     EXPECT_TRUE(C<TVrPowerButton>("vrbHiModeAuto")->Active());
     EXPECT_FALSE(C("vrbHiModeVoice")->Enabled());
@@ -371,8 +354,7 @@ TEST(Program, TheUnitsSceneModeLocksOrFreesTheOutputPagesAtStart) {
 // Choosing a band puts the keyboard on its page's frequency display, so the arrows move it.
 TEST(Program, ChoosingABandGivesTheKeysToItsFrequency) {
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     for (int tag : {0, 3, 5, 7}) {
         const std::string sfx = TfmMain::ChannelSuffix(tag);
         SCOPED_TRACE(sfx);
@@ -397,11 +379,8 @@ TEST(Program, ChoosingABandGivesTheKeysToItsFrequency) {
 
 // The gate button reads the gate's own texts after a click and after a refresh alike.
 TEST(Program, TheGateButtonKeepsItsTextsOnBothPaths) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     TProgram program;
-    std::string why;
-    ASSERT_TRUE(program.Start(&why)) << why;
+    ASSERT_TRUE(program.Start());
     ChooseMenu("English");
     ShowPage(0);
     auto* gate = C<TRzBmpButton>("rzbGateInA");
@@ -409,7 +388,7 @@ TEST(Program, TheGateButtonKeepsItsTextsOnBothPaths) {
     const bool on = gate->Down();
     EXPECT_EQ(gate->Caption(),
               fmMain->GetLanguageText(on ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
-    OpenPresetFile(WritePresetWithOwnBandOne(dir));
+    OpenPresetFile(WritePresetWithOwnBandOne());
     EXPECT_EQ(gate->Caption(),
               fmMain->GetLanguageText(gate->Down() ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
     ShowPage(2);

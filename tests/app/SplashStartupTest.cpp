@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ProgramFixture.h"
 #include "app/Startup.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvGDIP.h"
@@ -40,10 +41,8 @@ Box HeadingBox(TSplashHeadingText& heading, int hint) {
 }
 
 TEST(StartupSplash, ShowsAsItsWindowDescribesIt) {
-    int argc = 1;
-    char arg0[] = "rv350edit";
-    char* argv[] = {arg0, nullptr};
-    TApplication app(argc, argv);
+    TProgramArgs args;
+    TApplication app(args.argc, args.argv);
     // The program's own fonts, as a user's machine has them: the names must fit with these.
     CreateApplicationForms(app);
     auto* splash = fmMain->FindComponent<TAdvSmoothSplashScreen>("asScreen");
@@ -108,19 +107,12 @@ TEST(StartupSplash, ShowsAsItsWindowDescribesIt) {
     fmMain->Show();
     EXPECT_FALSE(splash->Showing());
     EXPECT_EQ(closes, 1);
-    QTimer::singleShot(0, [&] {
-        fmMain->Close();
-        if (fmExit && fmExit->Visible()) fmExit->btnOK->Click();
-    });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(RunUntilClosed(app), 0);
 }
 
 TEST(StartupEffects, MenuAnimationIsOffWhileTheLayerRunsAndRestoredAfter) {
-    int argc = 1;
-    char arg0[] = "rv350edit";
-    char* argv[] = {arg0, nullptr};
-    TApplication app(argc, argv);
+    TProgramArgs args;
+    TApplication app(args.argc, args.argv);
     // The toolkit's master switch on, so each effect answers for itself.
     SetUIEffectEnabled(TUIEffect::General, true);
     for (const bool before : {true, false}) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ProgramFixture.h"
 #include "app/Startup.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvSmoothSplashScreen.h"
@@ -18,10 +19,8 @@
 #include "ui/main/Fmain.h"
 
 TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
-    int argc = 1;
-    char arg0[] = "rv350edit";
-    char* argv[] = {arg0, nullptr};
-    TApplication app(argc, argv);
+    TProgramArgs args;
+    TApplication app(args.argc, args.argv);
     CreateApplicationForms(app);
     ASSERT_NE(fmMain, nullptr);
     EXPECT_EQ(app.MainForm(), fmMain);
@@ -35,27 +34,25 @@ TEST(Startup, ShowsOneCentredMainWindowAndExitsWhenItCloses) {
     ASSERT_TRUE(splash && other);
     EXPECT_TRUE(splash->Showing());
     EXPECT_FALSE(other->Showing());
-    fmMain->tmStartConnect.SetEnabled(false);  // no discovery dialog in this test
-    fmMain->Show();
-
     std::vector<QWidget*> shown;
     std::string caption;
     QRect frame;
     bool exitAsked = false;
-    QTimer::singleShot(0, [&] {
-        // The splash, frameless, has closed by now; the windows that count have frames.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint)) shown.push_back(w);
-        caption = fmMain->Caption();
-        frame = fmMain->Window()->frameGeometry();
-        fmMain->Close();
-        // The close asks first; its OK ends the program.
-        exitAsked = fmExit && fmExit->Visible();
-        if (exitAsked) fmExit->btnOK->Click();
-    });
-    // Run returns only because closing the main form ends the loop.
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(app.Run(), 0);
+    // No discovery dialog in this test. Run returns only because closing the main form ends
+    // the loop.
+    EXPECT_EQ(RunUntilClosed(
+                  app,
+                  [&] {
+                      // The splash, frameless, has closed by now; the windows that count have
+                      // frames.
+                      for (QWidget* w : QApplication::topLevelWidgets())
+                          if (w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                              shown.push_back(w);
+                      caption = fmMain->Caption();
+                      frame = fmMain->Window()->frameGeometry();
+                  },
+                  &exitAsked),
+              0);
 
     EXPECT_TRUE(exitAsked);
     ASSERT_EQ(shown.size(), 1u);
@@ -87,10 +84,8 @@ TEST(Startup, AFailureWhileCreatingTheWindowsIsShownAndTheProgramEndsWithAnError
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int argc = 1;
-        char arg0[] = "rv350edit";
-        char* argv[] = {arg0, nullptr};
-        TApplication app(argc, argv);
+        TProgramArgs args;
+        TApplication app(args.argc, args.argv);
         TScriptedDialogs dialogs;
         TDialogProviderScope scope(&dialogs);
         // Should the loop start after all, this ends it with a code the test refuses.
