@@ -27,6 +27,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/FormLoader.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fmicabselect.h"
 #include "widgets/LMyFFTDraw.h"
@@ -73,14 +74,17 @@ const std::vector<std::unique_ptr<Node>>& Description() {
 }
 
 // The events by which a user edits: a slider's or list's change, a button's click, an up-down's
-// step, and the keys of an edit (its Enter takes the typed value).
+// step, the keys of an edit (its Enter takes the typed value) and a press on a curve view (a
+// band's marker dragged).
 const char* EditingEvent(const Node& n) {
     for (const char* e : {"OnChange", "OnClick", "OnChangingEx"})
         for (const auto& [event, handler] : n.Events)
             if (event == e) return e;
-    if (n.Class == "TCurvyEdit" || n.Class == "TEdit")
-        for (const auto& [event, handler] : n.Events)
-            if (event == "OnKeyDown") return "OnKeyDown";
+    const char* own = n.Class == "TCurvyEdit" || n.Class == "TEdit" ? "OnKeyDown"
+                      : n.Class == "LMyFFTDraw"                     ? "OnMouseDown"
+                                                                    : nullptr;
+    for (const auto& [event, handler] : n.Events)
+        if (own && event == own) return own;
     return nullptr;
 }
 
@@ -201,6 +205,9 @@ void LimiterRoom(TProgram&, TControl& c) {
         TProgram::Click(TProgram::Control((mic ? "rzbMicLimitSub" : "rzsLimitSub") + rest));
 }
 
+// The display of a control whose action must leave the window as it was.
+constexpr const char* kUnchanged = "<unchanged>";
+
 std::function<std::string(TControl&)> Opens(const char* form) {
     return [form](TControl&) { return std::string(form); };
 }
@@ -280,6 +287,17 @@ const std::vector<TRow>& Rows() {
         {"edOut3AgcKeyDown", Sends(CM_MCS_AGC::kCode), nullptr},
         {"udOut3AgcChangingEx", Sends(CM_MCS_AGC::kCode),
          [](const std::string&) { return std::string("edOut3Agc"); }},
+        // A band's marker dragged along the curve view; the volume page's views show the sums
+        // of the channels and carry no markers.
+        {"fftDrawInAMouseDown",
+         [](TControl& c) {
+             return c.Name().rfind("fftGain", 0) == 0 ? TFrameWant{}
+                                                      : TFrameWant{CM_MCS_PEQ::kCode, c.Tag()};
+         },
+         [](const std::string& name) {
+             return name.rfind("fftGain", 0) == 0 ? std::string(kUnchanged)
+                                                  : BandDisplay("EqFreq", SuffixOf(name));
+         }},
         // ---- buttons ----
         // Choosing a band shows it in the band sliders; nothing changes in the unit.
         {"rzbEq1InAClick", SendsNothing(), nullptr},
@@ -487,7 +505,8 @@ std::string Shown(const TRow& row, TControl* c) {
     if (row.Handler == std::string("rzbEq1InAClick")) return BandShown(c);
     if (!row.Display) return OwnState(c);
     const std::string name = row.Display(c->Name());
-    if (name == "<page>") return "page " + std::to_string(fmMain->CurrentPage);
+    if (name == "<page>" || name == kUnchanged)
+        return "page " + std::to_string(fmMain->CurrentPage);
     TControl* d = TProgram::Control(name);
     if (!d) return "no display " + name;
     if (dynamic_cast<LMyFFTDraw*>(d)) {
@@ -524,7 +543,16 @@ int Leading(const std::string& text) {
 }
 
 void Act(TControl* c) {
-    if (auto* s = dynamic_cast<TAdvTrackBar*>(c)) {
+    if (auto* view = dynamic_cast<LMyFFTDraw*>(c)) {
+        // Band 1's marker, where it shows on the plot, dragged a little to the right; on a view
+        // without markers the same drag across its middle.
+        const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
+        const TPoint marker = view->GetBlockPos(0);
+        const bool markers = c->Name().rfind("fftDraw", 0) == 0;
+        const TPoint from = markers ? TPoint{plot.Left + marker.x, plot.Top + marker.y}
+                                    : TPoint{view->Width() / 2, view->Height() / 2};
+        TProgram::Drag(view, from, {from.x + 24, from.y});
+    } else if (auto* s = dynamic_cast<TAdvTrackBar*>(c)) {
         // A click on the track beside the thumb moves it a page towards the middle: a volume
         // never passes its limiter, so from above the middle it goes down.
         StepSlider(s, s->Position() <= (s->Min() + s->Max()) / 2);
@@ -650,7 +678,10 @@ TEST(ProgramControls, EveryEditingControlSendsItsFrameAndShowsTheChange) {
                 << "sends nothing, yet received" << Codes(program.EditFrames());
         }
         // A dialog's answer is the change; otherwise what the window shows moved.
-        if (opens.empty() || row->DialogOk) EXPECT_NE(Shown(*row, c), before);
+        if (row->Display && row->Display(c->Name()) == kUnchanged)
+            EXPECT_EQ(Shown(*row, c), before);
+        else if (opens.empty() || row->DialogOk)
+            EXPECT_NE(Shown(*row, c), before);
         if (row->After) row->After(program, *c);
         if (!opens.empty()) program.Quiet(250);
         ++driven;
@@ -662,7 +693,8 @@ TEST(ProgramControls, EveryEditingControlSendsItsFrameAndShowsTheChange) {
 // nothing of a page is left hidden behind a switch the user cannot reach. Some come with a
 // switch of the page: microphone B's panels with its button, the echo's second repeat and
 // delay with Stereo, and the volume page's choice of microphone graph once the microphones are
-// edited apart (the microphone page's A does that, so the volume page comes last).
+// edited apart (the microphone page's A does that, so the volume page comes last). In either
+// language.
 TEST(ProgramControls, EveryComponentOfAPageShowsOnIt) {
     TProgram program;
     ASSERT_TRUE(program.Start());
@@ -677,36 +709,38 @@ TEST(ProgramControls, EveryComponentOfAPageShowsOnIt) {
                    {"Out1", 3, nullptr},  {"Out2", 4, nullptr},         {"Out3", 5, nullptr},
                    {"Out4", 6, nullptr},  {"Out5", 7, "rzbEchoStereo"}, {"Gain", 8, nullptr}};
     int checked = 0;
-    for (const auto& [panel, page, toggle] : kPanels) {
-        SCOPED_TRACE(panel);
-        ShowPage(page);
-        if (toggle) TProgram::Click(TProgram::Control(toggle));
-        for (Node* n : all) {
-            // Shown by the description: itself and every box up to the page's panel.
-            bool shown = false, described = true;
-            for (const Node* p = n; p && described; p = p->Parent) {
-                if (p->Name == std::string("rzgFft") + panel ||
-                    p->Name == std::string("rzgParam") + panel) {
-                    shown = true;
-                    break;
+    for (const char* language : {"English", "ChineseSimplified"})
+        for (const auto& [panel, page, toggle] : kPanels) {
+            SCOPED_TRACE(std::string(language) + " " + panel);
+            TProgram::Control<TMenuItem>(language)->Click();
+            ShowPage(page);
+            if (toggle) TProgram::Click(TProgram::Control(toggle));
+            for (Node* n : all) {
+                // Shown by the description: itself and every box up to the page's panel.
+                bool shown = false, described = true;
+                for (const Node* p = n; p && described; p = p->Parent) {
+                    if (p->Name == std::string("rzgFft") + panel ||
+                        p->Name == std::string("rzgParam") + panel) {
+                        shown = true;
+                        break;
+                    }
+                    auto v = p->Props.find("Visible");
+                    described = v == p->Props.end() || v->second != "False";
                 }
-                auto v = p->Props.find("Visible");
-                described = v == p->Props.end() || v->second != "False";
+                if (!shown || !described) continue;
+                TControl* c = TProgram::Control(n->Name);
+                if (!c) continue;  // not a control: an image list, a timer
+                // The volume page names the linked microphones in this label, where microphones
+                // edited apart have their graph buttons instead.
+                if (n->Name == "lbFftGainInA") {
+                    EXPECT_NE(c->Showing(), TProgram::Control("vrbFftGainMicA")->Showing());
+                    continue;
+                }
+                EXPECT_TRUE(c->Showing()) << n->Name << " (" << n->Class << ")";
+                ++checked;
             }
-            if (!shown || !described) continue;
-            TControl* c = TProgram::Control(n->Name);
-            if (!c) continue;  // not a control: an image list, a timer
-            // The volume page names the linked microphones in this label, where microphones
-            // edited apart have their graph buttons instead.
-            if (n->Name == "lbFftGainInA") {
-                EXPECT_NE(c->Showing(), TProgram::Control("vrbFftGainMicA")->Showing());
-                continue;
-            }
-            EXPECT_TRUE(c->Showing()) << n->Name << " (" << n->Class << ")";
-            ++checked;
         }
-    }
-    EXPECT_GT(checked, 900);
+    EXPECT_GT(checked, 1800);
 }
 
 }  // namespace
