@@ -337,7 +337,14 @@ const std::vector<TRow>& Rows() {
         {"vrbMicEqBypassClick", Sends(kCmdMicEqBypass), nullptr},
         // Which curves a view shows is the window's own matter.
         {"vrbEqShowAllInAClick", SendsNothing(), nullptr},
-        {"vrbFftGainMicAClick", SendsNothing(), nullptr},
+        // The choice of microphone graph shows while the microphones are edited apart: the
+        // microphone page's A separates them.
+        {"vrbFftGainMicAClick", SendsNothing(), nullptr,
+         [](TProgram&, TControl&) {
+             if (!MicsLinked()) return;
+             ShowPage(0);
+             TProgram::Click(TProgram::Control("vrbMicA"));
+         }},
         {"vrbFftGainEchoClick", SendsNothing(), nullptr},
         // The page buttons of the top bar.
         {"rzbMenuInAClick", SendsNothing(),
@@ -622,24 +629,28 @@ std::string Codes(const std::vector<Bytes>& frames) {
     return s.empty() ? " none" : s;
 }
 
+// One page's controls (or those outside the pages), each in a program of its own so that the
+// pages run side by side.
+class ProgramControlsOnPage : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
 // Every bound control on its page, driven as a user would: it can be reached, the unit gets
 // its frame and the window shows the change.
-TEST(ProgramControls, EveryEditingControlSendsItsFrameAndShowsTheChange) {
+TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
+    const int page = GetParam().second;
     TProgram program;
     ASSERT_TRUE(program.Start());
-    std::vector<TBound> bound = BoundControls();
+    const std::vector<TBound> bound = BoundControls();
     ASSERT_FALSE(bound.empty());
-    // Page by page; the controls outside the pages last.
-    std::stable_sort(bound.begin(), bound.end(), [](const TBound& a, const TBound& b) {
-        return (a.Page < 0 ? 99 : a.Page) < (b.Page < 0 ? 99 : b.Page);
-    });
-    int driven = 0;
+    int driven = 0, due = 0;
     for (const TBound& b : bound) {
         const TRow* row = RowFor(b.Handler);
-        if (!row) continue;
+        if (!row || b.Page != page) continue;
+        ++due;
         SCOPED_TRACE(b.Name + " (" + b.Handler + ")");
         TControl* c = TProgram::Control(b.Name);
         ASSERT_NE(c, nullptr);
+        // A control that shows only in some state of the program is put there first.
+        if (!Reach(c, b.Page) && row->Prepare) row->Prepare(program, *c);
         if (!Reach(c, b.Page)) {
             ADD_FAILURE() << b.Name << " cannot be reached on its page";
             continue;
@@ -686,8 +697,17 @@ TEST(ProgramControls, EveryEditingControlSendsItsFrameAndShowsTheChange) {
         if (!opens.empty()) program.Quiet(250);
         ++driven;
     }
-    EXPECT_GT(driven, 300);
+    EXPECT_GT(driven, 0);
+    EXPECT_EQ(driven, due);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, ProgramControlsOnPage,
+                         ::testing::Values(std::pair{"Microphones", 0}, std::pair{"Music", 2},
+                                           std::pair{"Out1", 3}, std::pair{"Out2", 4},
+                                           std::pair{"Subwoofer", 5}, std::pair{"Out4", 6},
+                                           std::pair{"Effect", 7}, std::pair{"Volume", 8},
+                                           std::pair{"OutsideThePages", -1}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 // Every component the description shows on a page is showing once the user opens that page:
 // nothing of a page is left hidden behind a switch the user cannot reach. Some come with a
