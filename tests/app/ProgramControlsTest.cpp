@@ -24,6 +24,7 @@
 #include "controls/gdiplus/AdvTrackBar.h"
 #include "controls/gdiplus/CurvyControls.h"
 #include "link/Lcmd.h"
+#include "model/Lunitcontrol.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/FormLoader.h"
@@ -633,6 +634,29 @@ std::string Codes(const std::vector<Bytes>& frames) {
 // pages run side by side.
 class ProgramControlsOnPage : public ::testing::TestWithParam<std::pair<const char*, int>> {};
 
+// Where the simulated unit keeps what a frame sets (a band, an input's gain), the unit holds
+// what the window's model holds once the link is quiet: the last frame carried the last value,
+// to the band the page has selected.
+void ExpectUnitHoldsIt(TProgram& program, uint8_t code) {
+    if (code != CM_MCS_PEQ::kCode && code != CM_MCS_GAIN::kCode) return;
+    program.Quiet();
+    const Bytes payload = TProgram::Payload(program.Frames(code).back());
+    ASSERT_GE(payload.size(), 2u);
+    const int ch = payload[0];
+    LUnitControl unit;
+    unit.ParameterImage = program.Unit.Image();
+    const LUnitControl& model = *fmMain->UnitControl;
+    if (code == CM_MCS_GAIN::kCode) {
+        EXPECT_EQ(unit.GetGain(ch), model.GetGain(ch));
+        return;
+    }
+    const int band = payload[1];
+    auto* table = TProgram::Control<TMyPEQGain>("peqPeq" + TfmMain::ChannelSuffix(ch));
+    ASSERT_NE(table, nullptr) << "channel " << ch;
+    EXPECT_EQ(band, table->GetNowIndex());
+    EXPECT_EQ(unit.GetPeqBand(ch, band), model.GetPeqBand(ch, band)) << "band " << band;
+}
+
 // Every bound control on its page, driven as a user would: it can be reached, the unit gets
 // its frame and the window shows the change.
 TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
@@ -683,6 +707,7 @@ TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
                 ASSERT_FALSE(payload.empty());
                 EXPECT_EQ(payload[0], want.First) << "received" << Codes(program.EditFrames());
             }
+            if (!frames.empty()) ExpectUnitHoldsIt(program, want.Code);
         } else {
             program.Quiet();
             EXPECT_TRUE(program.EditFrames().empty())
