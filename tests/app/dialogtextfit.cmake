@@ -1,2 +1,2 @@
 # Every window besides the front panel, shown in each language, draws no text cut.
-rv350_add_test(app_dialog_textfit_tests QT SOURCES DialogTextFitTest.cpp DEPS app_startup ui Qt6::Test)
+rv350_add_test(app_tests QT SOURCES DialogTextFitTest.cpp DEPS app_startup ui Qt6::Test)

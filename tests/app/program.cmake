@@ -1,19 +1,19 @@
 # The program started as main() starts it, against the simulated unit over TCP: every editing
 # control driven by mouse and keys, what each page shows, and the band panels after the paths
 # that refill them. ProgramFixture.h is the shared start-up fixture for such suites.
-rv350_add_test(app_program_tests QT
+rv350_add_test(app_tests QT
   SOURCES ProgramTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
-target_include_directories(app_program_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
 # Every control the main window's description binds to an editing handler, driven in the
 # program as a user would: the frame the unit receives and the display that changes.
-rv350_add_test(app_program_controls_tests QT
+rv350_add_test(app_tests QT
   SOURCES ProgramControlsTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
-target_include_directories(app_program_controls_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
 # The unit falls silent during a transfer, or is slow to take a working status: the program on
 # the test's own clock.
-rv350_add_test(app_program_silence_tests QT
+rv350_add_test(app_tests QT
   SOURCES ProgramSilenceTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
-target_include_directories(app_program_silence_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)

@@ -15,12 +15,12 @@ foreach(_stub rv350hid_stub_missing_hid rv350hid_stub_missing_setup)
   set_target_properties(${_stub} PROPERTIES CXX_VISIBILITY_PRESET hidden)
 endforeach()
 
-rv350_add_test(link_hid_tests
+rv350_add_test(link_tests
   SOURCES ModuleLoaderTest.cpp HidBindingTest.cpp HidLibraryTest.cpp JvHidControllerTest.cpp
           HidWatchTest.cpp
   DEPS link)
-add_dependencies(link_hid_tests rv350hid rv350hid_stub_missing_hid rv350hid_stub_missing_setup)
-target_compile_definitions(link_hid_tests PRIVATE
+add_dependencies(link_tests rv350hid rv350hid_stub_missing_hid rv350hid_stub_missing_setup)
+target_compile_definitions(link_tests PRIVATE
   RV350_HID_LIBRARY="${_hid_lib}"
   RV350_HID_STUB_MISSING_HID="$<TARGET_FILE:rv350hid_stub_missing_hid>"
   RV350_HID_STUB_MISSING_SETUP="$<TARGET_FILE:rv350hid_stub_missing_setup>")

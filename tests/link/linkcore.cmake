@@ -1,3 +1,3 @@
-rv350_add_test(link_core_tests
+rv350_add_test(link_tests
   SOURCES LcmdTest.cpp LSendQueueTest.cpp LdefineTest.cpp LtrafficTest.cpp LlinkTest.cpp
   DEPS link platform_core)

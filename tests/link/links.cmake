@@ -1,12 +1,12 @@
-rv350_add_test(link_assembler_tests
+rv350_add_test(link_tests
   SOURCES LFrameAssemblerTest.cpp
   DEPS link)
 
-rv350_add_test(link_serial_tests
+rv350_add_test(link_tests
   SOURCES LcommTest.cpp
   DEPS link rv350sim_lib)
 
-rv350_add_test(link_feed_tests
+rv350_add_test(link_tests
   SOURCES LfeedTest.cpp
   DEPS link rv350sim_lib)
 

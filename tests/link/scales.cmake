@@ -1,3 +1,3 @@
-rv350_add_test(link_scales_tests
+rv350_add_test(link_tests
   SOURCES LscalesTest.cpp LtablesTest.cpp
   DEPS link)

@@ -1,1 +1,1 @@
-rv350_add_test(model_send_suppression_tests SOURCES LSendSuppressionTest.cpp DEPS model)
+rv350_add_test(model_tests SOURCES LSendSuppressionTest.cpp DEPS model)

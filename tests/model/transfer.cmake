@@ -1,3 +1,3 @@
-rv350_add_test(model_transfer_tests
+rv350_add_test(model_tests
   SOURCES LtransferTest.cpp
   DEPS model)

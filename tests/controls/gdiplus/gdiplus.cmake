@@ -1,4 +1,4 @@
-rv350_add_test(controls_gdiplus_gdip_tests QT
+rv350_add_test(controls_gdiplus_tests QT
   SOURCES AdvGDIPTest.cpp GDIPictureTest.cpp GDIPFillTest.cpp GDIPFillStoreTest.cpp
           GDIPPictureContainerTest.cpp GdipControlTest.cpp
           GdipImageOpsTest.cpp

@@ -1,3 +1,3 @@
-rv350_add_test(controls_instrument_choice_tests QT
+rv350_add_test(controls_instrument_tests QT
   SOURCES iCheckBoxTest.cpp iRadioGroupTest.cpp
   DEPS controls_instrument platform_ui Qt6::Test)

@@ -7,10 +7,10 @@ foreach(variant whole norate)
 endforeach()
 target_compile_definitions(fake_iopc2_norate PRIVATE FAKE_OPC_WITHOUT_GROUP_RATE)
 
-rv350_add_test(controls_instrument_opc_tests QT
+rv350_add_test(controls_instrument_tests QT
   SOURCES iOPCLibraryTest.cpp iOPCItemTest.cpp iOPCManagerTest.cpp iPlotChannelOPCTest.cpp
   DEPS controls_instrument platform_ui Qt6::Test)
-add_dependencies(controls_instrument_opc_tests fake_iopc2_whole fake_iopc2_norate)
-target_compile_definitions(controls_instrument_opc_tests PRIVATE
+add_dependencies(controls_instrument_tests fake_iopc2_whole fake_iopc2_norate)
+target_compile_definitions(controls_instrument_tests PRIVATE
   FAKE_OPC_LIBRARY="$<TARGET_FILE:fake_iopc2_whole>"
   FAKE_OPC_LIBRARY_NORATE="$<TARGET_FILE:fake_iopc2_norate>")

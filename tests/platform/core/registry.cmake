@@ -1,3 +1,3 @@
-rv350_add_test(platform_core_registry_tests
+rv350_add_test(platform_core_tests
   SOURCES RegistryTest.cpp
   DEPS platform_core)

@@ -1,1 +1,1 @@
-rv350_add_test(platform_ui_enhmetafile_tests QT SOURCES EnhMetafileTest.cpp DEPS platform_ui)
+rv350_add_test(platform_ui_tests QT SOURCES EnhMetafileTest.cpp DEPS platform_ui)

@@ -1,1 +1,1 @@
-rv350_add_test(platform_ui_metafile_tests QT SOURCES MetafileTest.cpp DEPS platform_ui)
+rv350_add_test(platform_ui_tests QT SOURCES MetafileTest.cpp DEPS platform_ui)

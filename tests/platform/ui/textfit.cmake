@@ -1,4 +1,4 @@
 # Texts condensed into boxes too narrow for them.
-rv350_add_test(platform_ui_textfit_tests QT
+rv350_add_test(platform_ui_tests QT
   SOURCES TextFitTest.cpp
   DEPS platform_ui)

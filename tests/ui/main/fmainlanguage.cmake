@@ -1,3 +1,3 @@
-rv350_add_test(ui_fmain_language_tests QT
+rv350_add_test(ui_fmain_tests QT
   SOURCES FmainLanguageTest.cpp
   DEPS ui platform_ui platform_core)

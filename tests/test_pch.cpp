@@ -1,0 +1,1 @@
+// Holds the precompiled headers that the suites without the toolkit reuse; it has no code.
