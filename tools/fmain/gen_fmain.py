@@ -237,7 +237,7 @@ def slider(name, x, y, w, h, mx, pos=0, page=5, mn=0, tag=None, vertical=True):
     return c
 
 
-def readout(name, x, y, w, text="", tag=None, readonly=True):
+def readout(name, x, y, w, text="", tag=None, readonly=True, face=None):
     c = C(name, "TCurvyEdit", Left=x, Top=y, Width=w, Height=20)
     c.set("Color", R("clBlack"))
     c.set("ReadOnly", readonly)
@@ -250,7 +250,7 @@ def readout(name, x, y, w, text="", tag=None, readonly=True):
         # Narrow readouts under the sliders: tighter ends and a smaller face, so a value such as
         # "90.5Hz" or "-12.0dB" shows whole instead of its last characters.
         c.set("Rounding", 3)
-        return font(c, GREEN, -10 if w >= 44 else -9)
+        return font(c, GREEN, face or (-10 if w >= 44 else -9))
     return font(c, GREEN, -11)
 
 
@@ -502,7 +502,7 @@ def eq_group(sfx, tag, x, w, title, holder_kind):
     g = param_group("Eq" + sfx, x, w, title, title_name="lbEq" + sfx)
     rows = BANDS[sfx]
     if holder_kind == "scroll":
-        sw = 530 if rows == 20 else 442
+        sw = w - 10
         h = C("scbPeq" + sfx, "TScrollBox", Left=4, Top=20, Width=sw, Height=240)
         h.set("Color", R("clBlack"))
         h.set("VertScrollBar.Range", rows * 24)
@@ -546,7 +546,8 @@ def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, ga
                          vertical=not horizontal))
         s.on("OnChange", change)
         if word in readouts:
-            r = g.add(readout("cvd" + name, 1, h - 26, w - 2, "", tag=tag))
+            # The small face: eight characters such as "20.16KHz" show whole.
+            r = g.add(readout("cvd" + name, 1, h - 26, w - 2, "", tag=tag, face=-9))
             if word == "Freq":
                 r.on("OnExit", "cvdEqFreqInAExit").on("OnKeyDown", "cvdEqFreqInAKeyDown")
         else:
@@ -555,16 +556,20 @@ def band_slider_groups(sfx, tag, x, freq_max=300, freq_page=15, gain_pos=120, ga
     return out
 
 
+# A band slider's column: its readout shows the widest band value, "20.16KHz", whole.
+BAND_SLIDER_WIDTH = 48
+
+
 def eq_param_group(sfx, tag, x, title, framed=True, **kw):
     """The band sliders; on the input pages each sits in a group of its own. Their captions
     share one row across the group, each centred over its slider, so a long word such as
     "Frequency" may take the room the short "Q" beside it leaves."""
-    g = param_group("EqParam" + sfx, x, 3 * 42 + 6, title)
-    edges = (2, 48, 86, 130)
+    g = param_group("EqParam" + sfx, x, 3 * (BAND_SLIDER_WIDTH + 2) + 6, title)
+    edges = (2, 55, 104, 154)
     for i, (word, text) in enumerate(BAND_CAPTIONS):
         g.add(label("lbEq%s%s" % (word, sfx), edges[i], 20, text, w=edges[i + 1] - edges[i],
                     color=DIM, height=-9, centre=True))
-    for sub in band_slider_groups(sfx, tag, 4, w=40, **kw):
+    for sub in band_slider_groups(sfx, tag, 4, w=BAND_SLIDER_WIDTH, **kw):
         if framed:
             g.add(sub)
         else:
@@ -582,7 +587,7 @@ def mic_page(sfx, tag, backup):
     fft = channel_curve_page(sfx, tag, "MIC A" if sfx == "InA" else "MIC B")
     p = group("rzgParam" + sfx, 20, 268, 1070, 282, visible=False)
     p.page = sfx
-    groups = [eq_group(sfx, tag, 0, 540, "PEQ", "scroll"),
+    groups = [eq_group(sfx, tag, 0, 516, "PEQ", "scroll"),
               eq_param_group(sfx, tag, 0, "Param")]
     lc = param_group("LowCut" + sfx, 0, 78, "HPF", title_name="lbLowCutFreq" + sfx)
     lc.add(slider("isLowCutFreq" + sfx, 24, 20, 30, 150, 300, 0, 15, tag=tag)
@@ -635,7 +640,7 @@ def music_page():
     fft = channel_curve_page(sfx, tag, "MUSIC")
     p = group("rzgParamInC", 20, 268, 1070, 282, visible=False)
     p.page = sfx
-    eq = eq_group(sfx, tag, 0, 450, "PEQ", "scroll")
+    eq = eq_group(sfx, tag, 0, 426, "PEQ", "scroll")
     par = eq_param_group(sfx, tag, 0, "Param")
     lc = param_group("LowCutInC", 0, 78, "HPF")
     lc.add(slider("isLowCutFreqInC", 24, 20, 30, 150, 300, 0, 15, tag=tag)
@@ -784,9 +789,9 @@ def out_page(n):
                 Increment=R("-0.5"), Visible=False)
         agc.add(rze)
         groups.append(agc)
-    # 48 wide, so the subwoofer page's row with its AGC still ends inside the panel.
+    # 42 wide, so the row with the band sliders still ends inside the panel.
     for word, title, change, pos in BAL:
-        groups.append(fader_group(word + sfx, 0, title, 100, pos, 10, tag=tag, change=change, w=48))
+        groups.append(fader_group(word + sfx, 0, title, 100, pos, 10, tag=tag, change=change, w=42))
     comp = param_group("Comp" + sfx, 0, 64, "Comp")
     comp.add(slider("isCompThreshold" + sfx, 17, 20, 30, 150, 40, 0, 6, mn=-80, tag=tag)
              .on("OnChange", "isCompThresholdOut1Change"))
@@ -849,7 +854,9 @@ REVERB = [("RvbGain", "Reverb", 100, 0, 5, 5, "isRvbPreDelayChange", ()),
 # The effect page's band table: five columns of 57 pixels, as narrow as shows "HighShelf".
 EFFECT_TABLE_WIDTH = 5 * 57 + 68
 # Faders whose one-word title needs more than the others' 38 pixels.
-EFFECT_FADER_WIDTHS = {"RvbReflect": 42}
+# and those whose readout shows a delay such as " 400 ms".
+EFFECT_FADER_WIDTHS = {"RvbReflect": 42, "EchoDelay": 41, "EchoDelay2": 41, "EchoPreDelay": 41,
+                       "RvbPreDelay": 41}
 
 
 def effect_page():
@@ -871,7 +878,7 @@ def effect_page():
     # texts whole; the faders and the mode buttons beside them are as narrow as their titles allow.
     p = group("rzgParamOut5", 20, 268, 1070, 282, visible=False)
     p.page = "Effect"
-    eq_width = EFFECT_TABLE_WIDTH + 40
+    eq_width = EFFECT_TABLE_WIDTH + 38
     row_width = eq_width - 8
     wider = row_width - 292
     for sfx, tag, title in (("Out6", 8, "Reverb EQ"), ("Out5", 7, "Echo EQ")):
@@ -896,7 +903,7 @@ def effect_page():
         # Both tables show; the echo EQ's, made last, lies in front at start and the reverb
         # EQ's waits behind it until its selection button brings it forward.
         p.add(g)
-    x = 4 + eq_width + 2
+    x = 4 + eq_width + 1
     # Echo style buttons in one group, then the echo faders and the reverb faders.
     style = param_group("EchoStyle", x, 56, "Mode")
     style.add(bmpbutton("rzbEchoType1", 3, 38, 50, 26, "Type 1", tag=0, group_index=1)
@@ -930,7 +937,7 @@ def effect_page():
     x += 40
     lim = limiter_group("LimitOut5", x, "Limit", "udLimitOut5", "rzsLimitAddOut5", "rzsLimitSubOut5",
                         "rzsLimitAddInCClick", "rzsLimitSubInCClick", "cvdLimitInCExit",
-                        "cvdLimitInCKeyDown", 7, "rzs", w=46)
+                        "cvdLimitInCKeyDown", 7, "rzs", w=40)
     p.add(wrapped_title(lim))
     return fft, p
 

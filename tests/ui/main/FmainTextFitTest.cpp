@@ -32,6 +32,7 @@ namespace {
 // The page buttons' tags, left to right: volume, music, microphone, effect, the four outputs.
 constexpr int kPages[] = {8, 2, 0, 7, 3, 4, 5, 6};
 constexpr const char* kLanguages[] = {"ChineseGB", "ChineseBIG5", "English"};
+constexpr int kEffectPage = 7;
 
 bool Intersect(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -139,7 +140,13 @@ class FmainTextFit : public ::testing::Test {
             main_->ApplyLanguage();
             for (int page : kPages) {
                 main_->ShowPage(page);
-                check(std::string(language) + " page " + std::to_string(page) + ": ");
+                const std::string where = std::string(language) + " page " + std::to_string(page);
+                check(where + ": ");
+                if (page != kEffectPage) continue;
+                // The echo's stereo layout has columns of its own.
+                main_->ApplyEchoLayout(1);
+                check(where + " stereo: ");
+                main_->ApplyEchoLayout(0);
             }
         }
     }
@@ -263,6 +270,31 @@ TEST_F(FmainTextFit, NoShownControlCoversOrIsCoveredByASibling) {
                                              clash + ")";
                     if (seen.insert(what).second) ADD_FAILURE() << where << what;
                 }
+            }
+        }
+    });
+}
+
+// A readout is as wide as its slider's widest value: each slider is moved to both ends of its
+// range, and every field on the page must still show its text whole.
+TEST_F(FmainTextFit, EveryReadoutShowsItsSlidersValuesAtBothEndsWhole) {
+    main_->Show();  // a shown readout fits its text to a new width at once
+    Walk([&](const std::string& where) {
+        std::set<std::string> seen;
+        for (const TWinControl* holder : ShownHolders()) {
+            for (TControl* c : ShownChildren(holder)) {
+                auto* bar = dynamic_cast<TAdvTrackBar*>(c);
+                if (!bar) continue;
+                const int kept = bar->Position();
+                for (int end : {bar->Min(), bar->Max()}) {
+                    bar->SetPosition(end);
+                    std::vector<std::string> cut;
+                    CollectCutFields(main_.get(), cut);
+                    for (const std::string& field : cut)
+                        if (seen.insert(field).second)
+                            ADD_FAILURE() << where << bar->Name() << " at " << end << ": " << field;
+                }
+                bar->SetPosition(kept);
             }
         }
     });
