@@ -643,18 +643,26 @@ void ExpectUnitHoldsIt(TProgram& program, uint8_t code) {
     const Bytes payload = TProgram::Payload(program.Frames(code).back());
     ASSERT_GE(payload.size(), 2u);
     const int ch = payload[0];
-    LUnitControl unit;
-    unit.ParameterImage = program.Unit.Image();
+    auto unit = [&] {
+        LUnitControl u;
+        u.ParameterImage = program.Unit.Image();
+        return u;
+    };
     const LUnitControl& model = *fmMain->UnitControl;
+    // A loaded machine may pause longer than the quiet spell between two frames of one edit:
+    // the unit is given until the link settles on the last of them.
     if (code == CM_MCS_GAIN::kCode) {
-        EXPECT_EQ(unit.GetGain(ch), model.GetGain(ch));
+        TProgram::Pump([&] { return unit().GetGain(ch) == model.GetGain(ch); });
+        EXPECT_EQ(unit().GetGain(ch), model.GetGain(ch));
         return;
     }
-    const int band = payload[1];
     auto* table = TProgram::Control<TMyPEQGain>("peqPeq" + TfmMain::ChannelSuffix(ch));
     ASSERT_NE(table, nullptr) << "channel " << ch;
-    EXPECT_EQ(band, table->GetNowIndex());
-    EXPECT_EQ(unit.GetPeqBand(ch, band), model.GetPeqBand(ch, band)) << "band " << band;
+    const int band = table->GetNowIndex();
+    TProgram::Pump([&] { return unit().GetPeqBand(ch, band) == model.GetPeqBand(ch, band); });
+    program.Quiet();
+    EXPECT_EQ(TProgram::Payload(program.Frames(code).back())[1], band);
+    EXPECT_EQ(unit().GetPeqBand(ch, band), model.GetPeqBand(ch, band)) << "band " << band;
 }
 
 // Every bound control on its page, driven as a user would: it can be reached, the unit gets

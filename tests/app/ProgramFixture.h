@@ -262,9 +262,16 @@ class TProgram {
                     seen = now;
                     still.restart();
                 }
-                return still.elapsed() >= quietMs;
+                // On a loaded machine the next frame of an edit may come later than the
+                // quiet spell: the link must also have nothing out or queued.
+                return still.elapsed() >= quietMs && LinkIdle();
             },
             ms);
+    }
+    // The program's network link has no frame out unanswered and none queued.
+    static bool LinkIdle() {
+        auto* net = fmMain ? dynamic_cast<LNetProc*>(fmMain->ComLink.load()) : nullptr;
+        return !net || net->Queue().IsIdle();
     }
     // The payload of a frame: the bytes after its code, before the end marker.
     static Bytes Payload(const Bytes& frame) {
