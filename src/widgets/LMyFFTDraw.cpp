@@ -155,8 +155,6 @@ LMyFFTDraw::LMyFFTDraw(TComponent* owner) : TPaintBox(owner) {
     pages_[kPageXLabel].SetPageFont(axisLabelFont_);
     pages_[kPageYLabel].SetPageFont(axisLabelFont_);
     pages_[kPageCoordinates].SetPageFont(mouseCoordFont_);
-    gridLayer_.SetPixelFormat(pf32bit);
-    curveLayer_.SetPixelFormat(pf32bit);
 }
 
 LMyFFTDraw::~LMyFFTDraw() {

@@ -489,6 +489,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
 
     std::array<TPaintPage, kPageCount> pages_;
     TPaintPage& plotPage_ = pages_[kPagePlot];
+    // The layers, and so the plot page copied from them, hold no alpha channel: every pixel is
+    // opaque, and a page without one reaches the screen as a plain copy instead of a blend
+    // (which the toolkit splits over worker threads, costing more than the copy itself).
     TBitmap gridLayer_;
     TBitmap curveLayer_;
     bool gridValid_ = false;
