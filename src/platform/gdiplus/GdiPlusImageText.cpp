@@ -71,21 +71,23 @@ Status GdipLoadImageFromBytes(const uint8_t* data, size_t size, GpImage** image)
     if (!data || size == 0) return InvalidParameter;
     const std::span<const uint8_t> bytes(data, size);
     const TImageKind kind = DetectImageKind(bytes);
+    // A picture drawn many times (a splash, a fill) is loaded again for each use: the bytes
+    // are decoded and converted once, and each image gets its own pixels only when drawn on.
     QImage decoded;
     std::string error;
     bool ok = false;
     GpGuid format;
     switch (kind) {
         case TImageKind::Png:
-            ok = DecodePng(bytes, decoded, &error);
+            ok = DecodeSharedPicture(DecodePng, bytes, decoded, &error, true);
             format = ImageFormatPNG;
             break;
         case TImageKind::Jpeg:
-            ok = DecodeJpeg(bytes, decoded, &error);
+            ok = DecodeSharedPicture(DecodeJpeg, bytes, decoded, &error, true);
             format = ImageFormatJPEG;
             break;
         case TImageKind::Bmp:
-            ok = DecodeBmp(bytes, decoded, &error);
+            ok = DecodeSharedPicture(DecodeBmp, bytes, decoded, &error, true);
             format = ImageFormatBMP;
             break;
         case TImageKind::Unknown:
@@ -93,7 +95,7 @@ Status GdipLoadImageFromBytes(const uint8_t* data, size_t size, GpImage** image)
     }
     if (!ok || decoded.isNull()) return UnknownImageFormat;
     auto img = new GpImage;
-    img->image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    img->image = decoded;
     img->format = format;
     img->pixelFormat = FileBitmapFormat(bytes, kind);
     *image = img;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -745,6 +746,16 @@ bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes) {
         return true;
     }
     InitProgramResources();
+    // A compiled-in file is read where it lies: a description names its pictures hundreds of
+    // times, and reading each through a file object buffers every byte twice.
+    const QResource resource(QString::fromStdString(path));
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+        resource.data()) {
+        const auto* data = resource.data();
+        bytes.assign(data, data + resource.size());
+        return true;
+    }
+    if (!resource.isValid()) return false;
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
     QByteArray data = f.readAll();

@@ -28,5 +28,12 @@ bool DecodeBmp(std::span<const uint8_t> bytes, QImage& out, std::string* error);
 // 24 bits per pixel, or 32 when withAlpha.
 std::vector<uint8_t> EncodeBmp(const QImage& image, bool withAlpha = false);
 
+// A picture decoded by decoder, or the one decoded before from the same bytes: files named
+// many times are decoded once, and the images share their pixels until one is drawn on. With
+// premultiplied the picture comes as ARGB32_Premultiplied, converted once as well.
+using TPictureDecoder = bool (*)(std::span<const uint8_t>, QImage&, std::string*);
+bool DecodeSharedPicture(TPictureDecoder decoder, std::span<const uint8_t> bytes, QImage& out,
+                         std::string* error, bool premultiplied = false);
+
 enum class TImageKind { Unknown, Bmp, Jpeg, Png };
 TImageKind DetectImageKind(std::span<const uint8_t> bytes);

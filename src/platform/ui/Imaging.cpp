@@ -31,8 +31,9 @@ std::string LowerExtension(const std::string& path) {
 // pixels until one of them is drawn on, which gives that one its own copy.
 class TDecodedPictures {
   public:
-    using Decoder = bool (*)(std::span<const uint8_t>, QImage&, std::string*);
-    bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error) {
+    using Decoder = TPictureDecoder;
+    bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error,
+                bool premultiplied) {
         const uint64_t key = Hash(bytes);
         std::lock_guard<std::mutex> lock(mutex_);
         auto range = entries_.equal_range(key);
@@ -40,13 +41,15 @@ class TDecodedPictures {
             if (it->second.decoder != decoder || it->second.bytes.size() != bytes.size() ||
                 !std::equal(bytes.begin(), bytes.end(), it->second.bytes.begin()))
                 continue;
-            out = it->second.image;
+            out = Shape(it->second, premultiplied);
             return true;
         }
-        if (!decoder(bytes, out, error)) return false;
+        QImage decoded;
+        if (!decoder(bytes, decoded, error)) return false;
         if (entries_.size() >= kKeepAtMost) DropUnused();
-        entries_.emplace(key,
-                         Entry{decoder, std::vector<uint8_t>(bytes.begin(), bytes.end()), out});
+        auto it = entries_.emplace(
+            key, Entry{decoder, std::vector<uint8_t>(bytes.begin(), bytes.end()), decoded, {}});
+        out = Shape(it->second, premultiplied);
         return true;
     }
 
@@ -56,7 +59,14 @@ class TDecodedPictures {
         Decoder decoder;
         std::vector<uint8_t> bytes;
         QImage image;
+        QImage premultiplied;  // made when first asked for
     };
+    static const QImage& Shape(Entry& e, bool premultiplied) {
+        if (!premultiplied) return e.image;
+        if (e.premultiplied.isNull())
+            e.premultiplied = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return e.premultiplied;
+    }
     // FNV-1a over eight bytes at a time; equal keys are compared byte for byte anyway.
     static uint64_t Hash(std::span<const uint8_t> bytes) {
         uint64_t h = 1469598103934665603ull ^ bytes.size();
@@ -72,17 +82,33 @@ class TDecodedPictures {
     // Pictures no image shares any more.
     void DropUnused() {
         for (auto it = entries_.begin(); it != entries_.end();)
-            it = it->second.image.isDetached() ? entries_.erase(it) : std::next(it);
+            it = it->second.image.isDetached() && (it->second.premultiplied.isNull() ||
+                                                   it->second.premultiplied.isDetached())
+                     ? entries_.erase(it)
+                     : std::next(it);
     }
     std::mutex mutex_;
     std::unordered_multimap<uint64_t, Entry> entries_;
 };
 
+TDecodedPictures& Pictures() {
+    static TDecodedPictures pictures;
+    return pictures;
+}
+
 bool DecodeShared(TDecodedPictures::Decoder decoder, std::span<const uint8_t> bytes, QImage& out,
                   std::string* error) {
-    static TDecodedPictures pictures;
-    return pictures.Decode(decoder, bytes, out, error);
+    return Pictures().Decode(decoder, bytes, out, error, false);
 }
+
+}  // namespace
+
+bool DecodeSharedPicture(TPictureDecoder decoder, std::span<const uint8_t> bytes, QImage& out,
+                         std::string* error, bool premultiplied) {
+    return Pictures().Decode(decoder, bytes, out, error, premultiplied);
+}
+
+namespace {
 
 QImage::Format FormatFor(TPixelFormat pf) {
     return pf == pf32bit ? QImage::Format_ARGB32 : QImage::Format_RGB32;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "platform/ui/ImageCodecs.h"
 
@@ -125,9 +126,12 @@ uint8_t To8(uint32_t v, int depth) {
     return uint8_t(v * 255 / ((1u << depth) - 1));
 }
 
-bool Inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t expected,
+// The buffer is not cleared first: inflate writes every byte that is read afterwards, and
+// clearing a picture's worth of memory costs about as much as inflating into it.
+bool Inflate(const std::vector<uint8_t>& in, std::unique_ptr<uint8_t[]>& out, size_t expected,
              std::string& why) {
-    out.assign(expected + 1, 0);  // one spare byte shows data beyond what the header promises
+    const size_t room = expected + 1;  // one spare byte shows data beyond what the header promises
+    out = std::make_unique_for_overwrite<uint8_t[]>(room);
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
         why = "cannot start decompression";
@@ -135,8 +139,8 @@ bool Inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t e
     }
     z.next_in = const_cast<Bytef*>(in.data());
     z.avail_in = uInt(in.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
+    z.next_out = out.get();
+    z.avail_out = uInt(room);
     int rc = inflate(&z, Z_FINISH);
     size_t produced = z.total_out;
     inflateEnd(&z);
@@ -152,8 +156,35 @@ bool Inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t e
         why = "image data of the wrong size";
         return false;
     }
-    out.resize(expected);
     return true;
+}
+
+// One unfiltered row of eight-bit samples into pixels, for the colour types other than a
+// palette: the common case gets a loop of its own rather than a per-sample depth switch.
+void EightBitRow(const uint8_t* row, uint32_t count, int colorType, bool haveKey, uint32_t keyR,
+                 uint32_t keyG, uint32_t keyB, QRgb* out, int step) {
+    switch (colorType) {
+        case 0:
+            for (uint32_t c = 0; c < count; ++c, out += step) {
+                const uint8_t v = row[c];
+                *out = qRgba(v, v, v, haveKey && v == keyR ? 0 : 255);
+            }
+            break;
+        case 2:
+            for (uint32_t c = 0; c < count; ++c, row += 3, out += step) {
+                const bool keyed = haveKey && row[0] == keyR && row[1] == keyG && row[2] == keyB;
+                *out = qRgba(row[0], row[1], row[2], keyed ? 0 : 255);
+            }
+            break;
+        case 4:
+            for (uint32_t c = 0; c < count; ++c, row += 2, out += step)
+                *out = qRgba(row[0], row[0], row[0], row[1]);
+            break;
+        case 6:
+            for (uint32_t c = 0; c < count; ++c, row += 4, out += step)
+                *out = qRgba(row[0], row[1], row[2], row[3]);
+            break;
+    }
 }
 
 }  // namespace
@@ -249,7 +280,7 @@ bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error) 
     // Deflate cannot expand data more than about 1032 times: a header promising more than the
     // data could hold is refused before any memory is set aside for it.
     if (expected / 1032 > compressed.size() + 64) return fail("truncated image data");
-    std::vector<uint8_t> raw;
+    std::unique_ptr<uint8_t[]> raw;
     std::string why;
     if (!Inflate(compressed, raw, expected, why)) return fail(why);
 
@@ -264,10 +295,14 @@ bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error) 
         uint32_t ph = (h.height > uint32_t(p.y0)) ? (h.height - p.y0 + p.dy - 1) / p.dy : 0;
         if (!pw || !ph) continue;
         size_t rowBytes = h.RowBytes(pw);
-        if (!Unfilter(raw.data() + offset, ph, rowBytes, bpp)) return fail("unknown row filter");
+        if (!Unfilter(raw.get() + offset, ph, rowBytes, bpp)) return fail("unknown row filter");
         for (uint32_t r = 0; r < ph; ++r) {
-            const uint8_t* row = raw.data() + offset + r * (rowBytes + 1) + 1;
+            const uint8_t* row = raw.get() + offset + r * (rowBytes + 1) + 1;
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(int(p.y0 + r * p.dy)));
+            if (h.depth == 8 && h.colorType != 3) {
+                EightBitRow(row, pw, h.colorType, haveKey, keyR, keyG, keyB, line + p.x0, p.dx);
+                continue;
+            }
             for (uint32_t c = 0; c < pw; ++c) {
                 QRgb px = 0;
                 int ch = h.Channels();
