@@ -167,14 +167,64 @@ __attribute__((target("avx2"))) void SectionDecibelsWide(double* out, const Grid
     }
 }
 
+// Eight points at a time on processors with the widest vectors; again the same operations in
+// the same order, so every path gives the same bits.
+__attribute__((target("avx512f"))) void SectionDecibelsWidest(double* out, const Grid& g,
+                                                              const RatioTerms& t) {
+    const __m512d nLow = _mm512_set1_pd(t.nLow), nHigh = _mm512_set1_pd(t.nHigh);
+    const __m512d nMid = _mm512_set1_pd(t.nMid), dLow = _mm512_set1_pd(t.dLow);
+    const __m512d dHigh = _mm512_set1_pd(t.dHigh), dMid = _mm512_set1_pd(t.dMid);
+    const __m512d lo = _mm512_set1_pd(kMinPowerRatio), hi = _mm512_set1_pd(kMaxPowerRatio);
+    const __m512d one = _mm512_set1_pd(1.0), half = _mm512_set1_pd(0.5);
+    const __m512d rootTwo = _mm512_set1_pd(std::numbers::sqrt2);
+    const __m512i mantissaMask = _mm512_set1_epi64(0x000FFFFFFFFFFFFFll);
+    const __m512i exponentOne = _mm512_set1_epi64(0x3FF0000000000000ll);
+    const __m256i bias = _mm256_set1_epi32(1023);
+    for (int i = 0; i < kPlotPoints; i += 8) {
+        const __m512d c2 = _mm512_loadu_pd(g.cos2.data() + i);
+        const __m512d s2 = _mm512_loadu_pd(g.sin2.data() + i);
+        const __m512d cs = _mm512_loadu_pd(g.cos2sin2.data() + i);
+        const __m512d nRe = _mm512_sub_pd(_mm512_mul_pd(nLow, c2), _mm512_mul_pd(nHigh, s2));
+        const __m512d dRe = _mm512_sub_pd(_mm512_mul_pd(dLow, c2), _mm512_mul_pd(dHigh, s2));
+        __m512d r = _mm512_div_pd(_mm512_add_pd(_mm512_mul_pd(nRe, nRe), _mm512_mul_pd(nMid, cs)),
+                                  _mm512_add_pd(_mm512_mul_pd(dRe, dRe), _mm512_mul_pd(dMid, cs)));
+        // The clamp lets a NaN through, which then reads 1.
+        r = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, lo, _CMP_LT_OQ), r, lo);
+        r = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(hi, r, _CMP_LT_OQ), r, hi);
+        r = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(r, r, _CMP_UNORD_Q), r, one);
+        const __m512i bits = _mm512_castpd_si512(r);
+        const __m256i exps = _mm512_cvtepi64_epi32(_mm512_srli_epi64(bits, 52));
+        __m512d e = _mm512_cvtepi32_pd(_mm256_sub_epi32(exps, bias));
+        __m512d m =
+            _mm512_castsi512_pd(_mm512_or_si512(_mm512_and_si512(bits, mantissaMask), exponentOne));
+        const __mmask8 high = _mm512_cmp_pd_mask(m, rootTwo, _CMP_GT_OQ);
+        m = _mm512_mask_mul_pd(m, high, m, half);
+        e = _mm512_mask_add_pd(e, high, e, one);
+        const __m512d s = _mm512_div_pd(_mm512_sub_pd(m, one), _mm512_add_pd(m, one));
+        const __m512d sq = _mm512_mul_pd(s, s);
+        __m512d series = _mm512_set1_pd(1.0 / 15);
+        for (double c : {1.0 / 13, 1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0})
+            series = _mm512_add_pd(_mm512_mul_pd(series, sq), _mm512_set1_pd(c));
+        const __m512d ln = _mm512_add_pd(_mm512_mul_pd(e, _mm512_set1_pd(std::numbers::ln2)),
+                                         _mm512_mul_pd(_mm512_add_pd(s, s), series));
+        _mm512_storeu_pd(out + i, _mm512_mul_pd(ln, _mm512_set1_pd(kDbPerNeper)));
+    }
+}
+
 bool HasWideVectors() {
     static const bool wide = __builtin_cpu_supports("avx2");
     return wide;
+}
+
+bool HasWidestVectors() {
+    static const bool widest = __builtin_cpu_supports("avx512f");
+    return widest;
 }
 #endif
 
 void SectionDecibels(double* out, const Grid& g, const RatioTerms& t) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (HasWidestVectors()) return SectionDecibelsWidest(out, g, t);
     if (HasWideVectors()) return SectionDecibelsWide(out, g, t);
 #endif
     SectionDecibelsBasic(out, g, t);
