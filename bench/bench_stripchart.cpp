@@ -37,13 +37,18 @@ void BM_StripChartPaint(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(plot.PaintToBitmap());
     state.SetItemsProcessed(state.iterations() * n);
 }
+// Every style at 100 k points, so that their costs per point read side by side: none may cost
+// more than the straight line.
 BENCHMARK(BM_StripChartPaint)
     ->Args({100000, ipistStraightLine})
     ->Args({1000000, ipistStraightLine})
     ->Args({100000, ipistDifferential})
+    ->Args({100000, ipistDifferentialTerminated})
     ->Args({100000, ipistCubicSpline})
     ->Args({100, ipistPolynomial})
     ->Args({100000, ipistPolynomial})
+    ->Args({100, ipistRational})
+    ->Args({100000, ipistRational})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
