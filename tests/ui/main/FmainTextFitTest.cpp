@@ -151,6 +151,24 @@ class FmainTextFit : public ::testing::Test {
         }
     }
 
+    // Runs check with every shown slider of the page at its minimum, then its maximum; each
+    // slider is put back after.
+    template <typename Check>
+    void AtBothEnds(Check check) {
+        for (const TWinControl* holder : ShownHolders()) {
+            for (TControl* c : ShownChildren(holder)) {
+                auto* bar = dynamic_cast<TAdvTrackBar*>(c);
+                if (!bar) continue;
+                const int kept = bar->Position();
+                for (int end : {bar->Min(), bar->Max()}) {
+                    bar->SetPosition(end);
+                    check(bar, holder, end);
+                }
+                bar->SetPosition(kept);
+            }
+        }
+    }
+
     // Shown on the current page: the control and every parent up to the window are visible.
     bool OnPage(const TControl* c) const {
         for (; c && c != main_.get(); c = c->Parent())
@@ -281,46 +299,28 @@ TEST_F(FmainTextFit, EveryReadoutShowsItsSlidersValuesAtBothEndsWhole) {
     main_->Show();  // a shown readout fits its text to a new width at once
     Walk([&](const std::string& where) {
         std::set<std::string> seen;
-        for (const TWinControl* holder : ShownHolders()) {
-            for (TControl* c : ShownChildren(holder)) {
-                auto* bar = dynamic_cast<TAdvTrackBar*>(c);
-                if (!bar) continue;
-                const int kept = bar->Position();
-                for (int end : {bar->Min(), bar->Max()}) {
-                    bar->SetPosition(end);
-                    std::vector<std::string> cut;
-                    CollectCutFields(main_.get(), cut);
-                    for (const std::string& field : cut)
-                        if (seen.insert(field).second)
-                            ADD_FAILURE() << where << bar->Name() << " at " << end << ": " << field;
-                }
-                bar->SetPosition(kept);
-            }
-        }
+        AtBothEnds([&](TAdvTrackBar* bar, const TWinControl*, int end) {
+            std::vector<std::string> cut;
+            CollectCutFields(main_.get(), cut);
+            for (const std::string& field : cut)
+                if (seen.insert(field).second)
+                    ADD_FAILURE() << where << bar->Name() << " at " << end << ": " << field;
+        });
     });
 }
 
 TEST_F(FmainTextFit, EverySliderThumbCanBeGrabbedAtBothEndsOfItsRange) {
     Walk([&](const std::string& where) {
-        for (const TWinControl* holder : ShownHolders()) {
-            for (TControl* c : ShownChildren(holder)) {
-                auto* bar = dynamic_cast<TAdvTrackBar*>(c);
-                if (!bar) continue;
-                const int kept = bar->Position();
-                for (int end : {bar->Min(), bar->Max()}) {
-                    bar->SetPosition(end);
-                    const TRect thumb = Moved(bar->ThumbRect(), bar->Left(), bar->Top());
-                    for (const TControl* other : ShownChildren(holder)) {
-                        if (other == bar) continue;
-                        const std::string clash = Clash(bar, thumb, other);
-                        if (!clash.empty())
-                            ADD_FAILURE() << where << bar->Name() << " at " << end << ": thumb "
-                                          << Describe(thumb) << " under " << clash;
-                    }
-                }
-                bar->SetPosition(kept);
+        AtBothEnds([&](TAdvTrackBar* bar, const TWinControl* holder, int end) {
+            const TRect thumb = Moved(bar->ThumbRect(), bar->Left(), bar->Top());
+            for (const TControl* other : ShownChildren(holder)) {
+                if (other == bar) continue;
+                const std::string clash = Clash(bar, thumb, other);
+                if (!clash.empty())
+                    ADD_FAILURE() << where << bar->Name() << " at " << end << ": thumb "
+                                  << Describe(thumb) << " under " << clash;
             }
-        }
+        });
     });
 }
 
