@@ -12,6 +12,7 @@
 
 #include "link/Lscales.h"
 #include "link/Ltables.h"
+#include "widgets/PlotVectorPaths.h"
 
 namespace {
 
@@ -43,14 +44,15 @@ struct Grid {
     std::array<double, kPlotPoints> cos2sin2;  // cos^2(w/2) sin^2(w/2)
 
     Grid() {
-        for (int i = 0; i < kPlotPoints; ++i) {
-            double half = std::numbers::pi * PlotGridFrequency(i) / kPlotSampleRate;
-            double c = std::cos(half);
-            double s = std::sin(half);
-            cos2[i] = c * c;
-            sin2[i] = s * s;
-            cos2sin2[i] = cos2[i] * sin2[i];
-        }
+        for (int i = 0; i < kPlotPoints; ++i) Set(i, PlotGridFrequency(i));
+    }
+    void Set(int i, double hz) {
+        const double half = std::numbers::pi * hz / kPlotSampleRate;
+        const double c = std::cos(half);
+        const double s = std::sin(half);
+        cos2[i] = c * c;
+        sin2[i] = s * s;
+        cos2sin2[i] = cos2[i] * sin2[i];
     }
 };
 
@@ -228,6 +230,35 @@ void SectionDecibels(double* out, const Grid& g, const RatioTerms& t) {
     if (HasWideVectors()) return SectionDecibelsWide(out, g, t);
 #endif
     SectionDecibelsBasic(out, g, t);
+}
+
+bool PathAvailable(plot_detail::SectionPath path) {
+    switch (path) {
+        case plot_detail::SectionPath::Basic:
+            return true;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        case plot_detail::SectionPath::Wide:
+            return HasWideVectors();
+        case plot_detail::SectionPath::Widest:
+            return HasWidestVectors();
+#endif
+        default:
+            return false;
+    }
+}
+
+void SectionDecibelsBy(plot_detail::SectionPath path, double* out, const Grid& g,
+                       const RatioTerms& t) {
+    switch (path) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        case plot_detail::SectionPath::Wide:
+            return SectionDecibelsWide(out, g, t);
+        case plot_detail::SectionPath::Widest:
+            return SectionDecibelsWidest(out, g, t);
+#endif
+        default:
+            return SectionDecibelsBasic(out, g, t);
+    }
 }
 
 double PrewarpedK(double freq) { return std::tan(std::numbers::pi * freq / kPlotSampleRate); }
@@ -445,23 +476,59 @@ bool FilterSection::CalcCoefficients(SectionCoefficients& out) const {
     return known;
 }
 
-void FilterSection::CalcResponse() {
+namespace {
+
+// The terms of a section's squared magnitude ratio; false when the parameters make no filter
+// (a frequency that is not a number, an infinite gain), which reads flat rather than as a
+// curve of NaN.
+bool SectionTerms(int type, double gain, double freq, double q, double c1, double c2,
+                  RatioTerms& out) {
     bool known = false;
-    const Prototype h = PrototypeOf(type_, gain_, q_, c1_, c2_, known);
-    const double K = PrewarpedK(freq_);
+    const Prototype h = PrototypeOf(type, gain, q, c1, c2, known);
+    const double K = PrewarpedK(freq);
+    if (h.IsFlat() || !h.IsFinite() || !std::isfinite(K)) return false;
+    const double K2 = K * K;
+    out = {h.n0 * K2, h.n2, (h.n1 * K) * (h.n1 * K), h.d0 * K2, h.d2, (h.d1 * K) * (h.d1 * K)};
+    return true;
+}
+
+}  // namespace
+
+void FilterSection::CalcResponse() {
     computed_ = true;
     KeepAsPrevious();
-    // Parameters that make no filter (a frequency that is not a number, an infinite gain) read
-    // flat rather than as a curve of NaN.
-    flat_ = h.IsFlat() || !h.IsFinite() || !std::isfinite(K);
+    RatioTerms terms{};
+    flat_ = !SectionTerms(type_, gain_, freq_, q_, c1_, c2_, terms);
     if (flat_) return;
-    Response& response = Storage();
-    const Grid& grid = TheGrid();
-    const double K2 = K * K;
-    const double nLow = h.n0 * K2, nHigh = h.n2, nMid = (h.n1 * K) * (h.n1 * K);
-    const double dLow = h.d0 * K2, dHigh = h.d2, dMid = (h.d1 * K) * (h.d1 * K);
-    SectionDecibels(response.data(), grid, {nLow, nHigh, nMid, dLow, dHigh, dMid});
+    SectionDecibels(Storage().data(), TheGrid(), terms);
 }
+
+namespace plot_detail {
+
+bool SectionPathAvailable(SectionPath path) { return PathAvailable(path); }
+
+std::vector<double> SectionResponseByPath(SectionPath path, const FilterSection& section,
+                                          std::span<const double> hz) {
+    std::vector<double> out(hz.size(), 0.0);
+    RatioTerms terms{};
+    if (hz.empty() || !PathAvailable(path) ||
+        !SectionTerms(section.Type(), section.Gain(), section.Freq(), section.Q(), section.C1(),
+                      section.C2(), terms))
+        return out;
+    // The paths work on whole grids: the given frequencies a grid at a time, the rest of the
+    // last one filled with its last frequency.
+    auto grid = std::make_unique<Grid>();
+    auto response = std::make_unique<FilterSection::Response>();
+    for (size_t start = 0; start < hz.size(); start += kPlotPoints) {
+        const size_t n = std::min(hz.size() - start, size_t(kPlotPoints));
+        for (int i = 0; i < kPlotPoints; ++i) grid->Set(i, hz[start + std::min(size_t(i), n - 1)]);
+        SectionDecibelsBy(path, response->data(), *grid, terms);
+        std::copy_n(response->data(), n, out.data() + start);
+    }
+    return out;
+}
+
+}  // namespace plot_detail
 
 // ---------------------------------------------------------------------------------------------
 // Plot

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "link/Lscales.h"
 #include "link/Ltables.h"
 #include "widgets/Plot.h"
+#include "widgets/PlotVectorPaths.h"
 
 namespace {
 
@@ -592,6 +594,123 @@ TEST(FilterSectionResponse, ParametersOutsideTheFilterLimitsGiveAFiniteCurve) {
     ExpectAllZero(s.GetResponse());
     s.SetParameter(6, std::numeric_limits<double>::quiet_NaN(), 1, kSectionPeak);
     ExpectAllZero(s.GetResponse());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The vector paths of the section response: each width must give the basic path's curve, so a
+// machine that picks another path shows the same curves.
+
+namespace {
+
+std::vector<double> ViewGrid() {
+    std::vector<double> hz(kPlotPoints);
+    for (int i = 0; i < kPlotPoints; ++i) hz[size_t(i)] = PlotGridFrequency(i);
+    return hz;
+}
+
+// Crowded at both ends of the band, where the trigonometry degenerates, plus an even sweep.
+std::vector<double> EdgeGrid() {
+    std::vector<double> hz{0,     1e-9,  1e-6,    1e-3,  0.01,    0.5,     1,
+                           2,     47000, 47900,   47990, 47999,   47999.9, 47999.999,
+                           48000, 24000, 12345.6, 1000,  999.999, 20,      19.686};
+    for (int i = 0; i <= 1000; ++i) hz.push_back(48000.0 * i / 1000);
+    return hz;
+}
+
+const Params kPathSections[] = {
+    // Peaks and shelves, boost and cut, at the edges of gain and Q.
+    {kSectionPeak, 12, 1000, 1.41},
+    {kSectionPeak, -12, 1000, 1.41},
+    {kSectionPeak, 24, 19.686, 128},
+    {kSectionPeak, -24, 20158.7, 0.4},
+    {kSectionPeak, 60, 1000, 0.01},
+    {kSectionPeak, -60, 1000, 1000},
+    {kSectionPeak, 0.01, 1000, 1},
+    {kSectionLowShelf, 12, 200, 0.71},
+    {kSectionLowShelf, -24, 20, 0.4},
+    {kSectionHighShelf, 12, 8000, 0.71},
+    {kSectionHighShelf, -24, 20000, 2},
+    // Cuts, plain and as cascade stages.
+    {kSectionHighPass2, 0, 20, 0.7071},
+    {kSectionLowPass2, 0, 20000, 0.7071},
+    {kSectionHighPass1, 0, 100, 1},
+    {kSectionLowPass1, 0, 10000, 1},
+    {kSectionCascadeLowPass1, 0, 2000, 0.05, 0.756f},
+    {kSectionCascadeLowPass2, 0, 2000, 0.05, 1.4142f},
+    {kSectionCascadeLowPass2G, 0, 2000, 0.05, 1.3617f, 0.618f},
+    {kSectionCascadeHighPass1, 0, 120, 0.05, 1.0f},
+    {kSectionCascadeHighPass2, 0, 120, 0.05, 0.7654f},
+    {kSectionCascadeHighPass2G, 0, 120, 0.05, 0.9996f, 0.4772f},
+    {kSectionBandPass, 0, 1000, 2},
+    {kSectionAllPass1, 0, 1000, 1},
+    {kSectionAllPass2, 0, 1000, 3},
+    // Section frequencies near 0 Hz and near Nyquist.
+    {kSectionPeak, 6, 0.01, 1},
+    {kSectionLowPass2, 0, 1e-3, 0.7},
+    {kSectionHighPass2, 0, 0.5, 10},
+    {kSectionPeak, 6, 47999, 1},
+    {kSectionHighShelf, 12, 48000, 0.7},
+    {kSectionHighPass2, 0, 47990, 0.5},
+    {kSectionCascadeLowPass2G, 0, 47999.9, 0.05, 1.3617f, 0.618f},
+};
+
+// The wider paths do the basic path's operations in the same order without fused
+// multiply-adds, so they must give the same bits; a fused multiply-add shows as a difference in
+// the last bit or two.
+void ExpectPathMatchesBasic(plot_detail::SectionPath path) {
+    using plot_detail::SectionResponseByPath;
+    FilterSection s;
+    for (const std::vector<double>& hz : {ViewGrid(), EdgeGrid()})
+        for (const Params& p : kPathSections) {
+            Set(s, p);
+            const std::vector<double> basic =
+                SectionResponseByPath(plot_detail::SectionPath::Basic, s, hz);
+            const std::vector<double> wide = SectionResponseByPath(path, s, hz);
+            ASSERT_EQ(wide.size(), hz.size());
+            double worst = 0;
+            size_t at = 0;
+            for (size_t i = 0; i < hz.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(wide[i])) << Describe(p) << " at " << hz[i] << " Hz";
+                const double diff =
+                    std::fabs(wide[i] - basic[i]) / std::max(1.0, std::fabs(basic[i]));
+                if (diff > worst) worst = diff, at = i;
+            }
+            EXPECT_EQ(worst, 0.0) << Describe(p) << ": " << wide[at] << " dB against " << basic[at]
+                                  << " dB at " << hz[at] << " Hz (" << hz.size() << "-point grid)";
+        }
+}
+
+}  // namespace
+
+TEST(FilterSectionPaths, TheFourWidePathGivesTheBasicCurve) {
+    if (!plot_detail::SectionPathAvailable(plot_detail::SectionPath::Wide))
+        GTEST_SKIP() << "this processor has no AVX2: the four-wide path cannot run here";
+    ExpectPathMatchesBasic(plot_detail::SectionPath::Wide);
+}
+
+TEST(FilterSectionPaths, TheEightWidePathGivesTheBasicCurve) {
+    if (!plot_detail::SectionPathAvailable(plot_detail::SectionPath::Widest))
+        GTEST_SKIP() << "this processor has no AVX-512: the eight-wide path cannot run here";
+    ExpectPathMatchesBasic(plot_detail::SectionPath::Widest);
+}
+
+TEST(FilterSectionPaths, ASectionComputesWithTheWidestPathAvailable) {
+    using plot_detail::SectionPath;
+    SectionPath widest = SectionPath::Basic;
+    for (SectionPath p : {SectionPath::Wide, SectionPath::Widest})
+        if (plot_detail::SectionPathAvailable(p)) widest = p;
+    const std::vector<double> hz = ViewGrid();
+    FilterSection s;
+    for (const Params& p : kPathSections) {
+        Set(s, p);
+        const std::vector<double> byPath = plot_detail::SectionResponseByPath(widest, s, hz);
+        for (int i = 0; i < kPlotPoints; ++i)
+            ASSERT_EQ(byPath[size_t(i)], s.GetResponse()[i]) << Describe(p) << " point " << i;
+    }
+    // Parameters that make no filter give zeros on every path.
+    s.SetParameter(6, 1000, 0, kSectionPeak);
+    for (SectionPath p : {SectionPath::Basic, SectionPath::Wide, SectionPath::Widest})
+        for (double v : plot_detail::SectionResponseByPath(p, s, hz)) ASSERT_EQ(v, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
