@@ -61,6 +61,17 @@ function(rv350_precompile target)
   endif()
 endfunction()
 
+# A suite's own code is a few calls and checks per test, while the code it tests keeps the build's
+# optimisation in its layer: compiled lightly, a test source builds in two thirds of the time.
+# The precompiled sets the suites read are made with the same level, or GCC would refuse them.
+set(RV350_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the test programs' own sources")
+set(RV350_UNITY_TESTS 8 CACHE STRING "Sources of a test program compiled as one (0 compiles each alone)")
+function(rv350_test_flags target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND RV350_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${RV350_TEST_OPTIMIZATION})
+  endif()
+endfunction()
+
 # rv350_add_layer(<target> [QT] [SUBDIRS dir...] DEPS <targets...> [PRIVATE_DEPS <targets...>])
 # PRIVATE_DEPS are linked but their headers stay inside the layer: the platform takes the
 # toolkit this way, so a layer above that includes it by accident fails to build.
@@ -133,6 +144,10 @@ function(rv350_add_test name)
   set_target_properties(${name} PROPERTIES RV350_QT_TEST "${ARG_QT}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  rv350_test_flags(${name})
+  if(RV350_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RV350_UNITY_TESTS})
+  endif()
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE rv350_qt_test_main)
