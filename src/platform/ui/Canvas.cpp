@@ -542,6 +542,22 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
     for (qreal d : dashes) period += int(d);
     QPolygon on, off;
     int phase = 0;
+    // A solid one-pixel segment that runs along a row or a column covers a one-pixel-wide
+    // rectangle: filled as one, it costs a span per row instead of a point per pixel, which
+    // is most of a dense trace's drawing. Only where a pixel here is a pixel of the device.
+    const bool runs =
+        period == 0 && overwrite && p->deviceTransform().type() <= QTransform::TxTranslate;
+    auto fillRun = [&](TPoint a, TPoint b) {
+        if (!runs || (a.x != b.x && a.y != b.y)) return false;
+        if (a.x == b.x && a.y == b.y) return true;  // nothing: the end is left out
+        // From a towards b, b left out.
+        const int l = a.x == b.x ? a.x : (a.x < b.x ? a.x : b.x + 1);
+        const int r = a.x == b.x ? a.x : (a.x < b.x ? b.x - 1 : a.x);
+        const int t = a.y == b.y ? a.y : (a.y < b.y ? a.y : b.y + 1);
+        const int btm = a.y == b.y ? a.y : (a.y < b.y ? b.y - 1 : a.y);
+        p->fillRect(QRect(QPoint(l, t), QPoint(r, btm)), p->pen().color());
+        return true;
+    };
     auto plot = [&](int x, int y) {
         if (period == 0) {
             on << QPoint(x, y);
@@ -553,7 +569,12 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
         phase = (phase + 1) % period;
     };
     int segments = closed ? count : count - 1;
-    for (int s = 0; s < segments; ++s) StepLine(pts[s], pts[(s + 1) % count], plot);
+    for (int s = 0; s < segments; ++s)
+        if (!fillRun(pts[s], pts[(s + 1) % count])) StepLine(pts[s], pts[(s + 1) % count], plot);
+    // The gaps of a dash are drawn here, so the toolkit's opaque background has nothing to
+    // add to single pixels; left on, it takes the toolkit's slow path, several times dearer
+    // per pixel (a solid brush makes the background opaque).
+    p->setBackgroundMode(Qt::TransparentMode);
     QPen pen = p->pen();
     if (!on.isEmpty()) p->drawPoints(on);
     if (!off.isEmpty() && BkMode() == OPAQUE) {
