@@ -40,6 +40,7 @@ void BM_StripChartPaint(benchmark::State& state) {
 // Every style at 100 k points, so that their costs per point read side by side: none may cost
 // more than the straight line.
 BENCHMARK(BM_StripChartPaint)
+    ->Args({100, ipistStraightLine})
     ->Args({100000, ipistStraightLine})
     ->Args({1000000, ipistStraightLine})
     ->Args({100000, ipistDifferential})

@@ -95,6 +95,15 @@ class TiPlotChannel : public TiPlotChannelCustom {
     double GetOpen(int index) const { return Data().GetOpen(index); }
     double GetClose(int index) const { return Data().GetClose(index); }
 
+    // The lowest and highest knot in one pixel column.
+    struct ColumnSpan {
+        double min = 1e301, max = -1e301;
+    };
+    // A curve with more knots than pixel columns is gathered into the columns and drawn once
+    // per column (on by default); off draws every segment, the reference the gathered picture
+    // must match.
+    bool ReduceDenseCurves() const { return reduceDenseCurves_; }
+    void SetReduceDenseCurves(bool v) { reduceDenseCurves_ = v; }
     bool FastDrawEnabled() const { return fastDrawEnabled_; }
     void SetFastDrawEnabled(bool v) { SetBool(v, fastDrawEnabled_); }
     bool AllowOutOfOrderXValues() const { return allowOutOfOrder_; }
@@ -246,10 +255,21 @@ class TiPlotChannel : public TiPlotChannelCustom {
     void DrawFastTrace(TCanvas* canvas, bool reversed);
     void DrawSteppedTrace(TCanvas* canvas, bool reversed);
     void DrawInterpolatedTrace(TCanvas* canvas, bool reversed);
-    // The curve sampled at every pixel column from the first knot's X to the last one's
-    // (knots from index 1).
-    void DrawCurve(TCanvas* canvas, bool reversed, const std::vector<double>& kx,
-                   const std::vector<double>& ky, const std::function<double(double)>& curve);
+    void DrawSplineTrace(TCanvas* canvas, bool reversed);
+    // The knots of a curve: the X of the first and last, their number, and either the knots
+    // themselves (1 to n) or their span in every pixel column of the X axis from the pixel
+    // list's start.
+    struct CurveKnots {
+        double xFirst, xLast;
+        int n;
+        const std::vector<double>* kx;
+        const std::vector<double>* ky;
+        const std::vector<ColumnSpan>* spans;
+    };
+    // The curve sampled at every pixel column from the first knot's X to the last one's;
+    // curve(pixel, x) gives its value at the column's X.
+    void DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& knots,
+                   const std::function<double(int, double)>& curve);
     void DrawDigitalTrace(TCanvas* canvas, bool reversed);
     void DrawOpenClose(TCanvas* canvas, bool reversed, TColor backGroundColor);
     void DrawCandleSticks(TCanvas* canvas, bool reversed);
@@ -285,6 +305,9 @@ class TiPlotChannel : public TiPlotChannelCustom {
     int pixelsHigh_ = 0, pixelsLow_ = 0;
     int pixelListStart_ = 0, pixelListStop_ = 0;
     std::vector<TiPlotPixelPoint> pixelList_;
+    // The interpolated traces' knots and spline derivatives, kept from paint to paint.
+    std::vector<double> knotX_, knotY_, knotY2_;
+    bool reduceDenseCurves_ = true;
     std::string traceMessage_;
     TiOPCXValueSourceStyle opcXValueSource_ = iopcxvsOPCServerTimeStamp;
     std::unique_ptr<TiPlotChannelOPC> opc_;

@@ -231,6 +231,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // axis); with percentY the Y values are percent of the first data view.
     void DrawLineClipped(TCanvas* canvas, bool xyAxesReversed, bool percentY, double x1, double y1,
                          double x2, double y2);
+    // The device pixels DrawLineClipped would join, or false when it would draw nothing.
+    bool ClippedLinePixels(bool xyAxesReversed, bool percentY, double x1, double y1, double x2,
+                           double y2, TPoint line[2]);
     static double LineYAtX(double x, double x1, double y1, double x2, double y2);
     static double LineXAtY(double y, double x1, double y1, double x2, double y2);
 

@@ -91,15 +91,15 @@ std::optional<TiPlotSegment> ClipPlotSegment(TiPlotSegment s, double xMin, doubl
     return TiPlotSegment{x1, y1, x2, y2};
 }
 
-void TiPlotChannelCustom::DrawLineClipped(TCanvas* canvas, bool xyAxesReversed, bool percentY,
-                                          double x1, double y1, double x2, double y2) {
+bool TiPlotChannelCustom::ClippedLinePixels(bool xyAxesReversed, bool percentY, double x1,
+                                            double y1, double x2, double y2, TPoint line[2]) {
     TiPlotAxis* xa = XAxis();
     TiPlotAxis* ya = YAxis();
-    if (!xa || (!ya && !percentY)) return;
+    if (!xa || (!ya && !percentY)) return false;
     const bool clipY = !percentY && clipToAxes_;
     const auto cut = ClipPlotSegment({x1, y1, x2, y2}, xa->Min(), xa->Max(), clipY ? ya->Min() : 0,
                                      clipY ? ya->Max() : 0, clipY);
-    if (!cut) return;
+    if (!cut) return false;
     x1 = cut->X1;
     y1 = cut->Y1;
     x2 = cut->X2;
@@ -107,14 +107,14 @@ void TiPlotChannelCustom::DrawLineClipped(TCanvas* canvas, bool xyAxesReversed, 
     // Without Y clipping every end counts as on the scales; with it, the pixel test decides.
     if (clipY && !(xa->ValueOnScale(x1) && ya->ValueOnScale(y1) && xa->ValueOnScale(x2) &&
                    ya->ValueOnScale(y2)))
-        return;
-    if (percentY && clipToAxes_ && !(xa->ValueOnScale(x1) && xa->ValueOnScale(x2))) return;
+        return false;
+    if (percentY && clipToAxes_ && !(xa->ValueOnScale(x1) && xa->ValueOnScale(x2))) return false;
     const int px1 = xa->PositionToPixels(x1), px2 = xa->PositionToPixels(x2);
     int py1 = 0, py2 = 0;
     if (percentY) {
         TiPlotDataView* view =
             Owner() && Owner()->DataViewCount() ? Owner()->GetDataView(0) : nullptr;
-        if (!view) return;
+        if (!view) return false;
         py1 = xyAxesReversed ? view->PositionPercentToPixelsX(y1)
                              : view->PositionPercentToPixelsY(y1);
         py2 = xyAxesReversed ? view->PositionPercentToPixelsX(y2)
@@ -123,9 +123,16 @@ void TiPlotChannelCustom::DrawLineClipped(TCanvas* canvas, bool xyAxesReversed, 
         py1 = ya->PositionToPixels(y1);
         py2 = ya->PositionToPixels(y2);
     }
-    const TPoint line[2] = {xyAxesReversed ? TPoint{py1, px1} : TPoint{px1, py1},
-                            xyAxesReversed ? TPoint{py2, px2} : TPoint{px2, py2}};
-    canvas->Polyline(line, 2);
+    line[0] = xyAxesReversed ? TPoint{py1, px1} : TPoint{px1, py1};
+    line[1] = xyAxesReversed ? TPoint{py2, px2} : TPoint{px2, py2};
+    return true;
+}
+
+void TiPlotChannelCustom::DrawLineClipped(TCanvas* canvas, bool xyAxesReversed, bool percentY,
+                                          double x1, double y1, double x2, double y2) {
+    TPoint line[2];
+    if (ClippedLinePixels(xyAxesReversed, percentY, x1, y1, x2, y2, line))
+        canvas->Polyline(line, 2);
 }
 
 void TiPlotChannelCustom::ApplyTracePen(TCanvas* canvas, const TiPlotPointStyle& style) const {

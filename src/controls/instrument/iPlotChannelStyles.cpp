@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,59 +369,194 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
     }
 }
 
-void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const std::vector<double>& kx,
-                              const std::vector<double>& ky,
-                              const std::function<double(double)>& curve) {
+namespace {
+
+// The pixels a run of one-pixel segments covers, kept for each pixel column of the X axis as
+// the lowest and highest pixel across it. Drawn as one run per column, a dense curve shows at
+// screen resolution what all its segments would, each pixel set once.
+class TColumnExtents {
+  public:
+    TColumnExtents(int first, int last, bool reversed)
+        : first_(first),
+          reversed_(reversed),
+          low_(size_t(std::max(last - first + 1, 0)), kNone),
+          high_(low_.size(), -kNone) {}
+
+    // The pixels of the segment from a towards b, b left out, in the order the canvas steps a
+    // one-pixel line; false (and nothing kept) when a pixel would fall outside the columns.
+    bool Add(TPoint a, TPoint b) {
+        if (!Holds(a) || !Holds(b)) return false;
+        const int ca = reversed_ ? a.y : a.x, cb = reversed_ ? b.y : b.x;
+        const int ra = reversed_ ? a.x : a.y, rb = reversed_ ? b.x : b.y;
+        if (ca == cb) {
+            // Along one column: every pixel from a's row towards b's, b's left out.
+            if (ra != rb) Keep(ca, ra < rb ? ra : rb + 1, ra < rb ? rb - 1 : ra);
+            return true;
+        }
+        if (std::abs(ca - cb) == 1) {
+            // Into the next column, as the steps below go: the first (n - 1) / 2 + 1 of the n
+            // rows in a's column, the rest but b's own in b's.
+            const int n = std::abs(rb - ra), s = ra < rb ? 1 : -1;
+            if (n == 0) return Keep(ca, ra, ra), true;
+            const int split = ra + s * ((n - 1) / 2);
+            Keep(ca, std::min(ra, split), std::max(ra, split));
+            if (n >= 2) Keep(cb, std::min(split + s, rb - s), std::max(split + s, rb - s));
+            return true;
+        }
+        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy, x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            if (reversed_)
+                Keep(y, x, x);
+            else
+                Keep(x, y, y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+        return true;
+    }
+
+    void Draw(TCanvas* canvas) const {
+        for (size_t k = 0; k < low_.size(); ++k) {
+            if (low_[k] > high_[k]) continue;
+            const int c = first_ + int(k);
+            const TPoint run[2] = {reversed_ ? TPoint{low_[k], c} : TPoint{c, low_[k]},
+                                   reversed_ ? TPoint{high_[k] + 1, c} : TPoint{c, high_[k] + 1}};
+            canvas->Polyline(run, 2);
+        }
+    }
+
+  private:
+    static constexpr int kNone = 1 << 30;
+    bool Holds(TPoint p) const {
+        const int k = (reversed_ ? p.y : p.x) - first_;
+        return k >= 0 && k < int(low_.size());
+    }
+    // Rows low to high of a column.
+    void Keep(int column, int low, int high) {
+        const size_t k = size_t(column - first_);
+        low_[k] = std::min(low_[k], low);
+        high_[k] = std::max(high_[k], high);
+    }
+
+    int first_;
+    bool reversed_;
+    std::vector<int> low_, high_;
+};
+
+}  // namespace
+
+void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& knots,
+                              const std::function<double(int, double)>& curve) {
     TiPlotAxis* xa = XAxis();
-    const int n = int(kx.size()) - 1;  // knots from index 1
-    const double xFirst = kx[1], xLast = kx[size_t(n)];
+    const int n = knots.n;
+    const double xFirst = knots.xFirst, xLast = knots.xLast;
+    const std::vector<ColumnSpan>* knotSpans = knots.spans;
     const double lo = std::clamp(std::min(xFirst, xLast), xa->Min(), xa->Max());
     const double hi = std::clamp(std::max(xFirst, xLast), xa->Min(), xa->Max());
     int a = xa->PositionToPixels(lo), b = xa->PositionToPixels(hi);
     if (a > b) std::swap(a, b);
     // The knots of each pixel column: where knots lie closer than a pixel, the curve's column
     // spans them all, which one sample per column would miss.
-    struct Span {
-        double min = 1e301, max = -1e301;
-    };
+    using Span = ColumnSpan;
     std::vector<Span> spans;
-    if (n > b - a + 1) {
+    const bool dense = n > b - a + 1;
+    // Column k of the spans stands for pixel spanBase + k.
+    int spanBase = a;
+    if (dense && knotSpans) {
+        spanBase = pixelListStart_;
+    } else if (dense) {
+        const std::vector<double>& kx = *knots.kx;
+        const std::vector<double>& ky = *knots.ky;
         spans.resize(size_t(b - a + 1));
         const TiPlotAxis::TPixelMap pixels(*xa);
+        // Knots in X order come a column at a time: each column's run is gathered in
+        // registers and stored once.
+        int column = -1;
+        Span run;
+        auto store = [&] {
+            if (column < 0 || column >= int(spans.size())) return;
+            Span& c = spans[size_t(column)];
+            c.min = std::min(c.min, run.min);
+            c.max = std::max(c.max, run.max);
+        };
         for (int i = 1; i <= n; ++i) {
             const int k = pixels(kx[size_t(i)]) - a;
-            if (k < 0 || k >= int(spans.size())) continue;
-            spans[size_t(k)].min = std::min(spans[size_t(k)].min, ky[size_t(i)]);
-            spans[size_t(k)].max = std::max(spans[size_t(k)].max, ky[size_t(i)]);
+            if (k != column) {
+                store();
+                column = k;
+                run = Span{};
+            }
+            run.min = std::min(run.min, ky[size_t(i)]);
+            run.max = std::max(run.max, ky[size_t(i)]);
         }
+        store();
+        knotSpans = &spans;
     }
+    // A dense curve is gathered into pixel columns and drawn once per column; that gives the
+    // same pixels only for a solid one-pixel pen that overwrites what lies beneath.
+    const TPen& pen = *canvas->Pen();
+    const bool gather = dense && reduceDenseCurves_ && pen.Style() == psSolid && pen.Width() <= 1 &&
+                        pen.Mode() == pmCopy;
+    TColumnExtents columns(pixelListStart_ - 1, pixelListStop_ + 1, reversed);
+    auto segment = [&](double x1, double y1, double x2, double y2) {
+        TPoint line[2];
+        if (!gather) return DrawLineClipped(canvas, reversed, false, x1, y1, x2, y2);
+        if (ClippedLinePixels(reversed, false, x1, y1, x2, y2, line) &&
+            !columns.Add(line[0], line[1]))
+            canvas->Polyline(line, 2);
+    };
     const TColor brush = FillBrushColor();
     bool first = true;
     double px = 0, py = 0;
+    // A curve that cannot be evaluated ends the drawing there, after what came before it.
+    std::exception_ptr failure;
     for (int pixel = a; pixel <= b; ++pixel) {
         const double x = xa->PixelsToPosition(pixel);
-        const double y = curve(x);
+        double y = 0;
+        try {
+            y = curve(pixel, x);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
         if (FillOn()) {
+            // The fill lies beneath the curve in every column, so the gathered curve drawn
+            // after all of it shows the same.
             canvas->Pen()->SetColor(brush);
             DrawLineClipped(canvas, reversed, false, x, fillReference_, x, y);
         }
         canvas->Pen()->SetColor(Color());
-        if (!first) DrawLineClipped(canvas, reversed, false, px, py, x, y);
-        if (!spans.empty()) {
-            const Span& c = spans[size_t(pixel - a)];
+        if (!first) segment(px, py, x, y);
+        if (dense) {
+            const Span& c = (*knotSpans)[size_t(pixel - spanBase)];
             if (c.min <= c.max) {
                 const double top = std::max(c.max, y), bottom = std::min(c.min, y);
-                if (top != bottom) DrawLineClipped(canvas, reversed, false, x, top, x, bottom);
+                if (top != bottom) segment(x, top, x, bottom);
             }
         }
         first = false;
         px = x;
         py = y;
         const int k = xa->PositionToPixels(x) - pixelListStart_;
-        if (k < 0 || k >= int(pixelList_.size())) throw EiError("Pixel List XPixel out of Range");
+        if (k < 0 || k >= int(pixelList_.size())) {
+            failure = std::make_exception_ptr(EiError("Pixel List XPixel out of Range"));
+            break;
+        }
         pixelList_[size_t(k)].Null = false;
         pixelList_[size_t(k)].YValue = y;
     }
+    canvas->Pen()->SetColor(Color());
+    if (gather) columns.Draw(canvas);
+    if (failure) std::rethrow_exception(failure);
 }
 
 namespace {
@@ -437,60 +574,206 @@ void KnotWindow(const std::vector<double>& kx, int n, double x, int& first, int&
     first = std::clamp(j - count / 2, 1, n - count + 1);
 }
 
+// The windows of knots the polynomial and rational curves take at each pixel column, found in
+// one pass over knots that come in X order, together with the knots' lowest and highest value
+// in each column: what the curve needs of a long series, without keeping the series. The
+// window of a sample x is the one KnotWindow gives: with j the first knot at or right of x,
+// the eight knots from j - 4, held within the series; it is complete once knot j + 3 (at least
+// knot 8) has gone by, or at the end.
+class TKnotWindows {
+  public:
+    // samples: the X of every pixel column from the first, increasing or decreasing.
+    TKnotWindows(std::vector<double> samples, const TiPlotAxis& xAxis, int firstPixel)
+        : samples_(std::move(samples)),
+          windows_(samples_.size()),
+          spans_(samples_.size()),
+          pixels_(xAxis),
+          firstPixel_(firstPixel) {
+        order_.resize(samples_.size());
+        for (size_t k = 0; k < order_.size(); ++k) order_[k] = int(k);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](int p, int q) { return samples_[size_t(p)] < samples_[size_t(q)]; });
+    }
+
+    // The next points of the series; false once the knots are seen not to come in X order.
+    // The running state is held in locals, in registers, while the block goes by.
+    bool Add(const TiPlotXYPoint* block, int count) {
+        int n = n_, column = column_;
+        double last = last_, low = low_, high = high_;
+        double nextSample = NextSample();
+        int nextReady = NextReady();
+        for (int i = 0; i < count; ++i) {
+            const TiPlotXYPoint& p = block[i];
+            if (p.Empty || p.Null) continue;
+            const double x = p.X, y = p.Y;
+            if (x != x || (n > 0 && x < last)) {
+                sorted_ = false;
+                break;
+            }
+            if (n == 0) first_ = x;
+            last = x;
+            ++n;
+            ringX_[size_t(n) % kLocalKnots] = x;
+            ringY_[size_t(n) % kLocalKnots] = y;
+            if (nextSample <= x || nextReady == n) {
+                n_ = n;
+                // The samples this knot is the first at or right of.
+                while (seen_ < order_.size() && samples_[size_t(order_[seen_])] <= x)
+                    waiting_.push_back(
+                        {order_[seen_++], std::max(n + kLocalKnots / 2 - 1, kLocalKnots)});
+                while (done_ < waiting_.size() && waiting_[done_].ready == n)
+                    Complete(waiting_[done_++]);
+                nextSample = NextSample();
+                nextReady = NextReady();
+            }
+            const int k = pixels_(x) - firstPixel_;
+            if (k != column) {
+                Store(column, low, high);
+                column = k;
+                low = 1e301;
+                high = -1e301;
+            }
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        n_ = n;
+        column_ = column;
+        last_ = last;
+        low_ = low;
+        high_ = high;
+        return sorted_;
+    }
+
+    // After the last knot: the windows still open take the last knots.
+    void Finish() {
+        Store(column_, low_, high_);
+        while (seen_ < order_.size()) waiting_.push_back({order_[seen_++], 0});
+        while (done_ < waiting_.size()) Complete(waiting_[done_++]);
+    }
+
+    bool Sorted() const { return sorted_; }
+    int Count() const { return n_; }
+    double First() const { return first_; }
+    double Last() const { return last_; }
+    const std::vector<TiPlotChannel::ColumnSpan>& Spans() const { return spans_; }
+
+    // The curve at pixel column `column` (from the first), through its window.
+    double Evaluate(int column, double x, bool polynomial) {
+        const Window& w = windows_[size_t(column)];
+        std::copy_n(w.x, w.count, wx_.begin() + 1);
+        std::copy_n(w.y, w.count, wy_.begin() + 1);
+        double y = 0, dy = 0;
+        if (polynomial)
+            PolynomialInterpolate(wx_, wy_, w.count, x, y, dy);
+        else
+            RationalInterpolate(wx_, wy_, w.count, x, y, dy);
+        return y;
+    }
+
+  private:
+    struct Window {
+        double x[kLocalKnots], y[kLocalKnots];
+        int count = 0;
+    };
+    struct Waiting {
+        int column;
+        int ready;  // the knot after which the window is complete
+    };
+
+    // The last min(n, 8) knots, oldest first.
+    void Complete(const Waiting& q) {
+        Window& w = windows_[size_t(q.column)];
+        w.count = std::min(n_, kLocalKnots);
+        for (int i = 0; i < w.count; ++i) {
+            const size_t r = size_t(n_ - w.count + 1 + i) % kLocalKnots;
+            w.x[i] = ringX_[r];
+            w.y[i] = ringY_[r];
+        }
+    }
+    double NextSample() const {
+        return seen_ < order_.size() ? samples_[size_t(order_[seen_])] : HUGE_VAL;
+    }
+    int NextReady() const { return done_ < waiting_.size() ? waiting_[done_].ready : -1; }
+    void Store(int column, double low, double high) {
+        if (column < 0 || column >= int(spans_.size())) return;
+        TiPlotChannel::ColumnSpan& c = spans_[size_t(column)];
+        c.min = std::min(c.min, low);
+        c.max = std::max(c.max, high);
+    }
+
+    std::vector<double> samples_;
+    std::vector<int> order_;  // sample columns by increasing X
+    std::vector<Window> windows_;
+    std::vector<TiPlotChannel::ColumnSpan> spans_;
+    const TiPlotAxis::TPixelMap pixels_;
+    int firstPixel_;
+    std::vector<Waiting> waiting_;
+    size_t seen_ = 0, done_ = 0;
+    double ringX_[kLocalKnots] = {}, ringY_[kLocalKnots] = {};
+    int n_ = 0;
+    double first_ = 0, last_ = 0;
+    bool sorted_ = true;
+    int column_ = -1;
+    double low_ = 1e301, high_ = -1e301;
+    std::vector<double> wx_ = std::vector<double>(kLocalKnots + 1);
+    std::vector<double> wy_ = std::vector<double>(kLocalKnots + 1);
+};
+
 }  // namespace
 
 void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
     if (Count() < 2) return;
     canvas->Brush()->SetStyle(fillStyle_);
     canvas->Brush()->SetColor(FillBrushColor());
-    // Knot arrays start at index 1, as the interpolation routines read them.
-    std::vector<double> xs{0}, ys{0};
-    if (interpolationStyle_ == ipistCubicSpline) {
-        auto drawRun = [&] {
-            const int n = int(xs.size()) - 1;
-            if (n >= 2) {
-                std::vector<double> y2;
-                SplineSecondDerivatives(xs, ys, n, 0, 0, y2);
-                DrawCurve(canvas, reversed, xs, ys, [&](double x) {
-                    double y = 0;
-                    SplineInterpolate(xs, ys, y2, n, x, y);
-                    return y;
-                });
-            }
-            xs.assign(1, 0);
-            ys.assign(1, 0);
-        };
-        ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
-            if (p.Empty) return;
-            if (p.Null) {
-                drawRun();
-                return;
-            }
-            xs.push_back(p.X);
-            ys.push_back(p.Y);
-        });
-        drawRun();
-        return;
-    }
-    // One curve through every point with a value, in the order of their X.
-    std::vector<std::pair<double, double>> knots;
-    knots.reserve(size_t(Count()));
-    ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
-        if (!p.Empty && !p.Null) knots.emplace_back(p.X, p.Y);
-    });
-    const int n = int(knots.size());
-    if (n < 2) return;
-    if (!std::is_sorted(knots.begin(), knots.end(),
-                        [](const auto& p, const auto& q) { return p.first < q.first; }))
-        std::stable_sort(knots.begin(), knots.end(),
-                         [](const auto& p, const auto& q) { return p.first < q.first; });
-    for (const auto& [x, y] : knots) {
-        xs.push_back(x);
-        ys.push_back(y);
-    }
+    if (interpolationStyle_ == ipistCubicSpline) return DrawSplineTrace(canvas, reversed);
     const bool polynomial = interpolationStyle_ == ipistPolynomial;
+    // One curve through every point with a value, in the order of their X. A strip chart's
+    // points come in that order, and then one pass finds each column's window of knots and
+    // the knots' span in each column, keeping nothing else of the series.
+    {
+        TiPlotAxis* xa = XAxis();
+        std::vector<double> samples;
+        samples.reserve(size_t(pixelListStop_ - pixelListStart_ + 1));
+        for (int pixel = pixelListStart_; pixel <= pixelListStop_; ++pixel)
+            samples.push_back(xa->PixelsToPosition(pixel));
+        TKnotWindows windows(std::move(samples), *xa, pixelListStart_);
+        constexpr int kBlock = 256;
+        TiPlotXYPoint block[kBlock];
+        for (int first = 0; first < Count() && windows.Sorted(); first += kBlock) {
+            const int count = std::min(kBlock, Count() - first);
+            Data().ReadPoints(first, count, block);
+            windows.Add(block, count);
+        }
+        if (windows.Sorted()) {
+            windows.Finish();
+            if (windows.Count() < 2) return;
+            const CurveKnots knots{windows.First(), windows.Last(), windows.Count(),
+                                   nullptr,         nullptr,        &windows.Spans()};
+            DrawCurve(canvas, reversed, knots, [&](int pixel, double x) {
+                return windows.Evaluate(pixel - pixelListStart_, x, polynomial);
+            });
+            return;
+        }
+    }
+    // Out of X order: the knots are sorted first.
+    std::vector<std::pair<double, double>> sorted;
+    sorted.reserve(size_t(Count()));
+    ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
+        if (!p.Empty && !p.Null) sorted.emplace_back(p.X, p.Y);
+    });
+    const int n = int(sorted.size());
+    if (n < 2) return;
+    const auto byX = [](const auto& p, const auto& q) { return p.first < q.first; };
+    if (!std::is_sorted(sorted.begin(), sorted.end(), byX))
+        std::stable_sort(sorted.begin(), sorted.end(), byX);
+    std::vector<double> xs(size_t(n) + 1), ys(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        xs[size_t(i)] = sorted[size_t(i) - 1].first;
+        ys[size_t(i)] = sorted[size_t(i) - 1].second;
+    }
     std::vector<double> wx(kLocalKnots + 1), wy(kLocalKnots + 1);
-    DrawCurve(canvas, reversed, xs, ys, [&](double x) {
+    const CurveKnots knots{xs[1], xs[size_t(n)], n, &xs, &ys, nullptr};
+    DrawCurve(canvas, reversed, knots, [&](int, double x) {
         int first = 1, count = n;
         KnotWindow(xs, n, x, first, count);
         std::copy_n(xs.begin() + first, count, wx.begin() + 1);
@@ -502,6 +785,41 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
             RationalInterpolate(wx, wy, count, x, y, dy);
         return y;
     });
+}
+
+// Runs of valid points, each its own spline; the knots and derivatives are kept from paint to
+// paint, as the whole run is needed for the derivatives.
+void TiPlotChannel::DrawSplineTrace(TCanvas* canvas, bool reversed) {
+    std::vector<double>& xs = knotX_;
+    std::vector<double>& ys = knotY_;
+    if (xs.size() < size_t(Count()) + 1) {
+        xs.resize(size_t(Count()) + 1);
+        ys.resize(size_t(Count()) + 1);
+    }
+    int n = 0;
+    auto drawRun = [&] {
+        if (n >= 2) {
+            SplineSecondDerivatives(xs, ys, n, 0, 0, knotY2_);
+            const CurveKnots knots{xs[1], xs[size_t(n)], n, &xs, &ys, nullptr};
+            DrawCurve(canvas, reversed, knots, [&](int, double x) {
+                double y = 0;
+                SplineInterpolate(xs, ys, knotY2_, n, x, y);
+                return y;
+            });
+        }
+        n = 0;
+    };
+    ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
+        if (p.Empty) return;
+        if (p.Null) {
+            drawRun();
+            return;
+        }
+        ++n;
+        xs[size_t(n)] = p.X;
+        ys[size_t(n)] = p.Y;
+    });
+    drawRun();
 }
 
 void TiPlotChannel::DrawTraceMessage(TCanvas* canvas) {

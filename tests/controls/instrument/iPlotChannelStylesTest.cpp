@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,6 +276,148 @@ TEST(PlotStripChartStyles, KnotsCloserThanAPixelAllShowInTheirColumn) {
         ExpectProbes(c, {{2.5, 42, true}, {5, 50, true}, {7.5, 58, true}, {5, 95, false}},
                      "dense knots " + std::to_string(style));
     }
+}
+
+// The lowest and highest trace pixel across the Y axis in each pixel column of the X axis
+// (none: {INT_MAX, INT_MIN}), whichever way the axes lie.
+std::vector<std::pair<int, int>> TraceColumns(Chart& c, TColor color = kTrace) {
+    const bool reversed = c.plot.XYAxesReverse();
+    const int w = reversed ? c.bmp->Height() : c.bmp->Width();
+    const int h = reversed ? c.bmp->Width() : c.bmp->Height();
+    const int x0 = std::max(std::min(c.Px(0), c.Px(10)), 0);
+    const int x1 = std::min(std::max(c.Px(0), c.Px(10)), w - 1);
+    const int y0 = std::max(std::min(c.Py(0), c.Py(100)), 0);
+    const int y1 = std::min(std::max(c.Py(0), c.Py(100)), h - 1);
+    std::vector<std::pair<int, int>> columns;
+    for (int x = x0; x <= x1; ++x) {
+        std::pair<int, int> e{INT_MAX, INT_MIN};
+        for (int y = y0; y <= y1; ++y)
+            if (c.bmp->Canvas()->Pixels(reversed ? y : x, reversed ? x : y) == color)
+                e = {std::min(e.first, y), std::max(e.second, y)};
+        columns.push_back(e);
+    }
+    return columns;
+}
+
+// A long series in one of the curve styles, drawn once column by column and once segment by
+// segment.
+struct CurvePair {
+    CurvePair(TiPlotInterpolationStyle style, const std::vector<std::pair<double, double>>& points,
+              const std::function<void(Chart&)>& setUp) {
+        for (Chart* c : {&gathered, &full}) {
+            setUp(*c);
+            c->C().SetInterpolationStyle(style);
+            for (const auto& [x, y] : points) c->C().AddXY(x, y);
+        }
+        full.C().SetReduceDenseCurves(false);
+        gathered.Paint();
+        full.Paint();
+    }
+    Chart gathered, full;
+};
+
+// A wave with a fast ripple, from X first to last: swings within most pixel columns.
+std::vector<std::pair<double, double>> Wave(int count, double first, double last) {
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < count; ++i) {
+        const double x = first + (last - first) * i / (count - 1);
+        points.emplace_back(x, 50 + 25 * std::sin(x * 1.3) + 12 * std::sin(i * 1.7));
+    }
+    return points;
+}
+
+TEST(PlotStripChartStyles, ADenseCurveDrawnByColumnCoversWhatEverySegmentWould) {
+    // More knots than pixel columns: each column is drawn once, from its lowest to its highest
+    // pixel, and must reach exactly as far as all the segments the curve is made of.
+    const TPinnedTestFont font;
+    struct Case {
+        const char* Name;
+        TiPlotInterpolationStyle Style;
+        std::function<void(Chart&)> SetUp;
+    };
+    const auto plain = [](Chart&) {};
+    const Case kCases[] = {
+        {"polynomial", ipistPolynomial, plain},
+        {"rational", ipistRational, plain},
+        {"spline", ipistCubicSpline, plain},
+        // Swings beyond the Y axis, cut at its edges.
+        {"clipped", ipistPolynomial, [](Chart& c) { c.plot.GetYAxis(0)->SetMinSpan(35, 30); }},
+        // The fill goes beneath, the curve over it.
+        {"filled", ipistRational,
+         [](Chart& c) {
+             c.C().SetFillEnabled(true);
+             c.C().SetFillUseChannelColor(false);
+             c.C().SetFillColor(clBlue);
+             c.C().SetFillReference(20);
+         }},
+        {"axes swapped", ipistPolynomial, [](Chart& c) { c.plot.SetXYAxesReverse(true); }},
+        {"axes swapped, spline", ipistCubicSpline, [](Chart& c) { c.plot.SetXYAxesReverse(true); }},
+        {"axes swapped, rational", ipistRational, [](Chart& c) { c.plot.SetXYAxesReverse(true); }},
+    };
+    for (const Case& k : kCases) {
+        CurvePair pair(k.Style, Wave(20000, 0.2, 9.7), k.SetUp);
+        const auto gathered = TraceColumns(pair.gathered), full = TraceColumns(pair.full);
+        ASSERT_EQ(gathered.size(), full.size()) << k.Name;
+        int drawn = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(gathered[i], full[i]) << k.Name << ", column " << i;
+            drawn += full[i].first <= full[i].second;
+        }
+        EXPECT_GT(drawn, int(full.size()) * 8 / 10) << k.Name;
+        if (k.Name == std::string("filled"))
+            EXPECT_EQ(TraceColumns(pair.gathered, clBlue), TraceColumns(pair.full, clBlue));
+        // The data cursor reads the same curve.
+        for (double x : {0.5, 3.3, 7.1}) {
+            double a = 0, b = 0;
+            EXPECT_EQ(pair.gathered.C().LookupCursorY(x, a), pair.full.C().LookupCursorY(x, b));
+            EXPECT_EQ(a, b) << k.Name << " at " << x;
+        }
+    }
+}
+
+TEST(PlotStripChartStyles, ASparseCurveIsDrawnSegmentBySegmentAsBefore) {
+    // Fewer knots than pixel columns: the curve's segments are drawn as they are, pixel for
+    // pixel the same whether dense curves are gathered or not.
+    const TPinnedTestFont font;
+    for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistRational, ipistCubicSpline}) {
+        CurvePair pair(style, Wave(60, 0.2, 9.7), [](Chart&) {});
+        const TRect all = Rect(0, 0, pair.full.bmp->Width(), pair.full.bmp->Height());
+        int differ = 0;
+        for (int y = all.Top; y < all.Bottom; ++y)
+            for (int x = all.Left; x < all.Right; ++x)
+                differ += pair.gathered.bmp->Canvas()->Pixels(x, y) !=
+                          pair.full.bmp->Canvas()->Pixels(x, y);
+        EXPECT_EQ(differ, 0) << style;
+        EXPECT_NE(TraceColumns(pair.full)[100].first, INT_MAX) << style;
+    }
+}
+
+TEST(PlotStripChartStyles, KnotsOutOfXOrderDrawTheCurveOfTheSortedKnots) {
+    // A strip chart's points come in X order and its curves are found in one pass over them;
+    // points added out of order are sorted first, and must give the same curve.
+    const TPinnedTestFont font;
+    for (int count : {40, 20000})
+        for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistRational}) {
+            const auto points = Wave(count, 0.2, 9.7);
+            // The same knots, the middle ones in reverse: the first and last stay where they
+            // are, so the series still overlaps the axis the same way.
+            auto shuffled = points;
+            std::reverse(shuffled.begin() + 2, shuffled.end() - 1);
+            Chart inOrder, outOfOrder;
+            inOrder.C().SetInterpolationStyle(style);
+            outOfOrder.C().SetInterpolationStyle(style);
+            for (const auto& [x, y] : points) inOrder.C().AddXY(x, y);
+            for (const auto& [x, y] : shuffled) outOfOrder.C().AddXY(x, y);
+            inOrder.Paint();
+            outOfOrder.Paint();
+            EXPECT_EQ(TraceColumns(inOrder), TraceColumns(outOfOrder)) << style << " " << count;
+            for (double x : {0.5, 3.3, 7.1}) {
+                double a = 0, b = 0;
+                inOrder.C().LookupCursorY(x, a);
+                outOfOrder.C().LookupCursorY(x, b);
+                EXPECT_EQ(a, b) << style << " " << count << " at " << x;
+            }
+        }
 }
 
 TEST(PlotStripChartStyles, ACurveThatCannotBeBuiltEndsOnlyItsOwnChannel) {
