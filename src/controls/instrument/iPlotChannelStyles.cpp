@@ -18,6 +18,7 @@
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LineSteps.h"
 
 namespace {
 
@@ -394,8 +395,8 @@ class TColumnExtents {
             return true;
         }
         if (std::abs(ca - cb) == 1) {
-            // Into the next column, as the steps below go: the first (n - 1) / 2 + 1 of the n
-            // rows in a's column, the rest but b's own in b's.
+            // Into the next column, as StepLine goes: the first (n - 1) / 2 + 1 of the n rows
+            // in a's column, the rest but b's own in b's.
             const int n = std::abs(rb - ra), s = ra < rb ? 1 : -1;
             if (n == 0) return Keep(ca, ra, ra), true;
             const int split = ra + s * ((n - 1) / 2);
@@ -403,24 +404,12 @@ class TColumnExtents {
             if (n >= 2) Keep(cb, std::min(split + s, rb - s), std::max(split + s, rb - s));
             return true;
         }
-        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        int err = dx + dy, x = a.x, y = a.y;
-        while (x != b.x || y != b.y) {
+        StepLine(a, b, [&](int x, int y) {
             if (reversed_)
                 Keep(y, x, x);
             else
                 Keep(x, y, y);
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
+        });
         return true;
     }
 

@@ -14,6 +14,7 @@
 
 #include "platform/ui/CanvasFontCache.h"
 #include "platform/ui/Imaging.h"
+#include "platform/ui/LineSteps.h"
 
 namespace {
 
@@ -126,26 +127,6 @@ Qt::BrushStyle HatchStyle(TBrushStyle style) {
 double RadialAngle(double cx, double cy, int x, int y) {
     double a = std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
     return a < 0 ? a + 360 : a;
-}
-
-// Visits the pixels of the line from a towards b, a included and b left out.
-template <class Plot>
-void StepLine(TPoint a, TPoint b, Plot&& plot) {
-    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy, x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        plot(x, y);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
 }
 
 }  // namespace
