@@ -12,8 +12,8 @@
 
 #include "app/Startup.h"
 #include "controls/instrument/iOPCExplorer.h"
-#include "controls/instrument/iPlotPreview.h"
 #include "controls/instrument/iPlotEditor.h"
+#include "controls/instrument/iPlotPreview.h"
 #include "controls/instrument/iValueConverterEdit.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
@@ -84,7 +84,9 @@ TEST(WindowDescriptions, EveryCompiledInDescriptionLoadsIntoItsWindow) {
         EXPECT_NE(w, windows.end())
             << path << ": no window of the program loads it (" << root << ")";
         // The window came out of the loader whole: its children were read in.
-        if (w != windows.end()) EXPECT_GT(w->second->ComponentCount(), 0) << path;
+        if (w != windows.end()) {
+            EXPECT_GT(w->second->ComponentCount(), 0) << path;
+        }
     }
 }
 

@@ -121,16 +121,16 @@ struct TFrameWant {
 
 struct TRow {
     const char* Handler;
-    std::function<TFrameWant(TControl&)> Frame;
+    std::function<TFrameWant(TControl&)> Frame = {};
     // The component whose text shows the new value; empty: the control's own state.
-    std::function<std::string(const std::string&)> Display;
+    std::function<std::string(const std::string&)> Display = {};
     // Puts the program where this control's action changes something (optional).
-    std::function<void(TProgram&, TControl&)> Prepare;
+    std::function<void(TProgram&, TControl&)> Prepare = {};
     // The dialog the action opens (empty: none), answered with its OK button or cancelled.
-    std::function<std::string(TControl&)> Dialog;
+    std::function<std::string(TControl&)> Dialog = {};
     bool DialogOk = false;
     // Undoes what would keep the next controls from acting (optional).
-    std::function<void(TProgram&, TControl&)> After;
+    std::function<void(TProgram&, TControl&)> After = {};
 };
 
 std::function<TFrameWant(TControl&)> Sends(uint8_t code, int first = kAnyByte) {
@@ -722,10 +722,11 @@ TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
                 << "sends nothing, yet received" << Codes(program.EditFrames());
         }
         // A dialog's answer is the change; otherwise what the window shows moved.
-        if (row->Display && row->Display(c->Name()) == kUnchanged)
+        if (row->Display && row->Display(c->Name()) == kUnchanged) {
             EXPECT_EQ(Shown(*row, c), before);
-        else if (opens.empty() || row->DialogOk)
+        } else if (opens.empty() || row->DialogOk) {
             EXPECT_NE(Shown(*row, c), before);
+        }
         if (row->After) row->After(program, *c);
         if (!opens.empty()) program.Quiet(250);
         ++driven;

@@ -380,7 +380,9 @@ TEST_F(MyPEQGainTest, ChannelNumberShowsExactlyItsRowsUpAndDown) {
         EXPECT_EQ(shownRows(), c.stored) << c.set;
         // The rows fill the height: (530 - 15 - 16) / n.
         EXPECT_EQ(table->NumberLabel(0)->Top(), 23);
-        if (c.stored > 1) EXPECT_EQ(table->NumberLabel(1)->Top(), 23 + 499 / c.stored);
+        if (c.stored > 1) {
+            EXPECT_EQ(table->NumberLabel(1)->Top(), 23 + 499 / c.stored);
+        }
         EXPECT_EQ(changes.size(), before + (c.changed ? 1 : 0)) << c.set;
     }
     // The same number again changes nothing.
@@ -398,7 +400,9 @@ TEST_F(MyPEQGainTest, TypeListsAlwaysHoldTheFiveNamesAndRowsKeepTheirTypes) {
             ASSERT_EQ(items->Count(), 5) << when << " row " << row;
             for (int i = 0; i < 5; ++i)
                 ASSERT_EQ(items->Get(i), EqTypeNames[static_cast<size_t>(i)]);
-            if (row < 20) ASSERT_EQ(table->GetTypeValue(row), row % 5) << when << " row " << row;
+            if (row < 20) {
+                ASSERT_EQ(table->GetTypeValue(row), row % 5) << when << " row " << row;
+            }
         }
     };
     checkLists("set");

@@ -307,7 +307,9 @@ TEST_F(SplashScreen, OpacityAtShowFollowsTheStyleAndTheFill) {
         EXPECT_DOUBLE_EQ(w->Window().Widget()->windowOpacity(), c.last / 255.0) << c.what;
         // Inside the rounding, an opaque fill's pixels carry no transparency of their own.
         const QRgb inside = w->Window().Shown().Image().pixel(300, 60);
-        if (c.fillOpacity == 255) EXPECT_EQ(qAlpha(inside), 255) << c.what;
+        if (c.fillOpacity == 255) {
+            EXPECT_EQ(qAlpha(inside), 255) << c.what;
+        }
     }
 }
 

@@ -268,7 +268,9 @@ TEST_F(FillTest, PicturesArePlacedByPosition) {
         f.Fill(g.get(), TGPRectF{0, 0, 20, 20});
         EXPECT_EQ(At(c.x, c.y), kRed) << c.pos;
         EXPECT_EQ(At(c.x + 3, c.y + 3), kRed) << c.pos;
-        if (c.x > 0) EXPECT_EQ(At(c.x - 1, c.y), kWhite) << c.pos;
+        if (c.x > 0) {
+            EXPECT_EQ(At(c.x - 1, c.y), kWhite) << c.pos;
+        }
     }
 }
 

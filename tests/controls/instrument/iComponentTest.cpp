@@ -208,7 +208,9 @@ TEST_F(Instrument, SystemColourOrPaletteChangesRepaintFaceAndBackground) {
         const QImage img = Grab(c);
         EXPECT_EQ(PixelOf(img, 3, 3), clRed) << k.what;
         EXPECT_EQ(PixelOf(img, 0, 0), ColorToRGB(clBtnFace) & 0xFFFFFF) << k.what;
-        if (k.repaints) EXPECT_GT(c->Paints, paints) << k.what;
+        if (k.repaints) {
+            EXPECT_GT(c->Paints, paints) << k.what;
+        }
     }
     QApplication::setPalette(original);
 }

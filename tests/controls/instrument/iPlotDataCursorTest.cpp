@@ -103,8 +103,12 @@ TEST(PlotDataCursor, EachStyleShowsItsPointersAndReadsItsValuesOnAnXYPlot) {
         p.Paint();
         EXPECT_EQ(cur->Pointer1Show(), c.show1);
         EXPECT_EQ(cur->Pointer2Show(), c.show2);
-        if (c.show1) EXPECT_EQ(cur->Pointer1Orientation(), c.o1);
-        if (c.show2) EXPECT_EQ(cur->Pointer2Orientation(), c.o2);
+        if (c.show1) {
+            EXPECT_EQ(cur->Pointer1Orientation(), c.o1);
+        }
+        if (c.show2) {
+            EXPECT_EQ(cur->Pointer2Orientation(), c.o2);
+        }
         EXPECT_EQ(cur->HintOrientation(), c.hint);
         EXPECT_NEAR(cur->ValueX(), c.x, 1e-9);
         EXPECT_NEAR(cur->ValueY(), c.y, 1e-9);
@@ -113,8 +117,12 @@ TEST(PlotDataCursor, EachStyleShowsItsPointersAndReadsItsValuesOnAnXYPlot) {
         // Swapping the axes turns every pointer and the hint's direction.
         p.plot.SetXYAxesReverse(true);
         auto other = [](TiOrientation o) { return o == ioVertical ? ioHorizontal : ioVertical; };
-        if (c.show1) EXPECT_EQ(cur->Pointer1Orientation(), other(c.o1));
-        if (c.show2) EXPECT_EQ(cur->Pointer2Orientation(), other(c.o2));
+        if (c.show1) {
+            EXPECT_EQ(cur->Pointer1Orientation(), other(c.o1));
+        }
+        if (c.show2) {
+            EXPECT_EQ(cur->Pointer2Orientation(), other(c.o2));
+        }
         EXPECT_EQ(cur->HintOrientation(), other(c.hint));
     }
     // Coinciding pointers give an infinite frequency.

@@ -289,7 +289,9 @@ TEST_F(PlotEditorTest, LimitsAndTablesPagesStartEmptyAddWriteAndRemove) {
         list->OnGetData(list, 0, box, text, color);
         EXPECT_EQ(text, c.name) << prefix;
         EXPECT_EQ(box, c.colorBox) << prefix;
-        if (c.colorBox) EXPECT_EQ(color, dynamic_cast<TiPlotLimit*>(added)->Color());
+        if (c.colorBox) {
+            EXPECT_EQ(color, dynamic_cast<TiPlotLimit*>(added)->Color());
+        }
 
         W<TButton>(c.remove)->Click();
         EXPECT_EQ(c.manager->Count(), 0) << prefix;

@@ -320,7 +320,9 @@ TEST_F(PlotLimit, LimitsAndTablesOfferEditInTheirMenuAnnotationsNothing) {
         TPopupMenu menu;
         c.object->AddMenuItems(&menu);
         ASSERT_EQ(menu.Items()->Count(), c.items) << c.userCanEdit;
-        if (c.items) EXPECT_EQ(menu.Items()->Items(0)->Caption(), "Edit...");
+        if (c.items) {
+            EXPECT_EQ(menu.Items()->Items(0)->Caption(), "Edit...");
+        }
     }
 }
 

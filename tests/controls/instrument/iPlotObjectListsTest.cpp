@@ -191,7 +191,9 @@ TEST_F(PlotObjectLists, EveryWayAnObjectGoesFiresItsEventAndLeavesTheScreen) {
             const QImage before = Painted();
             const int countBefore = manager.Count();
             const int index = kind.add(*plot);
-            if (kind.onAdd) EXPECT_EQ(added, std::vector<int>{manager.Count() - 1});
+            if (kind.onAdd) {
+                EXPECT_EQ(added, std::vector<int>{manager.Count() - 1});
+            }
             const QImage shown = Painted();
             ASSERT_NE(shown, before) << "the object draws nothing to take away";
             const int countShown = manager.Count();
@@ -239,12 +241,16 @@ TEST_F(PlotObjectLists, EveryWayAnObjectGoesFiresItsEventAndLeavesTheScreen) {
                     break;
                 }
             }
-            if (kind.onAdd) EXPECT_EQ(removed, expectRemoved);
+            if (kind.onAdd) {
+                EXPECT_EQ(removed, expectRemoved);
+            }
             const QImage after = Screen();
             EXPECT_NE(after, shown);
             if (path == kDelete || path == kManagerDelete || path == kEditorRemove) {
                 EXPECT_EQ(manager.Count(), countBefore + (countShown - countBefore) - 1);
-                if (kind.name != std::string("data view")) EXPECT_EQ(after, before);
+                if (kind.name != std::string("data view")) {
+                    EXPECT_EQ(after, before);
+                }
             }
             // What the screen shows is what a fresh paint draws.
             EXPECT_EQ(after, Painted());

@@ -243,7 +243,9 @@ TEST(PlotPublished, NewSettingsStartAtTheirDefaultsAndSavesLeaveThoseOut) {
             const TPropInfo* p = info.Find(c.name);
             ASSERT_NE(p, nullptr) << c.name;
             EXPECT_EQ(p->HasDefault, c.hasDefault) << c.name;
-            if (c.hasDefault) EXPECT_EQ(p->Default, c.storedDefault) << c.name;
+            if (c.hasDefault) {
+                EXPECT_EQ(p->Default, c.storedDefault) << c.name;
+            }
             EXPECT_EQ(value(*p, info.Cast(a)), c.initial) << c.name;
         }
     }

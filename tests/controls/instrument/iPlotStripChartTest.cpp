@@ -128,7 +128,9 @@ TEST(PlotStripChart, InterpolationOverFallingXStaysWithinThePoints) {
     for (const Case& c : kCases) {
         double y = -1;
         EXPECT_EQ(s.C().GetYInterpolated(c.x, y), c.found) << c.x;
-        if (c.found) EXPECT_NEAR(y, c.y, 1.5) << c.x;  // pixel steps
+        if (c.found) {
+            EXPECT_NEAR(y, c.y, 1.5) << c.x;
+        }  // pixel steps
     }
 }
 

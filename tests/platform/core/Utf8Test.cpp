@@ -47,7 +47,9 @@ TEST(Utf8, NextReadsCharactersAndStrayBytesAlone) {
         std::string back;
         for (size_t k = 0; k < points.size(); ++k)
             if (ok[k]) AppendUtf8(back, points[k]);
-        if (std::all_of(ok.begin(), ok.end(), [](bool b) { return b; })) EXPECT_EQ(back, c.Text);
+        if (std::all_of(ok.begin(), ok.end(), [](bool b) { return b; })) {
+            EXPECT_EQ(back, c.Text);
+        }
     }
 }
 

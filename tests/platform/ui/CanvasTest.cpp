@@ -360,7 +360,9 @@ TEST_F(Canvas, CurvedFiguresKeepTheirFillInsideTheirOutline) {
         EXPECT_GT(Count(edge, {b.Left, 0, b.Left + 1, 12}), 0);
         EXPECT_GT(Count(edge, {within.Right - 1, 0, within.Right, 12}), 0);
         EXPECT_GT(Count(edge, {0, b.Top, 12, b.Top + 1}), 0);
-        if (k.figure != fPie) EXPECT_GT(Count(edge, {0, within.Bottom - 1, 12, within.Bottom}), 0);
+        if (k.figure != fPie) {
+            EXPECT_GT(Count(edge, {0, within.Bottom - 1, 12, within.Bottom}), 0);
+        }
         if (!k.pen) continue;
         for (int y = 0; y < 12; ++y) {
             for (int x = 0; x < 12; ++x) {

@@ -164,7 +164,9 @@ TEST(SingleInstance, AFolderThatIsNotClosedToOthersIsNotUsed) {
         TSingleInstance instance(FreshKey());
         EXPECT_TRUE(instance.Acquire());
         EXPECT_EQ(instance.LockPath(), "");
-        if (c.link) EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        if (c.link) {
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        }
     }
 }
 

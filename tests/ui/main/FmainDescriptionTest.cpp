@@ -400,8 +400,9 @@ TEST_F(FmainDescription, PartnerNamesBuiltFromTheTagExistWithTheirClassAndChanne
             std::string sfx = SuffixOf(channel);
             // The control belongs to the channel its Tag names (the volume page's gain views and
             // the limiter copies carry the channel of the set they serve).
-            if (n->Name.rfind("fftGain", 0) != 0 && n->Name.find("Backup") == std::string::npos)
+            if (n->Name.rfind("fftGain", 0) != 0 && n->Name.find("Backup") == std::string::npos) {
                 EXPECT_NE(n->Name.find(sfx), std::string::npos) << n->Name << " Tag " << channel;
+            }
             for (auto& [head, cls] : rule.Partners) {
                 Node* partner = Find(head + sfx);
                 if (rule.Handler == std::string("isEqFreqInAChange") && !partner) continue;

@@ -209,10 +209,18 @@ void CheckPlaces(TfmMain& m, int dW, int dH, const std::string& when) {
     for (const TPlace& p : Expected(dW, dH)) {
         auto* c = m.FindComponent<TControl>(p.Name);
         ASSERT_NE(c, nullptr) << p.Name;
-        if (p.Left >= 0) EXPECT_EQ(c->Left(), p.Left) << p.Name << " left " << when;
-        if (p.Top >= 0) EXPECT_EQ(c->Top(), p.Top) << p.Name << " top " << when;
-        if (p.Width >= 0) EXPECT_EQ(c->Width(), p.Width) << p.Name << " width " << when;
-        if (p.Height >= 0) EXPECT_EQ(c->Height(), p.Height) << p.Name << " height " << when;
+        if (p.Left >= 0) {
+            EXPECT_EQ(c->Left(), p.Left) << p.Name << " left " << when;
+        }
+        if (p.Top >= 0) {
+            EXPECT_EQ(c->Top(), p.Top) << p.Name << " top " << when;
+        }
+        if (p.Width >= 0) {
+            EXPECT_EQ(c->Width(), p.Width) << p.Name << " width " << when;
+        }
+        if (p.Height >= 0) {
+            EXPECT_EQ(c->Height(), p.Height) << p.Name << " height " << when;
+        }
     }
 }
 
