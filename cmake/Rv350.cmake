@@ -72,6 +72,12 @@ function(rv350_test_flags target)
   endif()
 endfunction()
 
+# A layer's sources are compiled in batches (RV350_UNITY_LAYERS) that parse the headers they share
+# once; 0 compiles each source on its own. RV350_UNITY_ALONE (src/CMakeLists.txt) keeps out of the
+# batches the sources whose file-local helpers share a name with a neighbour's, so that no call
+# can find another file's helper.
+set(RV350_UNITY_LAYERS 8 CACHE STRING "Sources of a layer compiled as one (0 compiles each alone)")
+
 # rv350_add_layer(<target> [QT] [SUBDIRS dir...] DEPS <targets...> [PRIVATE_DEPS <targets...>])
 # PRIVATE_DEPS are linked but their headers stay inside the layer: the platform takes the
 # toolkit this way, so a layer above that includes it by accident fails to build.
@@ -89,6 +95,15 @@ function(rv350_add_layer target)
   list(FILTER srcs INCLUDE REGEX "\\.(cpp|qrc)$")
   if(srcs)
     add_library(${target} ${RV350_LAYER_TYPE} ${srcs})
+    if(RV350_UNITY_LAYERS)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RV350_UNITY_LAYERS})
+      set(alone ${RV350_UNITY_ALONE})
+      list(TRANSFORM alone PREPEND ${PROJECT_SOURCE_DIR}/src/)
+      list(FILTER alone INCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/")
+      if(alone)
+        set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     if(ARG_PRIVATE_DEPS)
@@ -147,6 +162,11 @@ function(rv350_add_test name)
   rv350_test_flags(${name})
   if(RV350_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RV350_UNITY_TESTS})
+    # A batch includes its sources, so GCC takes a suite's fixture in an unnamed namespace for one
+    # declared in a header and warns at every test of it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
