@@ -183,6 +183,11 @@ void TMyPEQTable::BuildRow(int row) const {
     r.Freq = NewEdit(row, r.FreqText);
     r.Q = NewEdit(row, r.QText);
     r.Gain = NewEdit(row, r.GainText);
+    if (r.TextColor) {
+        r.Gain->Font()->SetColor(*r.TextColor);
+        r.Q->Font()->SetColor(*r.TextColor);
+        r.Freq->Font()->SetColor(*r.TextColor);
+    }
     auto entered = [self](TEdit* edit, void (TMyPEQTable::*step)(int)) {
         edit->OnExit = [self, edit, step](TObject*) { (self->*step)(edit->Tag()); };
         edit->OnKeyDown = [self, step](TObject* sender, uint16_t& key, TShiftState) {
@@ -213,6 +218,7 @@ void TMyPEQTable::BuildRow(int row) const {
     r.Bypass->SetParent(self);
     r.Bypass->SetCaption(bypassText_);
     if (bypassBackApplied_) r.Bypass->SetColor(bypassBackColor_);
+    if (r.BypassColor) r.Bypass->SetColor(*r.BypassColor);
     r.Bypass->OnClick = [self, row](TObject*) { self->BypassClicked(row); };
 
     // Hidden until the layout places it; a row past the band count stays out of the way.
@@ -267,6 +273,25 @@ void TMyPEQTable::Loaded() {
     LayoutRows(true);
 }
 
+void TMyPEQTable::Dispatch(TMessage& m) {
+    if (m.Msg == CM_SHOWINGCHANGED && m.WParam && !cameOnScreen_) {
+        cameOnScreen_ = true;
+        BuildShownRows();
+    }
+    TRzGroupBox::Dispatch(m);
+}
+
+void TMyPEQTable::BuildShownRows() {
+    if (!built_ || IsLoading()) return;
+    const int titleSpace = titleVisable_ ? kTitleHeight : 0;
+    const int unit = (Width() - 68) / 5;
+    const int rowHeight = (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_;
+    layingOut_ = true;
+    for (int row = 0; row < channelNumber_; ++row)
+        if (!RowBuilt(row)) PlaceRow(row, unit, rowHeight, titleSpace);
+    layingOut_ = false;
+}
+
 void TMyPEQTable::LayoutRows(bool force) {
     if (!built_ || IsLoading()) return;  // placed once the rows exist and the description is read
     if (!force && Width() == laidOutWidth_ && Height() == laidOutHeight_) return;
@@ -274,8 +299,12 @@ void TMyPEQTable::LayoutRows(bool force) {
     laidOutHeight_ = Height();
     layingOut_ = true;
     // The normal text colour is whatever the owner left on row 0, unless row 0 is the one
-    // shown green just now.
-    if (highlighted_ != 0) normalColor_ = Row(0).Freq->Font()->Color();
+    // shown green just now. Row 0 not made yet would take the owner's colour, else the table's.
+    if (highlighted_ != 0) {
+        const TRow& first = rows_.front();
+        normalColor_ =
+            first.Freq ? first.Freq->Font()->Color() : first.TextColor.value_or(Font()->Color());
+    }
     const int titleSpace = titleVisable_ ? kTitleHeight : 0;
     const int unit = (Width() - 68) / 5;
     const int rowHeight = (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_;
@@ -294,7 +323,7 @@ void TMyPEQTable::PlaceTitles(int unit, int rowHeight) {
 
 void TMyPEQTable::PlaceRow(int row, int unit, int rowHeight, int titleSpace) {
     const bool shown = row < channelNumber_;
-    if (!shown && !RowBuilt(row)) return;
+    if (!RowBuilt(row) && !(shown && cameOnScreen_)) return;
     TRow& r = Row(row);
     TControl* parts[] = {r.Number, r.Freq, r.Q, r.Gain, r.Type, r.Bypass};
     for (TControl* c : parts) c->SetVisible(shown);
@@ -432,8 +461,13 @@ void TMyPEQTable::Change() {
     // owner's window is not there to hear it yet.
     if (!OnChange || IsLoading()) return;
     for (int row = 0; row < channelNumber_; ++row) {
-        TRow& r = Row(row);
-        r.Bypass->SetColor(r.Bypassed ? kBypassedColor : bypassBackColor_);
+        TRow& r = rows_[static_cast<size_t>(row)];
+        const TColor colour = r.Bypassed ? kBypassedColor : bypassBackColor_;
+        if (r.Bypass) {
+            r.Bypass->SetColor(colour);
+        } else {
+            r.BypassColor = colour;
+        }
     }
     OnChange(this);
 }
@@ -511,10 +545,14 @@ void TMyPEQTable::BypassClicked(int row) {
 
 void TMyPEQTable::PaintRowText(int row, TColor colour) {
     if (row < 0 || row >= channelNumber_) return;
-    TRow& r = Row(row);
-    r.Gain->Font()->SetColor(colour);
-    r.Q->Font()->SetColor(colour);
-    r.Freq->Font()->SetColor(colour);
+    TRow& r = rows_[static_cast<size_t>(row)];
+    if (r.Number) {
+        r.Gain->Font()->SetColor(colour);
+        r.Q->Font()->SetColor(colour);
+        r.Freq->Font()->SetColor(colour);
+    } else {
+        r.TextColor = colour;
+    }
     if (colour == kCurrentRowColor) {
         highlighted_ = row;
     } else if (highlighted_ == row) {
@@ -592,6 +630,11 @@ void TMyPEQTable::SetBypassBackColor(TColor c) {
     if (c == bypassBackColor_) return;
     bypassBackColor_ = c;
     bypassBackApplied_ = true;
-    for (TRow& r : rows_)
-        if (r.Bypass) r.Bypass->SetColor(c);
+    for (TRow& r : rows_) {
+        if (r.Bypass) {
+            r.Bypass->SetColor(c);
+        } else {
+            r.BypassColor.reset();  // takes the table's colour when it is made
+        }
+    }
 }

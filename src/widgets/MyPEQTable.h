@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -98,8 +99,9 @@ class TMyPEQTable : public TRzGroupBox {
 
     // ---- the parts of a row, and its stored positions ----
     int RowCount() const { return kind_.Rows; }
-    // A row's controls are made when first needed: the rows past ChannelNumber are never shown
-    // and most tables show few of their rows.
+    // A row's controls are made when first needed: the rows past ChannelNumber are never shown,
+    // and a table shows the others only once it first comes on screen (most tables sit on
+    // pages the user may never open). Asking for a part makes its row.
     TRzLabel* NumberLabel(int row) const { return Row(row).Number; }
     TEdit* FreqEdit(int row) const { return Row(row).Freq; }
     TEdit* QEdit(int row) const { return Row(row).Q; }
@@ -115,6 +117,7 @@ class TMyPEQTable : public TRzGroupBox {
     TColor NormalTextColor() const { return normalColor_; }
 
     void Loaded() override;
+    void Dispatch(TMessage& message) override;
 
     const TClassInfo& ClassInfo() const override;
     static const TClassInfo& StaticClassInfo();
@@ -155,6 +158,8 @@ class TMyPEQTable : public TRzGroupBox {
         // What the row shows, kept while its controls are not made yet.
         int TypeIndex = 0;
         std::string FreqText, QText, GainText;
+        std::optional<TColor> TextColor;    // of the three edits, when the owner set one
+        std::optional<TColor> BypassColor;  // of the button, when it differs from the table's
     };
     // The row, its controls made first when they are not yet.
     TRow& Row(int row) const;
@@ -165,6 +170,8 @@ class TMyPEQTable : public TRzGroupBox {
     void CreateWnd();
     void FillTypeList(TRow& r) const;
     void PlaceRow(int row, int unit, int rowHeight, int titleSpace);
+    // Makes and places the shown rows that have no controls yet.
+    void BuildShownRows();
     void PlaceTitles(int unit, int rowHeight);
     void PaintRowText(int row, TColor colour);
     void TakeRow(int row);
@@ -198,4 +205,5 @@ class TMyPEQTable : public TRzGroupBox {
     int laidOutHeight_ = 0;
     bool built_ = false;
     bool layingOut_ = false;
+    bool cameOnScreen_ = false;  // shown rows are made from then on
 };

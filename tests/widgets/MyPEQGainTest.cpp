@@ -504,6 +504,64 @@ TEST_F(MyPEQGainTest, AStoredTableLoadsWithItsBandsAndBindsItsEvents) {
     SaveShot(Shot(t), "peq_table");
 }
 
+// A table on a page not open yet makes no row. Once the page opens its shown rows are made and
+// show what was set meanwhile: values, the owner's highlight and colours, the bypass colours.
+TEST_F(MyPEQGainTest, ATableOffScreenMakesItsRowsWhenItFirstShowsWithWhatWasSetMeanwhile) {
+    form->Handlers().Add("PeqChange", TNotifyEvent([](TObject*) {}));
+    form->ReadDescriptionText(
+        "object fmProbe: TForm\n"
+        "  object pnPage: TRzPanel\n"
+        "    Left = 0\n    Top = 0\n    Width = 560\n    Height = 560\n    Visible = False\n"
+        "    object peqPeqInA: TMyPEQGain\n"
+        "      Left = 8\n      Top = 8\n      Width = 520\n      Height = 530\n"
+        "      ChannelNumber = 6\n"
+        "      EditBackColor = clWhite\n      BypassBackColor = clSilver\n"
+        "      OnChange = PeqChange\n"
+        "    end\n"
+        "  end\n"
+        "end\n",
+        "Fprobe.form");
+    auto* page = form->FindComponent<TRzPanel>("pnPage");
+    auto* t = form->FindComponent<TMyPEQGain>("peqPeqInA");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(t, nullptr);
+    for (int row = 0; row < t->RowCount(); ++row) EXPECT_FALSE(t->RowBuilt(row)) << row;
+    t->SetEqParamValue(2, 2000, 30, 4.5, 2, true);
+    t->SetNowIndex(2);
+    t->SetColor(4, clNavy);
+    for (int row = 0; row < t->RowCount(); ++row) EXPECT_FALSE(t->RowBuilt(row)) << row;
+
+    page->SetVisible(true);
+    QApplication::processEvents();
+    for (int row = 0; row < 6; ++row) EXPECT_TRUE(t->RowBuilt(row)) << row;
+    for (int row = 6; row < t->RowCount(); ++row) EXPECT_FALSE(t->RowBuilt(row)) << row;
+    const int rowHeight = (530 - 15 - 16) / 6;
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_TRUE(t->FreqEdit(row)->Visible()) << row;
+        EXPECT_EQ(t->NumberLabel(row)->Top(), 15 + rowHeight * row + 8) << row;
+        EXPECT_EQ(t->FreqEdit(row)->Color(), clWhite) << row;
+        EXPECT_EQ(t->TypeList(row)->Items()->Count(), 5) << row;
+    }
+    EXPECT_EQ(t->FreqEdit(2)->Text(), FormatBandFreqText(t->GetFreqValue(2)));
+    EXPECT_EQ(t->GainEdit(2)->Text(), FormatBandGainText(4.5));
+    EXPECT_EQ(t->QEdit(2)->Text(), FormatQText(30));
+    EXPECT_EQ(t->TypeList(2)->ItemIndex(), 2);
+    for (TEdit* e : {t->FreqEdit(2), t->QEdit(2), t->GainEdit(2)})
+        EXPECT_EQ(e->Font()->Color(), TMyPEQTable::kCurrentRowColor);
+    for (TEdit* e : {t->FreqEdit(4), t->QEdit(4), t->GainEdit(4)})
+        EXPECT_EQ(e->Font()->Color(), clNavy);
+    EXPECT_EQ(t->FreqEdit(0)->Font()->Color(), t->NormalTextColor());
+    EXPECT_EQ(t->BypassButton(2)->Color(), TMyPEQTable::kBypassedColor);
+    EXPECT_EQ(t->BypassButton(0)->Color(), clSilver);
+    t->SetNowIndex(-1);
+    EXPECT_EQ(t->GainEdit(2)->Font()->Color(), t->NormalTextColor());
+    // Hidden and shown again, the rows are the same controls.
+    TEdit* freq = t->FreqEdit(0);
+    page->SetVisible(false);
+    page->SetVisible(true);
+    EXPECT_EQ(t->FreqEdit(0), freq);
+}
+
 // A stored table makes only the rows it shows; a row made later, after its band was set while
 // it had no controls, shows what was set, with the table's colours and type names.
 TEST_F(MyPEQGainTest, RowsPastTheBandCountAreMadeWhenNeededAndShowWhatWasSet) {

@@ -214,6 +214,12 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                 if (TForm* form = win->GetParentForm()) form->FocusControl(win);
             }
             return false;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // The control's own window came on screen or left it, with a parent's or alone.
+            if (widget == control_->widget_)
+                control_->Perform(CM_SHOWINGCHANGED, event->type() == QEvent::Show);
+            return false;
         case QEvent::Enter:
             if (!control_->mouseInside_) {
                 control_->mouseInside_ = true;

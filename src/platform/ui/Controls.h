@@ -83,7 +83,7 @@ constexpr uint32_t CM_DIALOGKEY = CM_BASE + 12;
 constexpr uint32_t CM_DIALOGCHAR = CM_BASE + 13;
 constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 24;
 constexpr uint32_t CM_CANCELMODE = CM_BASE + 14;
-constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 21;
+constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 21;  // WParam 1: came on screen, 0: left it
 constexpr uint32_t CM_SHOWHINTCHANGED = CM_BASE + 29;
 constexpr uint32_t CM_PARENTSHOWHINTCHANGED = CM_BASE + 30;
 // The system's colours or the display palette changed. A new application palette reaches

@@ -26,6 +26,7 @@
 #include "platform/ui/TextFit.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
+#include "widgets/MyPEQTable.h"
 
 namespace {
 
@@ -375,9 +376,8 @@ TEST_F(FmainTextFit, NarrowReadoutsAndTableFieldsShowTheirFirstAndLastCharacters
             edit = readout->Edit();
         } else if (auto* plain = main_->FindComponent<TEdit>(c.readout)) {
             edit = plain;
-        } else if (auto* table = main_->FindComponent<TComponent>(c.readout)) {
-            for (int i = 0; i < table->ComponentCount() && !edit; ++i)
-                edit = dynamic_cast<TEdit*>(table->Components(i));
+        } else if (auto* table = main_->FindComponent<TMyPEQTable>(c.readout)) {
+            edit = table->FreqEdit(0);  // made when asked for: the table's page is not open
         }
         ASSERT_NE(edit, nullptr) << c.readout;
         edit->SetText(c.text);
