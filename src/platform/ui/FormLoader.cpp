@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "platform/core/Files.h"
+#include "platform/ui/Imaging.h"
 
 namespace {
 
@@ -483,7 +485,11 @@ class TReader {
                     if (v.K == TValue::Binary) {
                         p.SetData(inst, v.Bytes);
                     } else if (v.K == TValue::String) {
-                        p.SetData(inst, PictureBytes(v.Text, line));
+                        bool compiledIn = false;
+                        const std::vector<uint8_t> bytes = PictureBytes(v.Text, line, compiledIn);
+                        std::optional<TDeferredPictureDecoding> deferred;
+                        if (compiledIn) deferred.emplace();
+                        p.SetData(inst, bytes);
                     } else {
                         wrongValue("binary data in braces or a picture path");
                     }
@@ -538,12 +544,20 @@ class TReader {
         }
     }
 
-    std::vector<uint8_t> PictureBytes(const std::string& path, int line) {
+    // compiledIn tells whether the picture is one of the program's own files.
+    std::vector<uint8_t> PictureBytes(const std::string& path, int line, bool& compiledIn) {
         std::vector<uint8_t> bytes;
         // Relative to the description first, then to the resource root.
         QFileInfo fi(QString::fromStdString(file_));
         std::string local = fi.path().toStdString() + "/" + path;
-        if (ReadResourceBytes(local, bytes) || ReadResourceBytes(":/" + path, bytes)) return bytes;
+        if (ReadResourceBytes(local, bytes)) {
+            compiledIn = local.rfind(":/", 0) == 0;
+            return bytes;
+        }
+        if (ReadResourceBytes(":/" + path, bytes)) {
+            compiledIn = true;
+            return bytes;
+        }
         lex_.Fail(line, "picture " + path + " not found");
     }
 

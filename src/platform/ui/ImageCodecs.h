@@ -15,6 +15,9 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 24;
 
 // Decoded pictures are ARGB32 when the file has transparency, else RGB32.
 bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error);
+// The size a PNG file's header gives, read without decoding anything: false when the bytes do
+// not start with a PNG signature and a header of a size DecodePng accepts.
+bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height);
 // 8-bit RGB, or RGBA when the image has an alpha channel; zlib level 0..9.
 std::vector<uint8_t> EncodePng(const QImage& image, int level = 9);
 

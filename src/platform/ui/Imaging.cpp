@@ -15,6 +15,14 @@
 #include "platform/core/Files.h"
 #include "platform/ui/ImageCodecs.h"
 
+struct TSharedPicture {
+    TPictureDecoder decoder = nullptr;
+    std::vector<uint8_t> bytes;
+    QImage image;
+    QImage premultiplied;  // made when first asked for
+    bool decoded = false;
+};
+
 namespace {
 
 std::string LowerExtension(const std::string& path) {
@@ -28,40 +36,69 @@ std::string LowerExtension(const std::string& path) {
 
 // Decoded pictures, shared: a window description names the same few files hundreds of times
 // (button faces, knobs, panel backgrounds), and each is decoded once. The images share their
-// pixels until one of them is drawn on, which gives that one its own copy.
+// pixels until one of them is drawn on, which gives that one its own copy. A picture whose
+// decoding is deferred holds its entry, and the first to ask decodes it for all.
 class TDecodedPictures {
   public:
     using Decoder = TPictureDecoder;
     bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error,
                 bool premultiplied) {
-        const uint64_t key = Hash(bytes);
         std::lock_guard<std::mutex> lock(mutex_);
-        auto range = entries_.equal_range(key);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second.decoder != decoder || it->second.bytes.size() != bytes.size() ||
-                !std::equal(bytes.begin(), bytes.end(), it->second.bytes.begin()))
-                continue;
-            out = Shape(it->second, premultiplied);
-            return true;
+        std::shared_ptr<TSharedPicture> e = Find(decoder, bytes);
+        if (!e) {
+            QImage decoded;
+            if (!decoder(bytes, decoded, error)) return false;
+            e = Add(decoder, bytes);
+            e->image = decoded;
+            e->decoded = true;
+        } else if (!e->decoded && !DecodeEntry(*e, error)) {
+            return false;
         }
-        QImage decoded;
-        if (!decoder(bytes, decoded, error)) return false;
-        if (entries_.size() >= kKeepAtMost) DropUnused();
-        auto it = entries_.emplace(
-            key, Entry{decoder, std::vector<uint8_t>(bytes.begin(), bytes.end()), decoded, {}});
-        out = Shape(it->second, premultiplied);
+        out = Shape(*e, premultiplied);
+        return true;
+    }
+    // The entry of these bytes, made undecoded when there is none yet.
+    std::shared_ptr<TSharedPicture> Share(Decoder decoder, std::span<const uint8_t> bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::shared_ptr<TSharedPicture> e = Find(decoder, bytes);
+        return e ? e : Add(decoder, bytes);
+    }
+    // The entry's pixels, decoded now when they were not before.
+    bool Pixels(TSharedPicture& e, QImage& out, std::string* error) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!e.decoded && !DecodeEntry(e, error)) return false;
+        out = e.image;
         return true;
     }
 
   private:
     static constexpr size_t kKeepAtMost = 256;
-    struct Entry {
-        Decoder decoder;
-        std::vector<uint8_t> bytes;
-        QImage image;
-        QImage premultiplied;  // made when first asked for
-    };
-    static const QImage& Shape(Entry& e, bool premultiplied) {
+    std::shared_ptr<TSharedPicture> Find(Decoder decoder, std::span<const uint8_t> bytes) {
+        auto range = entries_.equal_range(Hash(bytes));
+        for (auto it = range.first; it != range.second; ++it) {
+            const TSharedPicture& e = *it->second;
+            if (e.decoder == decoder && e.bytes.size() == bytes.size() &&
+                std::equal(bytes.begin(), bytes.end(), e.bytes.begin()))
+                return it->second;
+        }
+        return nullptr;
+    }
+    std::shared_ptr<TSharedPicture> Add(Decoder decoder, std::span<const uint8_t> bytes) {
+        if (entries_.size() >= kKeepAtMost) DropUnused();
+        auto e = std::make_shared<TSharedPicture>();
+        e->decoder = decoder;
+        e->bytes.assign(bytes.begin(), bytes.end());
+        entries_.emplace(Hash(bytes), e);
+        return e;
+    }
+    static bool DecodeEntry(TSharedPicture& e, std::string* error) {
+        QImage decoded;
+        if (!e.decoder(e.bytes, decoded, error)) return false;
+        e.image = decoded;
+        e.decoded = true;
+        return true;
+    }
+    static const QImage& Shape(TSharedPicture& e, bool premultiplied) {
         if (!premultiplied) return e.image;
         if (e.premultiplied.isNull())
             e.premultiplied = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -79,17 +116,22 @@ class TDecodedPictures {
         for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
         return h;
     }
-    // Pictures no image shares any more.
+    // Pictures no image shares any more, and none waits to decode.
     void DropUnused() {
-        for (auto it = entries_.begin(); it != entries_.end();)
-            it = it->second.image.isDetached() && (it->second.premultiplied.isNull() ||
-                                                   it->second.premultiplied.isDetached())
+        auto unshared = [](const QImage& img) { return img.isNull() || img.isDetached(); };
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const TSharedPicture& e = *it->second;
+            it = it->second.use_count() == 1 && unshared(e.image) && unshared(e.premultiplied)
                      ? entries_.erase(it)
                      : std::next(it);
+        }
     }
     std::mutex mutex_;
-    std::unordered_multimap<uint64_t, Entry> entries_;
+    std::unordered_multimap<uint64_t, std::shared_ptr<TSharedPicture>> entries_;
 };
+
+// Pictures loaded on this thread while a TDeferredPictureDecoding lives.
+thread_local int deferredDecoding = 0;
 
 TDecodedPictures& Pictures() {
     static TDecodedPictures pictures;
@@ -340,27 +382,54 @@ QImage TJPEGImage::ToImage() const { return *image_; }
 
 // ---- TPngImage ----------------------------------------------------------------------------
 
+TDeferredPictureDecoding::TDeferredPictureDecoding() { ++deferredDecoding; }
+TDeferredPictureDecoding::~TDeferredPictureDecoding() { --deferredDecoding; }
+
 TPngImage::TPngImage() : image_(std::make_unique<QImage>()) {}
 TPngImage::~TPngImage() = default;
-int TPngImage::Width() const { return image_->width(); }
-int TPngImage::Height() const { return image_->height(); }
+int TPngImage::Width() const { return pending_ ? pendingWidth_ : image_->width(); }
+int TPngImage::Height() const { return pending_ ? pendingHeight_ : image_->height(); }
 
-void TPngImage::Assign(const TBitmap& bitmap) { *image_ = bitmap.ToImage(); }
-void TPngImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(*image_); }
+const QImage& TPngImage::Pixels() const {
+    if (pending_) {
+        QImage img;
+        // The program's own pictures decode (a test decodes every one); should one still not,
+        // it shows nothing rather than failing a paint.
+        if (!Pictures().Pixels(*pending_, img, nullptr)) img = QImage();
+        *image_ = img;
+        pending_.reset();
+    }
+    return *image_;
+}
+
+void TPngImage::Assign(const TBitmap& bitmap) {
+    pending_.reset();
+    *image_ = bitmap.ToImage();
+}
+void TPngImage::AssignTo(TBitmap& bitmap) const { bitmap.SetImage(Pixels()); }
 
 void TPngImage::LoadFromBytes(std::span<const uint8_t> bytes) {
+    int width = 0, height = 0;
+    if (deferredDecoding > 0 && ReadPngSize(bytes, width, height)) {
+        pending_ = Pictures().Share(DecodePng, bytes);
+        pendingWidth_ = width;
+        pendingHeight_ = height;
+        *image_ = QImage();
+        return;
+    }
     QImage img;
     std::string error;
     if (!DecodeShared(DecodePng, bytes, img, &error)) throw EInvalidGraphic(error);
+    pending_.reset();
     *image_ = img;
 }
 
 std::vector<uint8_t> TPngImage::SaveToBytes() const {
-    if (image_->isNull()) throw EInvalidGraphic("Cannot save an empty PNG image");
+    if (Pixels().isNull()) throw EInvalidGraphic("Cannot save an empty PNG image");
     return EncodePng(*image_, level_);
 }
 
-QImage TPngImage::ToImage() const { return *image_; }
+QImage TPngImage::ToImage() const { return Pixels(); }
 
 // ---- TPicture -----------------------------------------------------------------------------
 

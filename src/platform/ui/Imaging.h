@@ -16,6 +16,7 @@
 #include "platform/ui/Graphics.h"
 
 class QImage;
+struct TSharedPicture;
 
 class EInvalidGraphic : public std::runtime_error {
   public:
@@ -34,6 +35,18 @@ enum TPixelFormat {
     pfCustom
 };
 enum TTransparentMode { tmAuto, tmFixed };
+
+// While one lives, PNG pictures loaded on this thread are the program's own compiled-in files:
+// only their header is read, and their pixels are decoded when first asked for (most of them
+// lie on pages and windows that may never open). Files from anywhere else are decoded at once,
+// so a bad one is refused when it is loaded.
+class TDeferredPictureDecoding {
+  public:
+    TDeferredPictureDecoding();
+    ~TDeferredPictureDecoding();
+    TDeferredPictureDecoding(const TDeferredPictureDecoding&) = delete;
+    TDeferredPictureDecoding& operator=(const TDeferredPictureDecoding&) = delete;
+};
 
 class TGraphic {
   public:
@@ -156,9 +169,16 @@ class TPngImage : public TGraphic {
     void LoadFromBytes(std::span<const uint8_t> bytes) override;
     std::vector<uint8_t> SaveToBytes() const override;
     QImage ToImage() const override;
+    // False while a picture loaded under TDeferredPictureDecoding has only its size.
+    bool Decoded() const { return !pending_; }
 
   private:
-    std::unique_ptr<QImage> image_;
+    // The pixels, decoded first when they are still pending.
+    const QImage& Pixels() const;
+    mutable std::unique_ptr<QImage> image_;
+    mutable std::shared_ptr<TSharedPicture> pending_;
+    int pendingWidth_ = 0;
+    int pendingHeight_ = 0;
     int level_ = 9;
 };
 

@@ -189,6 +189,19 @@ void EightBitRow(const uint8_t* row, uint32_t count, int colorType, bool haveKey
 
 }  // namespace
 
+bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height) {
+    // Signature, then the header chunk's length, type and its first eight bytes.
+    if (bytes.size() < 8 + 8 + 13 + 4 || std::memcmp(bytes.data(), kSignature, 8) != 0)
+        return false;
+    if (Be32(&bytes[8]) != 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return false;
+    const uint32_t w = Be32(&bytes[16]), h = Be32(&bytes[20]);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+    if (int64_t(w) * int64_t(h) > kMaxImagePixels) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "Invalid PNG image: " + why;

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageCodecs.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -357,10 +359,12 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
          "is not a value of Position"},
         {"cursor number beyond its range", "object f: TForm\n  Cursor = 70000\nend\n", 2,
          "is not a value of Cursor"},
-        {"width no screen holds", "object f: TForm\n  object a: TLabel\n    Width = 8388600\n  end\nend\n",
-         3, "Width: expected a number from -8192 to 8192, not 8388600"},
-        {"position no screen holds", "object f: TForm\n  object a: TPanel\n    Left = -100000\n  end\nend\n",
-         3, "Left: expected a number from -8192 to 8192"},
+        {"width no screen holds",
+         "object f: TForm\n  object a: TLabel\n    Width = 8388600\n  end\nend\n", 3,
+         "Width: expected a number from -8192 to 8192, not 8388600"},
+        {"position no screen holds",
+         "object f: TForm\n  object a: TPanel\n    Left = -100000\n  end\nend\n", 3,
+         "Left: expected a number from -8192 to 8192"},
         {"font taller than any screen", "object f: TForm\n  Font.Height = -5000\nend\n", 2,
          "Height: expected a number from -1024 to 1024"},
         {"number beyond the setter's type", "object f: TForm\n  Tag = 99999999999999\nend\n", 2,
@@ -442,9 +446,62 @@ TEST(FormLoader, PicturePathIsReadBesideTheDescription) {
     auto* im = form.FindComponent<TImage>("im");
     ASSERT_NE(im, nullptr);
     EXPECT_EQ(im->Picture()->Width(), 3);
+    // A file from disk is decoded, and so checked, while the description is read.
+    auto* graphic = dynamic_cast<TPngImage*>(im->Picture()->Graphic());
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_TRUE(graphic->Decoded());
 
     TfmTest missing;
     EXPECT_THROW(missing.LoadDescription(folder + "/NoSuch.form"), EFormError);
+}
+
+// The program's own pictures are only sized while a description is read, and decoded when
+// first asked for, the same pixels as decoded at once.
+TEST(FormLoader, CompiledInPicturesAreDecodedWhenFirstAskedFor) {
+    InitProgramResources();
+    TfmTest form;
+    form.ReadDescriptionText(
+        "object fmPic: TForm\n"
+        "  object im: TImage\n"
+        "    AutoSize = True\n"
+        "    Picture = 'artwork/main/logo_200x71.png'\n"
+        "  end\n"
+        "end\n",
+        "Fpic.form");
+    auto* im = form.FindComponent<TImage>("im");
+    ASSERT_NE(im, nullptr);
+    auto* png = dynamic_cast<TPngImage*>(im->Picture()->Graphic());
+    ASSERT_NE(png, nullptr);
+    EXPECT_FALSE(png->Decoded());
+    EXPECT_EQ(png->Width(), 200);
+    EXPECT_EQ(png->Height(), 71);
+    EXPECT_EQ(im->Width(), 200);
+    EXPECT_EQ(im->Height(), 71);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadResourceBytes(":/artwork/main/logo_200x71.png", bytes));
+    QImage direct;
+    ASSERT_TRUE(DecodePng(bytes, direct, nullptr));
+    EXPECT_EQ(png->ToImage(), direct);
+    EXPECT_TRUE(png->Decoded());
+    EXPECT_EQ(png->SaveToBytes().empty(), false);
+}
+
+// What makes deferring them safe: every picture compiled into the program decodes.
+TEST(FormLoader, EveryCompiledInPictureDecodes) {
+    InitProgramResources();
+    int pictures = 0;
+    QDirIterator it(":/artwork", QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const std::string path = it.next().toStdString();
+        if (it.fileInfo().isDir()) continue;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadResourceBytes(path, bytes)) << path;
+        TPicture picture;
+        EXPECT_NO_THROW(picture.LoadFromBytes(bytes)) << path;
+        EXPECT_FALSE(picture.Empty()) << path;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 TEST(FormLoader, PicturePathNamingAFifoADeviceOrAFolderIsRefusedAtOnce) {

@@ -162,6 +162,37 @@ TEST(Picture, BadFileIsRefusedAndKeepsTheOldPicture) {
     EXPECT_EQ(pic.Width(), 3);
 }
 
+// Deferred decoding reads the size at once and the pixels when asked; bytes without a PNG
+// header of a size it takes are decoded at once, so they are refused at once.
+TEST(Picture, DeferredPngHasItsSizeAtOnceAndItsPixelsWhenAsked) {
+    TBitmap source;
+    Paint(source);
+    TPngImage eager;
+    eager.Assign(source);
+    const std::vector<uint8_t> bytes = eager.SaveToBytes();
+    TDeferredPictureDecoding deferred;
+    TPngImage png;
+    png.LoadFromBytes(bytes);
+    EXPECT_FALSE(png.Decoded());
+    EXPECT_EQ(png.Width(), 6);
+    EXPECT_EQ(png.Height(), 4);
+    TBitmap back;
+    png.AssignTo(back);
+    EXPECT_TRUE(png.Decoded());
+    EXPECT_EQ(back.Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_EQ(back.Canvas()->Pixels(4, 2), RGB(10, 200, 30));
+    // Another picture of the same bytes shares the decoded pixels.
+    TPngImage again;
+    again.LoadFromBytes(bytes);
+    EXPECT_EQ(again.ToImage(), png.ToImage());
+
+    TPicture pic;
+    pic.Bitmap()->SetSize(3, 3);
+    const std::vector<uint8_t> bad = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0};
+    EXPECT_THROW(pic.LoadFromBytes(bad), EInvalidGraphic);
+    EXPECT_EQ(pic.Width(), 3);
+}
+
 TEST(Picture, StreamLoadPicksTheDecoderBySignature) {
     TBitmap source;
     Paint(source);
