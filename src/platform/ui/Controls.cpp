@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
@@ -678,11 +679,16 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 namespace {
 // The windowed control that took the capture last and has not let it go.
 TControl* gCaptureHolder = nullptr;
+// Controls whose font changed while their description was read: a description sets a font
+// one property at a time (name, height, colour, style), and the widget takes the result once,
+// when the control is loaded, instead of resolving and handing down each step.
+std::set<TControl*> gFontsAwaitingLoad;
 }  // namespace
 
 TControl::~TControl() {
     BeginDestroy();
     if (gCaptureHolder == this) gCaptureHolder = nullptr;
+    gFontsAwaitingLoad.erase(this);
     font_.OnChange = nullptr;
     if (parent_) {
         TWinControl* p = parent_;
@@ -990,6 +996,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 
 void TControl::Loaded() {
     TComponent::Loaded();
+    if (gFontsAwaitingLoad.erase(this)) UpdateWidgetFont();
     RememberAnchors();
 }
 
@@ -1117,7 +1124,11 @@ void TControl::VisibleChanged() {
 }
 
 void TControl::FontChanged() {
-    UpdateWidgetFont();
+    if (widget_ && IsLoading()) {
+        gFontsAwaitingLoad.insert(this);
+    } else {
+        UpdateWidgetFont();
+    }
     Invalidate();
 }
 
@@ -1150,11 +1161,15 @@ void TControl::MouseLeave() {
 void TControl::UpdateWidgetFont() {
     if (!widget_) return;
     widget_->setFont(ToQFont(font_));
-    QPalette pal = widget_->palette();
+    const QPalette& now = widget_->palette();
+    QPalette pal = now;
     QColor text = ToQColor(font_.Color());
     pal.setColor(QPalette::WindowText, text);
     pal.setColor(QPalette::Text, text);
     pal.setColor(QPalette::ButtonText, text);
+    // Most font changes keep the colour: a palette set again is still resolved against the
+    // parent's and handed down to every child widget, for nothing.
+    if (pal == now && pal.resolveMask() == now.resolveMask()) return;
     widget_->setPalette(pal);
 }
 
