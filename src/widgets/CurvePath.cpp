@@ -145,12 +145,26 @@ std::vector<CurvePointF> Simplified(const std::vector<CurvePointF>& points, doub
         const double len = std::hypot(dx, dy);
         double worst = -1;
         size_t at = first;
-        for (size_t i = first + 1; i < last; ++i) {
-            const double px = points[i].x - ax, py = points[i].y - ay;
-            const double d = len > 0 ? std::fabs(px * dy - py * dx) / len : std::hypot(px, py);
-            if (d > worst) {
-                worst = d;
-                at = i;
+        if (len > 0) {
+            // The farthest point has the largest cross product with the chord: one division for
+            // the span instead of one per point, the bulk of the work on a dense curve.
+            double most = -1;
+            for (size_t i = first + 1; i < last; ++i) {
+                const double px = points[i].x - ax, py = points[i].y - ay;
+                const double cross = std::fabs(px * dy - py * dx);
+                if (cross > most) {
+                    most = cross;
+                    at = i;
+                }
+            }
+            if (at != first) worst = most / len;
+        } else {
+            for (size_t i = first + 1; i < last; ++i) {
+                const double d = std::hypot(points[i].x - ax, points[i].y - ay);
+                if (d > worst) {
+                    worst = d;
+                    at = i;
+                }
             }
         }
         if (worst > tolerance) {

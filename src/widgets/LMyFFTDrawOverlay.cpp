@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "widgets/CurveFill.h"
@@ -25,6 +27,52 @@ constexpr TColor kMarkerLineColour = clRed;
 constexpr TColor kMarkerPointColour = clYellow;
 // Points to which GetBlockPos answers for a slot outside the table: no mouse gets near it.
 constexpr int kNowhere = -32768;
+
+// Where a marker's centre lies in its shape's bitmap, and the narrowest pen that covers the
+// hatched inside of the shape (a narrower one lets the hatch show, and the page through it).
+constexpr int kShapeCentre = 8;
+constexpr int kShapePenWidth = 5;
+
+// A marker's square or circle drawn with a pen of penWidth (at least kShapePenWidth, at most
+// 2 x kShapeCentre - 7), centred at (kShapeCentre,
+// kShapeCentre) of a bitmap whose other pixels are see-through; made once per look and kept
+// for every view. Stroking a wide pen round a circle cost more than the rest of a marker, and
+// the markers are laid again at every step of a drag. The shape's pixels are all solid (no
+// smoothing) and its hatched inside lies wholly under the pen, so the copy gives the very pixels
+// drawing it in place gives.
+const TBitmap* MarkerShape(bool circle, TColor colour, int penWidth) {
+    struct Shape {
+        bool circle;
+        TColor colour;
+        int penWidth;
+        std::unique_ptr<TBitmap> bitmap;
+    };
+    static std::vector<Shape> shapes;
+    for (const Shape& s : shapes)
+        if (s.circle == circle && s.colour == colour && s.penWidth == penWidth)
+            return s.bitmap.get();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(2 * kShapeCentre, 2 * kShapeCentre);
+    // Any colour but the shape's own stands for "see-through".
+    const TColor key = (ColorToRGB(colour) & 0xFFFFFF) ^ 0x000001;
+    TCanvas* c = bitmap->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(key);
+    c->FillRect(Rect(0, 0, 2 * kShapeCentre, 2 * kShapeCentre));
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(colour);
+    c->Pen()->SetWidth(penWidth);
+    c->Brush()->SetStyle(bsClear);
+    const int lo = kShapeCentre - 3, hi = kShapeCentre + 3;
+    if (circle)
+        c->Ellipse(lo, lo, hi, hi);
+    else
+        c->Rectangle(lo, lo, hi, hi);
+    bitmap->SetTransparentColor(key);
+    bitmap->SetTransparent(true);
+    shapes.push_back({circle, colour, penWidth, std::move(bitmap)});
+    return shapes.back().bitmap.get();
+}
 
 }  // namespace
 
@@ -81,10 +129,14 @@ void LMyFFTDraw::DrawMarker(TCanvas* c, const MarkerSlot& s, double sx, double s
     c->Pen()->SetWidth(penWidth);
     c->Brush()->SetColor(Color());
     c->Brush()->SetStyle(bsCross);
-    if (s.kind == kMarkerCircle)
+    if (penWidth >= kShapePenWidth) {
+        c->Draw(x - kShapeCentre, y - kShapeCentre,
+                MarkerShape(s.kind == kMarkerCircle, s.colour, penWidth));
+    } else if (s.kind == kMarkerCircle) {
         c->Ellipse(x - 3, y - 3, x + 3, y + 3);
-    else
+    } else {
         c->Rectangle(x - 3, y - 3, x + 3, y + 3);
+    }
     c->Pen()->SetWidth(1);
     c->Brush()->SetStyle(bsClear);
     FreeTextFont(c);

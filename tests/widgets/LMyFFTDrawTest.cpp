@@ -260,6 +260,51 @@ TEST_F(CurveView, BandMarkersTakeTheirBandColours) {
     EXPECT_TRUE(white);
 }
 
+// A marker's circle or square is laid from a copy made once per look: wherever it stands over
+// the grid and curves, its pixels are those of the shape drawn in place (a pen of 5 round the
+// hatched box), and around it the page shows through untouched.
+TEST_F(CurveView, MarkerShapesLookAsDrawnInPlaceWhereverTheyStand) {
+    PeakTotal(6);
+    const QImage base = PageImage();
+    for (int kind : {kMarkerCircle, kMarkerSquare}) {
+        for (int phase = 0; phase < 16; ++phase) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " phase " << phase);
+            // Over the peak's flank, one pixel further right and down each time.
+            const double x = view->PlotX(view->PlotArea().Left + X(1000) - 30 + phase) + 0.2;
+            const double y = view->PlotY(view->PlotArea().Top + Y(3) + phase / 2) - 0.01;
+            view->DrawBlock(y, x, BandColor(phase), 0, false, kind);
+            view->UpdateCurvePage();
+            const QImage got = PageImage();
+            const TPoint at = view->GetBlockPos(0);
+            TBitmap expected;
+            expected.SetImage(base);
+            TCanvas* c = expected.Canvas();
+            c->Pen()->SetStyle(psSolid);
+            c->Pen()->SetColor(BandColor(phase));
+            c->Pen()->SetWidth(5);
+            c->Brush()->SetColor(view->Color());
+            c->Brush()->SetStyle(bsCross);
+            if (kind == kMarkerCircle)
+                c->Ellipse(at.x - 3, at.y - 3, at.x + 3, at.y + 3);
+            else
+                c->Rectangle(at.x - 3, at.y - 3, at.x + 3, at.y + 3);
+            const QImage& want = expected.Image();
+            int shape = 0;
+            for (int py = at.y - 7; py <= at.y + 7; ++py) {
+                for (int px = at.x - 7; px <= at.x + 7; ++px) {
+                    const bool inShape = want.pixel(px, py) != base.pixel(px, py);
+                    shape += inShape;
+                    // The number above the marker may cover the upper part beside the shape.
+                    if (inShape || py >= at.y)
+                        EXPECT_EQ(got.pixel(px, py) & 0xFFFFFF, want.pixel(px, py) & 0xFFFFFF)
+                            << px - at.x << "," << py - at.y;
+                }
+            }
+            EXPECT_GT(shape, 40);
+        }
+    }
+}
+
 TEST_F(CurveView, IndicesOutsideTheTablesAreIgnored) {
     PeakTotal();
     const QImage before = PageImage();
