@@ -1,6 +1,8 @@
 // Text on the canvas: TextOut, TextRect, measuring and DrawText with its options.
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,55 @@
 #include "platform/ui/TextFit.h"
 
 namespace {
+
+// A short text laid out once in one font: its advance and its glyphs. Views that lay the same
+// labels on every step of a drag (marker numbers, captions, slider readouts) shaped each text
+// twice per step, once to measure it and once to draw it; a laid-out text draws the very same
+// pixels in a small share of the time.
+struct TLaidOutText {
+    QStaticText glyphs;
+    int advance = 0;
+};
+
+class TLaidOutTexts {
+  public:
+    const TLaidOutText& Get(const QFont& font, const QString& text) {
+        auto& texts = byFont_[font];
+        auto it = texts.find(text);
+        if (it != texts.end()) return *it;
+        // Numbers that change at every step (a frequency being dragged) would fill it for good.
+        if (++count_ > kMostTexts) {
+            byFont_.clear();
+            count_ = 1;
+            return Get(font, text);
+        }
+        TLaidOutText laid;
+        laid.glyphs = QStaticText(text);
+        laid.glyphs.setTextFormat(Qt::PlainText);
+        laid.glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.glyphs.prepare(QTransform(), font);
+        laid.advance = QFontMetrics(font).horizontalAdvance(text);
+        return *texts.insert(text, std::move(laid));
+    }
+
+  private:
+    static constexpr int kMostTexts = 4096;
+    QHash<QFont, QHash<QString, TLaidOutText>> byFont_;
+    int count_ = 0;
+};
+
+// Per thread: a picture may be drawn off the interface thread.
+TLaidOutTexts& LaidOutTexts() {
+    static thread_local TLaidOutTexts texts;
+    return texts;
+}
+
+// Plain single-line text in a font without lines, under a painter that at most moves it: what
+// the cache serves.
+bool Cacheable(const QPainter& p, const QFont& font, const QString& text) {
+    return text.size() <= 64 && !text.contains('\t') && !font.underline() && !font.strikeOut() &&
+           !font.overline() && p.transform().type() <= QTransform::TxTranslate;
+}
 
 struct Line {
     QString text;
@@ -227,7 +278,9 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
     p.setPen(color);
     p.setBackgroundMode(Qt::TransparentMode);
     int baseline = y + fm.ascent();
-    if (!tabs) {
+    if (!tabs && Cacheable(p, qf, text)) {
+        p.drawStaticText(QPoint(x, y), LaidOutTexts().Get(qf, text).glyphs);
+    } else if (!tabs) {
         p.drawText(QPoint(x, baseline), text);
     } else {
         int tab = TabWidth(fm), cx = 0;
@@ -246,8 +299,11 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
 }
 
 int TCanvas::DrawAlignedText(QPainter& p, int x, int y, const QString& s, bool opaque) {
-    QFontMetrics fm(CurrentQFont());
-    int w = fm.horizontalAdvance(s);
+    const QFont& qf = CurrentQFont();
+    QFontMetrics fm(qf);
+    const int w = font_.Orientation() == 0 && Cacheable(p, qf, s)
+                      ? LaidOutTexts().Get(qf, s).advance
+                      : fm.horizontalAdvance(s);
     int dx = 0, dy = 0;
     if ((textAlign_ & TA_CENTER) == TA_CENTER) {
         dx = -w / 2;
