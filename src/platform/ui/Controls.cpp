@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QToolTip>
+#include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
@@ -37,6 +38,11 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 }
 
 namespace {
+
+// What a client widget has waiting to be repainted since its last paint, as a property of the
+// widget: nothing, only changes lying on opaque graphic children, or other changes too.
+constexpr char kPendingRepaint[] = "rv350PendingRepaint";
+enum TPendingRepaint { kNothingPending = 0, kOnOpaqueChild = 1, kElsewhere = 2 };
 
 struct TKeyPair {
     int Qt;
@@ -271,6 +277,14 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                         under.controls.push_back(c);
                     }
                     win->PaintGraphicChildren(p, exposed);
+                }
+                if (guard) {
+                    // Painted: what made the widget opaque for this repaint is done.
+                    const int pending = widget->property(kPendingRepaint).toInt();
+                    if (pending == kOnOpaqueChild)
+                        widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                    if (pending != kNothingPending)
+                        widget->setProperty(kPendingRepaint, QVariant());
                 }
                 return true;
             }
@@ -1612,7 +1626,31 @@ void TWinControl::Invalidate() {
 }
 
 void TWinControl::InvalidateClient(const QRect& r) {
-    if (QWidget* w = ClientWidget()) w->update(r);
+    if (QWidget* w = ClientWidget()) {
+        // A repaint lying wholly on an opaque graphic child (a curve view's step) paints that
+        // child alone. While every change since the last paint is such, the toolkit is told the
+        // widget sets every pixel it repaints, so the containers under it are not painted there
+        // first. Only an opaque control says so, and only until its next paint.
+        bool onOpaque = false;
+        if ((ControlStyle() & csOpaque) && !r.isEmpty()) {
+            for (const TControl* c : controls_) {
+                if (c->widget_ || !c->Visible() || !(c->ControlStyle() & csOpaque)) continue;
+                if (QRect(c->left_, c->top_, c->width_, c->height_).contains(r)) {
+                    onOpaque = true;
+                    break;
+                }
+            }
+        }
+        const int pending = w->property(kPendingRepaint).toInt();
+        if (onOpaque && pending == kNothingPending && !w->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            w->setProperty(kPendingRepaint, kOnOpaqueChild);
+            w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        } else if (!onOpaque && pending != kElsewhere) {
+            if (pending == kOnOpaqueChild) w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            w->setProperty(kPendingRepaint, kElsewhere);
+        }
+        w->update(r);
+    }
     TSurfaceCache::Changed(this, r);
 }
 

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "link/Lscales.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/WidgetSupport.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
 #include "widgets/MyPEQGain.h"
@@ -486,4 +490,66 @@ TEST_F(FmainEqEdit, TheWheelScrollsATableRowByRowToItsEnd) {
     EXPECT_EQ(mic->VertScrollBar()->Position(), 216);
     main_->scbPeqInAMouseWheelDown(music, TShiftState{}, TPoint{0, 0}, handled);
     EXPECT_EQ(music->VertScrollBar()->Position(), 0);
+}
+
+// What the screen holds of the window after each step of a drag, painted only where the step
+// invalidated, against the same state painted whole: a step may repaint less than the window,
+// but never leave a pixel of an earlier step behind (on the view, its panel or the controls
+// the drag moves).
+TEST_F(FmainEqEdit, EveryDragStepLeavesTheScreenAsAWholeRepaintWould) {
+    main_->Show();
+    main_->ShowPage(0);
+    QCoreApplication::processEvents();
+    QWidget* window = main_->Window();
+    auto* view = C<LMyFFTDraw>("fftDrawInA");
+    QWidget* box = WidgetOf(C<TControl>("rzgFftInA"));
+    ASSERT_TRUE(window && view && box && view->Showing());
+    QScreen* screen = window->screen();
+    auto send = [&](QEvent::Type type, QPoint p) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(p), QPointF(box->mapToGlobal(p)), button, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    };
+    // The window's pixels as the screen holds them, and as a fresh paint of all of it draws them.
+    auto onScreen = [&] { return screen->grabWindow(window->winId()).toImage(); };
+    auto whole = [&](const QImage& like) {
+        return window->grab().toImage().convertToFormat(like.format());
+    };
+    struct Case {
+        const char* what;
+        int marker;
+        void (TfmMain::*timer)(TObject*);
+    };
+    const Case cases[] = {{"band 8", 7, &TfmMain::tmMouseEqCurveTimer},
+                          {"low-cut handle", kSectionLowCut, &TfmMain::tmHpLpCurveTimer}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.marker < kSectionLowCut) SelectBand(0, c.marker);
+        QCoreApplication::processEvents();
+        const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
+        const TPoint m = view->GetBlockPos(c.marker);
+        const QPoint at(view->Left() + plot.Left + m.x, view->Top() + plot.Top + m.y);
+        send(QEvent::MouseButtonPress, at);
+        ASSERT_EQ(main_->PickedBand, c.marker);
+        // Across the view and back, up and down: markers, captions, the fill and the curves
+        // all move over what they covered a step before.
+        for (int step = 1; step <= 16; ++step) {
+            const int dx = (step <= 8 ? step : 16 - step) * 55;
+            const int dy = (step % 6 - 3) * 9;
+            send(QEvent::MouseMove, at + QPoint(dx, dy));
+            (main_.get()->*c.timer)(nullptr);
+            QCoreApplication::processEvents();
+            const QImage shown = onScreen();
+            const QImage fresh = whole(shown);
+            ASSERT_EQ(shown.size(), fresh.size());
+            if (shown == fresh) continue;
+            int stale = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    stale += shown.pixel(x, y) != fresh.pixel(x, y);
+            ADD_FAILURE() << "step " << step << ": " << stale << " stale pixels";
+        }
+        send(QEvent::MouseButtonRelease, at);
+    }
 }
