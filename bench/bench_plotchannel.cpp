@@ -38,7 +38,10 @@ void BM_RingOverwrite(benchmark::State& state) {
     TiPlotDataNullList s;
     s.SetRingBufferSize(1000);
     double x = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.Add(x += 1, x, false, false));
+    for (auto _ : state) {
+        x += 1;
+        benchmark::DoNotOptimize(s.Add(x, x, false, false));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RingOverwrite);
@@ -49,7 +52,10 @@ void BM_ChannelAddXY(benchmark::State& state) {
     TiXYPlotChannel* c = plot.GetChannel(0);
     c->SetRingBufferSize(10000);
     double x = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(c->AddXY(x += 1, std::sin(x)));
+    for (auto _ : state) {
+        x += 1;
+        benchmark::DoNotOptimize(c->AddXY(x, std::sin(x)));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ChannelAddXY);

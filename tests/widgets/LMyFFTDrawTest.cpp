@@ -295,9 +295,10 @@ TEST_F(CurveView, MarkerShapesLookAsDrawnInPlaceWhereverTheyStand) {
                     const bool inShape = want.pixel(px, py) != base.pixel(px, py);
                     shape += inShape;
                     // The number above the marker may cover the upper part beside the shape.
-                    if (inShape || py >= at.y)
+                    if (inShape || py >= at.y) {
                         EXPECT_EQ(got.pixel(px, py) & 0xFFFFFF, want.pixel(px, py) & 0xFFFFFF)
                             << px - at.x << "," << py - at.y;
+                    }
                 }
             }
             EXPECT_GT(shape, 40);

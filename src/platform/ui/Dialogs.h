@@ -123,9 +123,9 @@ class TScriptedDialogs : public IDialogProvider {
         std::string Text;
         std::string Caption;
         unsigned Flags = 0;
-        TFileDialogRequest File;
-        TColorDialogRequest Color;
-        TFontDialogRequest Font;
+        TFileDialogRequest File = {};
+        TColorDialogRequest Color = {};
+        TFontDialogRequest Font = {};
     };
     std::vector<TCall> Calls;
     std::deque<TFileDialogAnswer> FileAnswers;

@@ -364,8 +364,9 @@ TEST(PlotStripChartStyles, ADenseCurveDrawnByColumnCoversWhatEverySegmentWould) 
             drawn += full[i].first <= full[i].second;
         }
         EXPECT_GT(drawn, int(full.size()) * 8 / 10) << k.Name;
-        if (k.Name == std::string("filled"))
+        if (k.Name == std::string("filled")) {
             EXPECT_EQ(TraceColumns(pair.gathered, clBlue), TraceColumns(pair.full, clBlue));
+        }
         // The data cursor reads the same curve.
         for (double x : {0.5, 3.3, 7.1}) {
             double a = 0, b = 0;
