@@ -281,14 +281,18 @@ void TMyPEQTable::Dispatch(TMessage& m) {
     TRzGroupBox::Dispatch(m);
 }
 
+TMyPEQTable::TRowGeometry TMyPEQTable::RowGeometry() const {
+    const int titleSpace = titleVisable_ ? kTitleHeight : 0;
+    return {(Width() - 68) / 5, (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_,
+            titleSpace};
+}
+
 void TMyPEQTable::BuildShownRows() {
     if (!built_ || IsLoading()) return;
-    const int titleSpace = titleVisable_ ? kTitleHeight : 0;
-    const int unit = (Width() - 68) / 5;
-    const int rowHeight = (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_;
+    const TRowGeometry g = RowGeometry();
     layingOut_ = true;
     for (int row = 0; row < channelNumber_; ++row)
-        if (!RowBuilt(row)) PlaceRow(row, unit, rowHeight, titleSpace);
+        if (!RowBuilt(row)) PlaceRow(row, g.Unit, g.RowHeight, g.TitleSpace);
     layingOut_ = false;
 }
 
@@ -305,11 +309,9 @@ void TMyPEQTable::LayoutRows(bool force) {
         normalColor_ =
             first.Freq ? first.Freq->Font()->Color() : first.TextColor.value_or(Font()->Color());
     }
-    const int titleSpace = titleVisable_ ? kTitleHeight : 0;
-    const int unit = (Width() - 68) / 5;
-    const int rowHeight = (Height() - topBottomSpace_ - titleSpace - 16) / channelNumber_;
-    PlaceTitles(unit, rowHeight);
-    for (int row = 0; row < kind_.Rows; ++row) PlaceRow(row, unit, rowHeight, titleSpace);
+    const TRowGeometry g = RowGeometry();
+    PlaceTitles(g.Unit, g.RowHeight);
+    for (int row = 0; row < kind_.Rows; ++row) PlaceRow(row, g.Unit, g.RowHeight, g.TitleSpace);
     layingOut_ = false;
 }
 
@@ -463,7 +465,7 @@ void TMyPEQTable::Change() {
     for (int row = 0; row < channelNumber_; ++row) {
         TRow& r = rows_[static_cast<size_t>(row)];
         const TColor colour = r.Bypassed ? kBypassedColor : bypassBackColor_;
-        if (r.Bypass) {
+        if (RowBuilt(row)) {
             r.Bypass->SetColor(colour);
         } else {
             r.BypassColor = colour;
@@ -546,7 +548,7 @@ void TMyPEQTable::BypassClicked(int row) {
 void TMyPEQTable::PaintRowText(int row, TColor colour) {
     if (row < 0 || row >= channelNumber_) return;
     TRow& r = rows_[static_cast<size_t>(row)];
-    if (r.Number) {
+    if (RowBuilt(row)) {
         r.Gain->Font()->SetColor(colour);
         r.Q->Font()->SetColor(colour);
         r.Freq->Font()->SetColor(colour);

@@ -169,6 +169,11 @@ class TMyPEQTable : public TRzGroupBox {
     // platform is as soon as the table does.
     void CreateWnd();
     void FillTypeList(TRow& r) const;
+    // The width of a column's parts, a row's height and the room the titles take.
+    struct TRowGeometry {
+        int Unit, RowHeight, TitleSpace;
+    };
+    TRowGeometry RowGeometry() const;
     void PlaceRow(int row, int unit, int rowHeight, int titleSpace);
     // Makes and places the shown rows that have no controls yet.
     void BuildShownRows();
