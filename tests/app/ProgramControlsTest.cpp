@@ -18,6 +18,7 @@
 
 #include "FormDescription.h"
 #include "ProgramFixture.h"
+#include "ScreenCheck.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzCmboBx.h"
 #include "controls/framed/VrButtons.h"
@@ -319,7 +320,13 @@ const std::vector<TRow>& Rows() {
         {"rzbEchoStereoClick", SendsForTag(kCmdEchoStereo), nullptr},
         {"rzbEchoType1Click", SendsForTag(kCmdEchoType), nullptr},
         // The effect page's two band tables share one place; the button brings one forward.
-        {"rzbEqSelEchoClick", SendsNothing(), nullptr},
+        // One of the two is always lit: the other one is chosen first, so the click shows.
+        {"rzbEqSelEchoClick", SendsNothing(), nullptr,
+         [](TProgram&, TControl& c) {
+             if (!dynamic_cast<TRzBmpButton&>(c).Down()) return;
+             TProgram::Click(
+                 TProgram::Control(c.Name() == "rzbEqSelEcho" ? "rzbEqSelRvb" : "rzbEqSelEcho"));
+         }},
         {"rzbMicLimitAddClick", Sends(CM_MCS_LIMIT::kCode, 0), LimiterEdit, LimiterRoom},
         {"rzbMicLimitSubClick", Sends(CM_MCS_LIMIT::kCode, 0), LimiterEdit, LimiterRoom},
         {"rzbMicLimitAddBackup1Click", Sends(CM_MCS_LIMIT::kCode, 0), LimiterEdit, LimiterRoom},
@@ -632,7 +639,12 @@ std::string Codes(const std::vector<Bytes>& frames) {
 
 // One page's controls (or those outside the pages), each in a program of its own so that the
 // pages run side by side.
-class ProgramControlsOnPage : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+struct TPageRun {
+    const char* Page;
+    int Tag;
+    const char* Language;  // the menu item of the language the run is in
+};
+class ProgramControlsOnPage : public ::testing::TestWithParam<TPageRun> {};
 
 // Where the simulated unit keeps what a frame sets (a band, an input's gain), the unit holds
 // what the window's model holds once the link is quiet: the last frame carried the last value,
@@ -668,9 +680,12 @@ void ExpectUnitHoldsIt(TProgram& program, uint8_t code) {
 // Every bound control on its page, driven as a user would: it can be reached, the unit gets
 // its frame and the window shows the change.
 TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
-    const int page = GetParam().second;
+    const int page = GetParam().Tag;
     TProgram program;
     ASSERT_TRUE(program.Start());
+    TProgram::Control<TMenuItem>(GetParam().Language)->Click();
+    // The meters move with every poll; the screen is compared with a repaint of one moment.
+    fmMain->tmInLevelDet.SetEnabled(false);
     const std::vector<TBound> bound = BoundControls();
     ASSERT_FALSE(bound.empty());
     int driven = 0, due = 0;
@@ -727,6 +742,10 @@ TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
         } else if (opens.empty() || row->DialogOk) {
             EXPECT_NE(Shown(*row, c), before);
         }
+        // What the action changed is all the screen shows: nothing of an earlier state is
+        // left where only a part of the window was repainted.
+        const TScreenDiff stale = StaleOnScreen(TProgram::Window());
+        EXPECT_EQ(stale.Pixels, 0) << "stale on screen: " << stale.Describe();
         if (row->After) row->After(program, *c);
         if (!opens.empty()) program.Quiet(250);
         ++driven;
@@ -735,13 +754,53 @@ TEST_P(ProgramControlsOnPage, EachSendsItsFrameAndShowsTheChange) {
     EXPECT_EQ(driven, due);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ProgramControlsOnPage,
-                         ::testing::Values(std::pair{"Microphones", 0}, std::pair{"Music", 2},
-                                           std::pair{"Out1", 3}, std::pair{"Out2", 4},
-                                           std::pair{"Subwoofer", 5}, std::pair{"Out4", 6},
-                                           std::pair{"Effect", 7}, std::pair{"Volume", 8},
-                                           std::pair{"OutsideThePages", -1}),
-                         [](const auto& info) { return std::string(info.param.first); });
+// Each page in both languages: a text of either may be what an action leaves behind.
+std::vector<TPageRun> PageRuns() {
+    const std::pair<const char*, int> pages[] = {
+        {"Microphones", 0}, {"Music", 2},     {"Out1", 3},
+        {"Out2", 4},        {"Subwoofer", 5}, {"Out4", 6},
+        {"Effect", 7},      {"Volume", 8},    {"OutsideThePages", -1}};
+    std::vector<TPageRun> runs;
+    for (const char* language : {"ChineseSimplified", "English"})
+        for (const auto& [name, tag] : pages) runs.push_back({name, tag, language});
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ProgramControlsOnPage, ::testing::ValuesIn(PageRuns()),
+                         [](const auto& info) {
+                             return std::string(info.param.Page) + "In" +
+                                    (info.param.Language[0] == 'E' ? "English" : "Chinese");
+                         });
+
+// A value typed beyond a limiter's range stops at that end, below it as above: "-5" is not
+// read as 5. The music page's limiter, with its volume at the bottom so nothing holds it up.
+TEST(ProgramControls, ALimiterTypedBeyondItsRangeStopsAtItsEnd) {
+    TProgram program;
+    ASSERT_TRUE(program.Start());
+    auto* volume = TProgram::Control<TAdvTrackBar>("isGainInC");
+    TControl* edit = TProgram::Control("cvdLimitInC");
+    ASSERT_TRUE(volume && edit && Reach(edit, 2));
+    volume->SetPosition(volume->Min());
+    ASSERT_EQ(fmMain->UnitControl->GetGain(2), 0);
+    const struct {
+        const char* typed;
+        int sent;
+    } kCases[] = {{"500", 100}, {"-5", 0}, {"40", 40}, {"-0", 0}, {"101", 100}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        program.Quiet();
+        program.ClearFrames();
+        TypeInto(edit, c.typed);
+        ASSERT_TRUE(program.WaitForFrame(CM_MCS_LIMIT::kCode));
+        const Bytes payload = TProgram::Payload(program.Frames(CM_MCS_LIMIT::kCode).back());
+        ASSERT_GE(payload.size(), 2u);
+        EXPECT_EQ(payload[0], 2);
+        EXPECT_EQ(payload[1], c.sent);
+        EXPECT_EQ(Leading(edit->Text()), c.sent);
+        // Back off the bottom, so the next value is a change.
+        if (c.sent == 0) TypeInto(edit, "50");
+    }
+}
 
 // Every component the description shows on a page is showing once the user opens that page:
 // nothing of a page is left hidden behind a switch the user cannot reach. Some come with a

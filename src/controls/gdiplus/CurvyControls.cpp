@@ -520,6 +520,7 @@ void TCurvyEdit::SetText(const std::string& s) {
 
 bool TCurvyEdit::Enabled() const { return edit_->Enabled(); }
 void TCurvyEdit::SetEnabled(bool v) { edit_->SetEnabled(v); }
+bool TCurvyEdit::CanFocus() const { return edit_ && edit_->CanFocus(); }
 void TCurvyEdit::SetFocus() { edit_->SetFocus(); }
 
 void TCurvyEdit::SetAlignment(TAlignment a) {

@@ -215,6 +215,9 @@ class TCurvyEdit : public TCurvyControlPanel {
     // Only the inner edit is enabled or disabled; the panel keeps its look.
     bool Enabled() const;
     void SetEnabled(bool v) override;
+    // The focus goes to the inner edit, so the readout takes it only when that edit can: a
+    // disabled readout on a locked page is passed over, never asked to take it.
+    bool CanFocus() const override;
     void SetFocus() override;
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment a);

@@ -46,8 +46,11 @@ class TEditInputRule : public QValidator {
     bool DigitsOnly = false;
     State validate(QString& input, int&) const override {
         if (MaxLength > 0 && input.size() > MaxLength) return Invalid;
+        // A number field takes one leading minus sign besides its digits: dropped silently,
+        // "-5" would read as 5, where the program clamps what is below the range to its end.
+        const auto digits = input.startsWith(u'-') ? input.begin() + 1 : input.begin();
         if (DigitsOnly &&
-            std::any_of(input.begin(), input.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+            std::any_of(digits, input.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
             return Invalid;
         return Acceptable;
     }
@@ -124,7 +127,22 @@ const TClassInfo& TLabel::ClassInfo() const { return StaticClassInfo(); }
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 17);
-    controlStyle_ |= csOpaque;
+    UpdateOpaque();
+}
+
+void TLabel::UpdateOpaque() {
+    // A repaint lying on an opaque control skips what lies under it; a transparent label (or
+    // one without a colour) draws only its text, and what it showed before must be painted over
+    // by its parent's surface.
+    if (!transparent_ && Color() != clNone)
+        controlStyle_ |= csOpaque;
+    else
+        controlStyle_ &= ~csOpaque;
+}
+
+void TLabel::ColorChanged() {
+    UpdateOpaque();
+    TGraphicControl::ColorChanged();
 }
 
 void TLabel::SetAutoSize(bool v) {
@@ -146,6 +164,7 @@ void TLabel::SetWordWrap(bool v) {
 }
 void TLabel::SetTransparent(bool v) {
     transparent_ = v;
+    UpdateOpaque();
     Invalidate();
 }
 void TLabel::SetShowAccelChar(bool v) {

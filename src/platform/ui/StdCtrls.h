@@ -79,12 +79,16 @@ class TLabel : public TGraphicControl {
     void Paint() override;
     void TextChanged() override;
     void FontChanged() override;
+    void ColorChanged() override;
     void Dispatch(TMessage& message) override;
     // Fits the bounds to the text (keeping the right edge of a right-aligned label).
     void AdjustBounds();
     unsigned DrawTextFlags() const;
 
   private:
+    // Opaque only while the label fills its whole box before the text.
+    void UpdateOpaque();
+
     bool autoSize_ = true;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;

@@ -5,6 +5,7 @@
 
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvTrackBar.h"
+#include "platform/ui/ExtCtrls.h"
 #include "ui/main/Fmain.h"
 #include "ui/main/FmainLevelTexts.h"
 #include "ui/main/FmainTrack.h"
@@ -93,6 +94,11 @@ void FitEchoColumn(TControl* group, int left, int width) {
         TControl* c = box->Controls(i);
         if (dynamic_cast<TAdvTrackBar*>(c)) {
             c->SetLeft((width - c->Width()) / 2);
+        } else if (auto* backing = dynamic_cast<TImage*>(c)) {
+            // The backing's picture is made for the stereo column; drawn at its own size in a
+            // wider column, its title strip would end halfway under the title.
+            backing->SetStretch(true);
+            backing->SetWidth(width);
         } else {
             const int margin = c->Left();
             const int right = was - c->Left() - c->Width();
@@ -254,6 +260,9 @@ void TfmMain::ShowEffectEqPage(int page) {
 void TfmMain::rzbEqSelEchoClick(TObject* Sender) {
     auto* b = dynamic_cast<TRzBmpButton*>(Sender);
     if (!b) return;
+    // The pair may all be up, yet one of the two tables always shows: a click on the lit
+    // button keeps it lit, so the selector always names the table in front.
+    if (!b->Down()) b->SetDown(true);
     if (auto* g = FindComponent<TControl>(b->Tag() == 0 ? "rzgEqOut5" : "rzgEqOut6"))
         g->BringToFront();
     for (const char* name : {"rzbEqSelEcho", "rzbEqSelRvb"})

@@ -188,6 +188,10 @@ TEST_F(StdCtrlsTest, EditChangesTextAndCase) {
     edit->SetNumbersOnly(true);
     QTest::keyClicks(TestWidget(edit), "1x2");
     EXPECT_EQ(edit->Text(), "12");
+    // A sign only in front, so that a value below the range reads as typed.
+    edit->SetText("");
+    QTest::keyClicks(TestWidget(edit), "-5-");
+    EXPECT_EQ(edit->Text(), "-5");
     edit->SelectAll();
     EXPECT_EQ(edit->SelLength(), 2);
 }
