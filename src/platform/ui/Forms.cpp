@@ -452,6 +452,11 @@ void TForm::UpdateScrollRange() {
         }
     }
     window_->Client()->setMinimumSize(w, h);
+    // The scroll area fits its client to the new range now: left to a later layout pass, a
+    // client grown while the window was wider keeps its width after the window shrank while
+    // hidden, and shows a scroll bar across for room that is no longer there.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(window_->Scroll(), &relayout);
 }
 
 int TForm::VertScrollPosition() const { return window_->Scroll()->verticalScrollBar()->value(); }

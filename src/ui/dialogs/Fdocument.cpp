@@ -52,6 +52,9 @@ TDocumentForm::TDocumentForm(TComponent* owner, const TDocumentLayout& layout,
 
 void TDocumentForm::FormShow(TObject*) {
     SetCaption(DialogHost().GetLanguageText(layout_.CaptionKey));
+    // Every showing starts with the content where the window's width puts it, the first as
+    // well as one after the user had widened the window.
+    FormResize(nullptr);
 }
 
 void TDocumentForm::FormResize(TObject*) {

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 #include <vector>
 
 #include "DialogsFixture.h"
+#include "TestWidget.h"
 #include "controls/gdiplus/rtflabel.h"
 #include "ui/dialogs/Fdocument.h"
 
@@ -127,3 +133,45 @@ TEST_F(Documents, KeysAndWheelScrollTheLongDocument) {
 }
 
 }  // namespace
+
+// The user widens the window by its frame, closes it and opens it again: it comes back at its
+// normal size with the content where that size puts it, and no scroll bar across.
+TEST_F(Documents, AfterTheUserWidensItTheNextShowingHasNoScrollBarAcross) {
+    for (TDocumentForm* f : std::vector<TDocumentForm*>{rs232.window.get(), ir.window.get()}) {
+        SCOPED_TRACE(f->Name());
+        f->Show();
+        QWidget* window = TestWidget(f)->window();
+        QApplication::processEvents();
+        const int normalLeft = f->Content()->Left();
+        const QSize normal = window->size();
+        EXPECT_EQ(normalLeft, DocumentContentLeft(f->Layout(), f->Width()));
+        // A drag of the frame reaches the window as the window system's new size.
+        window->windowHandle()->resize(normal + QSize(200, 140));
+        for (int i = 0; i < 50 && window->size() == normal; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_NE(window->size(), normal);
+        EXPECT_GT(f->Content()->Left(), normalLeft);
+        f->Close();
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        f->Show();
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(window->size(), normal);
+        EXPECT_EQ(f->Content()->Left(), normalLeft);
+        auto* area = window->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        const QScrollBar* down = area->verticalScrollBar();
+        EXPECT_EQ(area->viewport()->width(),
+                  normal.width() - (down->isVisible() ? down->width() : 0));
+        EXPECT_EQ(area->viewport()->height(), normal.height());
+        f->Close();
+    }
+}
