@@ -35,6 +35,9 @@ TEST(DialogTextFit, EveryWindowInEveryLanguageShowsItsTextsWhole) {
     TApplication app(argc, argv);
     CreateApplicationForms(app);
     ASSERT_NE(fmMain, nullptr);
+    // No search for a unit: on a slow machine its modal window would open inside this test's
+    // event processing and wait for an answer no one gives.
+    fmMain->tmStartConnect.SetEnabled(false);
 
     std::vector<TForm*> windows;
     for (int i = 0; i < app.ComponentCount(); ++i)
