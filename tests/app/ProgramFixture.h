@@ -70,7 +70,10 @@ inline int RunUntilClosed(TApplication& app, const std::function<void()>& meanwh
                           bool* asked = nullptr) {
     fmMain->tmStartConnect.SetEnabled(false);
     fmMain->Show();
-    QTimer::singleShot(0, [meanwhile, asked] {
+    // Both timers end with this run: the toolkit's application outlives it (every test of the
+    // process shares one), and a quit left pending would end a later test's loops at once.
+    QObject run;
+    QTimer::singleShot(0, &run, [meanwhile, asked] {
         if (meanwhile) meanwhile();
         fmMain->Close();
         // The close asks first; its OK ends the program.
@@ -78,7 +81,7 @@ inline int RunUntilClosed(TApplication& app, const std::function<void()>& meanwh
         if (asked) *asked = asking;
         if (asking) fmExit->btnOK->Click();
     });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(10000, &run, [] { QCoreApplication::exit(1); });
     return app.Run();
 }
 
@@ -127,6 +130,8 @@ class TProgram {
         std::string error;
         if (!Server.Start("127.0.0.1", 0, &error))
             return ::testing::AssertionFailure() << "server: " << error;
+        run_ = std::make_unique<QObject>();
+        RunScope() = run_.get();
         if (manual_) {
             // A driver on every loop, the modal ones included.
             driver_.setInterval(1);
@@ -170,6 +175,9 @@ class TProgram {
         }
         Settle(20);
         app_.reset();
+        // Whatever still waits for a window of this run (a modal that never came) goes with it.
+        RunScope() = nullptr;
+        run_.reset();
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
     }
 
@@ -372,7 +380,7 @@ class TProgram {
     // Arranges for act to run once form shows modally; the step that opens it then returns
     // when act has ended the window.
     static void WhenModal(TForm* form, std::function<void()> act, int ms = 5000) {
-        auto* poll = new QTimer;
+        auto* poll = new QTimer(RunScope());
         auto started = std::make_shared<QElapsedTimer>();
         started->start();
         QObject::connect(poll, &QTimer::timeout, [poll, form, act, started, ms] {
@@ -395,7 +403,7 @@ class TProgram {
     }
     // Arranges for act to run on the first window that shows modally within ms.
     static void WhenAnyModal(std::function<void(TForm*)> act, int ms = 5000) {
-        auto* poll = new QTimer;
+        auto* poll = new QTimer(RunScope());
         auto started = std::make_shared<QElapsedTimer>();
         started->start();
         QObject::connect(poll, &QTimer::timeout, [poll, act, started, ms] {
@@ -416,6 +424,12 @@ class TProgram {
     }
 
   private:
+    // The program run now going: the owner of what waits on its windows, gone when it stops.
+    static QObject*& RunScope() {
+        static QObject* scope = nullptr;
+        return scope;
+    }
+
     void Drive() {
         if (stepping_) return;
         stepping_ = true;
@@ -433,4 +447,5 @@ class TProgram {
     bool running_ = false;
     bool stepping_ = false;
     std::unique_ptr<TApplication> app_;
+    std::unique_ptr<QObject> run_;
 };

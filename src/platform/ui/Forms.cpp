@@ -35,13 +35,17 @@ TScreen gScreen;
 // Message holds now alive, and the windows woken while one was.
 int gMessageHolds = 0;
 std::vector<QPointer<QWidget>> gHeldWakes;
-// Loops of ours now running (the main loop and modal ones); asking the toolkit to quit with
-// none running would make every later loop return at once.
-int gLoopDepth = 0;
+// Loops of ours now running: the application's main loop, and the modal loops, innermost last.
+bool gMainLoopRunning = false;
+std::vector<QEventLoop*> gModalLoops;
 
-struct TLoopDepth {
-    TLoopDepth() { ++gLoopDepth; }
-    ~TLoopDepth() { --gLoopDepth; }
+struct TMainLoopRunning {
+    TMainLoopRunning() { gMainLoopRunning = true; }
+    ~TMainLoopRunning() { gMainLoopRunning = false; }
+};
+struct TModalLoopRunning {
+    explicit TModalLoopRunning(QEventLoop* loop) { gModalLoops.push_back(loop); }
+    ~TModalLoopRunning() { gModalLoops.pop_back(); }
 };
 
 TExceptionBox& ExceptionBoxOverride() {
@@ -660,7 +664,7 @@ TModalResult TForm::ShowModal() {
     Show();
     window_->activateWindow();
     QEventLoop loop;
-    TLoopDepth depth;
+    TModalLoopRunning running(&loop);
     modalLoop_ = &loop;
     QPointer<QWidget> self(window_);
     for (;;) {
@@ -819,13 +823,21 @@ int TApplication::Run() {
     if (mainForm_ && ShowMainForm && mainForm_->TControl::Visible() && !mainForm_->Visible())
         mainForm_->Show();
     if (terminated_) return 0;
-    TLoopDepth depth;
+    TMainLoopRunning running;
     return QApplication::exec();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    if (gLoopDepth > 0) QCoreApplication::exit(0);
+    // The toolkit's quit ends every loop, and holds until its main loop next ends: asked while
+    // only modal loops run (a program whose windows are driven from outside its main loop), it
+    // would outlive this program and end every later loop at once. The modal loops are then
+    // ended one by one.
+    if (gMainLoopRunning) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    for (QEventLoop* loop : gModalLoops) loop->exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -355,6 +355,32 @@ TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {
     EXPECT_FALSE(first->Visible());
 }
 
+// A program whose windows are driven from outside its main loop (as the program's own tests
+// drive it) may end while only a modal window runs; the next program's modal windows must still
+// wait for their result, not return at once.
+TEST(Application, AProgramEndedFromAModalWindowLeavesNoQuitBehind) {
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    {
+        TApplication app(argc, argv);
+        TForm dialog;
+        QTimer quit;
+        quit.setSingleShot(true);
+        QObject::connect(&quit, &QTimer::timeout, [] { Application->Terminate(); });
+        quit.start(0);
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_TRUE(app.Terminated());
+    }
+    TApplication next(argc, argv);
+    TForm dialog;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] { dialog.SetModalResult(mrOk); });
+    answer.start(20);
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+}
+
 TEST(Application, OnDestroyRunsWhileTheWindowIsWhole) {
     int argc = 1;
     char arg0[] = "test";
