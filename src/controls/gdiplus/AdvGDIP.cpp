@@ -115,6 +115,9 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRe
     : TGPTextureBrush(image, wrapMode,
                       TGPRectF{float(dstRect.X), float(dstRect.Y), float(dstRect.Width),
                                float(dstRect.Height)}) {}
+TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, int dstY,
+                                 int dstWidth, int dstHeight)
+    : TGPTextureBrush(image, wrapMode, TGPRect{dstX, dstY, dstWidth, dstHeight}) {}
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, const TGPRectF& dstRect,
                                  TGPImageAttributes* attributes)
     : TGPBrush(Empty{}) {
@@ -123,6 +126,12 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, const TGPRectF& dstRect,
                                    attributes ? attributes->Native() : nullptr, &b);
     SetNativeBrush(b);
 }
+TGPTextureBrush::TGPTextureBrush(TGPImage* image, const TGPRect& dstRect,
+                                 TGPImageAttributes* attributes)
+    : TGPTextureBrush(
+          image,
+          TGPRectF{float(dstRect.X), float(dstRect.Y), float(dstRect.Width), float(dstRect.Height)},
+          attributes) {}
 Status TGPTextureBrush::ResetTransform() {
     return SetStatus(GdipResetTextureTransform(nativeBrush));
 }
@@ -880,8 +889,7 @@ Status TGPGraphics::ExcludeClip(const TGPRegion* region) {
 }
 Status TGPGraphics::ResetClip() { return SetStatus(GdipResetClip(nativeGraphics)); }
 
-Status TGPGraphics::GetHDC(void*& hdc) {
-    hdc = nullptr;
-    return SetStatus(NotImplemented);
+Status TGPGraphics::GetHDC(TCanvas*& hdc) { return SetStatus(GdipGetDC(nativeGraphics, &hdc)); }
+Status TGPGraphics::ReleaseHDC(TCanvas* hdc) {
+    return SetStatus(GdipReleaseDC(nativeGraphics, hdc));
 }
-Status TGPGraphics::ReleaseHDC(void*) { return SetStatus(NotImplemented); }

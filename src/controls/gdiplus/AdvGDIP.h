@@ -145,7 +145,13 @@ class TGPTextureBrush : public TGPBrush {
     TGPTextureBrush(TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth,
                     float dstHeight);
     TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect);
-    TGPTextureBrush(TGPImage* image, const TGPRectF& dstRect, TGPImageAttributes* attributes);
+    TGPTextureBrush(TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth,
+                    int dstHeight);
+    // With attributes the texture takes the image's adjusted colours and tiles.
+    TGPTextureBrush(TGPImage* image, const TGPRectF& dstRect,
+                    TGPImageAttributes* attributes = nullptr);
+    TGPTextureBrush(TGPImage* image, const TGPRect& dstRect,
+                    TGPImageAttributes* attributes = nullptr);
     TGPTextureBrush() : TGPBrush(Empty{}) {}
     Status ResetTransform();
     Status TranslateTransform(float dx, float dy, MatrixOrder order = MatrixOrderPrepend);
@@ -559,9 +565,10 @@ class TGPGraphics : public TGPStatusHolder {
     Status ExcludeClip(const TGPRegion* region);
     Status ResetClip();
 
-    // Device contexts have no counterpart on this platform: NotImplemented.
-    Status GetHDC(void*& hdc);
-    Status ReleaseHDC(void* hdc);
+    // The device context is a canvas drawing where the graphics draws, in the target's own
+    // coordinates and clip; until it is released the graphics' own calls answer ObjectBusy.
+    Status GetHDC(TCanvas*& hdc);
+    Status ReleaseHDC(TCanvas* hdc);
 
     // ---- Text ----
     // length: UTF-16 units of text to use; -1 (or more than the text has) takes it whole.

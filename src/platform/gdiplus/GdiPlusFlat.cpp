@@ -82,6 +82,7 @@ QPainterPath Combine(const QPainterPath& a, bool aInfinite, const QPainterPath& 
 
 Status SetClip(GpGraphics* g, const QPainterPath& worldPath, bool infinite, CombineMode mode) {
     if (!g) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     QPainterPath mapped = infinite ? QPainterPath() : g->world.map(worldPath);
     if (infinite) mapped.addRect(kInfinite);
     bool inf = false;
@@ -195,10 +196,31 @@ Status GdipDeleteGraphics(GpGraphics* graphics) {
     return Ok;
 }
 
+Status GdipGetDC(GpGraphics* graphics, TCanvas** dc) {
+    if (!graphics || !dc) return InvalidParameter;
+    *dc = nullptr;
+    if (graphics->dc) return ObjectBusy;
+    if (!graphics->painter || !graphics->painter->isActive()) return WrongState;
+    // Between calls the painter stands at the target's own mapping and clip: the canvas takes
+    // those, and gives the painter back as it found it.
+    graphics->dc = std::make_unique<TCanvas>();
+    graphics->dc->Attach(graphics->painter);
+    *dc = graphics->dc.get();
+    return Ok;
+}
+
+Status GdipReleaseDC(GpGraphics* graphics, TCanvas* dc) {
+    if (!graphics || !dc || dc != graphics->dc.get()) return InvalidParameter;
+    graphics->dc->Detach();
+    graphics->dc.reset();
+    return Ok;
+}
+
 Status GdipFlush(GpGraphics* graphics, FlushIntention) { return graphics ? Ok : InvalidParameter; }
 
 Status GdipGraphicsClear(GpGraphics* g, ARGB color) {
     if (!g) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     GpScope s(g, false);
     QPainter& p = s.P();
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -210,46 +232,55 @@ Status GdipGraphicsClear(GpGraphics* g, ARGB color) {
 
 Status GdipSetWorldTransform(GpGraphics* g, GpMatrix* m) {
     if (!g || !m) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     g->world = m->m;
     return Ok;
 }
 Status GdipResetWorldTransform(GpGraphics* g) {
     if (!g) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     g->world = QTransform();
     return Ok;
 }
 Status GdipGetWorldTransform(GpGraphics* g, GpMatrix* m) {
     if (!g || !m) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     m->m = g->world;
     return Ok;
 }
 Status GdipSetSmoothingMode(GpGraphics* g, int mode) {
     if (!g || mode < SmoothingModeDefault || mode > 5) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     g->smoothing = mode;
     return Ok;
 }
 Status GdipGetSmoothingMode(GpGraphics* g, int* mode) {
     if (!g || !mode) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     *mode = g->smoothing;
     return Ok;
 }
 Status GdipSetCompositingQuality(GpGraphics* g, int quality) {
     if (!g) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     g->compositing = quality;
     return Ok;
 }
 Status GdipGetCompositingQuality(GpGraphics* g, int* quality) {
     if (!g || !quality) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     *quality = g->compositing;
     return Ok;
 }
 Status GdipSetTextRenderingHint(GpGraphics* g, TextRenderingHint mode) {
     if (!g || mode < 0 || mode > TextRenderingHintClearTypeGridFit) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     g->textHint = mode;
     return Ok;
 }
 Status GdipGetTextRenderingHint(GpGraphics* g, TextRenderingHint* mode) {
     if (!g || !mode) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     *mode = g->textHint;
     return Ok;
 }
@@ -268,6 +299,7 @@ QPen MakeQPen(const GpPen& pen, const QTransform& toDevice) {
 
 Status Stroke(GpGraphics* g, GpPen* pen, const std::function<void(QPainter&)>& draw) {
     if (!g || !pen) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     GpScope s(g);
     QPainter& p = s.P();
     p.setPen(MakeQPen(*pen, p.worldTransform()));
@@ -278,6 +310,7 @@ Status Stroke(GpGraphics* g, GpPen* pen, const std::function<void(QPainter&)>& d
 
 Status FillShape(GpGraphics* g, GpBrush* brush, const QPainterPath& shape) {
     if (!g || !brush) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     GpScope s(g);
     QPainter& p = s.P();
     // A path gradient paints only inside its own path.
@@ -416,6 +449,7 @@ Status GdipSetClipRegion(GpGraphics* g, GpRegion* region, CombineMode mode) {
 
 Status GdipResetClip(GpGraphics* g) {
     if (!g) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     g->clip.reset();
     return Ok;
 }

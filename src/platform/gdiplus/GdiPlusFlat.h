@@ -366,6 +366,13 @@ Status GdipCreateFromCanvas(TCanvas* canvas, GpGraphics** graphics);
 // Graphics drawing on an image (a 32-bit ARGB bitmap).
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
 Status GdipDeleteGraphics(GpGraphics* graphics);
+// A canvas standing in for the graphics' device context: it draws where the graphics draws, in
+// the target's own coordinates and clip (the graphics' transform and clip do not apply), with
+// the canvas's own pen, brush and font. Until it is given back with GdipReleaseDC the graphics
+// answers ObjectBusy; a second request while one is out is ObjectBusy too.
+Status GdipGetDC(GpGraphics* graphics, TCanvas** dc);
+// Ends the lent canvas (InvalidParameter for any other); the graphics draws again.
+Status GdipReleaseDC(GpGraphics* graphics, TCanvas* dc);
 Status GdipFlush(GpGraphics* graphics, FlushIntention intention);
 Status GdipGraphicsClear(GpGraphics* graphics, ARGB color);
 Status GdipSetWorldTransform(GpGraphics* graphics, GpMatrix* matrix);

@@ -212,6 +212,7 @@ Status GdipDrawImageRectRect(GpGraphics* g, GpImage* image, float dstx, float ds
                              float dsth, float srcx, float srcy, float srcw, float srch, Unit_,
                              GpImageAttributes* attributes) {
     if (!g || !image || image->image.isNull()) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     const QRect src = QRectF(srcx, srcy, srcw, srch).toRect().intersected(image->image.rect());
     if (src.isEmpty()) return Ok;
     const QImage part = KeyedSource(image->image, src, attributes);
@@ -464,6 +465,7 @@ Status GdipMeasureString(GpGraphics* g, const char16_t* text, int length, GpFont
                          const GpRectF* layoutRect, GpStringFormat* format, GpRectF* box,
                          int* codepointsFitted, int* linesFilled) {
     if (!g || !text || !font || !box) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     const QString s = Clamped(text, length);
     const TextLayout t = Lay(s, *font, layoutRect, format);
     *box = {float(t.box.x()), float(t.box.y()), float(t.box.width()), float(t.box.height())};
@@ -475,6 +477,7 @@ Status GdipMeasureString(GpGraphics* g, const char16_t* text, int length, GpFont
 Status GdipDrawString(GpGraphics* g, const char16_t* text, int length, GpFont* font,
                       const GpRectF* layoutRect, GpStringFormat* format, GpBrush* brush) {
     if (!g || !text || !font || !brush) return InvalidParameter;
+    if (g->dc) return ObjectBusy;
     const QString s = Clamped(text, length);
     const TextLayout t = Lay(s, *font, layoutRect, format);
     GpScope scope(g, false);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/ui/Canvas.h"
 
 struct GpMatrix {
     QTransform m;
@@ -108,6 +109,9 @@ struct GpGraphics {
     int smoothing = SmoothingModeDefault;
     int compositing = CompositingQualityDefault;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
+    // The canvas lent out as the graphics' device context; while it is out the graphics
+    // itself answers ObjectBusy, as drawing through both at once would interleave their state.
+    std::unique_ptr<TCanvas> dc;
     bool Smooth() const {
         return smoothing == SmoothingModeAntiAlias || smoothing == SmoothingModeHighQuality;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "GdipFixture.h"
@@ -521,6 +523,135 @@ TEST_F(GdipDraw, TextureWrapModesTileFlipOrClamp) {
         EXPECT_EQ(At(3, 0), c.at3) << c.mode;
         EXPECT_EQ(At(6, 0), c.at6) << c.mode;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GdipDraw, EveryTextureFormTilesThePartOfThePictureItNames) {
+    // A 4 x 1 picture: red, green, blue, black; each form takes its middle two pixels.
+    constexpr ARGB kGreen = 0xFF00FF00;
+    TGPBitmap pic(4, 1);
+    const ARGB row[] = {kRed, kGreen, kBlue, kBlack};
+    for (int x = 0; x < 4; ++x) pic.SetPixel(x, 0, row[x]);
+    TGPImageAttributes none;
+    const struct Case {
+        const char* form;
+        std::function<std::unique_ptr<TGPTextureBrush>()> make;
+    } cases[] = {
+        {"float rectangle",
+         [&] {
+             return std::make_unique<TGPTextureBrush>(&pic, WrapModeTile, TGPRectF{1, 0, 2, 1});
+         }},
+        {"four floats",
+         [&] {
+             return std::make_unique<TGPTextureBrush>(&pic, WrapModeTile, 1.0f, 0.0f, 2.0f, 1.0f);
+         }},
+        {"integer rectangle",
+         [&] {
+             return std::make_unique<TGPTextureBrush>(&pic, WrapModeTile, TGPRect{1, 0, 2, 1});
+         }},
+        {"four integers",
+         [&] { return std::make_unique<TGPTextureBrush>(&pic, WrapModeTile, 1, 0, 2, 1); }},
+        {"float rectangle with attributes",
+         [&] {
+             return std::make_unique<TGPTextureBrush>(&pic, TGPRectF{1, 0, 2, 1}, &none);
+         }},
+        {"integer rectangle with attributes",
+         [&] {
+             return std::make_unique<TGPTextureBrush>(&pic, TGPRect{1, 0, 2, 1}, &none);
+         }},
+        {"integer rectangle without attributes",
+         [&] {
+             return std::make_unique<TGPTextureBrush>(&pic, TGPRect{1, 0, 2, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        Make(6, 1);
+        const auto brush = c.make();
+        ASSERT_EQ(brush->LastResult(), Ok);
+        EXPECT_EQ(brush->GetWrapMode(), WrapModeTile);
+        g->FillRectangle(brush.get(), 0, 0, 6, 1);
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(Hex(At(x, 0)), Hex(x % 2 ? kBlue : kGreen)) << x;
+    }
+}
+
+TEST_F(GdipDraw, TextureWithAttributesOnAnIntegerRectangleTakesTheAdjustedColours) {
+    TGPBitmap pic(2, 1);
+    pic.SetPixel(0, 0, kRed);
+    pic.SetPixel(1, 0, kWhite);
+    TGPImageAttributes a;
+    const ColorMap redToBlue{kRed, kBlue};
+    a.SetRemapTable(1, &redToBlue);
+    Make(4, 1, kBlack);
+    TGPTextureBrush brush(&pic, TGPRect{0, 0, 2, 1}, &a);
+    ASSERT_EQ(brush.LastResult(), Ok);
+    g->FillRectangle(&brush, 0, 0, 4, 1);
+    EXPECT_EQ(Hex(At(0, 0)), Hex(kBlue));
+    EXPECT_EQ(Hex(At(1, 0)), Hex(kWhite));
+    EXPECT_EQ(Hex(At(2, 0)), Hex(kBlue));
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing through the device context lands where the graphics draws, in the target's own
+// coordinates whatever the graphics' transform; while it is out the graphics is busy.
+TEST_F(GdipDraw, DeviceContextDrawsOnTheImageAndHoldsTheGraphicsUntilReleased) {
+    Make(10, 10);
+    TGPMatrix shift;
+    shift.Translate(5, 5);
+    ASSERT_EQ(g->SetTransform(&shift), Ok);
+    TCanvas* dc = nullptr;
+    ASSERT_EQ(g->GetHDC(dc), Ok);
+    ASSERT_NE(dc, nullptr);
+    TCanvas* second = nullptr;
+    EXPECT_EQ(g->GetHDC(second), ObjectBusy) << "one context at a time";
+    EXPECT_EQ(second, nullptr);
+    TGPSolidBrush red(kRed);
+    EXPECT_EQ(g->FillRectangle(&red, 0.0f, 0.0f, 2.0f, 2.0f), ObjectBusy);
+    dc->Brush()->SetColor(clBlue);
+    dc->FillRect({0, 0, 2, 2});
+    TCanvas other;
+    EXPECT_EQ(g->ReleaseHDC(&other), InvalidParameter) << "only the context lent";
+    EXPECT_EQ(g->ReleaseHDC(dc), Ok);
+    // The graphics draws again, with its own transform.
+    EXPECT_EQ(g->FillRectangle(&red, 0.0f, 0.0f, 2.0f, 2.0f), Ok);
+    EXPECT_EQ(Hex(At(0, 0)), Hex(kBlue));
+    EXPECT_EQ(Hex(At(1, 1)), Hex(kBlue));
+    EXPECT_EQ(Hex(At(2, 2)), Hex(kWhite));
+    EXPECT_EQ(Hex(At(5, 5)), Hex(kRed));
+    EXPECT_EQ(Hex(At(6, 6)), Hex(kRed));
+}
+
+TEST(GdipCanvas, DeviceContextOfACanvasGraphicsKeepsTheCanvasOriginAndClip) {
+    TBitmap bmp(20, 20);
+    TCanvas* c = bmp.Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect({0, 0, 20, 20});
+    c->SetViewportOrg(5, 5);
+    c->IntersectClipRect({0, 0, 10, 10});
+    {
+        TGPGraphics g(c);
+        ASSERT_EQ(g.LastResult(), Ok);
+        TGPMatrix grow;
+        grow.Scale(3, 3);
+        ASSERT_EQ(g.SetTransform(&grow), Ok);
+        TCanvas* dc = nullptr;
+        ASSERT_EQ(g.GetHDC(dc), Ok);
+        dc->Brush()->SetColor(clLime);
+        dc->FillRect({0, 0, 20, 20});
+        EXPECT_EQ(g.ReleaseHDC(dc), Ok);
+    }
+    c->SetViewportOrg(0, 0);
+    c->ClearClip();
+    EXPECT_EQ(c->Pixels(4, 4), clWhite);
+    EXPECT_EQ(c->Pixels(5, 5), clLime);
+    EXPECT_EQ(c->Pixels(14, 14), clLime);
+    EXPECT_EQ(c->Pixels(15, 15), clWhite);
 }
 
 }  // namespace
