@@ -175,7 +175,10 @@ TPoint TiComponent::iGetCenterPoint(TCanvas*) {
 }
 
 TBitmap* TiComponent::GetBackGroundBitmap() {
-    if (!backGroundBitmap_) backGroundBitmap_ = std::make_unique<TBitmap>(Width(), Height());
+    if (!backGroundBitmap_) backGroundBitmap_ = std::make_unique<TBitmap>();
+    // Sized when asked for, not on each size change: a file that sets the size line after
+    // line costs one bitmap, of the size it ends with.
+    if (Width() > 0 && Height() > 0) backGroundBitmap_->SetSize(Width(), Height());
     return backGroundBitmap_.get();
 }
 
@@ -200,8 +203,6 @@ void TiComponent::SetEnabled(bool v) {
 void TiComponent::SetBounds(int left, int top, int width, int height) {
     if (left == Left() && top == Top() && width == Width() && height == Height()) return;
     TCustomControl::SetBounds(left, top, width, height);
-    TBitmap* background = GetBackGroundBitmap();
-    if (Width() > 0 && Height() > 0) background->SetSize(Width(), Height());
     BackGroundChange();
 }
 
@@ -418,7 +419,10 @@ void TiComponent::SavePropertiesToFile(const std::string& fileName) {
 
 void TiComponent::LoadPropertiesFromFile(const std::string& fileName) {
     try {
-        auto bytes = ReadAllBytes(fileName);
+        TFileFault fault = TFileFault::None;
+        auto bytes = ReadAllBytes(fileName, kMaxSettingsFileBytes, &fault);
+        if (fault == TFileFault::TooLong)
+            throw EiError(fileName + " " + FileTooLongText(kMaxSettingsFileBytes));
         if (!bytes) throw EiError("Cannot open file " + fileName);
         TStringList lines;
         lines.SetText(AnsiToUtf8(std::string(bytes->begin(), bytes->end())));

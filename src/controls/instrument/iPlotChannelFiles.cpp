@@ -4,6 +4,7 @@
 
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotConfigFile.h"
 #include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPlotPropertyFiles.h"
@@ -44,7 +45,8 @@ void TiPlotChannelCustom::SavePropertiesToFile(const std::string& fileName) {
 void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
                                                   const std::string& fileName) {
     std::vector<TiPropertyLine> staged;
-    const std::string fault = ParseChannelConfig(bytes, ClassInfo(), staged);
+    std::string fault = ParseChannelConfig(bytes, ClassInfo(), staged);
+    if (fault.empty()) fault = ChannelConfigBufferFault(*this, staged);
     if (!fault.empty()) throw EiError(fileName + ": " + fault);
     TStringList skip;
     skip.Add("Name");
@@ -59,7 +61,7 @@ void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes
 
 void TiPlotChannelCustom::LoadPropertiesFromFile(const std::string& fileName) {
     try {
-        LoadPropertiesFromBytes(ReadFileBytes(fileName), fileName);
+        LoadPropertiesFromBytes(ReadFileBytes(fileName, kMaxSettingsFileBytes), fileName);
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Loading Properties - ") + e.what());
     }
@@ -81,6 +83,15 @@ void TiPlotChannelCustom::SaveDataToFile(const std::string& fileName) {
 void TiPlotChannelCustom::LoadDataFromFile(const std::string& fileName, bool clearPreviousData) {
     const TiDataFileContents file = ParseChannelDataFile(ReadFileBytes(fileName));
     if (!file.Error.empty()) throw EiError(FileFault(fileName, file.Line, file.Error));
+    if (RingBufferSize() == 0) {
+        // The points this channel holds go first when the file replaces them.
+        const int64_t kept = clearPreviousData ? 0 : MemoryUsed();
+        const int64_t total = kept + (Owner() ? HeldBufferBytes(*Owner(), this) : 0) +
+                              int64_t(file.Channels[0].size()) * PlotPointBytes(DataStyle());
+        if (total > kMaxPlotBufferBytes)
+            throw EiError(
+                FileFault(fileName, 0, PlotBufferFault("its points with the plot's own", total)));
+    }
     // The old points, the log and the scales come back when a point is refused part-way.
     ApplyDataOrRestore(*this, [&] {
         if (loggingActive_) LogDeactivate();

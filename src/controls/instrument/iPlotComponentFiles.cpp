@@ -13,6 +13,48 @@
 #include "controls/instrument/iTypes.h"
 #include "platform/core/Files.h"
 
+int64_t HeldBufferBytes(const TiPlotComponent& plot, const TiPlotChannelCustom* except) {
+    int64_t held = 0;
+    for (int i = 0; i < plot.ChannelCount(); ++i)
+        if (plot.GetChannelCustom(i) != except) held += plot.GetChannelCustom(i)->MemoryUsed();
+    return held;
+}
+
+namespace {
+
+// The ring buffer a channel's settings lines give it, in bytes: its size and its store's style
+// from the lines, else as the channel has them. 0 when the lines give it no ring.
+int64_t StagedRingBytes(const std::vector<TiPropertyLine>& lines, int ring, int style) {
+    for (const TiPropertyLine& l : lines) {
+        // The lines were checked against the channel's table: these convert.
+        if (SameText(l.Name, "RingBufferSize")) ring = static_cast<int>(StrToInt(l.Value));
+        if (SameText(l.Name, "DataStyle")) style = static_cast<int>(StrToInt(l.Value));
+    }
+    return int64_t(ring) * PlotPointBytes(style);
+}
+
+}  // namespace
+
+std::string PlotConfigBufferFault(const TiPlotConfig& config) {
+    // The file makes every channel anew: only what it gives them counts.
+    int64_t total = 0;
+    for (const auto& lines : config.Groups[ipckChannel])
+        total += StagedRingBytes(lines, 0, ipdsStandard);
+    if (total <= kMaxPlotBufferBytes) return {};
+    return PlotBufferFault("the channels' ring buffers", total);
+}
+
+std::string ChannelConfigBufferFault(const TiPlotChannelCustom& channel,
+                                     const std::vector<TiPropertyLine>& lines) {
+    const int64_t ring = StagedRingBytes(lines, channel.RingBufferSize(), channel.DataStyle());
+    // A growing store keeps what it holds; a file that leaves the ring alone asks for nothing.
+    if (ring == 0 || ring == channel.MemoryUsed()) return {};
+    TiPlotComponent* plot = channel.Owner();
+    const int64_t total = ring + (plot ? HeldBufferBytes(*plot, &channel) : 0);
+    if (total <= kMaxPlotBufferBytes) return {};
+    return PlotBufferFault("the channel's ring buffer with the plot's other channels", total);
+}
+
 // ---- the translation table ----
 
 int TiPlotComponent::AddTranslation(const std::string& originalString,
@@ -217,7 +259,7 @@ void TiPlotComponent::SavePropertiesToFile(const std::string& fileName) {
 void TiPlotComponent::LoadPropertiesFromFile(const std::string& fileName) {
     if (OnBeforeLoadProperties) OnBeforeLoadProperties(this);
     try {
-        LoadPropertiesFromBytes(ReadFileBytes(fileName), fileName);
+        LoadPropertiesFromBytes(ReadFileBytes(fileName, kMaxSettingsFileBytes), fileName);
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Loading Properties - ") + e.what());
     }
@@ -229,8 +271,16 @@ void TiPlotComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
                                               const std::string& fileName) {
     {
         TiPlotConfig config;
-        const std::string fault = ParsePlotConfigFile(bytes, config);
+        std::string fault = ParsePlotConfigFile(bytes, config);
+        if (fault.empty()) fault = PlotConfigBufferFault(config);
         if (!fault.empty()) throw EiError(fileName + ": " + fault);
+        TLoadedArea area(PropObjectOf(this));
+        for (const TiPropertyLine& l : config.Own) area.Note(l.Name, l.Value);
+        try {
+            area.Check();
+        } catch (const std::exception& e) {
+            throw EiError(fileName + ": " + e.what());
+        }
         // What the plot is now, to go back to should a setter still refuse a checked value.
         TiPlotConfig before;
         const std::vector<uint8_t> snapshot = PlotConfigBytes();
@@ -277,6 +327,18 @@ void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
         const TiDataFileContents file = IsCompactIntervalFile(bytes)
                                             ? ParseCompactIntervalFile(bytes)
                                             : ParseTextDataFile(bytes);
+        if (file.Error.empty()) {
+            // Points for a ring land in the buffer it already has; a growing store grows.
+            int64_t total = HeldBufferBytes(*this);
+            for (size_t c = 0; c < file.Channels.size() && int(c) < ChannelCount(); ++c) {
+                const TiPlotChannelCustom* ch = GetChannelCustom(static_cast<int>(c));
+                if (ch->RingBufferSize() == 0)
+                    total += int64_t(file.Channels[c].size()) * PlotPointBytes(ch->DataStyle());
+            }
+            if (total > kMaxPlotBufferBytes)
+                throw EiError(FileFault(fileName, 0,
+                                        PlotBufferFault("its points with the plot's own", total)));
+        }
         if (!file.Error.empty()) {
             if (file.Offset >= 0)
                 throw EiError(fileName + ": byte " + std::to_string(file.Offset) + ": " +
@@ -327,16 +389,20 @@ void TiPlotComponent::LogActivate(bool append) {
     const std::vector<uint8_t> header = LogHeaderBytes();
     logRowsWritten_ = 0;
     if (append) {
-        const auto bytes = ReadAllBytes(logFileName_);
-        if (!bytes) throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
+        // Only the header is read: a log grows for as long as it runs, past any file the plot
+        // reads whole, and its length alone counts its rows.
+        const auto head = ReadFileHead(logFileName_, header.size());
+        const int64_t length = FileLength(logFileName_);
+        if (!head || length < 0)
+            throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
         // Rows of another layout would make the whole log unreadable.
-        if (bytes->size() < header.size() ||
-            !std::equal(header.begin(), header.end(), bytes->begin(),
+        if (head->size() < header.size() ||
+            !std::equal(header.begin(), header.end(), head->begin(),
                         [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); }))
             throw EiError(FileFault(logFileName_, 1, "the log's header does not match this plot"));
         if (dataFileFormat_ == ipdffCompactInterval) {
             // Rows 0 and 1 carry X; later rows only Y. Count the rows already there.
-            const int64_t body = int64_t(bytes->size() - header.size());
+            const int64_t body = length - int64_t(header.size());
             const int64_t n = ChannelCount();
             const int64_t twoRows = 2 * n * 8;
             logRowsWritten_ =
@@ -469,7 +535,7 @@ void TiPlotComponent::LoadAnnotationsFromBytes(std::span<const uint8_t> bytes,
 
 void TiPlotComponent::LoadAnnotationsFromFile(const std::string& fileName) {
     try {
-        LoadAnnotationsFromBytes(ReadFileBytes(fileName), fileName);
+        LoadAnnotationsFromBytes(ReadFileBytes(fileName, kMaxSettingsFileBytes), fileName);
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Loading Annotations - ") + e.what());
     }

@@ -49,6 +49,17 @@ struct TiPlotConfigSchema {
 std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSchema& schema,
                             TiPlotConfig& out);
 
+class TiPlotComponent;
+class TiPlotChannelCustom;
+// What the plot's channels take for their points now, but for one of them.
+int64_t HeldBufferBytes(const TiPlotComponent& plot, const TiPlotChannelCustom* except = nullptr);
+// Empty when the ring buffers a settings file gives the plot's channels fit the plot's buffer
+// budget (kMaxPlotBufferBytes), else the fault naming it.
+std::string PlotConfigBufferFault(const TiPlotConfig& config);
+// The same for a channel's own settings file, beside what the plot's other channels hold.
+std::string ChannelConfigBufferFault(const TiPlotChannelCustom& channel,
+                                     const std::vector<TiPropertyLine>& lines);
+
 // The annotation file: "AnnotationCount = n" (0 to kMaxPlotConfigObjects) and lines
 // "Annotation<i>.<property>" below that count, checked against the annotation's table; the
 // lines per annotation, or the fault.

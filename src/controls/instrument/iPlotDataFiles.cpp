@@ -121,13 +121,22 @@ std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
     return JoinTextLines(lines);
 }
 
-TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes) {
-    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
-    if (lines.empty()) return TextFault(1, "expected a header line");
+std::string TooManyPointsText(int64_t maxPoints) {
+    return "holds more than " + std::to_string(maxPoints) +
+           " points, the most a data file may bring into a plot's buffers (" +
+           std::to_string(kMaxPlotBufferBytes >> 20) + " MB)";
+}
+
+TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+    const std::string text = DecodeFileText(bytes);
+    TTextLineReader lines(text);
+    std::string first, line;
+    if (!lines.Next(first)) return TextFault(1, "expected a header line");
+    const bool more = lines.Next(line);
     // A plot without channels writes an empty header and nothing else.
-    if (TrimText(lines[0]).empty() && lines.size() == 1) return {};
-    const char sep = lines[0].find('\t') != std::string::npos ? '\t' : ',';
-    const std::vector<std::string> head = SplitFields(lines[0], sep);
+    if (TrimText(first).empty() && !more) return {};
+    const char sep = first.find('\t') != std::string::npos ? '\t' : ',';
+    const std::vector<std::string> head = SplitFields(first, sep);
     // Pairs first: with untitled channels a paired header also starts with "(X)" alone.
     bool paired = head.size() % 2 == 0;
     for (size_t i = 0; paired && i < head.size(); ++i)
@@ -142,9 +151,10 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes) {
     const size_t channels = sharedX ? head.size() - 1 : head.size() / 2;
     TiDataFileContents out;
     out.Channels.resize(channels);
-    for (size_t l = 1; l < lines.size(); ++l) {
-        const int lineNo = static_cast<int>(l + 1);
-        const std::vector<std::string> f = SplitFields(lines[l], sep);
+    int64_t points = 0;
+    for (bool have = more; have; have = lines.Next(line)) {
+        const int lineNo = lines.LineNo();
+        const std::vector<std::string> f = SplitFields(line, sep);
         if (f.size() > head.size())
             return TextFault(lineNo,
                              "expected at most " + std::to_string(head.size()) + " columns");
@@ -160,7 +170,9 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes) {
             if (!ReadYField(yText, *x, present, p))
                 return TextFault(lineNo, "expected a number, \"Null\" or \"Empty\" for Y, not \"" +
                                              TrimText(yText) + "\"");
-            if (present) out.Channels[c].push_back(p);
+            if (!present) continue;
+            if (++points > maxPoints) return TextFault(lineNo, TooManyPointsText(maxPoints));
+            out.Channels[c].push_back(p);
         }
     }
     return out;
@@ -245,7 +257,7 @@ bool IsCompactIntervalFile(std::span<const uint8_t> bytes) {
     return bytes.size() == n || bytes[n] == '\r' || bytes[n] == '\n';
 }
 
-TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes) {
+TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
     TiDataFileContents out;
     auto fault = [&](int64_t offset, const std::string& what) {
         out.Channels.clear();
@@ -289,6 +301,7 @@ TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes) {
         pos += 4;
         return true;
     };
+    int64_t points = 0;
     for (int row = 0;; ++row) {
         for (int c = 0; c < count; ++c) {
             const size_t at = pos;
@@ -304,8 +317,10 @@ TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes) {
             if (row == 0) x0[ci] = x;
             if (row == 1) step[ci] = x - x0[ci];
             if (row >= 2) x = x0[ci] + double(row) * step[ci];
-            if (std::fabs(x) < kLargestCompactValue && std::fabs(y) < kLargestCompactValue)
+            if (std::fabs(x) < kLargestCompactValue && std::fabs(y) < kLargestCompactValue) {
+                if (++points > maxPoints) return fault(int64_t(at), TooManyPointsText(maxPoints));
                 out.Channels[ci].push_back({x, y, ipdpsValid});
+            }
         }
     }
 }
@@ -322,18 +337,22 @@ std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char sepa
     return JoinTextLines(lines);
 }
 
-TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes) {
-    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
+TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+    const std::string text = DecodeFileText(bytes);
+    TTextLineReader lines(text);
     TiDataFileContents out;
     out.Channels.resize(1);
-    if (lines.empty()) return out;
-    const char sep = lines[0].find('\t') != std::string::npos ? '\t' : ',';
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const int lineNo = static_cast<int>(l + 1);
-        const size_t at = lines[l].find(sep);
-        const std::string xText = at == std::string::npos ? "" : TrimText(lines[l].substr(0, at));
+    std::string line;
+    char sep = ',';
+    while (lines.Next(line)) {
+        const int lineNo = lines.LineNo();
+        if (lineNo == 1) sep = line.find('\t') != std::string::npos ? '\t' : ',';
+        const size_t at = line.find(sep);
+        const std::string xText = at == std::string::npos ? "" : TrimText(line.substr(0, at));
         if (xText.empty()) continue;
-        const std::string yText = TrimText(lines[l].substr(at + 1));
+        if (int64_t(out.Channels[0].size()) >= maxPoints)
+            return TextFault(lineNo, TooManyPointsText(maxPoints));
+        const std::string yText = TrimText(line.substr(at + 1));
         const auto x = ReadFileFloat(xText);
         if (!x) return TextFault(lineNo, "expected a number for X, not \"" + xText + "\"");
         if (SameText(yText, "Null")) {

@@ -29,6 +29,12 @@ struct TiDataFileContents {
 
 // The most channels a Compact Interval file may announce.
 constexpr int kMaxCompactIntervalChannels = 10000;
+// The most points a data file may bring, all its channels together: a plot's buffer budget in
+// the standard store. Each parser stops at the first point past its maxPoints, so a file of
+// tiny rows costs no more than the points it may bring.
+constexpr int64_t kMaxFilePoints = kMaxPlotBufferBytes / 24;
+// The fault of a file with more than maxPoints points, naming the limit.
+std::string TooManyPointsText(int64_t maxPoints);
 
 // The header's title text: separators, tabs, line breaks and the column markers it must not
 // hold are replaced, so the header always splits into the columns written.
@@ -42,7 +48,8 @@ std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
 // column and "(Y)" columns after it is the shared-X log, "(X)"/"(Y)" pairs the table. The
 // separator is the tab when the header holds one, else the comma. Gives as many channels as
 // the header names.
-TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes);
+TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes,
+                                     int64_t maxPoints = kMaxFilePoints);
 
 // The shared-X log's header and one row; a Null point is "Null", an Empty one "Empty".
 std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator);
@@ -64,7 +71,8 @@ std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>&
 // The count must be 1 to kMaxCompactIntervalChannels; reading stops at the end marker or at
 // the end of the file after a whole row; a cut row is "Invalid Data". Rows after the second
 // take X from the first two rows' interval.
-TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes);
+TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes,
+                                            int64_t maxPoints = kMaxFilePoints);
 bool IsCompactIntervalFile(std::span<const uint8_t> bytes);
 
 // A channel's data file: "X<sep>Y" per point, "Null" for a gap, Empty points left out.
@@ -72,4 +80,5 @@ std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char sepa
 std::string ChannelDataLine(const TiFilePoint& point, char separator);
 // The separator is the tab when the first line holds one, else the comma; lines with an empty
 // X are skipped; "Null" in any case is a gap.
-TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes);
+TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes,
+                                        int64_t maxPoints = kMaxFilePoints);

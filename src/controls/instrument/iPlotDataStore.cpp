@@ -1,6 +1,7 @@
 #include "controls/instrument/iPlotDataStore.h"
 
 #include <climits>
+#include <string>
 
 #include "controls/instrument/iTypes.h"
 
@@ -289,6 +290,26 @@ int TiPlotDataFullList::Add(double x, double y, bool isNull, bool empty) {
     r.Style = Stored();
     r.Style.MarkerCharacter = 0;
     return Put(r);
+}
+
+int PlotPointBytes(int dataStyle) {
+    // As each store counts its own points (MemoryUsed).
+    switch (dataStyle) {
+        case ipdsCompact:
+            return 8;
+        case ipdsCompactInterval:
+            return 4;
+        case ipdsFullFeature:
+            return 144;
+        case ipdsStandard:
+        default:
+            return 24;
+    }
+}
+
+std::string PlotBufferFault(const std::string& what, int64_t bytes) {
+    return what + " would take " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kMaxPlotBufferBytes >> 20) + " MB a plot's buffers may take";
 }
 
 std::unique_ptr<TiPlotDataCustomList> NewPlotDataList(TiPlotDataStyle style) {

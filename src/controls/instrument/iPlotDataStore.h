@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Graphics.h"
@@ -63,6 +64,15 @@ struct TiPlotPointStyle {
 // The most points a ring buffer or a data log buffer read from a settings file may hold: some
 // hundred megabytes, where the store's own limit would take gigabytes.
 inline constexpr int kMaxBufferedPoints = 1 << 22;
+// What all the channels of a plot may take for the ring buffers its settings files give them and
+// the points its data files bring, together: a file of a few hundred bytes must not be able to
+// ask for gigabytes. A day of a log sampled each second is 86,400 points a channel, 2 MB in the
+// standard store, so sixteen such channels fit.
+inline constexpr int64_t kMaxPlotBufferBytes = int64_t(32) << 20;
+// Bytes a point takes in a store of the style.
+int PlotPointBytes(int dataStyle);
+// "<what> would take <n> bytes, more than the 32 MB a plot's buffers may take".
+std::string PlotBufferFault(const std::string& what, int64_t bytes);
 
 // One point as a trace reads it.
 struct TiPlotXYPoint {

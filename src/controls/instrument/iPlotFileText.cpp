@@ -26,20 +26,25 @@ std::string DecodeFileText(std::span<const uint8_t> bytes) {
     return out;
 }
 
+bool TTextLineReader::Next(std::string& line) {
+    if (pos_ >= text_.size()) return false;
+    const size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) {
+        line.assign(text_, pos_, std::string::npos);
+        pos_ = text_.size();
+    } else {
+        line.assign(text_, pos_, end - pos_);
+        pos_ = end + 1;
+        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    }
+    ++lineNo_;
+    return true;
+}
+
 std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
+    TTextLineReader reader(text);
+    for (std::string line; reader.Next(line);) lines.push_back(line);
     return lines;
 }
 
@@ -68,8 +73,11 @@ std::string FileFault(const std::string& fileName, int line, const std::string& 
     return fileName + ": line " + std::to_string(line) + ": " + what;
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
-    auto bytes = ReadAllBytes(fileName);
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName, size_t maxBytes) {
+    TFileFault fault = TFileFault::None;
+    auto bytes = ReadAllBytes(fileName, maxBytes, &fault);
+    if (fault == TFileFault::TooLong)
+        throw EiError(FileFault(fileName, 0, FileTooLongText(maxBytes)));
     if (!bytes) throw EiError(FileFault(fileName, 0, "cannot be read"));
     return std::move(*bytes);
 }

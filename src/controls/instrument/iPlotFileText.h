@@ -10,11 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Files.h"
+
 // The file's text as UTF-8: a UTF-8 byte-order mark is dropped, and a file that is not valid
 // UTF-8 is taken as the system code page.
 std::string DecodeFileText(std::span<const uint8_t> bytes);
 // Lines ended by CR LF, LF or CR; a last line without an end counts, an empty tail does not.
 std::vector<std::string> SplitTextLines(const std::string& text);
+// The same lines one at a time, for files of many short lines: a list of them all would take
+// some thirty bytes a line beside the text.
+class TTextLineReader {
+  public:
+    explicit TTextLineReader(const std::string& text) : text_(text) {}
+    // The next line and its 1-based number; false after the last.
+    bool Next(std::string& line);
+    int LineNo() const { return lineNo_; }
+
+  private:
+    const std::string& text_;
+    size_t pos_ = 0;
+    int lineNo_ = 0;
+};
 // Lines joined, each ended by CR LF.
 std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines);
 
@@ -25,8 +41,9 @@ std::optional<double> ReadFileFloat(const std::string& text);
 
 // "<file>: line <n>: <what>" (or without the line when line is 0).
 std::string FileFault(const std::string& fileName, int line, const std::string& what);
-// The file's bytes, or raises EiError naming the file.
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+// The file's bytes, or raises EiError naming the file (and the limit, for a longer one).
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName,
+                                   size_t maxBytes = kMaxReadFileBytes);
 // Written to a temporary file renamed over the target; raises EiError naming the file.
 void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
 // The same, the error's text behind errorPrefix ("Error Saving Properties - ").

@@ -7,19 +7,19 @@
 
 TiPropertyFileContents ParsePropertyFile(std::span<const uint8_t> bytes) {
     TiPropertyFileContents out;
-    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i + 1);
-        if (TrimText(lines[i]).empty()) continue;
-        const size_t eq = lines[i].find('=');
+    const std::string text = DecodeFileText(bytes);
+    TTextLineReader lines(text);
+    for (std::string l; lines.Next(l);) {
+        const int lineNo = lines.LineNo();
+        if (TrimText(l).empty()) continue;
+        const size_t eq = l.find('=');
         if (eq == std::string::npos) {
             out.Lines.clear();
             out.Error = "expected \"Name = value\"";
             out.ErrorLine = lineNo;
             return out;
         }
-        TiPropertyLine line{lineNo, TrimText(lines[i].substr(0, eq)),
-                            TrimText(lines[i].substr(eq + 1))};
+        TiPropertyLine line{lineNo, TrimText(l.substr(0, eq)), TrimText(l.substr(eq + 1))};
         if (SameText(line.Name, "File Type") && out.FileType.empty() && !line.Value.empty())
             out.FileType = line.Value;
         else

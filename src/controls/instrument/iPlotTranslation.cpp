@@ -111,7 +111,8 @@ void TiPlotTranslationManager::SaveToFile(const std::string& fileName) const {
 
 void TiPlotTranslationManager::LoadFromFile(const std::string& fileName) {
     try {
-        const TiTranslationFileContents file = ParseTranslationFile(ReadFileBytes(fileName));
+        const TiTranslationFileContents file =
+            ParseTranslationFile(ReadFileBytes(fileName, kMaxSettingsFileBytes));
         if (!file.Error.empty()) throw EiError(FileFault(fileName, file.ErrorLine, file.Error));
         SetPairs(file.Pairs);
     } catch (const std::exception& e) {

@@ -249,6 +249,7 @@ void CheckPropertyText(TPropObject object, const std::string& name, const std::s
 }
 
 void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::string& fileName) {
+    TLoadedArea area(object);
     for (int i = 0; i < lines.Count(); ++i) {
         std::string name, value;
         SplitAtSeparator(lines.Get(i), "=", name, value);
@@ -257,6 +258,88 @@ void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::st
         } catch (const std::exception& e) {
             throw EConvertError(fileName + ", line " + std::to_string(i + 1) + ": " + e.what());
         }
+        area.Note(name, value);
+    }
+    try {
+        area.Check();
+    } catch (const std::exception& e) {
+        throw EConvertError(fileName + ": " + e.what());
+    }
+}
+
+namespace {
+
+// 0 for Width, 1 for Height, -1 for any other name.
+int SideOf(const std::string& name) {
+    if (SameText(name, "Width")) return 0;
+    if (SameText(name, "Height")) return 1;
+    return -1;
+}
+
+// The current value of the other side of a sized object, when it has one to read.
+std::optional<int64_t> OtherSide(TPropObject object, int side) {
+    if (!object) return std::nullopt;
+    const TPropInfo* p = object.Info->Find(side == 0 ? "Height" : "Width");
+    if (!p || !IsOrdinal(p->Kind) || !p->GetOrd) return std::nullopt;
+    return p->GetOrd(object.Instance);
+}
+
+// Before a side is set one line at a time: the size it makes with the side already there.
+void CheckSideAgainstOther(TPropObject object, const std::string& leaf, int64_t value) {
+    const int side = SideOf(leaf);
+    if (side < 0) return;
+    if (const auto other = OtherSide(object, side))
+        side == 0 ? CheckControlArea(value, *other) : CheckControlArea(*other, value);
+}
+
+std::string Grouped(int64_t v) {
+    std::string digits = std::to_string(v), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+void CheckControlArea(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width * height <= kMaxControlArea) return;
+    throw EConvertError("a size of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " makes " + Grouped(width * height) + " pixels, more than the " +
+                        Grouped(kMaxControlArea) + " a control may have");
+}
+
+void TLoadedArea::Note(const std::string& name, const std::string& value) {
+    const size_t dot = name.rfind('.');
+    const std::string path = dot == std::string::npos ? std::string() : name.substr(0, dot);
+    const int side = SideOf(dot == std::string::npos ? name : name.substr(dot + 1));
+    if (side < 0) return;
+    int64_t v = 0;
+    try {
+        v = StrToInt(value);
+    } catch (const std::exception&) {
+        return;
+    }
+    auto it = std::find_if(sizes_.begin(), sizes_.end(),
+                           [&](const TSides& s) { return SameText(s.Path, path); });
+    if (it == sizes_.end()) it = sizes_.insert(sizes_.end(), TSides{path, {}, {}});
+    (side == 0 ? it->Width : it->Height) = v;
+}
+
+void TLoadedArea::Check() const {
+    for (const TSides& s : sizes_) {
+        TPropObject object = object_;
+        // The sized object, reached as the file's dotted names reach it.
+        std::string rest = s.Path;
+        while (object && !rest.empty()) {
+            const size_t dot = rest.find('.');
+            object = GetObjectProperty(object, rest.substr(0, dot));
+            rest = dot == std::string::npos ? std::string() : rest.substr(dot + 1);
+        }
+        const std::optional<int64_t> w = s.Width ? s.Width : OtherSide(object, 1);
+        const std::optional<int64_t> h = s.Height ? s.Height : OtherSide(object, 0);
+        if (w && h) CheckControlArea(*w, *h);
     }
 }
 
@@ -267,6 +350,7 @@ void ReadPropertyFromText(TPropObject object, const std::string& name, const std
     if (IsOrdinal(p->Kind) && p->SetOrd) {
         const int64_t v = StrToInt(value);
         CheckOrdValue(*p, v);
+        CheckSideAgainstOther(object, p->Name, v);
         p->SetOrd(object.Instance, v);
     } else if (p->Kind == TPropKind::Float && p->SetFloat) {
         // Whatever separator the writing machine used, "." and "," both read as the point;
@@ -341,7 +425,10 @@ void OPCPropertyValue(TPropObject object, const std::string& prefix, const std::
             }
             const int64_t v = StrToInt(text);
             CheckOrdValue(p, v);
-            if (apply) p.SetOrd(object.Instance, v);
+            if (apply) {
+                CheckSideAgainstOther(object, p.Name, v);
+                p.SetOrd(object.Instance, v);
+            }
         } else if (p.Kind == TPropKind::Float && p.SetFloat) {
             const double v = StrToFloat(value);
             if (apply) p.SetFloat(object.Instance, v);

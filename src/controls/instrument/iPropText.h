@@ -7,7 +7,10 @@
 // with "." (either "." or "," is read back), strings with CR and LF written as #13 and #10.
 // Lines are never cut, however long.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "controls/instrument/iTypes.h"
 #include "platform/ui/Classes.h"
@@ -42,8 +45,33 @@ void ReadPropertiesFromList(TPersistent* instance, const std::string& prefix, TS
 // that does not convert, a number out of the property's range). Names that reach no property
 // pass, as the reader passes over them.
 void CheckPropertyText(TPropObject object, const std::string& name, const std::string& value);
-// The same for every "Name = value" line, the error naming fileName and the line.
+// The same for every "Name = value" line, the error naming fileName and the line; and the size
+// the lines leave the object with, as TLoadedArea checks it.
 void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::string& fileName);
+
+// The sizes a file gives an object and its sub-objects, gathered line by line: a width and a
+// height each within their range can still make more than kMaxControlArea pixels, and which
+// they make is known only once the file has said all it says (a side it leaves out keeps the
+// object's own value).
+class TLoadedArea {
+  public:
+    explicit TLoadedArea(TPropObject object) : object_(object) {}
+    // Notes the value of a (dotted) property name; any name but a Width or a Height passes,
+    // as does a value that is no number (the line's own check refuses that).
+    void Note(const std::string& name, const std::string& value);
+    // Raises EConvertError naming the size and the limit when one is too large.
+    void Check() const;
+
+  private:
+    struct TSides {
+        std::string Path;  // the sized object's dotted path as the file wrote it, "" for itself
+        std::optional<int64_t> Width, Height;
+    };
+    TPropObject object_;
+    std::vector<TSides> sizes_;
+};
+// Raises EConvertError when width x height is more than kMaxControlArea pixels.
+void CheckControlArea(int64_t width, int64_t height);
 void ReadPropertyFromText(TPropObject object, const std::string& name, const std::string& value,
                           const std::string& decimalSeparator);
 void ReadPropertyFromText(TPersistent* instance, const std::string& name, const std::string& value,

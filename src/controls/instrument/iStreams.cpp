@@ -17,7 +17,10 @@ size_t CharacterCount(const std::string& utf8) {
 }  // namespace
 
 void TiMemoryStream::LoadFromFile(const std::string& path) {
-    auto bytes = ReadAllBytes(path);
+    TFileFault fault = TFileFault::None;
+    auto bytes = ReadAllBytes(path, kMaxSettingsFileBytes, &fault);
+    if (fault == TFileFault::TooLong)
+        throw EiError(path + " " + FileTooLongText(kMaxSettingsFileBytes));
     if (!bytes) throw EiError("Could not load file " + path);
     bytes_ = std::move(*bytes);
     position_ = 0;

@@ -86,6 +86,13 @@ void TiVCLComponent::ReadSchemes(TiXMLMemoryStream& s, bool user, std::string* f
                 category->AddObject(schemeName, scheme);
             }
             s.GotoElementStart("Properties");
+            // The line where an element ends, the stream now standing just past it.
+            const auto lineHere = [&s] {
+                const auto& bytes = s.Bytes();
+                const auto end = bytes.begin() + std::min<int64_t>(s.Position(), s.Size());
+                return std::to_string(1 + std::count(bytes.begin(), end, '\n'));
+            };
+            TLoadedArea area(PropObjectOf(this));
             for (std::string name = s.PeekNextPiece(); name != "/Properties";
                  name = s.PeekNextPiece()) {
                 const std::string value = s.GetElement(name);
@@ -97,12 +104,16 @@ void TiVCLComponent::ReadSchemes(TiXMLMemoryStream& s, bool user, std::string* f
                 try {
                     CheckSchemeValue(PropObjectOf(this), "", AnsiToUtf8(value), AnsiToUtf8(name));
                 } catch (const std::exception& e) {
-                    const auto& bytes = s.Bytes();
-                    // The line where the element ends, the stream now standing just past it.
-                    const auto end = bytes.begin() + std::min<int64_t>(s.Position(), s.Size());
-                    *fault = "Error Loading Scheme. Line " +
-                             std::to_string(1 + std::count(bytes.begin(), end, '\n')) + ": " +
-                             e.what();
+                    *fault = "Error Loading Scheme. Line " + lineHere() + ": " + e.what();
+                    return;
+                }
+                area.Note(AnsiToUtf8(name), AnsiToUtf8(value));
+            }
+            if (!apply) {
+                try {
+                    area.Check();
+                } catch (const std::exception& e) {
+                    *fault = "Error Loading Scheme. Line " + lineHere() + ": " + e.what();
                     return;
                 }
             }

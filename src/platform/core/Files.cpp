@@ -10,7 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 
-std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, size_t maxBytes) {
+namespace {
+
+// At most maxBytes of the file; with refuseOver, a file whose length is already past
+// refuseOver is refused before anything is read.
+std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, size_t maxBytes,
+                                             size_t refuseOver, TFileFault& fault) {
+    fault = TFileFault::Unreadable;
     // O_NONBLOCK lets a FIFO open without a writer so that its kind can be seen and refused; it
     // changes nothing for a regular file.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -20,7 +26,16 @@ std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, size_t
         ::close(fd);
         return std::nullopt;
     }
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > refuseOver) {
+        ::close(fd);
+        fault = TFileFault::TooLong;
+        return std::nullopt;
+    }
     std::vector<uint8_t> out;
+    // The length known, the bytes land in one block; a file that grows meanwhile still stops
+    // at maxBytes.
+    out.reserve(
+        static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), maxBytes)));
     uint8_t buf[65536];
     while (out.size() < maxBytes) {
         ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));
@@ -33,15 +48,40 @@ std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, size_t
         out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
+    fault = TFileFault::None;
     return out;
 }
 
-std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t maxBytes) {
-    // One byte past the limit tells a file that fits from one that does not.
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, size_t maxBytes) {
+    TFileFault fault;
+    return ReadHead(path, maxBytes, SIZE_MAX, fault);
+}
+
+std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t maxBytes,
+                                                 TFileFault* fault) {
+    // One byte past the limit tells a file that fits from one that grew past it while read.
     const size_t head = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
-    auto bytes = ReadFileHead(path, head);
-    if (!bytes || bytes->size() > maxBytes) return std::nullopt;
+    TFileFault why;
+    auto bytes = ReadHead(path, head, maxBytes, why);
+    if (bytes && bytes->size() > maxBytes) {
+        bytes.reset();
+        why = TFileFault::TooLong;
+    }
+    if (fault) *fault = why;
     return bytes;
+}
+
+std::string FileTooLongText(size_t maxBytes) {
+    std::string size;
+    if (maxBytes >= (size_t(1) << 20) && maxBytes % (size_t(1) << 20) == 0)
+        size = std::to_string(maxBytes >> 20) + " MB";
+    else if (maxBytes >= 1024 && maxBytes % 1024 == 0)
+        size = std::to_string(maxBytes >> 10) + " kB";
+    else
+        size = std::to_string(maxBytes) + " bytes";
+    return "is longer than " + size + ", the most a file may hold";
 }
 
 namespace {

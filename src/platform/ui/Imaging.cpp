@@ -174,8 +174,9 @@ void MakeMonochrome(QImage& img) {
 }
 
 // Files, or pictures compiled into the program (":/..." names).
-std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& path) {
-    if (path.rfind(":/", 0) != 0) return ReadAllBytes(path);
+std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& path,
+                                                    TFileFault* fault = nullptr) {
+    if (path.rfind(":/", 0) != 0) return ReadAllBytes(path, kMaxReadFileBytes, fault);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray data = file.readAll();
@@ -199,7 +200,10 @@ void TGraphic::SaveToStream(std::ostream& out) const {
 }
 
 void TGraphic::LoadFromFile(const std::string& path) {
-    auto bytes = ReadPictureFile(path);
+    TFileFault fault = TFileFault::None;
+    auto bytes = ReadPictureFile(path, &fault);
+    if (fault == TFileFault::TooLong)
+        throw EInvalidGraphic("\"" + path + "\" " + FileTooLongText());
     if (!bytes) throw EInvalidGraphic("Cannot open file \"" + path + "\"");
     LoadFromBytes(*bytes);
 }

@@ -57,6 +57,10 @@ enum class TPropKind {
 // bitmaps a control keeps at its own size fit in memory. Integer properties named as positions
 // and sizes take this range by their name alone, whichever class declares them.
 inline constexpr int64_t kMaxControlExtent = 8192;
+// Two sides each within reach can still make a bitmap no screen needs: a width and a height read
+// from a file make at most this many pixels (a 5K screen, 5120 x 2880, makes 14.7 million), so a
+// control's own bitmap stays within 64 MB.
+inline constexpr int64_t kMaxControlArea = int64_t(4096) * 4096;
 // Whether an integer property of this name is a position or size of a control.
 bool IsExtentName(const std::string& name);
 

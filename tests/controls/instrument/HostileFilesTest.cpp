@@ -5,18 +5,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "InstrumentFixture.h"
 #include "controls/instrument/iClasses.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iPlotComponent.h"
+#include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/core/Files.h"
+#include "platform/ui/Imaging.h"
 
 namespace {
 
@@ -134,6 +139,263 @@ TEST_F(HostileFiles, EveryLoaderRefusesAFifoAFolderAndADeviceAtOnce) {
     EXPECT_EQ(Snapshot(led), ledBefore);
     EXPECT_EQ(plot.PlotConfigBytes(), plotBefore);
     EXPECT_EQ(plot.GetChannel(0)->Count(), 1);
+}
+
+// The budgets of a load: the bytes a file may hold, the pixels a size read from a file may
+// make, and what a plot's buffers may take. For each loader the largest file a budget allows
+// loads (or is refused for another reason), and one just past it is refused at once with the
+// limit named.
+
+// A file of the given length, its bytes never written (a hole reads as zeros).
+bool MakeFileOfLength(const std::string& path, size_t length) {
+    if (!WriteAllText(path, "")) return false;
+    return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
+}
+
+TEST_F(HostileFiles, EachLoaderTakesTheLongestFileItsLimitAllowsAndRefusesOneByteMore) {
+    QTemporaryDir dir;
+    TiLedRectangle led(nullptr);
+    TiXYPlot plot(nullptr);
+    TiXYPlotChannel& channel = *plot.GetChannel(plot.AddChannel());
+    TBitmap picture;
+    struct Loader {
+        const char* what;
+        size_t limit;
+        std::function<void(const std::string&)> load;
+    } const kLoaders[] = {
+        {"control properties", kMaxSettingsFileBytes,
+         [&](const std::string& p) { led.LoadPropertiesFromFile(p); }},
+        {"scheme stream", kMaxSettingsFileBytes,
+         [&](const std::string& p) { TiXMLMemoryStream().LoadFromFile(p); }},
+        {"plot properties", kMaxSettingsFileBytes,
+         [&](const std::string& p) { plot.LoadPropertiesFromFile(p); }},
+        {"annotations", kMaxSettingsFileBytes,
+         [&](const std::string& p) { plot.LoadAnnotationsFromFile(p); }},
+        {"translations", kMaxSettingsFileBytes,
+         [&](const std::string& p) { plot.LoadTranslationsFromFile(p); }},
+        {"channel properties", kMaxSettingsFileBytes,
+         [&](const std::string& p) { channel.LoadPropertiesFromFile(p); }},
+        {"plot data", kMaxReadFileBytes, [&](const std::string& p) { plot.LoadDataFromFile(p); }},
+        {"channel data", kMaxReadFileBytes,
+         [&](const std::string& p) { channel.LoadDataFromFile(p, true); }},
+        {"picture", kMaxReadFileBytes, [&](const std::string& p) { picture.LoadFromFile(p); }},
+    };
+    EXPECT_EQ(FileTooLongText(kMaxSettingsFileBytes),
+              "is longer than 4 MB, the most a file may hold");
+    EXPECT_EQ(FileTooLongText(kMaxReadFileBytes), "is longer than 16 MB, the most a file may hold");
+    for (const Loader& l : kLoaders) {
+        SCOPED_TRACE(l.what);
+        const std::string path = dir.filePath(l.what).toStdString();
+        ASSERT_TRUE(MakeFileOfLength(path, l.limit));
+        const std::string atLimit = ErrorOf([&] { l.load(path); });
+        EXPECT_EQ(atLimit.find("is longer than"), std::string::npos) << atLimit;
+        ASSERT_TRUE(MakeFileOfLength(path, l.limit + 1));
+        const std::string past = ErrorOf([&] { l.load(path); });
+        EXPECT_NE(past.find(path), std::string::npos) << past;
+        EXPECT_NE(past.find(FileTooLongText(l.limit)), std::string::npos) << past;
+    }
+    EXPECT_EQ(channel.Count(), 0);
+}
+
+TEST_F(HostileFiles, ASizeReadFromAFileMakesNoMorePixelsThanTheAreaAllows) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("sized").toStdString();
+    const std::string tooLarge =
+        "makes 16,781,312 pixels, more than the 16,777,216 a control may have";
+    enum TLoader { PropertyText, Scheme, PlotConfig };
+    struct Case {
+        const char* what;
+        TLoader loader;
+        const char* lines;  // "Name = value" lines; a scheme takes them as elements
+        const char* error;  // "" when the file loads
+        int width, height;  // the size it leaves
+        int startWidth = 40, startHeight = 30;
+    } const kCases[] = {
+        {"the largest area", PropertyText, "Width = 4096\nHeight = 4096", "", 4096, 4096},
+        {"one row past it", PropertyText, "Width = 4096\nHeight = 4097", tooLarge.c_str(), 40, 30},
+        {"a side the file leaves out keeps the control's own", PropertyText,
+         "Width = 4096\nHeight = 4096\nWidth = 40", "", 40, 4096},
+        {"the size the lines end with counts", PropertyText,
+         "Height = 8192\nWidth = 2048\nHeight = 100\nWidth = 8192\nHeight = 2048", "", 8192, 2048},
+        {"each side within reach, the pair too large", PropertyText, "Width = 8192\nHeight = 8192",
+         "makes 67,108,864 pixels", 40, 30},
+        {"scheme: the largest area", Scheme, "Width = 4096\nHeight = 4096", "", 40, 30},
+        {"scheme: one row past it", Scheme, "Width = 4096\nHeight = 4097", tooLarge.c_str(), 40,
+         30},
+        {"one side with the control's own", PropertyText, "Height = 4097", tooLarge.c_str(), 4096,
+         30, 4096, 30},
+        {"scheme: one side with the control's own", Scheme, "Height = 4097", tooLarge.c_str(), 4096,
+         30, 4096, 30},
+        {"plot: the largest area", PlotConfig, "Width = 4096\nHeight = 4096", "", 4096, 4096},
+        {"plot: one row past it", PlotConfig, "Width = 4096\nHeight = 4097", tooLarge.c_str(), 40,
+         30},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const char* at = c.lines; *at;) {
+            const char* end = std::strchr(at, '\n');
+            const std::string line = end ? std::string(at, end) : std::string(at);
+            const size_t eq = line.find(" = ");
+            pairs.emplace_back(line.substr(0, eq), line.substr(eq + 3));
+            at = end ? end + 1 : at + line.size();
+        }
+        std::string error;
+        int width = 0, height = 0;
+        if (c.loader == PlotConfig) {
+            TiXYPlot plot(nullptr);
+            plot.SetBounds(0, 0, c.startWidth, c.startHeight);
+            std::string text = "File Type = Plot Config\r\n";
+            for (const auto& [name, value] : pairs) text += name + " = " + value + "\r\n";
+            ASSERT_TRUE(WriteAllText(path, text));
+            error = ErrorOf([&] { plot.LoadPropertiesFromFile(path); });
+            width = plot.Width();
+            height = plot.Height();
+        } else if (c.loader == PropertyText) {
+            auto* led = Add<TiLedRectangle>(0, 0, c.startWidth, c.startHeight);
+            std::string text = "File Type = TiLedRectangle\r\n";
+            for (const auto& [name, value] : pairs) text += name + " = " + value + "\r\n";
+            ASSERT_TRUE(WriteAllText(path, text));
+            error = ErrorOf([&] { led->LoadPropertiesFromFile(path); });
+            width = led->Width();
+            height = led->Height();
+        } else {
+            TiLedRectangle led(nullptr);
+            led.SetBounds(0, 0, c.startWidth, c.startHeight);
+            std::string text =
+                "<SchemeTypes>\r\n<SchemeType>\r\n<Name>Sizes</Name>\r\n<Scheme>\r\n"
+                "<Name>Big</Name>\r\n<Properties>\r\n";
+            for (const auto& [name, value] : pairs)
+                text += "<" + name + ">" + value + "</" + name + ">\r\n";
+            text += "</Properties>\r\n</Scheme>\r\n</SchemeType>\r\n</SchemeTypes>\r\n";
+            TiXMLMemoryStream s(std::vector<uint8_t>(text.begin(), text.end()));
+            error = ErrorOf([&] { led.LoadSchemesFromStream(s, false); });
+            EXPECT_EQ(led.GetThemeCategoryCount(), error.empty() ? 1 : 0);
+            width = led.Width();
+            height = led.Height();
+        }
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("plot").toStdString();
+    // 1,398,101 points of the standard store's 24 bytes fill the 32 MB all but 8 bytes.
+    constexpr int kMost = int(kMaxPlotBufferBytes / 24);
+    ASSERT_EQ(kMost, 1398101);
+    const std::string overBudget = "more than the 32 MB a plot's buffers may take";
+    auto ringsFile = [](int first, int second) {
+        return "File Type = Plot Config\r\nChannelCount = 2\r\nChannel0.RingBufferSize = " +
+               std::to_string(first) + "\r\nChannel1.RingBufferSize = " + std::to_string(second) +
+               "\r\n";
+    };
+    // Points of one channel as a Compact Interval file: X on the first two rows only.
+    auto compactFile = [](int points) {
+        std::vector<uint8_t> out;
+        const std::string head = "Compact Interval\r\n1\r\n";
+        out.assign(head.begin(), head.end());
+        auto single = [&](float v) {
+            uint8_t b[4];
+            std::memcpy(b, &v, 4);
+            out.insert(out.end(), b, b + 4);
+        };
+        for (int i = 0; i < points; ++i) {
+            if (i < 2) single(float(i));
+            single(float(i % 7));
+        }
+        single(2e38f);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(TiXYPlot&)> load;  // the load's error, "" when it loaded
+        const char* error;
+        int64_t points;  // the plot's points or ring places after the load
+    } const kCases[] = {
+        {"settings: two rings filling the budget",
+         [&](TiXYPlot& p) {
+             WriteAllText(path, ringsFile(kMost / 2, kMost - kMost / 2));
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
+         },
+         "", kMost},
+        {"settings: two rings one point past it, each within its own range",
+         [&](TiXYPlot& p) {
+             WriteAllText(path, ringsFile(kMost / 2, kMost - kMost / 2 + 1));
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
+         },
+         "the channels' ring buffers would take 33554448 bytes", 0},
+        {"channel settings: a ring beside another channel's, filling the budget",
+         [&](TiXYPlot& p) {
+             p.GetChannel(0)->SetRingBufferSize(kMost - 1000);
+             WriteAllText(path,
+                          "File Type = Plot Channel Config\r\nChannel.RingBufferSize = 1000\r\n");
+             return ErrorOf([&] { p.GetChannel(1)->LoadPropertiesFromFile(path); });
+         },
+         "", kMost},
+        {"channel settings: one place past it",
+         [&](TiXYPlot& p) {
+             p.GetChannel(0)->SetRingBufferSize(kMost - 1000);
+             WriteAllText(path,
+                          "File Type = Plot Channel Config\r\nChannel.RingBufferSize = 1001\r\n");
+             return ErrorOf([&] { p.GetChannel(1)->LoadPropertiesFromFile(path); });
+         },
+         overBudget.c_str(), kMost - 1000},
+        {"data: the most points a file may bring",
+         [&](TiXYPlot& p) {
+             WriteAllBytes(path, compactFile(kMost));
+             return ErrorOf([&] { p.LoadDataFromFile(path); });
+         },
+         "", kMost},
+        {"data: one point more",
+         [&](TiXYPlot& p) {
+             WriteAllBytes(path, compactFile(kMost + 1));
+             return ErrorOf([&] { p.LoadDataFromFile(path); });
+         },
+         "holds more than 1398101 points", 0},
+        {"channel data: points filling what the other channel leaves",
+         [&](TiXYPlot& p) {
+             p.GetChannel(0)->SetRingBufferSize(kMost - 10);
+             WriteAllText(path,
+                          "0,1\r\n1,2\r\n2,3\r\n3,4\r\n4,5\r\n5,6\r\n6,7\r\n"
+                          "7,8\r\n8,9\r\n9,0\r\n");
+             return ErrorOf([&] { p.GetChannel(1)->LoadDataFromFile(path, true); });
+         },
+         "", kMost},
+        {"channel data: one point more",
+         [&](TiXYPlot& p) {
+             p.GetChannel(0)->SetRingBufferSize(kMost - 10);
+             WriteAllText(path,
+                          "0,1\r\n1,2\r\n2,3\r\n3,4\r\n4,5\r\n5,6\r\n6,7\r\n"
+                          "7,8\r\n8,9\r\n9,0\r\n10,1\r\n");
+             return ErrorOf([&] { p.GetChannel(1)->LoadDataFromFile(path, true); });
+         },
+         overBudget.c_str(), kMost - 10},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TiXYPlot plot(nullptr);
+        plot.AddChannel();
+        plot.AddChannel();
+        const std::string error = c.load(plot);
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+        }
+        int64_t held = 0;
+        for (int i = 0; i < plot.ChannelCount(); ++i)
+            held += std::max<int64_t>(plot.GetChannel(i)->RingBufferSize(),
+                                      plot.GetChannel(i)->Count());
+        EXPECT_EQ(held, c.points);
+    }
 }
 
 }  // namespace
