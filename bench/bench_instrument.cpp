@@ -1,9 +1,12 @@
 // The compressor LEDs' work: a buffered paint of a 30 x 12 LED (each level reply may switch
-// four of them, every 300 ms), and a property-text round trip of one LED.
+// four of them, every 300 ms), and a property-text round trip of one LED. And the worst a
+// property text may ask within its limits: a hundred size changes of an LED as large as the
+// area allows should load within 100 ms (one bitmap, sized when painted, not a hundred).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <string>
 
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iPropText.h"
@@ -45,5 +48,20 @@ void BM_LedPropertyTextRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LedPropertyTextRoundTrip);
+
+void BM_LedHundredSizeChangesAtTheLargestArea(benchmark::State& state) {
+    App();
+    TStringList text;
+    text.Add("Height = 2048");
+    for (int i = 0; i < 100; ++i) text.Add("Width = " + std::to_string(8192 - i % 2));
+    for (auto _ : state) {
+        TiLedRectangle led(nullptr);
+        TStringList lines;
+        lines.Assign(text);
+        ReadPropertiesFromList(&led, "", lines);
+        benchmark::DoNotOptimize(led.Width());
+    }
+}
+BENCHMARK(BM_LedHundredSizeChangesAtTheLargestArea)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The plot's data files: a four-channel file of 100000 points per channel should write and
 // read back within a second either way, so saving a long recording never stalls the editor.
+// A file of the most points a plot's buffers take, and a text file of nothing but line ends as
+// long as a data file may be, should each be read within a second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "controls/instrument/iPlotDataFiles.h"
+#include "platform/core/Files.h"
 
 namespace {
 
@@ -32,6 +35,21 @@ void BM_CompactIntervalWriteAndRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompactIntervalWriteAndRead)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CompactIntervalOfTheMostPoints(benchmark::State& state) {
+    std::vector<TiFileChannel> channels(1);
+    for (int64_t i = 0; i < kMaxFilePoints; ++i) channels[0].push_back({double(i), double(i % 7)});
+    const TiCompactIntervalBytes file = BuildCompactIntervalFile(channels);
+    for (auto _ : state) benchmark::DoNotOptimize(ParseCompactIntervalFile(file.Bytes));
+}
+BENCHMARK(BM_CompactIntervalOfTheMostPoints)->Unit(benchmark::kMillisecond);
+
+void BM_TextDataOfLineEndsOnly(benchmark::State& state) {
+    std::vector<uint8_t> bytes = {'(', 'X', ')', '\t', 'a', '(', 'Y', ')'};
+    bytes.resize(kMaxReadFileBytes, '\n');
+    for (auto _ : state) benchmark::DoNotOptimize(ParseTextDataFile(bytes));
+}
+BENCHMARK(BM_TextDataOfLineEndsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

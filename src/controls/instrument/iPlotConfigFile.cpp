@@ -49,7 +49,8 @@ std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSc
     const TiPropertyFileContents file = ParsePropertyFile(bytes);
     if (!file.Error.empty()) return At(file.ErrorLine, file.Error);
     if (!SameText(file.FileType, "Plot Config")) return "Incompatible Plot Configuration File Type";
-    std::vector<TiPropertyLine> rest;
+    // The lines left after the header, pointed at: a long file is held once, not twice.
+    std::vector<const TiPropertyLine*> rest;
     std::array<bool, ipckKindCount> counted{};
     for (const TiPropertyLine& l : file.Lines) {
         bool header = false;
@@ -80,11 +81,12 @@ std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSc
                 return At(l.Line, l.Name + ": expected a whole number");
             }
         }
-        if (!header) rest.push_back(l);
+        if (!header) rest.push_back(&l);
     }
     for (int k = 0; k < ipckKindCount; ++k)
         out.Groups[k].resize(static_cast<size_t>(out.Counts[k]));
-    for (const TiPropertyLine& l : rest) {
+    for (const TiPropertyLine* line : rest) {
+        const TiPropertyLine& l = *line;
         int kind = 0, index = 0;
         std::string name;
         if (SplitPrefix(l.Name, kind, index, name)) {

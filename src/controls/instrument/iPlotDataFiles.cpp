@@ -136,6 +136,12 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t max
     // A plot without channels writes an empty header and nothing else.
     if (TrimText(first).empty() && !more) return {};
     const char sep = first.find('\t') != std::string::npos ? '\t' : ',';
+    // Counted before the header is split: a line of separators would otherwise make millions
+    // of columns, and channels, from a few megabytes.
+    const size_t columns = size_t(std::count(first.begin(), first.end(), sep)) + 1;
+    if (columns > 2 * size_t(kMaxCompactIntervalChannels))
+        return TextFault(1, "expected at most " + std::to_string(kMaxCompactIntervalChannels) +
+                                " channels in the header");
     const std::vector<std::string> head = SplitFields(first, sep);
     // Pairs first: with untitled channels a paired header also starts with "(X)" alone.
     bool paired = head.size() % 2 == 0;
@@ -153,6 +159,8 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t max
     out.Channels.resize(channels);
     int64_t points = 0;
     for (bool have = more; have; have = lines.Next(line)) {
+        // An empty row holds no point.
+        if (line.empty()) continue;
         const int lineNo = lines.LineNo();
         const std::vector<std::string> f = SplitFields(line, sep);
         if (f.size() > head.size())

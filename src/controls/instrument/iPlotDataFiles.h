@@ -27,7 +27,7 @@ struct TiDataFileContents {
     int64_t Offset = -1;  // byte offset of the fault in a Compact Interval file
 };
 
-// The most channels a Compact Interval file may announce.
+// The most channels a data file may hold: a Compact Interval file's count, a text file's header.
 constexpr int kMaxCompactIntervalChannels = 10000;
 // The most points a data file may bring, all its channels together: a plot's buffer budget in
 // the standard store. Each parser stops at the first point past its maxPoints, so a file of

@@ -1,5 +1,6 @@
 #include "controls/instrument/iPlotFileText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/instrument/iPropText.h"
@@ -9,6 +10,9 @@
 #include "platform/core/Utf8.h"
 
 std::string DecodeFileText(std::span<const uint8_t> bytes) {
+    // Plain ASCII, as every file the plot writes of numbers, is its own UTF-8.
+    if (std::none_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b >= 0x80; }))
+        return std::string(bytes.begin(), bytes.end());
     std::string text(bytes.begin(), bytes.end());
     const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0;
     if (marked) text.erase(0, 3);

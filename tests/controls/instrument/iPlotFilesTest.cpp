@@ -249,6 +249,12 @@ TEST(PlotDataFiles, TextFileHasAHeaderAndARowPerPointIndex) {
 }
 
 TEST(PlotDataFiles, TextParserTellsLayoutsApartByTheHeaderAndNamesBadLines) {
+    // A header of column pairs for n channels.
+    const auto pairs = [](int n) {
+        std::string h;
+        for (int i = 0; i < n; ++i) h += std::string(i ? "\t" : "") + "(X)\t(Y)";
+        return h + "\r\n";
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -268,6 +274,9 @@ TEST(PlotDataFiles, TextParserTellsLayoutsApartByTheHeaderAndNamesBadLines) {
         {"infinite Y", "a(X)\ta(Y)\r\n1\tinf\r\n", {}, 2},
         {"too many columns", "a(X)\ta(Y)\r\n1\t2\t3\r\n", {}, 2},
         {"empty", "", {}, 1},
+        {"the most channels a header may name", pairs(kMaxCompactIntervalChannels),
+         std::vector<TiFileChannel>(kMaxCompactIntervalChannels), 0},
+        {"one channel more", pairs(kMaxCompactIntervalChannels + 1), {}, 1},
     };
     for (const Case& c : kCases) {
         const TiDataFileContents f = ParseTextDataFile(Bytes(c.text));
