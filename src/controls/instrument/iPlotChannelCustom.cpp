@@ -190,6 +190,13 @@ void TiPlotChannelCustom::DeletePoints(int size) {
     DoChange();
 }
 
+void TiPlotChannelCustom::ReservePoints(int64_t more) {
+    if (data_->RingBufferSize() > 0 || more <= 0) return;
+    const int64_t want = int64_t(data_->Count()) + more;
+    if (want > data_->Capacity() && want <= data_->MaxDataPoints())
+        data_->SetCapacity(static_cast<int>(want));
+}
+
 void TiPlotChannelCustom::SetCount(int v) {
     if (v < 0) throw EiError("Count can not be negative");
     // The store keeps a wrapped ring in index order across the resize.

@@ -66,6 +66,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // Drops the newest points beyond v and only reserves room above Count; refuses v < 0.
     void SetCount(int v);
     int Capacity() const { return data_->Capacity(); }
+    // Room for more points in one block, so a file's points do not grow the store step by
+    // step (each step copies all it holds); a ring keeps its size.
+    void ReservePoints(int64_t more);
     int DataPointSize() const { return data_->DataPointSize(); }
     int MaxDataPoints() const { return data_->MaxDataPoints(); }
     int64_t MemoryUsed() const { return data_->MemoryUsed(); }

@@ -96,6 +96,7 @@ void TiPlotChannelCustom::LoadDataFromFile(const std::string& fileName, bool cle
     ApplyDataOrRestore(*this, [&] {
         if (loggingActive_) LogDeactivate();
         if (clearPreviousData) Clear();
+        ReservePoints(int64_t(file.Channels[0].size()));
         for (const TiFilePoint& p : file.Channels[0]) AddStatusPoint(p.X, p.Y, p.Status);
     });
 }

@@ -357,6 +357,7 @@ void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
             ApplyDataOrRestore(*this, [&] {
                 for (size_t c = 0; c < file.Channels.size(); ++c) {
                     TiPlotChannelCustom* ch = GetChannelCustom(static_cast<int>(c));
+                    ch->ReservePoints(int64_t(file.Channels[c].size()));
                     for (const TiFilePoint& p : file.Channels[c]) AddPointAsKind(*ch, p);
                 }
             });
