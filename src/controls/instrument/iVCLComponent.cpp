@@ -46,8 +46,7 @@ void TiVCLComponent::RepaintAll() {
 void TiVCLComponent::SetBounds(int left, int top, int width, int height) {
     if (left == Left() && top == Top() && width == Width() && height == Height()) return;
     TiComponent::SetBounds(left, top, width, height);
-    if (transparentBitmap_ && Width() > 0 && Height() > 0)
-        transparentBitmap_->SetSize(Width(), Height());
+    // The captured background takes the new size at its next capture, which this asks for.
     RequestTransparentCapture();
 }
 
@@ -87,9 +86,7 @@ void TiVCLComponent::SetTransparent(bool value) {
     if (value == transparent_) return;
     transparent_ = value;
     if (value) {
-        if (!transparentBitmap_)
-            transparentBitmap_ =
-                std::make_unique<TBitmap>(std::max(Width(), 1), std::max(Height(), 1));
+        if (!transparentBitmap_) transparentBitmap_ = std::make_unique<TBitmap>();
         RequestTransparentCapture();
     } else {
         transparentBitmap_.reset();
@@ -112,6 +109,9 @@ void TiVCLComponent::RequestTransparentCapture() {
 
 void TiVCLComponent::CaptureTransparentBackground() {
     if (!needsTransparentCapture_ || !transparentBitmap_) return;
+    // Sized here, not on each size change: a file that sets the size line after line costs one
+    // bitmap, of the size it ends with.
+    transparentBitmap_->SetSize(std::max(Width(), 1), std::max(Height(), 1));
     TCanvas* canvas = transparentBitmap_->Canvas();
     if (Parent()) {
         PaintParentSurface(this, canvas);
