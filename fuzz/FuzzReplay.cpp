@@ -7,7 +7,9 @@
 // most 2 s of the process's processor time and 256 MB of memory above what the process held
 // before it (both may be given with those two flags; other flags are passed over). A seed over
 // budget fails the run naming the seed and what it took; one that runs on past fifteen times its
-// time (in the machine's time, which a busy machine stretches) is stopped.
+// time (in the machine's time, which a busy machine stretches) is stopped. Built with
+// AddressSanitizer the budget is four times as large: the checks slow the code some two or three
+// times, and freed memory is held back a while before it is used again.
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kBudgetFactor = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kBudgetFactor = 4;
+#else
+constexpr long kBudgetFactor = 1;
+#endif
+#else
+constexpr long kBudgetFactor = 1;
+#endif
 
 std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& arg) {
     std::error_code ec;
@@ -94,8 +108,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    const long timeoutS = std::max(1L, FlagValue(argc, argv, "timeout", 2));
-    const long limitMb = std::max(1L, FlagValue(argc, argv, "rss_limit_mb", 256));
+    const long timeoutS = std::max(1L, FlagValue(argc, argv, "timeout", 2 * kBudgetFactor));
+    const long limitMb = std::max(1L, FlagValue(argc, argv, "rss_limit_mb", 256 * kBudgetFactor));
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     ::signal(SIGALRM, OnOverrun);
     size_t replayed = 0;
