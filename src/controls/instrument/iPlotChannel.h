@@ -100,8 +100,9 @@ class TiPlotChannel : public TiPlotChannelCustom {
         double min = 1e301, max = -1e301;
     };
     // A curve with more knots than pixel columns is gathered into the columns and drawn once
-    // per column (on by default); off draws every segment, the reference the gathered picture
-    // must match.
+    // per column, and a dense fill or digital trace leaves out what later drawing would cover
+    // anyway (on by default); off draws every segment, the reference the shorter picture must
+    // match.
     bool ReduceDenseCurves() const { return reduceDenseCurves_; }
     void SetReduceDenseCurves(bool v) { reduceDenseCurves_ = v; }
     bool FastDrawEnabled() const { return fastDrawEnabled_; }
@@ -249,6 +250,8 @@ class TiPlotChannel : public TiPlotChannelCustom {
     bool FillOn() const { return fillEnabled_ && fillStyle_ != bsClear; }
     void FillQuad(TCanvas* canvas, bool reversed, bool percentY, double x1, double y1, double x2,
                   double y2, double x3, double y3, double x4, double y4);
+    // The pixels FillQuad draws the quad (x, y pairs) at; false when it draws nothing.
+    bool QuadPixels(bool reversed, bool percentY, const double (&xy)[8], TPoint quad[4]);
     TRect ValueRectToPixels(double x1, double y1, double x2, double y2);
     void DrawStraightLineFill(TCanvas* canvas, bool reversed);
     void DrawBars(TCanvas* canvas, bool reversed, TColor backGroundColor);

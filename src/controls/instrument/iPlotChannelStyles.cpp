@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,23 +98,30 @@ void TiPlotChannel::Draw(TCanvas* canvas, TColor backGroundColor) {
 
 // ---- primitives ----
 
-void TiPlotChannel::FillQuad(TCanvas* canvas, bool reversed, bool percentY, double x1, double y1,
-                             double x2, double y2, double x3, double y3, double x4, double y4) {
+bool TiPlotChannel::QuadPixels(bool reversed, bool percentY, const double (&xy)[8],
+                               TPoint quad[4]) {
     TiPlotAxis* xa = XAxis();
     TiPlotAxis* ya = YAxis();
     TiPlotDataView* view = Owner() && Owner()->DataViewCount() ? Owner()->GetDataView(0) : nullptr;
-    if (percentY && !view) return;
-    auto pt = [&](double x, double y) {
+    if (percentY && !view) return false;
+    for (int k = 0; k < 4; ++k) {
+        const double x = xy[2 * k], y = xy[2 * k + 1];
         const int px = xa->PositionToPixels(x);
         int py = 0;
         if (percentY)
             py = reversed ? view->PositionPercentToPixelsX(y) : view->PositionPercentToPixelsY(y);
         else
             py = ya->PositionToPixels(y);
-        return reversed ? TPoint{py, px} : TPoint{px, py};
-    };
-    const TPoint quad[4] = {pt(x1, y1), pt(x2, y2), pt(x3, y3), pt(x4, y4)};
-    canvas->Polygon(quad, 4);
+        quad[k] = reversed ? TPoint{py, px} : TPoint{px, py};
+    }
+    return true;
+}
+
+void TiPlotChannel::FillQuad(TCanvas* canvas, bool reversed, bool percentY, double x1, double y1,
+                             double x2, double y2, double x3, double y3, double x4, double y4) {
+    TPoint quad[4];
+    if (QuadPixels(reversed, percentY, {x1, y1, x2, y2, x3, y3, x4, y4}, quad))
+        canvas->Polygon(quad, 4);
 }
 
 TRect TiPlotChannel::ValueRectToPixels(double x1, double y1, double x2, double y2) {
@@ -207,6 +215,101 @@ class TColumnTrace {
     TiPlotMinMaxPoint a_, b_, c_;
 };
 
+// The drawing of a trace whose lines and quads mostly lie within one pixel column each, as a
+// dense stepped fill's do: those are held as the rows they cover in their column and, once the
+// column is left, resolved as the canvas would have drawn them one over the other, then drawn as
+// a few runs. Only for a solid pen of one pixel that overwrites: then a line covers the rows from
+// its first point up to its last, the last left out, and a closed outline all its rows.
+class TColumnPainter {
+  public:
+    TColumnPainter(TCanvas* canvas, bool reversed) : canvas_(canvas), reversed_(reversed) {}
+
+    void Line(const TPoint (&line)[2], TColor colour) {
+        const int ra = Row(line[0]), rb = Row(line[1]);
+        if (Column(line[0]) != Column(line[1])) {
+            Flush();
+            canvas_->Pen()->SetColor(colour);
+            canvas_->Polyline(line, 2);
+        } else if (ra != rb) {
+            Hold(Column(line[0]), ra < rb ? ra : rb + 1, ra < rb ? rb - 1 : ra, colour);
+        }
+    }
+    // A closed outline in `colour` over a fill in the canvas's brush; within one column it has
+    // no area, and its outline covers its rows from the lowest to the highest.
+    void Quad(const TPoint (&quad)[4], TColor colour) {
+        int low = Row(quad[0]), high = low;
+        bool oneColumn = true;
+        for (const TPoint& p : quad) {
+            oneColumn = oneColumn && Column(p) == Column(quad[0]);
+            low = std::min(low, Row(p));
+            high = std::max(high, Row(p));
+        }
+        if (!oneColumn) {
+            Flush();
+            canvas_->Pen()->SetColor(colour);
+            canvas_->Polygon(quad, 4);
+        } else if (low != high) {
+            Hold(Column(quad[0]), low, high, colour);
+        }
+    }
+
+    // The held column: each row takes the colour of the last run over it.
+    void Flush() {
+        covered_.clear();
+        for (auto op = held_.rbegin(); op != held_.rend(); ++op) Uncovered(*op);
+        for (const Run& r : shown_) {
+            canvas_->Pen()->SetColor(r.colour);
+            const TPoint run[2] = {Point(column_, r.low), Point(column_, r.high + 1)};
+            canvas_->Polyline(run, 2);
+        }
+        held_.clear();
+        shown_.clear();
+    }
+
+  private:
+    struct Run {
+        int low, high;  // rows, both included
+        TColor colour;
+    };
+    int Column(TPoint p) const { return reversed_ ? p.y : p.x; }
+    int Row(TPoint p) const { return reversed_ ? p.x : p.y; }
+    TPoint Point(int column, int row) const {
+        return reversed_ ? TPoint{row, column} : TPoint{column, row};
+    }
+    void Hold(int column, int low, int high, TColor colour) {
+        if (!held_.empty() && column != column_) Flush();
+        column_ = column;
+        held_.push_back({low, high, colour});
+    }
+    // The rows of r that no later run covers, shown in r's colour and covered from now on.
+    void Uncovered(const Run& r) {
+        int from = r.low;
+        std::vector<std::pair<int, int>> merged;
+        for (const auto& [low, high] : covered_) {
+            if (high < from || low > r.high) continue;
+            if (low > from) shown_.push_back({from, low - 1, r.colour});
+            from = std::max(from, high + 1);
+        }
+        if (from <= r.high) shown_.push_back({from, r.high, r.colour});
+        // Covered rows as sorted, separate runs.
+        covered_.push_back({r.low, r.high});
+        std::sort(covered_.begin(), covered_.end());
+        for (const auto& c : covered_) {
+            if (!merged.empty() && c.first <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, c.second);
+            else
+                merged.push_back(c);
+        }
+        covered_.swap(merged);
+    }
+
+    TCanvas* canvas_;
+    bool reversed_;
+    int column_ = 0;
+    std::vector<Run> held_, shown_;
+    std::vector<std::pair<int, int>> covered_;
+};
+
 // More points in view than pixel columns: worth reducing to columns before drawing.
 bool Dense(int first, int last, int pixelColumns) {
     return first >= 0 && last >= first && last - first + 1 > 2 * std::max(pixelColumns, 1);
@@ -224,15 +327,23 @@ void TiPlotChannel::DrawStraightLineFill(TCanvas* canvas, bool reversed) {
     canvas->Pen()->SetColor(FillBrushColor());
     canvas->Pen()->SetWidth(0);
     canvas->Pen()->SetStyle(psClear);
+    // Two points in one pixel column make a quad with no width, which the clear pen leaves
+    // unpainted: only the quads across columns are drawn, and a long series costs a pixel
+    // conversion a point.
+    const bool skipFlat = reduceDenseCurves_;
+    const TiPlotAxis::TPixelMap pixels(*XAxis());
     bool piece = false;
     double px = 0, py = 0;
+    int pp = 0;
     ForEachDrawnPoint([&](double) { piece = false; },
                       [&](double x, double y) {
-                          if (piece)
+                          const int p = pixels(x);
+                          if (piece && !(skipFlat && p == pp))
                               FillQuad(canvas, reversed, false, px, fillReference_, px, py, x, y, x,
                                        fillReference_);
                           px = x;
                           py = y;
+                          pp = p;
                           piece = true;
                       });
 }
@@ -310,16 +421,38 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
     canvas->Brush()->SetColor(brush);
     bool has = false;
     double px = 0, py = 0;
+    const int columns = std::abs(XAxis()->MaxPixels() - XAxis()->MinPixels()) + 1;
+    const bool dense = Dense(DrawStartIndex(), DrawStopIndex(), columns);
+    // A dense fill's quads and steps lie mostly within one pixel column each: they go through
+    // the column painter, which knows the pixels of a solid one-pixel pen only.
+    const TPen& pen = *canvas->Pen();
+    std::optional<TColumnPainter> painter;
+    if (FillOn() && dense && reduceDenseCurves_ && pen.Style() == psSolid && pen.Width() <= 1 &&
+        pen.Mode() == pmCopy)
+        painter.emplace(canvas, reversed);
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        TPoint pixels[2];
+        if (!painter) return DrawLineClipped(canvas, reversed, false, x1, y1, x2, y2);
+        if (ClippedLinePixels(reversed, false, x1, y1, x2, y2, pixels))
+            painter->Line(pixels, Color());
+    };
     auto level = [&](double x) {
         if (FillOn()) {
-            canvas->Pen()->SetColor(brush);
-            FillQuad(canvas, reversed, false, px, fillReference_, px, py, x, py, x, fillReference_);
-            canvas->Pen()->SetColor(Color());
+            TPoint quad[4];
+            if (painter) {
+                if (QuadPixels(reversed, false,
+                               {px, fillReference_, px, py, x, py, x, fillReference_}, quad))
+                    painter->Quad(quad, brush);
+            } else {
+                canvas->Pen()->SetColor(brush);
+                FillQuad(canvas, reversed, false, px, fillReference_, px, py, x, py, x,
+                         fillReference_);
+                canvas->Pen()->SetColor(Color());
+            }
         }
-        DrawLineClipped(canvas, reversed, false, px, py, x, py);
+        line(px, py, x, py);
     };
-    const int columns = std::abs(XAxis()->MaxPixels() - XAxis()->MinPixels()) + 1;
-    if (!FillOn() && Dense(DrawStartIndex(), DrawStopIndex(), columns)) {
+    if (!FillOn() && dense) {
         // Many steps per pixel column: the steps go through the column decimation as the
         // corners of one polyline, (x, previous y) then (x, y).
         const TiPlotAxis::TPixelMap pixels(*XAxis());
@@ -357,12 +490,16 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
             [&](double x, double y) {
                 if (has) {
                     level(x);
-                    DrawLineClipped(canvas, reversed, false, x, py, x, y);
+                    line(x, py, x, y);
                 }
                 has = true;
                 px = x;
                 py = y;
             });
+    }
+    if (painter) {
+        painter->Flush();
+        canvas->Pen()->SetColor(Color());
     }
     if (interpolationStyle_ == ipistDifferential && has) {
         canvas->Pen()->SetColor(Color());
@@ -509,7 +646,9 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& 
     // A curve that cannot be evaluated ends the drawing there, after what came before it.
     std::exception_ptr failure;
     for (int pixel = a; pixel <= b; ++pixel) {
-        const double x = xa->PixelsToPosition(pixel);
+        // The end columns' centres lie up to half a pixel beyond the first and last knot, where
+        // a curve through many close knots extrapolates to any height: the curve ends at them.
+        const double x = std::clamp(xa->PixelsToPosition(pixel), lo, hi);
         double y = 0;
         try {
             y = curve(pixel, x);
@@ -824,6 +963,59 @@ void TiPlotChannel::DrawTraceMessage(TCanvas* canvas) {
                     traceMessage_);
 }
 
+namespace {
+
+// The pixel operations of a trace, held back a few at a time: an operation repeated with the
+// same pixels in the same look replaces its waiting copy, which it would cover wholly on an
+// opaque canvas. A dense digital trace repeats the same few levels and edges in each pixel
+// column many times over, and is drawn with one of each.
+class TRepeatWindow {
+  public:
+    struct Op {
+        int look = 0;   // what the canvas is set to before it
+        int count = 0;  // 2: a line, 4: a closed polygon
+        TPoint points[4];
+        bool operator==(const Op& o) const {
+            if (look != o.look || count != o.count) return false;
+            for (int k = 0; k < count; ++k)
+                if (points[k].x != o.points[k].x || points[k].y != o.points[k].y) return false;
+            return true;
+        }
+    };
+    using Draw = std::function<void(const Op&)>;
+    TRepeatWindow(Draw draw, bool drop) : draw_(std::move(draw)), drop_(drop) {}
+    ~TRepeatWindow() { Flush(); }
+
+    void Add(const Op& op) {
+        if (!drop_) return draw_(op);
+        for (int k = n_ - 1; k >= 0; --k)
+            if (ops_[k] == op) {
+                std::copy(ops_ + k + 1, ops_ + n_, ops_ + k);
+                --n_;
+                break;
+            }
+        if (n_ == kSize) {
+            draw_(ops_[0]);
+            std::copy(ops_ + 1, ops_ + n_, ops_);
+            --n_;
+        }
+        ops_[n_++] = op;
+    }
+    void Flush() {
+        for (int k = 0; k < n_; ++k) draw_(ops_[k]);
+        n_ = 0;
+    }
+
+  private:
+    static constexpr int kSize = 8;
+    Draw draw_;
+    bool drop_;
+    Op ops_[kSize];
+    int n_ = 0;
+};
+
+}  // namespace
+
 void TiPlotChannel::DrawDigitalTrace(TCanvas* canvas, bool reversed) {
     if (DrawStartIndex() == DrawStopIndex() || DrawStartIndex() < 0) return;
     const bool percent = digitalReferenceStyle_ == ipdrPercent;
@@ -831,25 +1023,42 @@ void TiPlotChannel::DrawDigitalTrace(TCanvas* canvas, bool reversed) {
     canvas->Brush()->SetStyle(fillStyle_);
     canvas->Brush()->SetColor(brush);
     auto levelOf = [&](bool high) { return high ? digitalReferenceHigh_ : digitalReferenceLow_; };
+    // A repeat covers its copy only where drawing is opaque and leaves the same pixels again.
+    enum { kFillLook, kTraceLook };
+    const TColor looks[2] = {brush, Color()};
+    TRepeatWindow window(
+        [&](const TRepeatWindow::Op& op) {
+            canvas->Pen()->SetColor(looks[op.look]);
+            if (op.count == 4)
+                canvas->Polygon(op.points, 4);
+            else
+                canvas->Polyline(op.points, 2);
+        },
+        reduceDenseCurves_ && canvas->Pen()->Mode() == pmCopy);
+    auto quad = [&](int look, double x1, double x2, double level) {
+        TRepeatWindow::Op op;
+        op.look = look;
+        op.count = 4;
+        if (QuadPixels(reversed, percent,
+                       {x1, fillReference_, x1, level, x2, level, x2, fillReference_}, op.points))
+            window.Add(op);
+    };
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        TRepeatWindow::Op op;
+        op.look = kTraceLook;
+        op.count = 2;
+        if (ClippedLinePixels(reversed, percent, x1, y1, x2, y2, op.points)) window.Add(op);
+    };
     TDigitalSequenceData r;
     auto drawRun = [&] {
         const double lv = levelOf(r.StartYValue);
         if (r.TransitionSet) {
-            if (FillOn()) {
-                canvas->Pen()->SetColor(brush);
-                FillQuad(canvas, reversed, percent, r.StartXValue, fillReference_, r.StartXValue,
-                         lv, r.TransitionXValue, lv, r.TransitionXValue, fillReference_);
-            }
-            canvas->Pen()->SetColor(Color());
-            DrawLineClipped(canvas, reversed, percent, r.StartXValue, lv, r.TransitionXValue, lv);
-            DrawLineClipped(canvas, reversed, percent, r.TransitionXValue, lv, r.TransitionXValue,
-                            levelOf(!r.StartYValue));
+            if (FillOn()) quad(kFillLook, r.StartXValue, r.TransitionXValue, lv);
+            line(r.StartXValue, lv, r.TransitionXValue, lv);
+            line(r.TransitionXValue, lv, r.TransitionXValue, levelOf(!r.StartYValue));
         } else if (r.StartSet && r.StopSet) {
-            canvas->Pen()->SetColor(Color());
-            if (FillOn())
-                FillQuad(canvas, reversed, percent, r.StartXValue, fillReference_, r.StartXValue,
-                         lv, r.StopXValue, lv, r.StopXValue, fillReference_);
-            DrawLineClipped(canvas, reversed, percent, r.StartXValue, lv, r.StopXValue, lv);
+            if (FillOn()) quad(kTraceLook, r.StartXValue, r.StopXValue, lv);
+            line(r.StartXValue, lv, r.StopXValue, lv);
         }
         r.Clear();
     };
@@ -871,6 +1080,8 @@ void TiPlotChannel::DrawDigitalTrace(TCanvas* canvas, bool reversed) {
                           r.StartYValue = high;
                       });
     drawRun();
+    window.Flush();
+    canvas->Pen()->SetColor(Color());
 }
 
 // ---- markers ----

@@ -376,6 +376,171 @@ TEST(PlotStripChartStyles, ADenseCurveDrawnByColumnCoversWhatEverySegmentWould) 
     }
 }
 
+TEST(PlotStripChartStyles, ADenseCurveEndsWithinItsKnotsHeightAtItsFirstAndLastColumn) {
+    // The end columns' centres lie up to half a pixel beyond the first and last knot; a curve
+    // through thousands of close knots, sampled there, would run off the axis and draw a
+    // full-height line at each end.
+    const TPinnedTestFont font;
+    struct Orientation {
+        const char* Name;
+        bool Swapped, XReversed;
+    };
+    const Orientation kOrientations[] = {
+        {"plain", false, false},
+        {"X reversed", false, true},
+        {"axes swapped", true, false},
+        {"axes swapped, X reversed", true, true},
+    };
+    const auto points = Wave(20000, 0.2, 9.7);
+    double low = points[0].second, high = low;
+    for (const auto& p : points) low = std::min(low, p.second), high = std::max(high, p.second);
+    for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistRational, ipistCubicSpline})
+        for (const Orientation& o : kOrientations) {
+            CurvePair pair(style, points, [&](Chart& c) {
+                c.plot.SetXYAxesReverse(o.Swapped);
+                c.plot.GetXAxis(0)->SetReverseScale(o.XReversed);
+            });
+            for (Chart* c : {&pair.gathered, &pair.full}) {
+                const std::string what = std::string(o.Name) + ", style " + std::to_string(style) +
+                                         (c == &pair.full ? ", every segment" : ", by column");
+                const int top = std::min(c->Py(low), c->Py(high));
+                const int bottom = std::max(c->Py(low), c->Py(high));
+                const auto columns = TraceColumns(*c);
+                std::vector<size_t> drawn;
+                for (size_t i = 0; i < columns.size(); ++i)
+                    if (columns[i].first <= columns[i].second) drawn.push_back(i);
+                ASSERT_GT(drawn.size(), columns.size() / 2) << what;
+                for (size_t i : {drawn.front(), drawn.back()}) {
+                    EXPECT_GE(columns[i].first, top) << what << ", column " << i;
+                    EXPECT_LE(columns[i].second, bottom) << what << ", column " << i;
+                }
+            }
+        }
+}
+
+TEST(PlotStripChartStyles, ADenseFillOrDigitalTraceShowsWhatDrawingEverySegmentShows) {
+    // Many points a pixel column: the fill's quads within one column and the digital trace's
+    // repeated levels and edges are left out, and the picture must be the one every quad and
+    // segment drawn in order gives, pixel for pixel, in every look.
+    const TPinnedTestFont font;
+    struct Case {
+        const char* Name;
+        bool Digital;
+        std::function<void(TiPlotChannel&, TiPlot&)> SetUp;
+    };
+    const auto filled = [](TiPlotChannel& c) {
+        c.SetFillEnabled(true);
+        c.SetFillUseChannelColor(false);
+        c.SetFillColor(clBlue);
+        c.SetFillReference(45);
+    };
+    const Case kCases[] = {
+        {"filled", false, [&](TiPlotChannel& c, TiPlot&) { filled(c); }},
+        {"filled, hatched", false,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetFillStyle(bsDiagCross);
+         }},
+        {"filled, axes swapped", false,
+         [&](TiPlotChannel& c, TiPlot& p) {
+             filled(c);
+             p.SetXYAxesReverse(true);
+         }},
+        {"filled, X reversed", false,
+         [&](TiPlotChannel& c, TiPlot& p) {
+             filled(c);
+             p.GetXAxis(0)->SetReverseScale(true);
+         }},
+        {"stepped, filled", false,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetInterpolationStyle(ipistDifferential);
+         }},
+        {"stepped to the last point, filled, hatched", false,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetFillStyle(bsBDiagonal);
+             c.SetInterpolationStyle(ipistDifferentialTerminated);
+         }},
+        {"stepped, filled, axes swapped, X reversed", false,
+         [&](TiPlotChannel& c, TiPlot& p) {
+             filled(c);
+             c.SetInterpolationStyle(ipistDifferential);
+             p.SetXYAxesReverse(true);
+             p.GetXAxis(0)->SetReverseScale(true);
+         }},
+        {"stepped, filled, swinging beyond the Y axis", false,
+         [&](TiPlotChannel& c, TiPlot& p) {
+             filled(c);
+             c.SetInterpolationStyle(ipistDifferential);
+             p.GetYAxis(0)->SetMinSpan(35, 30);
+         }},
+        {"stepped, filled, wide pen", false,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetInterpolationStyle(ipistDifferential);
+             c.SetTraceLineWidth(2);
+         }},
+        {"digital", true, [](TiPlotChannel&, TiPlot&) {}},
+        {"digital, filled", true, [&](TiPlotChannel& c, TiPlot&) { filled(c); }},
+        {"digital, filled, hatched, dashed", true,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetFillStyle(bsCross);
+             c.SetTraceLineStyle(iplsDash);
+         }},
+        {"digital, wide pen", true, [](TiPlotChannel& c, TiPlot&) { c.SetTraceLineWidth(3); }},
+        {"digital, filled, levels in percent", true,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetDigitalReferenceStyle(ipdrPercent);
+             c.SetDigitalReferenceLow(20);
+             c.SetDigitalReferenceHigh(70);
+         }},
+        {"digital, filled, high level beyond the axis", true,
+         [&](TiPlotChannel& c, TiPlot&) {
+             filled(c);
+             c.SetDigitalReferenceStyle(ipdrScale);
+             c.SetDigitalReferenceLow(30);
+             c.SetDigitalReferenceHigh(130);
+         }},
+        {"digital, filled, axes swapped, X reversed", true,
+         [&](TiPlotChannel& c, TiPlot& p) {
+             filled(c);
+             p.SetXYAxesReverse(true);
+             p.GetXAxis(0)->SetReverseScale(true);
+         }},
+    };
+    for (const Case& k : kCases) {
+        Chart shortened, full;
+        for (Chart* c : {&shortened, &full}) {
+            k.SetUp(c->C(), c->plot);
+            c->C().SetDigitalEnabled(k.Digital);
+            // A wave with a fast ripple and a gap: many points and many level changes in most
+            // pixel columns, some columns of one level only.
+            const auto wave = Wave(20000, 0.2, 9.7);
+            for (size_t i = 0; i < wave.size(); ++i) {
+                if (i == wave.size() / 2) c->C().AddXNull(wave[i].first);
+                const double y = wave[i].second;
+                c->C().AddXY(wave[i].first, k.Digital ? (y > 50 ? 1 : 0) : y);
+            }
+        }
+        full.C().SetReduceDenseCurves(false);
+        shortened.Paint();
+        full.Paint();
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < full.bmp->Height(); ++y)
+            for (int x = 0; x < full.bmp->Width(); ++x) {
+                const TColor a = shortened.bmp->Canvas()->Pixels(x, y);
+                const TColor b = full.bmp->Canvas()->Pixels(x, y);
+                differ += a != b;
+                drawn += b == kTrace || b == clBlue;
+            }
+        EXPECT_EQ(differ, 0) << k.Name;
+        EXPECT_GT(drawn, 2000) << k.Name;
+    }
+}
+
 TEST(PlotStripChartStyles, ASparseCurveIsDrawnSegmentBySegmentAsBefore) {
     // Fewer knots than pixel columns: the curve's segments are drawn as they are, pixel for
     // pixel the same whether dense curves are gathered or not.
