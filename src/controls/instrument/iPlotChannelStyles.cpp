@@ -253,16 +253,36 @@ class TColumnPainter {
         }
     }
 
+    // Rows low to high of a column in `colour`, after what was held before.
+    void Hold(int column, int low, int high, TColor colour) {
+        if (count_ > 0 && column != column_) Flush();
+        if (count_ == 0) {
+            lowest_ = low;
+            highest_ = high;
+        }
+        column_ = column;
+        lowest_ = std::min(lowest_, low);
+        highest_ = std::max(highest_, high);
+        if (count_ == held_.size()) held_.resize(std::max<size_t>(64, 2 * held_.size()));
+        held_[count_++] = Run{low, high, colour};
+    }
+
     // The held column: each row takes the colour of the last run over it.
     void Flush() {
         covered_.clear();
-        for (auto op = held_.rbegin(); op != held_.rend(); ++op) Uncovered(*op);
+        // Once every row any of them reaches is covered, the earlier runs show nothing.
+        for (size_t k = count_; k-- > 0;) {
+            Uncovered(held_[k]);
+            if (covered_.size() == 1 && covered_[0].first == lowest_ &&
+                covered_[0].second == highest_)
+                break;
+        }
         for (const Run& r : shown_) {
             canvas_->Pen()->SetColor(r.colour);
             const TPoint run[2] = {Point(column_, r.low), Point(column_, r.high + 1)};
             canvas_->Polyline(run, 2);
         }
-        held_.clear();
+        count_ = 0;
         shown_.clear();
     }
 
@@ -276,37 +296,35 @@ class TColumnPainter {
     TPoint Point(int column, int row) const {
         return reversed_ ? TPoint{row, column} : TPoint{column, row};
     }
-    void Hold(int column, int low, int high, TColor colour) {
-        if (!held_.empty() && column != column_) Flush();
-        column_ = column;
-        held_.push_back({low, high, colour});
-    }
     // The rows of r that no later run covers, shown in r's colour and covered from now on.
+    // Covered rows are kept as sorted runs that neither overlap nor touch: mostly one or two.
     void Uncovered(const Run& r) {
-        int from = r.low;
-        std::vector<std::pair<int, int>> merged;
-        for (const auto& [low, high] : covered_) {
-            if (high < from || low > r.high) continue;
-            if (low > from) shown_.push_back({from, low - 1, r.colour});
-            from = std::max(from, high + 1);
+        size_t i = 0;
+        while (i < covered_.size() && covered_[i].second < r.low - 1) ++i;
+        const size_t first = i;
+        int from = r.low, low = r.low, high = r.high;
+        for (; i < covered_.size() && covered_[i].first <= r.high + 1; ++i) {
+            const auto [l, h] = covered_[i];
+            if (l > from) shown_.push_back({from, std::min(l - 1, r.high), r.colour});
+            from = std::max(from, h + 1);
+            low = std::min(low, l);
+            high = std::max(high, h);
         }
         if (from <= r.high) shown_.push_back({from, r.high, r.colour});
-        // Covered rows as sorted, separate runs.
-        covered_.push_back({r.low, r.high});
-        std::sort(covered_.begin(), covered_.end());
-        for (const auto& c : covered_) {
-            if (!merged.empty() && c.first <= merged.back().second + 1)
-                merged.back().second = std::max(merged.back().second, c.second);
-            else
-                merged.push_back(c);
+        if (i == first + 1) {
+            covered_[first] = {low, high};
+        } else {
+            covered_.erase(covered_.begin() + std::ptrdiff_t(first),
+                           covered_.begin() + std::ptrdiff_t(i));
+            covered_.insert(covered_.begin() + std::ptrdiff_t(first), {low, high});
         }
-        covered_.swap(merged);
     }
 
     TCanvas* canvas_;
     bool reversed_;
-    int column_ = 0;
-    std::vector<Run> held_, shown_;
+    int column_ = 0, lowest_ = 0, highest_ = 0;  // the held runs' column and rows
+    std::vector<Run> held_, shown_;              // held_: the first count_ are in use
+    size_t count_ = 0;
     std::vector<std::pair<int, int>> covered_;
 };
 
@@ -430,6 +448,41 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
     if (FillOn() && dense && reduceDenseCurves_ && pen.Style() == psSolid && pen.Width() <= 1 &&
         pen.Mode() == pmCopy)
         painter.emplace(canvas, reversed);
+    const TiPlotAxis::TPixelMap columnOf(*XAxis()), rowOf(*YAxis());
+    const int refRow = rowOf(fillReference_);
+    int pc = 0, pr = 0;  // the previous point's column and row
+    // The step at x from y1 to y2 within one column, with the pixels ClippedLinePixels gives a
+    // vertical segment: seen when x lies on the X axis' range; with the clip to the axes, cut to
+    // the Y range and drawn only when its ends fall on both scales.
+    const double xMin = XAxis()->Min(), xMax = XAxis()->Max();
+    const double yMin = YAxis()->Min(), yMax = YAxis()->Max();
+    const TRect& yScale = YAxis()->ScaleRect();
+    const bool yAcross = YAxis()->IsHorz();
+    auto rowOnScale = [&](int r) {
+        return yAcross ? r >= yScale.Left && r <= yScale.Right
+                       : r >= yScale.Top && r <= yScale.Bottom;
+    };
+    int scaleColumn = 0;
+    bool columnOnScale = false;
+    // r1, r2: the rows of y1 and y2, as found already.
+    const bool clip = ClipToAxes();
+    auto columnStep = [&](int column, double x, double y1, double y2, int r1, int r2) {
+        if (!(x >= xMin && x <= xMax)) return;
+        if (clip) {
+            const bool in1 = y1 >= yMin && y1 <= yMax, in2 = y2 >= yMin && y2 <= yMax;
+            const bool spans = (y1 < yMin && y2 > yMax) || (y1 > yMax && y2 < yMin);
+            if (!spans && !in1 && !in2) return;
+            if (!in1) r1 = rowOf(y1 > yMax ? yMax : (y1 < yMin ? yMin : y1));
+            if (!in2) r2 = rowOf(y2 > yMax ? yMax : (y2 < yMin ? yMin : y2));
+            if (column != scaleColumn || !columnOnScale) {
+                columnOnScale = XAxis()->ValueOnScale(x);
+                scaleColumn = column;
+                if (!columnOnScale) return;
+            }
+        }
+        if (clip && !(rowOnScale(r1) && rowOnScale(r2))) return;
+        if (r1 != r2) painter->Hold(column, r1 < r2 ? r1 : r2 + 1, r1 < r2 ? r2 - 1 : r1, Color());
+    };
     auto line = [&](double x1, double y1, double x2, double y2) {
         TPoint pixels[2];
         if (!painter) return DrawLineClipped(canvas, reversed, false, x1, y1, x2, y2);
@@ -488,13 +541,22 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
                 has = false;
             },
             [&](double x, double y) {
-                if (has) {
+                const int column = columnOf(x), row = painter ? rowOf(y) : 0;
+                if (has && painter && column == pc) {
+                    // Within the previous point's column the fill's quad is the run from the
+                    // reference to the level, and the level's line has no length.
+                    if (pr != refRow)
+                        painter->Hold(column, std::min(pr, refRow), std::max(pr, refRow), brush);
+                    columnStep(column, x, py, y, pr, row);
+                } else if (has) {
                     level(x);
                     line(x, py, x, y);
                 }
                 has = true;
                 px = x;
                 py = y;
+                pc = column;
+                pr = row;
             });
     }
     if (painter) {
