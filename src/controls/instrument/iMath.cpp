@@ -19,7 +19,7 @@ long double CalcPower(long double base, long double exponent) {
 }
 
 void SplineSecondDerivatives(const std::vector<double>& x, const std::vector<double>& y, int n,
-                             double, double, std::vector<double>& y2) {
+                             double, double, std::vector<double>& y2, std::vector<double>* work) {
     CheckPoints(x, n);
     CheckPoints(y, n);
     if (n < 2) throw EiError("Interpolation Error - too few points");
@@ -27,7 +27,10 @@ void SplineSecondDerivatives(const std::vector<double>& x, const std::vector<dou
     // The end slopes are always those of the end segments.
     const double yp1 = (y[2] - y[1]) / (x[2] - x[1]);
     const double ypn = (y[n] - y[n - 1]) / (x[n] - x[n - 1]);
-    std::vector<double> u(n + 1, 0.0);
+    // Every element read below is written first, so a lent space needs no clearing.
+    std::vector<double> own;
+    std::vector<double>& u = work ? *work : own;
+    if (static_cast<int>(u.size()) < n + 1) u.resize(size_t(n) + 1);
     if (yp1 > 0.99e30) {
         y2[1] = 0;
         u[1] = 0;

@@ -14,9 +14,11 @@ long double CalcLog10(long double x);
 long double CalcPower(long double base, long double exponent);
 
 // Second derivatives of the cubic spline through points 1..n. The end slopes are those of the
-// first and last segments whatever yp1 and ypn say; y2 is resized to hold n + 1 elements.
+// first and last segments whatever yp1 and ypn say; y2 is resized to hold n + 1 elements. A
+// caller that repeats it on long series may lend the working space, kept from call to call.
 void SplineSecondDerivatives(const std::vector<double>& x, const std::vector<double>& y, int n,
-                             double yp1, double ypn, std::vector<double>& y2);
+                             double yp1, double ypn, std::vector<double>& y2,
+                             std::vector<double>* work = nullptr);
 // Raises "Splint Error - xa's must be distinct" when the enclosing knots share an X.
 void SplineInterpolate(const std::vector<double>& xa, const std::vector<double>& ya,
                        const std::vector<double>& y2a, int n, double x, double& y);

@@ -309,7 +309,7 @@ class TiPlotChannel : public TiPlotChannelCustom {
     int pixelListStart_ = 0, pixelListStop_ = 0;
     std::vector<TiPlotPixelPoint> pixelList_;
     // The interpolated traces' knots and spline derivatives, kept from paint to paint.
-    std::vector<double> knotX_, knotY_, knotY2_;
+    std::vector<double> knotX_, knotY_, knotY2_, knotWork_;
     bool reduceDenseCurves_ = true;
     std::string traceMessage_;
     TiOPCXValueSourceStyle opcXValueSource_ = iopcxvsOPCServerTimeStamp;

@@ -989,7 +989,7 @@ void TiPlotChannel::DrawSplineTrace(TCanvas* canvas, bool reversed) {
     int n = 0;
     auto drawRun = [&] {
         if (n >= 2) {
-            SplineSecondDerivatives(xs, ys, n, 0, 0, knotY2_);
+            SplineSecondDerivatives(xs, ys, n, 0, 0, knotY2_, &knotWork_);
             const CurveKnots knots{xs[1], xs[size_t(n)], n, &xs, &ys, nullptr};
             DrawCurve(canvas, reversed, knots, [&](int, double x) {
                 double y = 0;
