@@ -104,14 +104,16 @@ bool TiPlotChannel::QuadPixels(bool reversed, bool percentY, const double (&xy)[
     TiPlotAxis* ya = YAxis();
     TiPlotDataView* view = Owner() && Owner()->DataViewCount() ? Owner()->GetDataView(0) : nullptr;
     if (percentY && !view) return false;
+    // The same pixels as the axes' PositionToPixels, without a call each.
+    const TiPlotAxis::TPixelMap xPixels(*xa), yPixels(*ya);
     for (int k = 0; k < 4; ++k) {
         const double x = xy[2 * k], y = xy[2 * k + 1];
-        const int px = xa->PositionToPixels(x);
+        const int px = xPixels(x);
         int py = 0;
         if (percentY)
             py = reversed ? view->PositionPercentToPixelsX(y) : view->PositionPercentToPixelsY(y);
         else
-            py = ya->PositionToPixels(y);
+            py = yPixels(y);
         quad[k] = reversed ? TPoint{py, px} : TPoint{px, py};
     }
     return true;
