@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
 
@@ -15,14 +16,7 @@ namespace {
 constexpr int kPageWidth = 1030;
 constexpr int kPageHeight = 231;
 
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_canvas";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-    return app;
-}
+QGuiApplication& App() { return BenchApp<QGuiApplication>(); }
 
 std::vector<TPoint> Curve(int points) {
     std::vector<TPoint> pts(points);
@@ -89,3 +83,5 @@ void BM_DrawPageAndCurve(benchmark::State& state) {
 BENCHMARK(BM_DrawPageAndCurve)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QGuiApplication, TBenchDisplay::Offscreen)

@@ -1,5 +1,6 @@
-// Speed of the response-curve views at the main window's size (1030 x 231), offscreen: one band
-// edit from the calculator to the pixels on the screen, and all twelve views repainted.
+// Speed of the response-curve views at the main window's size (1030 x 231), on the real X11
+// platform of an X server of its own: one band edit from the calculator to the pixels on the
+// screen, and all twelve views repainted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "BandEditSteps.h"
+#include "BenchApplication.h"
 #include "platform/ui/Forms.h"
 #include "widgets/CurveViewsRegister.h"
 #include "widgets/LMyFFTDraw.h"
@@ -16,14 +18,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_curveview";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 void SetUpView(LMyFFTDraw* v, int top) {
     v->SetAutoRedraw(false);
@@ -159,3 +154,5 @@ void BM_TwelveViewsRepainted(benchmark::State& state) {
 BENCHMARK(BM_TwelveViewsRepainted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Xvfb)

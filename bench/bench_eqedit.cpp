@@ -1,33 +1,45 @@
-// One band-gain slider step and one cut-filter handle drag step through the real main window,
-// offscreen: the handlers, the model storing the value and queueing its frame, the curve
-// recomputed and the view repainted. The drag steps through the shown window deliver the mouse
-// through the toolkit and run the event loop until the step is on the screen.
+// The band and cut-filter drags of the main window measured as a user meets them: the program on
+// the real X11 platform of an X server of its own, the mouse made in the X server and read by
+// the toolkit, the curve timers firing from the event loop, and each step run until the X server
+// has the new pixels. The figure to read is the process's CPU time per step (every thread of
+// it), as the window system's own accounting would give it; the wall time includes the waits
+// for the 1 ms curve timers.
+//
+// The step benchmarks whose names end in "Unshown" call the handlers of a window never shown:
+// the model's and the calculators' share alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "BenchApplication.h"
+#include "XInput.h"
 #include "controls/gdiplus/AdvTrackBar.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/WidgetSupport.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_eqedit";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
-    setenv("RV350_SERIAL_PORTS", "", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
+
+// The program's application over the toolkit's: its timer service runs the window's timers from
+// the event loop, as in the program.
+struct TProgramApplication {
+    int argc = 1;
+    char name[13] = "bench_eqedit";
+    char* argv[2] = {name, nullptr};
+    TApplication app{argc, argv};
+};
 
 // Counts the frames it is handed; nothing leaves the process.
 class CountingLink : public LLink {
@@ -52,7 +64,7 @@ std::unique_ptr<TfmMain> OpenMainWindow(CountingLink& link) {
     return main;
 }
 
-void BM_BandGainDragStep(benchmark::State& state) {
+void BM_BandGainStepUnshown(benchmark::State& state) {
     CountingLink link;
     auto main = OpenMainWindow(link);
     main->rzbEq1InAClick(main->FindComponent("rzbEq8InA"));
@@ -67,12 +79,12 @@ void BM_BandGainDragStep(benchmark::State& state) {
     main->ComLink = nullptr;
     main.reset();
 }
-BENCHMARK(BM_BandGainDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BandGainStepUnshown)->Unit(benchmark::kMicrosecond);
 
 // One step of a drag of microphone A's "HPF" handle: the mouse handler, the low-cut slider's
 // handler storing the filter and queueing its frame, the cut filter's cascade rebuilt at the
 // curve timer, the total recomputed and the view repainted.
-void BM_LowCutHandleDragStep(benchmark::State& state) {
+void BM_LowCutHandleStepUnshown(benchmark::State& state) {
     CountingLink link;
     auto main = OpenMainWindow(link);
     auto* view = main->FindComponent<LMyFFTDraw>("fftDrawInA");
@@ -92,77 +104,122 @@ void BM_LowCutHandleDragStep(benchmark::State& state) {
     main->ComLink = nullptr;
     main.reset();
 }
-BENCHMARK(BM_LowCutHandleDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LowCutHandleStepUnshown)->Unit(benchmark::kMicrosecond);
 
-// The main window shown on the page of `tag`, as a user sees it.
+// The main window shown on the page of `tag`, as a user sees it, and mapped by the X server.
 std::unique_ptr<TfmMain> ShowMainWindow(CountingLink& link, int tag) {
     auto main = OpenMainWindow(link);
     main->Show();
     main->ShowPage(tag);
+    QWidget* window = WidgetOf(main.get());
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+           clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::processEvents();
     return main;
 }
 
-// A mouse event on the page's group box at p (its client pixels), delivered by the toolkit.
-void SendMouse(QWidget* box, QEvent::Type type, QPoint p) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(p), QPointF(box->mapToGlobal(p)), button, Qt::LeftButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(box, &e);
-}
-
-// Where marker `index` of a view sits on its group box.
-QPoint MarkerOnBox(LMyFFTDraw* view, int index) {
+// Where marker `index` of a view sits on the screen.
+QPoint MarkerOnScreen(LMyFFTDraw* view, int index) {
     const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
     const TPoint at = view->GetBlockPos(index);
-    return {view->Left() + plot.Left + at.x, view->Top() + plot.Top + at.y};
+    QWidget* box = WidgetOf(view->Parent());
+    return box->mapToGlobal(QPoint(view->Left() + plot.Left + at.x, view->Top() + plot.Top + at.y));
 }
 
-// One step of a drag through the shown main window: the mouse move delivered to the page, the
-// band's handler storing and queueing it, the curve timer's redraw, and the event loop run until
-// the view's new pixels are painted.
-void DragStepShown(benchmark::State& state, int tag, const char* box, const char* viewName,
-                   int marker, void (TfmMain::*timer)(TObject*)) {
+// Runs the event loop until `done`, waking at least every 100 ms; false after two seconds.
+bool RunLoopUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(100);
+    while (!done()) {
+        if (clock.elapsed() > 2000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The repaints the loop has queued delivered and handed to the X server, and the server done
+// with them.
+void RunLoopUntilFlushed() {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    WaitForToolkitRequests();
+}
+
+// Counts the mouse moves the toolkit delivers to the program's widgets.
+class TMoveCounter : public QObject {
+  public:
+    TMoveCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseMove && watched->isWidgetType()) ++moves;
+        return false;
+    }
+    int moves = 0;
+};
+
+// One step of a drag through the shown main window: the mouse moved in the X server, the move
+// read and delivered by the toolkit, the handler storing and queueing it, the curve timer's
+// redraw when it fires from the loop, and the loop run until the new pixels are in the X
+// server. Each step moves the pointer 4 pixels across and 2 up or down, so that the band's
+// frequency step or gain changes as it does in a quick hand's drag.
+void DragStepShown(benchmark::State& state, int tag, const char* viewName, int marker,
+                   const char* timerName) {
+    TProgramApplication program;
     CountingLink link;
     auto main = ShowMainWindow(link, tag);
+    TXInput mouse;
     auto* view = main->FindComponent<LMyFFTDraw>(viewName);
-    QWidget* page = WidgetOf(main->FindComponent<TControl>(box));
-    if (!view || !page || !view->Showing()) {
-        state.SkipWithError("the view is not shown");
+    auto* timer = main->FindComponent<TTimerComponent>(timerName);
+    if (!mouse.Connected() || !view || !view->Showing() || !timer) {
+        state.SkipWithError("no X server with XTest, or the view is not shown");
         return;
     }
     if (marker < kSectionLowCut) main->rzbEq1InAClick(main->FindComponent("rzbEq8InA"));
     QApplication::processEvents();
-    const QPoint at = MarkerOnBox(view, marker);
-    SendMouse(page, QEvent::MouseButtonPress, at);
-    if (main->PickedBand != marker) {
+    TMoveCounter delivered;
+    const QPoint at = MarkerOnScreen(view, marker);
+    mouse.MoveTo(at.x(), at.y());
+    mouse.LeftButton(true);
+    if (!RunLoopUntil([&] { return main->PickedBand == marker; })) {
+        mouse.LeftButton(false);
         state.SkipWithError("the marker was not picked");
         return;
     }
-    const int paintsBefore = view->CurveDrawCount();
+    RunLoopUntilFlushed();
+    const int drawsBefore = view->CurveDrawCount();
     int step = 0;
     for (auto _ : state) {
-        step = step < 120 ? step + 3 : 0;
-        SendMouse(page, QEvent::MouseMove, at + QPoint(step, step / 6));
-        (main.get()->*timer)(nullptr);
-        QApplication::processEvents();
+        step = step < 30 ? step + 1 : 0;
+        const int moves = delivered.moves;
+        mouse.MoveTo(at.x() + 4 * step, at.y() + (step % 2 ? 2 : -2));
+        if (!RunLoopUntil([&] { return delivered.moves != moves && !timer->Enabled(); })) {
+            state.SkipWithError("a mouse move was not delivered");
+            break;
+        }
+        RunLoopUntilFlushed();
     }
-    SendMouse(page, QEvent::MouseButtonRelease, at);
+    mouse.LeftButton(false);
+    RunLoopUntil([&] { return main->PickedBand == -1; });
     state.counters["frames"] = double(link.frames);
-    state.counters["curve_redraws"] = double(view->CurveDrawCount() - paintsBefore);
+    state.counters["curve_redraws"] = benchmark::Counter(
+        double(view->CurveDrawCount() - drawsBefore), benchmark::Counter::kAvgIterations);
     main->ComLink = nullptr;
     main.reset();
 }
 
 void BM_BandDragStepShown(benchmark::State& state) {
-    DragStepShown(state, 0, "rzgFftInA", "fftDrawInA", 7, &TfmMain::tmMouseEqCurveTimer);
+    DragStepShown(state, 0, "fftDrawInA", 7, "tmMouseEqCurve");
 }
-BENCHMARK(BM_BandDragStepShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BandDragStepShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_LowCutDragStepShown(benchmark::State& state) {
-    DragStepShown(state, 0, "rzgFftInA", "fftDrawInA", kSectionLowCut, &TfmMain::tmHpLpCurveTimer);
+    DragStepShown(state, 0, "fftDrawInA", kSectionLowCut, "tmHpLpCurve");
 }
-BENCHMARK(BM_LowCutDragStepShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LowCutDragStepShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // Every curve of the window changed at once (a preset recalled): the nine EQ views and the
 // three gain views recomputed, and the shown page painted by the event loop.
@@ -188,4 +245,4 @@ BENCHMARK(BM_AllViewsChangedShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Xvfb)

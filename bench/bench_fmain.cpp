@@ -9,20 +9,12 @@
 #include <fstream>
 #include <memory>
 
+#include "BenchApplication.h"
 #include "ui/main/Fmain.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_fmain";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
-    setenv("RV350_SERIAL_PORTS", "", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -68,3 +60,5 @@ void BM_MainWindowFullRefresh(benchmark::State& state) {
 BENCHMARK(BM_MainWindowFullRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

@@ -6,19 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchApplication.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_formloader";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 // groups x (a panel holding a label, an edit and a button, plus a picture-less image).
 std::string Description(int groups) {
@@ -67,3 +61,5 @@ void BM_FindComponentAmongMany(benchmark::State& state) {
 BENCHMARK(BM_FindComponentAmongMany);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

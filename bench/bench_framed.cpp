@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/RzPanel.h"
 #include "controls/framed/RzRegister.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_framed";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // Never destroyed: at exit it would outlive the toolkit's own statics it still refers to.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 struct Panel {
     std::unique_ptr<TForm> form;
@@ -87,3 +80,5 @@ void BM_RepaintBitmapButtons(benchmark::State& state) {
 BENCHMARK(BM_RepaintBitmapButtons)->Arg(176)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

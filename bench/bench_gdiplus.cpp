@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "controls/gdiplus/AdvGDIP.h"
 #include "controls/gdiplus/GDIPFill.h"
 
@@ -17,14 +18,7 @@ constexpr int kPageWidth = 1030;
 constexpr int kPageHeight = 231;
 constexpr int kPoints = 4096;
 
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_gdiplus";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-    return app;
-}
+QGuiApplication& App() { return BenchApp<QGuiApplication>(); }
 
 std::vector<TGPPointF> Curve() {
     std::vector<TGPPointF> pts(kPoints);
@@ -93,3 +87,5 @@ void BM_BandFillUnderSpline4096(benchmark::State& state) {
 BENCHMARK(BM_BandFillUnderSpline4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QGuiApplication, TBenchDisplay::Offscreen)

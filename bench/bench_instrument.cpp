@@ -8,20 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchApplication.h"
 #include "controls/instrument/iLedRectangle.h"
 #include "controls/instrument/iPropText.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_instrument";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 void BM_LedFacePaint(benchmark::State& state) {
     App();
@@ -65,3 +59,5 @@ void BM_LedHundredSizeChangesAtTheLargestArea(benchmark::State& state) {
 BENCHMARK(BM_LedHundredSizeChangesAtTheLargestArea)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "BenchApplication.h"
 #include "controls/instrument/iOPCLibrary.h"
 #include "controls/instrument/iRadioGroup.h"
 #include "controls/instrument/iValueConverterEdit.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_opc_editor";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 void BM_OPCScaleInteger(benchmark::State& state) {
     TVariant v = TVariant::Integer(varLongWord, 4000000000);
@@ -61,4 +55,4 @@ BENCHMARK(BM_ValueConverterRefresh);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

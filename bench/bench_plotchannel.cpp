@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "BenchApplication.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataStore.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_plotchannel";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 void BM_StoreAdd(benchmark::State& state) {
     const auto style = static_cast<TiPlotDataStyle>(state.range(0));
@@ -77,4 +71,4 @@ BENCHMARK(BM_TracePaint)->Arg(3)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

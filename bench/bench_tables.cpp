@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "link/Lscales.h"
 #include "platform/ui/Forms.h"
 #include "widgets/LProgressBar.h"
@@ -17,14 +18,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_tables";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 std::unique_ptr<TForm> ShownForm() {
     App();
@@ -97,3 +91,5 @@ void BM_CreateTable(benchmark::State& state) {
 BENCHMARK(BM_CreateTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "controls/gdiplus/AdvTrackBar.h"
 #include "controls/gdiplus/CurvyControls.h"
@@ -18,14 +19,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_trackbar";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 std::vector<uint8_t> Thumb() {
     TBitmap b(29, 16);
@@ -119,3 +113,5 @@ void BM_ReadoutTexts(benchmark::State& state) {
 BENCHMARK(BM_ReadoutTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "BenchApplication.h"
 #include "controls/instrument/iPlotAxis.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_xyplot";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return BenchApp<QApplication>(); }
 
 void BM_CompressorPlotPaint(benchmark::State& state) {
     App();
@@ -52,4 +46,4 @@ BENCHMARK(BM_ValueTexts);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RV350_BENCHMARK_MAIN(QApplication, TBenchDisplay::Offscreen)

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The band and low-cut drags of the real program, measured from outside as a user meets them:
+# the program started on an X server of its own (Xvfb) against the simulated unit on 127.0.0.1,
+# the mouse driven by a separate program (xdotool) through the X server, and the program's CPU
+# time per mouse move read from the kernel's accounting of all its threads. The X server's own
+# time per move is given beside it. Moves without a button held (hovering) are measured too:
+# a drag that costs no more than hovering did not pick its marker.
+#
+# Use: bench/drag_real_program.sh [moves per drag, default 400]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/scripts/env.sh"
+build="${RV350_BUILD_DIR:-$here/build}"
+moves="${1:-400}"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup installs it)" >&2; exit 2; }
+done
+for program in src/app/rv350edit tests/sim/rv350sim bench/drag_points; do
+  [[ -x "$build/$program" ]] || { echo "needs $build/$program: build first" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server on a free display number, told by Xvfb itself.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
+xvfb=$!
+pids+=("$xvfb")
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+exec 3>&-
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The simulated unit on a free loopback port.
+"$build/tests/sim/rv350sim" --tcp 127.0.0.1:0 >"$work/sim.log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 100); do grep -q "tcp 127.0.0.1:" "$work/sim.log" && break; sleep 0.05; done
+port=$(sed -n 's/^rv350sim: tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/sim.log")
+[[ -n "$port" ]] || { echo "the simulated unit did not start" >&2; exit 1; }
+export RV350_UNIT_ADDRESS="127.0.0.1:$port"
+export RV350_INSTANCE_KEY="rv350edit-drag-bench-$$"
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96
+
+read -r _ band_x band_y < <("$build/bench/drag_points" | grep '^band')
+read -r _ cut_x cut_y < <("$build/bench/drag_points" | grep '^lowcut')
+
+"$build/src/app/rv350edit" >"$work/program.log" 2>&1 &
+program=$!
+pids+=("$program")
+window=$(xdotool search --sync --onlyvisible --pid "$program" --name 'RV350' | head -n1)
+# Connected to the unit, the transfer done and the window settled.
+sleep 5
+read -r win_x win_y < <(xdotool getwindowgeometry --shell "$window" |
+  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+
+# Nanoseconds of CPU a process's threads have used.
+cpu_ns() {
+  local total=0 t
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r run _ <"$t" && total=$((total + run))
+  done
+  echo "$total"
+}
+
+# Mouse moves from (x, y): one xdotool command chain, 3 pixels right and down by a sixth of that
+# per move, back every 40 moves, a 4 ms pause between moves (a quick hand).
+move_chain() {
+  local x=$1 y=$2 n=$3 step=0 args=()
+  for ((i = 0; i < n; i++)); do
+    step=$(((step + 3) % 120))
+    args+=(mousemove "$((x + step))" "$((y + step / 6))" sleep 0.004)
+  done
+  xdotool "${args[@]}"
+}
+
+# CPU per move of the program and of the X server over n moves from (x, y), the button held
+# or not.
+measure() {
+  local name=$1 x=$2 y=$3 held=$4
+  xdotool mousemove "$x" "$y"
+  sleep 0.3
+  [[ "$held" == 1 ]] && xdotool mousedown 1
+  sleep 0.2
+  local p0 x0 p1 x1
+  p0=$(cpu_ns "$program")
+  x0=$(cpu_ns "$xvfb")
+  move_chain "$x" "$y" "$moves"
+  sleep 0.2
+  p1=$(cpu_ns "$program")
+  x1=$(cpu_ns "$xvfb")
+  [[ "$held" == 1 ]] && xdotool mousemove "$x" "$y" mouseup 1
+  sleep 0.5
+  awk -v n="$moves" -v p=$((p1 - p0)) -v s=$((x1 - x0)) -v what="$name" \
+    'BEGIN { printf "%-24s program %.3f ms/move   X server %.3f ms/move   (%d moves)\n", what, p / n / 1e6, s / n / 1e6, n }'
+}
+
+measure "band marker, hovering" $((win_x + band_x)) $((win_y + band_y + 20)) 0
+measure "band marker drag" $((win_x + band_x)) $((win_y + band_y)) 1
+measure "low-cut handle drag" $((win_x + cut_x)) $((win_y + cut_y)) 1
