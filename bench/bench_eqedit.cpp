@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchApplication.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/WidgetSupport.h"
 #include "ui/main/Fmain.h"
 #include "widgets/LMyFFTDraw.h"
+#include "widgets/MyPEQGain.h"
 
 namespace {
 
@@ -221,23 +223,52 @@ void BM_LowCutDragStepShown(benchmark::State& state) {
 }
 BENCHMARK(BM_LowCutDragStepShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-// Every curve of the window changed at once (a preset recalled): the nine EQ views and the
-// three gain views recomputed, and the shown page painted by the event loop.
+// Every curve of the window changed at once, as a preset recall changes them: every band of the
+// nine EQ channels given a new gain in its table, each channel's curve recomputed from its table,
+// the three gain views following, and the window painted by the event loop with all twelve
+// views on the screen. For that the window is made as tall as the twelve one under the other,
+// each view moved onto the window itself.
 void BM_AllViewsChangedShown(benchmark::State& state) {
     CountingLink link;
     auto main = ShowMainWindow(link, 0);
+    std::vector<LMyFFTDraw*> views;
+    for (const auto& plot : main->Plots)
+        if (auto* v = plot ? dynamic_cast<LMyFFTDraw*>(plot->View()) : nullptr) views.push_back(v);
+    int top = 0;
+    main->SetBounds(0, 0, main->Width(), int(views.size()) * 240 + 40);
+    for (LMyFFTDraw* v : views) {
+        v->SetParent(main.get());
+        v->SetBounds(0, top, v->Width(), v->Height());
+        v->SetVisible(true);
+        v->BringToFront();
+        top += v->Height() + 4;
+    }
+    RunLoopUntilFlushed();
+    for (LMyFFTDraw* v : views)
+        if (!v->Showing()) {
+            state.SkipWithError("a view is not on the screen");
+            return;
+        }
     int variant = 0;
     for (auto _ : state) {
         variant ^= 1;
-        for (int tag = 0; tag < 9; ++tag) {
-            auto* view = main->FindComponent<LMyFFTDraw>("fftDraw" + TfmMain::ChannelSuffix(tag));
-            main->Plots[tag]->Section(0)->SetParameter(variant ? 3 : -3, 200, 1, kSectionPeak);
-            main->Plots[tag]->DrawSumCurve(tag);
-            if (view) view->UpdateCurvePage();
+        {
+            LSuppressSend quiet(main->SendSuppression);
+            for (int tag = 0; tag < 9; ++tag) {
+                const std::string sfx = TfmMain::ChannelSuffix(tag);
+                auto* table = main->FindComponent<TMyPEQGain>("peqPeq" + sfx);
+                auto* view = main->FindComponent<LMyFFTDraw>("fftDraw" + sfx);
+                if (!table || !view) continue;
+                for (int band = 0; band < table->ChannelNumber(); ++band)
+                    table->SetGainValue(band, float((band % 2) == variant ? 3 : -3));
+                main->CalcPeqCurve(view);
+                view->UpdateCurvePage();
+            }
         }
         main->RefreshGainViews();
-        QApplication::processEvents();
+        RunLoopUntilFlushed();
     }
+    state.counters["views_shown"] = double(views.size());
     main->ComLink = nullptr;
     main.reset();
 }

@@ -47,17 +47,23 @@ export RV350_UNIT_ADDRESS="127.0.0.1:$port"
 export RV350_INSTANCE_KEY="rv350edit-drag-bench-$$"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96
 
-read -r _ band_x band_y < <("$build/bench/drag_points" | grep '^band')
-read -r _ cut_x cut_y < <("$build/bench/drag_points" | grep '^lowcut')
+points=$("$build/bench/drag_points" 2>/dev/null)
+read -r _ band_x band_y < <(grep '^band' <<<"$points")
+read -r _ cut_x cut_y < <(grep '^lowcut' <<<"$points")
 
 "$build/src/app/rv350edit" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-window=$(xdotool search --sync --onlyvisible --pid "$program" --name 'RV350' | head -n1)
-# Connected to the unit, the transfer done and the window settled.
-sleep 5
-read -r win_x win_y < <(xdotool getwindowgeometry --shell "$window" |
-  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+xdotool search --sync --onlyvisible --pid "$program" --name 'RV350' >/dev/null
+# Connected to the unit, the transfer done and the window settled; the main window is the
+# program's largest shown window (the splash has gone by then).
+sleep 6
+read -r win_x win_y win_w win_h < <(
+  for w in $(xdotool search --onlyvisible --pid "$program" --name '^RV350'); do
+    xdotool getwindowgeometry --shell "$w" |
+      awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+  done | sort -k3,3n -k4,4n | tail -n1)
+echo "main window at $win_x,$win_y, $win_w x $win_h"
 
 # Nanoseconds of CPU a process's threads have used.
 cpu_ns() {
@@ -68,13 +74,14 @@ cpu_ns() {
   echo "$total"
 }
 
-# Mouse moves from (x, y): one xdotool command chain, 3 pixels right and down by a sixth of that
-# per move, back every 40 moves, a 4 ms pause between moves (a quick hand).
+# Mouse moves from (x, y) in one xdotool command chain: 4 pixels across and 2 up or down each,
+# so that a dragged band's frequency step or gain changes with every move, back every 30
+# moves, a 4 ms pause between moves (a quick hand).
 move_chain() {
   local x=$1 y=$2 n=$3 step=0 args=()
   for ((i = 0; i < n; i++)); do
-    step=$(((step + 3) % 120))
-    args+=(mousemove "$((x + step))" "$((y + step / 6))" sleep 0.004)
+    step=$(((step + 1) % 31))
+    args+=(mousemove "$((x + 4 * step))" "$((y + (step % 2 ? 2 : -2)))" sleep 0.004)
   done
   xdotool "${args[@]}"
 }
@@ -100,6 +107,6 @@ measure() {
     'BEGIN { printf "%-24s program %.3f ms/move   X server %.3f ms/move   (%d moves)\n", what, p / n / 1e6, s / n / 1e6, n }'
 }
 
-measure "band marker, hovering" $((win_x + band_x)) $((win_y + band_y + 20)) 0
 measure "band marker drag" $((win_x + band_x)) $((win_y + band_y)) 1
 measure "low-cut handle drag" $((win_x + cut_x)) $((win_y + cut_y)) 1
+measure "hovering, no drag" $((win_x + band_x)) $((win_y + band_y + 20)) 0
