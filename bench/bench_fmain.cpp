@@ -16,11 +16,12 @@ namespace {
 
 QApplication& App() { return BenchApp<QApplication>(); }
 
+// Decimal megabytes, as the memory goal is set.
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
-    return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return resident * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 std::unique_ptr<TfmMain> StartMainWindow() {
