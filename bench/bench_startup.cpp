@@ -2,8 +2,8 @@
 // from the process start to the main window mapped and painted, with every window created, and
 // the memory the process holds 3 s later with the event loop running. Each start is a process
 // of its own (this program run again), and beside each runs the start of an empty toolkit
-// window of the same size, in the same way, so that the two read side by side however fast the
-// machine is at the moment.
+// window of the same size (empty_window, linked with the toolkit alone), waited for in the same
+// way, so that the two read side by side however fast the machine is at the moment.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,21 +85,11 @@ int StartProgram(int argc, char** argv) {
     return 0;
 }
 
-// The child runs: an empty toolkit window of the main window's size.
-int StartEmptyWindow(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(1118, 712);
-    window.show();
-    WaitUntilShown(&window);
-    std::printf("%.6f 0\n", SecondsSinceProcessStart());
-    return 0;
-}
-
 const char* self = nullptr;
 
-// Runs this program again in `mode`; its two figures, or false.
-bool RunChild(const char* mode, double& seconds, double& megabytes) {
+// Runs `program` with `mode` (this program again, or the empty window); its two figures, or
+// false.
+bool RunChild(const char* program, const char* mode, double& seconds, double& megabytes) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
@@ -107,7 +97,7 @@ bool RunChild(const char* mode, double& seconds, double& megabytes) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execl(self, self, mode, static_cast<char*>(nullptr));
+        execl(program, program, mode, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -125,7 +115,8 @@ void BM_ProgramStartUp(benchmark::State& state) {
     double emptyTotal = 0, ratioTotal = 0, resident = 0;
     for (auto _ : state) {
         double program = 0, empty = 0, unused = 0;
-        if (!RunChild("--program", program, resident) || !RunChild("--empty", empty, unused)) {
+        if (!RunChild(self, "--program", program, resident) ||
+            !RunChild(RV350_EMPTY_WINDOW, "", empty, unused)) {
             state.SkipWithError("a start failed");
             break;
         }
@@ -150,7 +141,6 @@ int main(int argc, char** argv) {
     setenv("QT_SCALE_FACTOR", "1", 0);
     setenv("QT_FONT_DPI", "96", 0);
     if (argc == 2 && std::strcmp(argv[1], "--program") == 0) return StartProgram(argc, argv);
-    if (argc == 2 && std::strcmp(argv[1], "--empty") == 0) return StartEmptyWindow(argc, argv);
     self = "/proc/self/exe";
     // The children reach this server through DISPLAY.
     TBenchXServer server;
