@@ -6,12 +6,14 @@
 # time per move is given beside it. Moves without a button held (hovering) are measured too:
 # a drag that costs no more than hovering did not pick its marker.
 #
-# Use: bench/drag_real_program.sh [moves per drag, default 400]
+# Use: bench/drag_real_program.sh [moves per drag, default 400] [pause between moves in s,
+# default 0.004: a quick hand; at 0.02 every move has its curve redrawn before the next]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/env.sh"
 build="${RV350_BUILD_DIR:-$here/build}"
 moves="${1:-400}"
+pause="${2:-0.004}"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup installs it)" >&2; exit 2; }
 done
@@ -76,12 +78,12 @@ cpu_ns() {
 
 # Mouse moves from (x, y) in one xdotool command chain: 4 pixels across and 2 up or down each,
 # so that a dragged band's frequency step or gain changes with every move, back every 30
-# moves, a 4 ms pause between moves (a quick hand).
+# moves, with the pause asked for between moves.
 move_chain() {
   local x=$1 y=$2 n=$3 step=0 args=()
   for ((i = 0; i < n; i++)); do
     step=$(((step + 1) % 31))
-    args+=(mousemove "$((x + 4 * step))" "$((y + (step % 2 ? 2 : -2)))" sleep 0.004)
+    args+=(mousemove "$((x + 4 * step))" "$((y + (step % 2 ? 2 : -2)))" sleep "$pause")
   done
   xdotool "${args[@]}"
 }
