@@ -122,7 +122,8 @@ void BM_PeqRoundTripTcpLoopback(benchmark::State& state) {
     TPumpTarget gui;
     LNetProc link(
         gui.Target(),
-        [fd](const uint8_t* b, size_t n) { [[maybe_unused]] ssize_t r = ::write(fd, b, n); }, 1);
+        [fd](const uint8_t* b, size_t n) { return ::write(fd, b, n) == static_cast<ssize_t>(n); },
+        1);
     link.Open();
     link.SetTimeout(5000);
     // The socket's reads, fed to the link at most 100 bytes at a time as the main window does.

@@ -122,6 +122,15 @@ void LSendQueue::Clear() {
     busy_ = false;
 }
 
+std::vector<std::vector<uint8_t>> LSendQueue::TakeAll() {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    std::vector<std::vector<uint8_t>> frames;
+    frames.reserve(queue_.size());
+    for (Entry& e : queue_) frames.push_back(std::move(e.Frame));
+    Clear();
+    return frames;
+}
+
 uint32_t LSendQueue::ReplyTimeMs() const {
     int64_t start, frequency;
     {

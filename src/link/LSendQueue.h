@@ -39,8 +39,11 @@ class LSendQueue {
     void Enqueue(std::vector<uint8_t> frame, bool force);
     // After a delivered reply: sends the oldest queued frame, or becomes idle.
     void SendNext();
-    // Close: drops every queued frame and the busy state.
+    // Drops every queued frame and the busy state.
     void Clear();
+    // Close: as Clear, handing back the queued frames, oldest first, for the link to write
+    // before it lets go.
+    std::vector<std::vector<uint8_t>> TakeAll();
 
     // Milliseconds since the current frame went out, capped at 0xFFFFFFFF.
     uint32_t ReplyTimeMs() const;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "link/Ltraffic.h"
+#include "platform/core/ErrorLog.h"
+
 namespace {
 constexpr uint32_t kSerialKeepAliveTimeoutMs = 2000;
 constexpr uint8_t kSerialKeepAliveAddress = 1;
@@ -39,6 +42,7 @@ bool LComm::OpenPath(const std::string& path, int baud, int byteSize, TParity pa
         if (!port_.Open(path, baud, byteSize, parity, stopBits)) return false;
         transmit_.clear();
         answered_ = false;
+        unwritten_ = false;
         frameComplete_ = false;
     }
     stopping_ = false;
@@ -53,8 +57,11 @@ bool LComm::OpenPath(const std::string& path, int baud, int byteSize, TParity pa
     return true;
 }
 
-void LComm::Close() {
-    if (worker_.Joinable()) {
+void LComm::Close() { CloseAfterWriting({}); }
+
+void LComm::CloseAfterWriting(std::vector<std::vector<uint8_t>> queued) {
+    const bool running = worker_.Joinable();
+    if (running) {
         stopping_ = true;
         port_.WakeStop();
         // A worker waiting for the main window to take a reply is released here; without this
@@ -66,6 +73,24 @@ void LComm::Close() {
     }
     SetOpen(false);
     std::lock_guard<std::recursive_mutex> g(Lock());
+    std::vector<std::vector<uint8_t>> owed;
+    // The worker stops before it takes a frame it was woken for at the same time.
+    if (unwritten_ && !transmit_.empty()) owed.push_back(transmit_);
+    unwritten_ = false;
+    if (running && port_.IsOpen()) {
+        for (auto& f : queued) {
+            // Frames that never left the queue were never shown as written.
+            if (OnTrafficLog) OnTrafficLog(ComWriteLine(f));
+            owed.push_back(std::move(f));
+        }
+        const int64_t left =
+            WriteOnClose("serial link", owed, [this](const std::vector<uint8_t>& f, int64_t ms) {
+                return port_.Write(f, static_cast<unsigned>(ms));
+            });
+        // Closing purges the port: what the system still holds for the line must go first.
+        if (!port_.Drain(static_cast<unsigned>(left)))
+            LogError("serial link", "closing: output still queued at the port was dropped");
+    }
     port_.Close();
 }
 
@@ -75,6 +100,7 @@ void LComm::SendBytes(const uint8_t* bytes, size_t count) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         transmit_.assign(bytes, bytes + count);
         answered_ = false;
+        unwritten_ = true;
     }
     if (OnTrafficLog) OnTrafficLog(ComWriteLine(std::span(bytes, count)));
     port_.WakeTransmit();
@@ -189,6 +215,7 @@ void LComm::WriteTransmitBuffer(bool onlyPending) {
         bool pending = !transmit_.empty() && transmit_[0] != 0 && !answered_;
         if (onlyPending && !pending) return;
         bytes = transmit_;
+        unwritten_ = false;
     }
     if (!bytes.empty()) port_.Write(bytes);
 }

@@ -60,6 +60,9 @@ class LComm : public LLink {
     const LWorkerThread& Worker() const { return worker_; }
 
   protected:
+    // Close, after which the frames the paced link still held are written.
+    void CloseAfterWriting(std::vector<std::vector<uint8_t>> queued);
+
     // Set by OnRxByte (lock held) when a byte completed a frame.
     bool frameComplete_ = false;
     TSendChannel channel_;
@@ -84,6 +87,7 @@ class LComm : public LLink {
     std::atomic<uint32_t> freeRetries_{0};
     std::vector<uint8_t> transmit_;  // the frame to write and to resend; guarded by Lock()
     bool answered_ = false;          // a reply came for the frame in transmit_; guarded by Lock()
+    bool unwritten_ = false;         // transmit_ was handed over and not yet written; Lock()
 };
 
 class LCommProc : public LPaced<LComm> {

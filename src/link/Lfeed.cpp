@@ -25,6 +25,7 @@ bool LFeedWorker::Open() {
         std::lock_guard<std::recursive_mutex> g(Lock());
         transmit_.clear();
         answered_ = false;
+        unwritten_ = false;
         frameComplete_ = false;
         // Bytes fed while the link was closed belong to no session of it.
         received_.clear();
@@ -39,8 +40,11 @@ bool LFeedWorker::Open() {
     return true;
 }
 
-void LFeedWorker::Close() {
-    if (worker_.Joinable()) {
+void LFeedWorker::Close() { CloseAfterWriting({}); }
+
+void LFeedWorker::CloseAfterWriting(std::vector<std::vector<uint8_t>> queued) {
+    const bool running = worker_.Joinable();
+    if (running) {
         stopping_ = true;
         stopEvent_.Set();
         // Releases a worker waiting for the main window to take a reply.
@@ -50,8 +54,20 @@ void LFeedWorker::Close() {
         worker_.Join();
     }
     SetOpen(false);
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    received_.clear();
+    std::vector<std::vector<uint8_t>> owed;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        received_.clear();
+        // The worker stops before it takes a frame it was woken for at the same time.
+        if (unwritten_ && !transmit_.empty()) owed.push_back(transmit_);
+        unwritten_ = false;
+    }
+    if (!running) return;
+    for (auto& f : queued) owed.push_back(std::move(f));
+    // The worker has ended: the hook is called here, in order, on this thread.
+    WriteOnClose("link", owed, [this](const std::vector<uint8_t>& f, int64_t) {
+        return writeFrame_ && writeFrame_(f.data(), f.size());
+    });
 }
 
 void LFeedWorker::SendBytes(const uint8_t* bytes, size_t count) {
@@ -60,6 +76,7 @@ void LFeedWorker::SendBytes(const uint8_t* bytes, size_t count) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         transmit_.assign(bytes, bytes + count);
         answered_ = false;
+        unwritten_ = true;
     }
     transmitEvent_.Set();
 }
@@ -151,6 +168,7 @@ void LFeedWorker::WriteTransmitBuffer(bool onlyPending) {
         bool pending = !transmit_.empty() && transmit_[0] != 0 && !answered_;
         if (onlyPending && !pending) return;
         bytes = transmit_;
+        unwritten_ = false;
     }
     // The hook may take its time (a HID write); received bytes keep coming in meanwhile.
     if (!bytes.empty() && writeFrame_) writeFrame_(bytes.data(), bytes.size());

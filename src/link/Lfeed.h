@@ -20,8 +20,9 @@ inline constexpr size_t kFeedMaxPendingBytes = 64 * 1024;
 
 class LFeedWorker : public LFeedLink {
   public:
-    // The physical write of one frame; runs on the worker thread.
-    using TWriteFrame = std::function<void(const uint8_t* bytes, size_t count)>;
+    // The physical write of one frame; runs on the worker thread, and on the closing thread for
+    // what the worker did not write. False when the frame could not be handed on.
+    using TWriteFrame = std::function<bool(const uint8_t* bytes, size_t count)>;
 
     LFeedWorker(IMessageTarget* owner, TWriteFrame writeFrame);
     ~LFeedWorker() override;
@@ -39,6 +40,9 @@ class LFeedWorker : public LFeedLink {
     const LWorkerThread& Worker() const { return worker_; }
 
   protected:
+    // Close, after which the frames the paced link still held are written.
+    void CloseAfterWriting(std::vector<std::vector<uint8_t>> queued);
+
     bool frameComplete_ = false;
     TSendChannel channel_;
     virtual bool DeliverFrame() { return true; }
@@ -58,5 +62,6 @@ class LFeedWorker : public LFeedLink {
     std::atomic<bool> stopping_{false};
     std::vector<uint8_t> transmit_;  // guarded by Lock()
     bool answered_ = false;          // guarded by Lock()
+    bool unwritten_ = false;         // transmit_ was handed over and not yet written; Lock()
     std::vector<uint8_t> received_;  // fed, not yet taken; guarded by Lock()
 };

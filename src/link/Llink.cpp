@@ -1,6 +1,11 @@
 #include "link/Llink.h"
 
 #include <algorithm>
+#include <string>
+
+#include "link/Ltraffic.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorLog.h"
 
 void LLink::OnEvent(int code, uint32_t param) {
     if (owner_) owner_->Post(WM_LINK_EVENT, static_cast<WPARAM>(code), static_cast<LPARAM>(param));
@@ -16,4 +21,20 @@ std::vector<uint8_t> BuildHidOutputReport(std::span<const uint8_t> frame, size_t
     std::vector<uint8_t> report(reportLength, 0);
     std::copy(frame.begin(), frame.end(), report.begin() + 1);
     return report;
+}
+
+int64_t WriteOnClose(
+    const char* link, const std::vector<std::vector<uint8_t>>& frames,
+    const std::function<bool(const std::vector<uint8_t>&, int64_t msLeft)>& write) {
+    const int64_t deadline = Clock().NowMs() + kCloseFlushMs;
+    for (const std::vector<uint8_t>& frame : frames) {
+        const int64_t left = deadline - Clock().NowMs();
+        const char* reason = nullptr;
+        if (left <= 0)
+            reason = "the link's time to close ran out";
+        else if (!write(frame, left))
+            reason = "the write failed";
+        if (reason) LogError(link, "closing: frame " + HexBytes(frame) + "not written: " + reason);
+    }
+    return std::max<int64_t>(0, deadline - Clock().NowMs());
 }

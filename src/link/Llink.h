@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -41,6 +42,9 @@ enum LinkEventCode : int {
 inline constexpr uint32_t kDefaultLinkTimeoutMs = 800;
 inline constexpr uint32_t kDefaultLinkResends = 2;
 inline constexpr uint32_t kCloseWaitMs = 5000;
+// How long Close lets the frames handed to the link before it reach the wire: a few frames'
+// time, so the log-out that precedes every close arrives while a dead link still closes at once.
+inline constexpr uint32_t kCloseFlushMs = 100;
 // The keep-alive goes out this long after the last enqueue.
 inline constexpr uint32_t kKeepAliveIntervalMs = 2000;
 
@@ -52,7 +56,10 @@ class LLink {
     LLink(const LLink&) = delete;
     LLink& operator=(const LLink&) = delete;
 
-    // Stops the worker and closes the transport; frames still queued are discarded.
+    // Stops the worker, writes what was handed to the link before the close and has not gone
+    // out yet (the frame given to the worker, then the queued frames, in order) within
+    // kCloseFlushMs, and closes the transport. A frame that cannot be written in that time is
+    // logged with the reason and dropped.
     virtual void Close() = 0;
     // The plain links copy the frame into the transmit buffer and wake the worker (only when
     // open, and for the vector only when it is not empty); the paced links queue it unforced.
@@ -101,6 +108,12 @@ class LFeedLink : public LLink {
     // Received bytes, on the GUI thread, open or not.
     virtual void FeedBytes(const uint8_t* bytes, size_t count) = 0;
 };
+
+// Writes the frames a closing link still owes the unit, in order, while kCloseFlushMs last;
+// write gets a frame and the milliseconds left and says whether the frame went out. Every
+// frame that does not is logged with the reason, under the link's name. Returns the time left.
+int64_t WriteOnClose(const char* link, const std::vector<std::vector<uint8_t>>& frames,
+                     const std::function<bool(const std::vector<uint8_t>&, int64_t msLeft)>& write);
 
 // The claimed HID device as the USB link's write hook uses it.
 class IHidOutput {

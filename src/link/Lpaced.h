@@ -3,9 +3,10 @@
 // queue, the keep-alive, the frame assembler and the synchronous hand-over of each reply to the
 // main window.
 //
-// Base is the plain link. It supplies the worker, which calls OnRxByte with the link's lock held
-// and, when a byte completed a frame (frameComplete_), DeliverFrame after releasing it; the
-// channel the hand-over waits on (channel_), so Close can release it; and ReplyMessage.
+// Base is the plain link. It supplies CloseAfterWriting, the worker, which calls OnRxByte with the
+// link's lock held and, when a byte completed a frame (frameComplete_), DeliverFrame after
+// releasing it; the channel the hand-over waits on (channel_), so Close can release it; and
+// ReplyMessage.
 
 #include <atomic>
 #include <cstdint>
@@ -34,8 +35,9 @@ class LPaced : public Base {
 
     void Close() override {
         if (keepAlive_) keepAlive_->SetEnabled(false);
-        queue_.Clear();
-        Base::Close();
+        // Frames queued behind an unanswered one still go: the reply no longer matters, the
+        // frame may (a log-out).
+        Base::CloseAfterWriting(queue_.TakeAll());
         assembler_.Clear();
         keepAlive_.reset();
     }

@@ -246,6 +246,35 @@ TEST_F(SerialLink, CloseFromInsideTheReplyHandlerDoesNotDeadlock) {
     EXPECT_EQ(gui.Replies().size(), 1u);
 }
 
+TEST_F(SerialLink, CloseWritesTheFramesQueuedBehindAnUnansweredOne) {
+    // The level request goes unanswered; the log-outs queue behind it and the close follows.
+    Silence(kCmdLevels);
+    link->Enqueue(Cmd(kCmdLevels), false);
+    ASSERT_TRUE(UnitGot(1));
+    link->Enqueue(CM_MCS_CMD(255, kCmdLogOut).Pack(kPackFrame), true);
+    link->Enqueue(Cmd(kCmdLogOut), true);
+    link->Close();
+    ASSERT_TRUE(UnitGot(3));
+    Linger();
+    EXPECT_EQ(unit.Frames(),
+              (std::vector<std::vector<uint8_t>>{
+                  Cmd(kCmdLevels), CM_MCS_CMD(255, kCmdLogOut).Pack(kPackFrame), Cmd(kCmdLogOut)}));
+}
+
+TEST_F(SerialLink, AFrameSentJustBeforeTheCloseReachesTheUnitOnce) {
+    // As a disconnect does it: the log-out on an idle link, the close on the next line; the
+    // port opened again each round, as the next connection would.
+    for (int round = 1; round <= 20; ++round) {
+        link->Enqueue(Cmd(kCmdLogOut), true);
+        link->Close();
+        ASSERT_TRUE(UnitGot(static_cast<size_t>(round))) << "round " << round;
+        ASSERT_TRUE(link->OpenPath(pty.SlavePath(), kComBaud));
+    }
+    Linger();
+    EXPECT_EQ(unit.FramesWithCode(kCmdLogOut).size(), 20u);
+    EXPECT_EQ(unit.FrameCount(), 20u);
+}
+
 TEST_F(SerialLink, ClosedLinkIgnoresFrames) {
     link->Close();
     link->Enqueue(Cmd(0x13), true);

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "LinkTestSupport.h"
 #include "SimUnit.h"
 #include "link/Lcmd.h"
 #include "link/Lnet.h"
+#include "link/Ltraffic.h"
 #include "link/Lusb.h"
+#include "platform/core/ErrorLog.h"
 
 namespace {
 
@@ -22,6 +28,7 @@ class TWrites {
         return [this](const uint8_t* b, size_t n) {
             std::lock_guard<std::mutex> g(lock_);
             frames_.emplace_back(b, b + n);
+            return true;
         };
     }
     std::vector<std::vector<uint8_t>> Frames() {
@@ -283,6 +290,7 @@ TEST(FeedLinkClose, WorkerThatDoesNotEndInTimeRaisesEventFiveAndIsStillJoined) {
         inHook = true;
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         hookDone = true;
+        return true;
     });
     ASSERT_TRUE(link.Open());
     link.Enqueue(Cmd(0x10), true);
@@ -298,4 +306,93 @@ TEST(FeedLinkClose, WorkerThatDoesNotEndInTimeRaisesEventFiveAndIsStillJoined) {
     gui.Pump();
     EXPECT_EQ(gui.Events(), (std::vector<std::pair<int, uint32_t>>{{leCloseTimeout, 0}}));
     EXPECT_FALSE(link.IsOpen());
+}
+
+namespace {
+
+// Either kind of fed link, made with a write hook.
+struct TFeedKind {
+    const char* Name;
+    std::function<std::unique_ptr<LFeedLink>(IMessageTarget*, LFeedWorker::TWriteFrame)> Make;
+};
+
+const TFeedKind kFeedKinds[] = {
+    {"USB", [](IMessageTarget* t,
+               LFeedWorker::TWriteFrame w) { return std::make_unique<LUsbProc>(t, std::move(w)); }},
+    {"TCP",
+     [](IMessageTarget* t, LFeedWorker::TWriteFrame w) {
+         return std::make_unique<LNetProc>(t, std::move(w), 1);
+     }},
+};
+
+}  // namespace
+
+// A log-out queued behind a request the unit has not answered yet, then the close: the close
+// writes it (and what was queued with it, in order) before it lets go.
+TEST(FeedLinkClose, FramesQueuedBehindAnUnansweredOneAreWrittenInOrder) {
+    for (const TFeedKind& kind : kFeedKinds) {
+        SCOPED_TRACE(kind.Name);
+        TRecordingTarget gui;
+        TWrites writes;
+        auto link = kind.Make(gui.Target(), writes.Hook());
+        ASSERT_TRUE(link->Open());
+        link->Enqueue(Cmd(kCmdLevels), false);
+        ASSERT_TRUE(PumpUntil(gui, [&] { return writes.Count() == 1; }));
+        link->Enqueue(Cmd(kCmdLogOut, 255), true);
+        link->Enqueue(Cmd(kCmdLogOut), true);
+        link->Close();
+        EXPECT_EQ(writes.Frames(), (std::vector<std::vector<uint8_t>>{
+                                       Cmd(kCmdLevels), Cmd(kCmdLogOut, 255), Cmd(kCmdLogOut)}));
+        EXPECT_FALSE(link->IsOpen());
+        // Closed is closed: a second close writes nothing again.
+        link->Close();
+        EXPECT_EQ(writes.Count(), 3u);
+    }
+}
+
+// The log-out goes out on an idle link and the close follows on the next line, as a disconnect
+// does: the frame is written exactly once, by the worker or by the close, whichever comes first.
+TEST(FeedLinkClose, AFrameSentJustBeforeTheCloseIsWrittenOnce) {
+    for (const TFeedKind& kind : kFeedKinds) {
+        SCOPED_TRACE(kind.Name);
+        for (int round = 0; round < 50; ++round) {
+            TRecordingTarget gui;
+            TWrites writes;
+            auto link = kind.Make(gui.Target(), writes.Hook());
+            ASSERT_TRUE(link->Open());
+            link->Enqueue(Cmd(kCmdLogOut), true);
+            link->Close();
+            ASSERT_EQ(writes.Frames(), (std::vector<std::vector<uint8_t>>{Cmd(kCmdLogOut)}))
+                << "round " << round;
+        }
+    }
+}
+
+// A frame the hook cannot write at the close is not silently lost: the log says which and why,
+// and the frames after it are still tried.
+TEST(FeedLinkClose, AFrameThatCannotBeWrittenIsLoggedWithTheReason) {
+    std::vector<std::string> logged;
+    TErrorLogSink old = SetErrorLogSink([&](const std::string& line) { logged.push_back(line); });
+    TRecordingTarget gui;
+    TWrites writes;
+    const LFeedWorker::TWriteFrame record = writes.Hook();
+    LUsbProc link(gui.Target(), [&](const uint8_t* b, size_t n) {
+        // The device is gone by the time of the log-out to 255.
+        if (n > kFrameAddressPos && b[kFrameAddressPos] == 255) return false;
+        return record(b, n);
+    });
+    ASSERT_TRUE(link.Open());
+    link.Enqueue(Cmd(kCmdLevels), false);
+    ASSERT_TRUE(PumpUntil(gui, [&] { return writes.Count() == 1; }));
+    link.Enqueue(Cmd(kCmdLogOut, 255), true);
+    link.Enqueue(Cmd(kCmdLogOut), true);
+    link.Close();
+    SetErrorLogSink(old);
+    EXPECT_EQ(writes.Frames(),
+              (std::vector<std::vector<uint8_t>>{Cmd(kCmdLevels), Cmd(kCmdLogOut)}));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("closing: frame " + HexBytes(Cmd(kCmdLogOut, 255)) +
+                             "not written: the write failed"),
+              std::string::npos)
+        << logged[0];
 }

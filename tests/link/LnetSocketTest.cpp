@@ -43,6 +43,7 @@ class NetLinkOverSocket : public ::testing::Test {
                     socket.Socket()->SendBuf(bytes.data(), static_cast<int>(bytes.size()));
                 },
                 Qt::QueuedConnection);
+            return true;
         };
         link = std::make_unique<LNetProc>(&target_, netWrite, 1);
         ASSERT_TRUE(link->Open());

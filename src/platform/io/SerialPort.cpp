@@ -219,7 +219,13 @@ bool TSerialPort::Open(const std::string& path, int baud, int byteSize, TParity 
 
 void TSerialPort::Close() {
     if (!IsOpen()) return;
-    Purge();
+    // Output still queued would hold the close until the line took it: it is dropped. Output
+    // already drained is not flushed again: on a pseudo-terminal that flush reaches into the
+    // other side and takes back bytes it has not read yet.
+    if (Drain(0))
+        tcflush(fd_, TCIFLUSH);
+    else
+        Purge();
     if (port_) {
         sp_close(port_);
         sp_free_port(port_);
@@ -296,6 +302,20 @@ bool TSerialPort::Write(std::span<const uint8_t> bytes, unsigned timeoutMs) {
         left -= 10;
     }
     return true;
+}
+
+bool TSerialPort::Drain(unsigned timeoutMs) {
+    if (!IsOpen()) return false;
+    int64_t left = timeoutMs;
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0) return false;
+        if (queued <= 0) return true;
+        if (left <= 0) return false;
+        // No wake-up exists for "output empty": look again a slice later.
+        ::poll(nullptr, 0, 1);
+        left -= 1;
+    }
 }
 
 void TSerialPort::Purge() {

@@ -47,6 +47,7 @@ class TSerialPort {
     // wake-up objects could not be made.
     bool Open(const std::string& path, int baud = 115200, int byteSize = 8,
               TParity parity = NoParity, int stopBits = 1);
+    // Drops what was received and not read, and what is still queued for the line, and closes.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     int Baud() const { return baud_; }
@@ -66,6 +67,9 @@ class TSerialPort {
     int Read(std::span<uint8_t> buffer);
     // Writes every byte (waiting at most timeoutMs for the port to take them).
     bool Write(std::span<const uint8_t> bytes, unsigned timeoutMs = 1000);
+    // Waits at most timeoutMs for the system to put every written byte on the line; false when
+    // some are still queued (or the port cannot say).
+    bool Drain(unsigned timeoutMs);
     // Drops whatever is queued in both directions.
     void Purge();
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ScktComp.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/ErrorLog.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -50,6 +52,23 @@ int ToSocketErrorCode(QAbstractSocket::SocketError e) {
         default:
             return 10054;
     }
+}
+
+// Before a connection is closed, the bytes already sent through it (a log-out, typically) are
+// handed to the system, waiting at most a few frames' time on a network that will not take
+// them; what it did not take is logged.
+void LetWrittenBytesGo(QTcpSocket& t) {
+    constexpr int kCloseFlushMs = 100;
+    t.flush();
+    QElapsedTimer waited;
+    waited.start();
+    while (t.bytesToWrite() > 0 && waited.elapsed() < kCloseFlushMs &&
+           t.state() == QAbstractSocket::ConnectedState) {
+        t.waitForBytesWritten(static_cast<int>(kCloseFlushMs - waited.elapsed()));
+    }
+    if (t.bytesToWrite() > 0)
+        LogError("socket", "closing: " + std::to_string(t.bytesToWrite()) +
+                               " bytes sent were not written: " + t.errorString().toStdString());
 }
 
 TErrorEvent ToErrorEvent(QAbstractSocket::SocketError e, bool connected) {
@@ -109,6 +128,9 @@ void TClientSocket::SetActive(bool value) {
         // A handler may close the socket from inside one of its own events: let Qt finish
         // the event before the socket object goes.
         QObject::disconnect(tcp_.get(), nullptr, nullptr, nullptr);
+        if (wasConnected) LetWrittenBytesGo(*tcp_);
+        // Closed here and now, whatever is left: a socket that lingered in its closing state
+        // would still be there when the next session starts.
         tcp_->abort();
         tcp_.release()->deleteLater();
     }
@@ -120,6 +142,9 @@ void TClientSocket::HandleConnecting() {
 }
 
 void TClientSocket::HandleConnected() {
+    // Each send is a whole frame the unit waits for; none is held back to join the next, and
+    // none is left behind in the system when the connection closes right after it.
+    tcp_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Bytes sent while connecting go out first, in order.
     if (!pending_.empty()) {
         std::string bytes;

@@ -231,6 +231,9 @@ void TfmMain::FormClose(TObject*, TCloseAction& action) {
         return;
     }
     action = caHide;
+    // Leaving the program lets go of the unit as a disconnect does: the unit that answered is
+    // logged out, and the close below writes that before the link goes.
+    LogOutUnit();
     ReleaseLink(ComLink, comOwned_);
     ReleaseLink(UsbLink, usbOwned_);
     ReleaseLink(NetLink, netOwned_);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -577,21 +578,27 @@ class TfmMain : public TForm, public IUnitHost {
     void SetKeepAlivePaused(bool paused);
 
     // The USB link's physical write, on its worker: one output report of the claimed device's
-    // report length. Writes nothing without a USB link or a claimed device.
-    void HidWrite(const uint8_t* bytes, size_t n);
+    // report length. Writes nothing without a USB link or a claimed device. True when the
+    // device took the report.
+    bool HidWrite(const uint8_t* bytes, size_t n);
     // The claimed HID device (null: none). Clearing it waits for a write in progress, so the
     // unplug handler may release the device afterwards.
     void SetHidDevice(IHidOutput* device);
     IHidOutput* HidDevice() const;
 
     // The TCP link's physical write, on its worker: keeps the frame as the last TCP frame and
-    // hands it to the client socket on the GUI thread.
-    void NetWrite(const uint8_t* bytes, size_t n);
+    // hands it to the client socket on the GUI thread, in order. Always true: the socket's
+    // verdict comes on the GUI thread (FlushNetWrites).
+    bool NetWrite(const uint8_t* bytes, size_t n);
     std::vector<uint8_t> LastTcpFrame() const;
+    // GUI thread: gives the client socket every frame NetWrite has handed over so far. A frame
+    // the socket does not take is logged with the reason.
+    void FlushNetWrites();
 
-    // GUI-thread ends of the physical writes: the client socket's send, and the raw-traffic
-    // window's line adder (which shows lines only while that window is visible).
-    std::function<void(const std::vector<uint8_t>&)> ClientSocketWrite;
+    // GUI-thread ends of the physical writes: the client socket's send (false when it took
+    // nothing), and the raw-traffic window's line adder (which shows lines only while that
+    // window is visible).
+    std::function<bool(const std::vector<uint8_t>&)> ClientSocketWrite;
     std::function<void(const std::string&)> TrafficLog;
 
     // Text in the system code page, for the file and dialog code.
@@ -611,8 +618,9 @@ class TfmMain : public TForm, public IUnitHost {
     IHidOutput* hidDevice_ = nullptr;
     mutable std::mutex netLock_;
     std::vector<uint8_t> lastTcpFrame_;
+    std::deque<std::vector<uint8_t>> netOut_;  // handed over by NetWrite, not yet on the socket
     std::mutex guiWorkLock_;
-    std::vector<std::function<void()>> guiWork_;
+    std::deque<std::function<void()>> guiWork_;
     // ---- end unit link ----
 
     // ---- USB device: the HID controller, the claimed device and its handlers (FmainHid.cpp) ----
@@ -757,6 +765,9 @@ class TfmMain : public TForm, public IUnitHost {
     void OnScanReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnIdentityReply(uint8_t address, const std::vector<uint8_t>& payload);
     void CloseLink();
+    // When the unit answered the identity request: the log-out to address 1, forced, on the
+    // open link. Whether it was sent.
+    bool LogOutUnit();
     void OnLinkState(TMessage& message);
     void StartTcpLink();
 
@@ -810,6 +821,8 @@ class TfmMain : public TForm, public IUnitHost {
   private:
     void BindLinkHub();
     void ReleaseLink(std::atomic<LLink*>& slot, std::unique_ptr<LLink>& owned);
+    // The TCP link and its connection, which ends with it.
+    void ReleaseNetLink();
     bool AnyLink() const;
     void ShowDiscoveryAgain();
     void ConnectedCaption();

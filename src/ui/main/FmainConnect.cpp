@@ -109,7 +109,7 @@ void TfmMain::BindLinkHub() {
     };
     ClientSocket.OnRead = [this](void* s, TCustomWinSocket* k) { ClientSocketRead(s, k); };
     ClientSocketWrite = [this](const std::vector<uint8_t>& frame) {
-        ClientSocket.Socket()->SendBuf(frame.data(), static_cast<int>(frame.size()));
+        return ClientSocket.Socket()->SendBuf(frame.data(), static_cast<int>(frame.size())) > 0;
     };
     TrafficLog = [this](const std::string& line) { AddTrafficLine(line); };
     ShowModalForm = [](TForm* form) { form->ShowModal(); };
@@ -130,10 +130,19 @@ bool TfmMain::AnyLink() const { return ComLink.load() || UsbLink.load() || NetLi
 
 void TfmMain::ReleaseLink(std::atomic<LLink*>& slot, std::unique_ptr<LLink>& owned) {
     // Close first: it releases a worker waiting in a hand-over and joins it, so nothing runs
-    // in the object when it goes.
+    // in the object when it goes. It also writes what the link still owed the unit; a TCP
+    // link's writes are then on their way to the socket and are put on it now, before anyone
+    // closes the socket and while their log lines still belong to an open link.
     if (owned) owned->Close();
+    if (&slot == &NetLink) FlushNetWrites();
     slot.store(nullptr);
     owned.reset();
+}
+
+void TfmMain::ReleaseNetLink() {
+    ReleaseLink(NetLink, netOwned_);
+    // The connection belonged to the try: the next one starts on a socket of its own.
+    ClientSocket.SetActive(false);
 }
 
 // ---- opening ----
@@ -168,8 +177,8 @@ void TfmMain::OpenUsbLink() {
     Connected = false;
     LinkCheckCount = 0;
     ReleaseLink(UsbLink, usbOwned_);
-    auto link = std::make_unique<LUsbProc>(&MessageTarget(),
-                                           [this](const uint8_t* b, size_t n) { HidWrite(b, n); });
+    auto link = std::make_unique<LUsbProc>(
+        &MessageTarget(), [this](const uint8_t* b, size_t n) { return HidWrite(b, n); });
     LUsbProc* usb = link.get();
     usbOwned_ = std::move(link);
     UsbLink.store(usb);
@@ -189,7 +198,7 @@ void TfmMain::OpenNetLink() {
     Connected = false;
     ReleaseLink(NetLink, netOwned_);
     auto link = std::make_unique<LNetProc>(
-        &MessageTarget(), [this](const uint8_t* b, size_t n) { NetWrite(b, n); },
+        &MessageTarget(), [this](const uint8_t* b, size_t n) { return NetWrite(b, n); },
         static_cast<uint8_t>(DeviceAddress));
     LNetProc* net = link.get();
     netOwned_ = std::move(link);
@@ -281,16 +290,20 @@ void TfmMain::ConnectedCaption() {
 
 // ---- closing ----
 
-void TfmMain::CloseLink() {
+bool TfmMain::LogOutUnit() {
     const bool answered = fmNetwork && fmNetwork->ScanResult != 0;
     if (answered) SendCmd(CM_MCS_CMD(kLogOutAddress, kCmdLogOut), 1);
+    return answered;
+}
+
+void TfmMain::CloseLink() {
+    const bool answered = LogOutUnit();
     if (comOwned_) {
         ReleaseLink(ComLink, comOwned_);
     } else if (usbOwned_) {
         ReleaseLink(UsbLink, usbOwned_);
     } else if (netOwned_) {
-        ReleaseLink(NetLink, netOwned_);
-        ClientSocket.SetActive(false);
+        ReleaseNetLink();
     }
     // Whatever the scan said, the window no longer has a unit: a state left "connected" here
     // would outlive its link and strand a progress window nothing closes. The live status stops
@@ -337,7 +350,7 @@ void TfmMain::OnLinkState(TMessage& message) {
         else if (usbOwned_)
             ReleaseLink(UsbLink, usbOwned_);
         else if (netOwned_)
-            ReleaseLink(NetLink, netOwned_);
+            ReleaseNetLink();
         if (fmNetwork) fmNetwork->FinishTry(0);
     }
     if (Connected) {
@@ -407,7 +420,7 @@ void TfmMain::tmComScanTimer(void*) {
         fmNetwork->FinishTry(0);
     }
     if (netOwned_) {
-        ReleaseLink(NetLink, netOwned_);
+        ReleaseNetLink();
         fmNetwork->FinishTry(0);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "link/Ltraffic.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/ErrorLog.h"
 #include "ui/main/Fmain.h"
 
 namespace {
@@ -52,34 +53,52 @@ IHidOutput* TfmMain::HidDevice() const {
     return hidDevice_;
 }
 
-void TfmMain::HidWrite(const uint8_t* bytes, size_t n) {
-    if (!UsbLink.load() || !bytes) return;
+bool TfmMain::HidWrite(const uint8_t* bytes, size_t n) {
+    if (!UsbLink.load() || !bytes) return false;
     const std::span<const uint8_t> frame(bytes, n);
+    bool written;
     {
         // The unplug handler clears the device (and so waits) before it releases it.
         std::lock_guard<std::mutex> g(hidLock_);
-        if (!hidDevice_) return;
+        if (!hidDevice_) return false;
         const std::vector<uint8_t> report =
             BuildHidOutputReport(frame, hidDevice_->OutputReportLength());
-        if (report.empty()) return;
-        hidDevice_->WriteReport(report);
+        if (report.empty()) return false;
+        written = hidDevice_->WriteReport(report);
     }
     HandOverTrafficLine(UsbLink, UsbWriteLine(0, frame));
+    return written;
 }
 
-void TfmMain::NetWrite(const uint8_t* bytes, size_t n) {
-    if (!bytes) return;
-    std::vector<uint8_t> frame(bytes, bytes + n);
+bool TfmMain::NetWrite(const uint8_t* bytes, size_t n) {
+    if (!bytes) return false;
     {
         std::lock_guard<std::mutex> g(netLock_);
-        lastTcpFrame_ = frame;
+        lastTcpFrame_.assign(bytes, bytes + n);
+        netOut_.push_back(lastTcpFrame_);
     }
-    // The socket lives on the GUI thread.
-    std::string line = NetWriteLine(frame);
-    RunOnGuiThread([this, frame = std::move(frame), line = std::move(line)] {
-        if (ClientSocketWrite) ClientSocketWrite(frame);
-        if (TrafficLog && NetLink.load()) TrafficLog(line);
-    });
+    // The socket lives on the GUI thread. The frames wait in their own queue rather than among
+    // the other GUI work: a modal box opened by earlier work must not hold them back, and a
+    // closing link sends them ahead of its socket's close.
+    MessageTarget().Post(WM_LINK_GUI_WORK, 0, 0);
+    return true;
+}
+
+void TfmMain::FlushNetWrites() {
+    for (;;) {
+        std::vector<uint8_t> frame;
+        {
+            std::lock_guard<std::mutex> g(netLock_);
+            if (netOut_.empty()) return;
+            frame = std::move(netOut_.front());
+            netOut_.pop_front();
+        }
+        if (!ClientSocketWrite || !ClientSocketWrite(frame)) {
+            LogError("NetWrite", "frame " + HexBytes(frame) + "not written: no connection");
+            continue;
+        }
+        if (TrafficLog && NetLink.load()) TrafficLog(NetWriteLine(frame));
+    }
 }
 
 std::vector<uint8_t> TfmMain::LastTcpFrame() const {
@@ -110,12 +129,19 @@ void TfmMain::Dispatch(TMessage& message) {
     }
     if (DispatchHid(message)) return;
     if (message.Msg == WM_LINK_GUI_WORK) {
-        std::vector<std::function<void()>> work;
-        {
-            std::lock_guard<std::mutex> g(guiWorkLock_);
-            work.swap(guiWork_);
+        FlushNetWrites();
+        // One piece at a time: a piece that opens a modal box returns only when the box
+        // closes, and what was handed over after it runs meanwhile, from the box's own loop.
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::lock_guard<std::mutex> g(guiWorkLock_);
+                if (guiWork_.empty()) break;
+                work = std::move(guiWork_.front());
+                guiWork_.pop_front();
+            }
+            work();
         }
-        for (auto& w : work) w();
         message.Result = 0;
         return;
     }

@@ -189,8 +189,13 @@ TEST_F(FmainConnect, IdentityFailuresShowTheirTextAndLogOutToAddress255) {
         EXPECT_FALSE(m.Linked);
         EXPECT_TRUE(m.tmDisconnect.Enabled());
         EXPECT_TRUE(unit.FramesWithCode(kCmdStatus).empty());
-        // 300 ms later the link goes.
+        // 300 ms later the link goes, and with it the identified unit is logged out at its
+        // own address too; both log-outs reach it before the next try starts.
         ASSERT_TRUE(THubWindows::Pump([&] { return !m.NetLink.load(); }));
+        ASSERT_TRUE(THubWindows::Pump([&] { return unit.FramesWithCode(kCmdLogOut).size() >= 2; }));
+        const auto logOuts = unit.FramesWithCode(kCmdLogOut);
+        ASSERT_EQ(logOuts.size(), 2u);
+        EXPECT_EQ(logOuts[1][3], 1);
         fmInformation->Hide();
         fmNetwork->Hide();
     }

@@ -410,7 +410,8 @@ TEST_F(FmainHid, UsbLinkTalksToTheSimulatedUnitAndClosesAfterTheUnitIsUnplugged)
     form->Show();
     ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
 
-    LUsbProc link(rec.Target(), [this](const uint8_t* b, size_t n) { form->HidWrite(b, n); });
+    LUsbProc link(rec.Target(),
+                  [this](const uint8_t* b, size_t n) { return form->HidWrite(b, n); });
     ASSERT_TRUE(link.Open());
     form->UsbLink = &link;
     // The connection's handler closes the link when the unit is lost.

@@ -186,6 +186,7 @@ TEST_F(FmainLink, NetWriteKeepsTheFrameAndSendsItOnTheGuiThread) {
     form.ClientSocketWrite = [&](const Bytes& b) {
         written.push_back(b);
         onGui.push_back(QThread::currentThread() == qApp->thread());
+        return true;
     };
     form.NetLink = &net;
     std::thread worker([&] { form.NetWrite(kKeepAlive.data(), kKeepAlive.size()); });
