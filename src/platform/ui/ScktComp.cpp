@@ -54,6 +54,13 @@ int ToSocketErrorCode(QAbstractSocket::SocketError e) {
     }
 }
 
+// Connecting or connected: the socket may still carry a session.
+bool Live(const QTcpSocket& t) {
+    return t.state() == QAbstractSocket::HostLookupState ||
+           t.state() == QAbstractSocket::ConnectingState ||
+           t.state() == QAbstractSocket::ConnectedState;
+}
+
 // Before a connection is closed, the bytes already sent through it (a log-out, typically) are
 // handed to the system, waiting at most a few frames' time on a network that will not take
 // them; what it did not take is logged.
@@ -96,6 +103,9 @@ TClientSocket::~TClientSocket() {
 }
 
 void TClientSocket::SetActive(bool value) {
+    // A connection that is over, or still closing, is no connection to keep: activating again
+    // starts a fresh one instead of leaving the new session to a socket that will never carry it.
+    if (value && active_ && tcp_ && !Live(*tcp_)) SetActive(false);
     if (value == active_) return;
     if (value) {
         active_ = true;

@@ -112,6 +112,11 @@ void TfmNetwork::NoDevice() {
 }
 
 void TfmNetwork::StartScan() {
+    // Nothing of an earlier scan may act in this one: a try still timed, or a broken link still
+    // to be shown, would end or relabel the try that starts here.
+    for (TTimer* t : {&tmRunUsbConnect, &tmRunNetConnect, &tmRunComConnect, &tmWatchDog, &tmConnect,
+                      &tmLinkBroken})
+        t->SetEnabled(false);
     LeadCount = 0;
     btnOK->SetEnabled(false);
     btnExit->SetEnabled(false);
