@@ -112,7 +112,10 @@ class TProgram {
 
     // How the program's time moves: with the machine's clock, or on the test's own clock.
     enum class TTime { Real, Manual };
-    explicit TProgram(TTime time = TTime::Real) {
+    // How the unit is reached: over TCP, or as the only serial port, a pseudo-terminal (the
+    // program then has no network address to try).
+    enum class TLine { Tcp, Pty };
+    explicit TProgram(TTime time = TTime::Real, TLine line = TLine::Tcp) : line_(line) {
         if (time == TTime::Manual) manual_ = std::make_unique<TManualTime>();
     }
     TProgram(const TProgram&) = delete;
@@ -122,14 +125,21 @@ class TProgram {
     // The simulated unit the program talks to; set its image or faults before Start.
     TSimUnit Unit;
     TSimTcpServer Server{Unit};
+    TSimPty Pty{Unit};
 
-    // Starts the unit's server and the program, and waits until the program has found the unit
-    // and read its parameters (discovery and progress windows closed, level polling running).
-    // A failure says why, when that did not happen within the time.
-    ::testing::AssertionResult Start(int ms = 20000) {
+    // Starts the unit and the program, and returns as soon as the program's windows are up: the
+    // program then looks for the unit on its own, as it does when a user starts it.
+    ::testing::AssertionResult Launch() {
         std::string error;
-        if (!Server.Start("127.0.0.1", 0, &error))
-            return ::testing::AssertionFailure() << "server: " << error;
+        std::string address = "127.0.0.1:1";  // nothing listens there
+        if (line_ == TLine::Tcp) {
+            if (!Server.Start("127.0.0.1", 0, &error))
+                return ::testing::AssertionFailure() << "server: " << error;
+            address = "127.0.0.1:" + std::to_string(Server.Port());
+        } else {
+            if (!Pty.Start(&error)) return ::testing::AssertionFailure() << "pty: " << error;
+            setenv("RV350_SERIAL_PORTS", Pty.SlavePath().c_str(), 1);
+        }
         run_ = std::make_unique<QObject>();
         RunScope() = run_.get();
         if (manual_) {
@@ -138,16 +148,25 @@ class TProgram {
             QObject::connect(&driver_, &QTimer::timeout, [this] { Drive(); });
             driver_.start();
         }
-        const std::string address = "127.0.0.1:" + std::to_string(Server.Port());
         // The address is read once, when the main window is made.
         setenv("RV350_UNIT_ADDRESS", address.c_str(), 1);
         app_ = std::make_unique<TApplication>(args_.argc, args_.argv);
         CreateApplicationForms(*app_);
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
         if (!fmMain) return ::testing::AssertionFailure() << "no main window";
+        // No stored address: the serial ports are the only candidates.
+        if (line_ == TLine::Pty) fmMain->IpAddress = 0;
         // As the program's own start does once the windows are made.
         if (TForm* main = app_->MainForm()) main->Show();
         Activate(Window());
+        return ::testing::AssertionSuccess();
+    }
+
+    // Starts the unit and the program, and waits until the program has found the unit and read
+    // its parameters (discovery and progress windows closed, level polling running). A failure
+    // says why, when that did not happen within the time.
+    ::testing::AssertionResult Start(int ms = 20000) {
+        if (auto launched = Launch(); !launched) return launched;
         // Discovery and the parameter read run modally; should they never end, they are ended
         // here so the test fails instead of hanging.
         QTimer guard;
@@ -179,6 +198,30 @@ class TProgram {
         RunScope() = nullptr;
         run_.reset();
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
+        setenv("RV350_SERIAL_PORTS", "", 1);
+    }
+
+    // The unit goes away (over TCP its connection closes and its port refuses; over the
+    // pseudo-terminal it falls silent), and comes back.
+    void DropUnit() {
+        if (line_ == TLine::Tcp)
+            Server.Drop();
+        else
+            Pty.Drop();
+    }
+    bool BringUnitBack() {
+        if (line_ == TLine::Pty) {
+            Pty.Restart();
+            return true;
+        }
+        return Server.Restart();
+    }
+    // The open link of the program, whichever it is.
+    static LLink* OpenLink() {
+        if (!fmMain) return nullptr;
+        if (LLink* l = fmMain->ComLink.load()) return l;
+        if (LLink* l = fmMain->UsbLink.load()) return l;
+        return fmMain->NetLink.load();
     }
 
     // ---- the test's own clock ----
@@ -441,6 +484,7 @@ class TProgram {
     }
 
     TProgramArgs args_;
+    TLine line_;
     // Before the windows: their timers take the service that is in force when they are made.
     std::unique_ptr<TManualTime> manual_;
     QTimer driver_;

@@ -17,3 +17,9 @@ rv350_add_test(app_tests QT
   SOURCES ProgramSilenceTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
 target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+# The program lets go of the unit and finds it again, over TCP and a pseudo-terminal: every
+# log-out reaches the unit, and one Scan reconnects after a lost link.
+rv350_add_test(app_tests QT
+  SOURCES ProgramConnectTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)

@@ -37,6 +37,11 @@ void TSimTransport::Stop() {
 }
 
 void TSimTransport::StartThread() {
+    // A stop of an earlier run is spent.
+    uint64_t spent;
+    while (::read(stopFd_, &spent, sizeof spent) > 0) {
+    }
+    stopping_ = false;
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -118,6 +123,9 @@ bool TSimTcpServer::Start(const std::string& address, int port, std::string* err
     };
     if (!IsLoopbackAddress(address))
         return fail("refusing " + address + ": not a loopback address");
+    if (thread_.joinable()) return fail("already serving");
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
     if (port < 0 || port > 65535) return fail("bad port " + std::to_string(port));
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) return fail("socket failed");
@@ -134,9 +142,18 @@ bool TSimTcpServer::Start(const std::string& address, int port, std::string* err
     socklen_t len = sizeof sa;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&sa), &len);
     port_ = ntohs(sa.sin_port);
+    address_ = address;
     StartThread();
     return true;
 }
+
+void TSimTcpServer::Drop() {
+    Stop();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+bool TSimTcpServer::Restart(std::string* error) { return Start(address_, port_, error); }
 
 void TSimTcpServer::Run() {
     // One editor at a time; when it goes, the next may connect.
@@ -179,3 +196,16 @@ bool TSimPty::Start(std::string* error) {
 }
 
 void TSimPty::Run() { Serve(master_); }
+
+void TSimPty::Restart() {
+    Stop();
+    // The unit was off: it never heard what the editor sent meanwhile.
+    tcflush(master_, TCIOFLUSH);
+    for (;;) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+        uint8_t stale[512];
+        if (::read(master_, stale, sizeof stale) <= 0) break;
+    }
+    StartThread();
+}

@@ -17,6 +17,7 @@ class TSimTransport {
   public:
     explicit TSimTransport(TSimUnit& unit);
     virtual ~TSimTransport();
+    // Ends the thread; the transport may be started again.
     void Stop();
 
   protected:
@@ -44,11 +45,16 @@ class TSimTcpServer : public TSimTransport {
     int Port() const { return port_; }
     // Connections accepted so far.
     int Connections() const { return connections_; }
+    // The unit goes away: its connection closes and its port refuses connections.
+    void Drop();
+    // The unit is back, listening on the port it had.
+    bool Restart(std::string* error = nullptr);
 
   private:
     void Run() override;
     int listenFd_ = -1;
     int port_ = 0;
+    std::string address_;
     std::atomic<int> connections_{0};
 };
 
@@ -59,6 +65,10 @@ class TSimPty : public TSimTransport {
     bool Start(std::string* error = nullptr);
     // The device a serial link opens.
     const std::string& SlavePath() const { return slavePath_; }
+    // The unit goes silent: nothing on the line is read or answered. The line stays.
+    void Drop() { Stop(); }
+    // The unit is back; what was sent to it while it was away is gone.
+    void Restart();
 
   private:
     void Run() override;
