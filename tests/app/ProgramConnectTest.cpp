@@ -194,7 +194,9 @@ TEST_P(ProgramConnect, OneScanReconnectsOnceTheUnitIsBack) {
         ASSERT_TRUE(seen.clicked) << "the dialog never said the link broke";
         EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
         ASSERT_TRUE(up) << "one Scan did not reconnect; the dialog said: " << seen.afterText;
-        if (GetParam() == TLine::Tcp) EXPECT_EQ(program.Server.Connections(), seen.connections + 1);
+        if (GetParam() == TLine::Tcp) {
+            EXPECT_EQ(program.Server.Connections(), seen.connections + 1);
+        }
     }
 }
 
