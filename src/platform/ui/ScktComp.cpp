@@ -98,6 +98,7 @@ TClientSocket::~TClientSocket() {
     *alive_ = false;
     if (tcp_) {
         QObject::disconnect(tcp_.get(), nullptr, nullptr, nullptr);
+        if (tcp_->state() == QAbstractSocket::ConnectedState) LetWrittenBytesGo(*tcp_);
         tcp_->abort();
     }
 }

@@ -236,5 +236,7 @@ void TfmMain::FormClose(TObject*, TCloseAction& action) {
     LogOutUnit();
     ReleaseLink(ComLink, comOwned_);
     ReleaseLink(UsbLink, usbOwned_);
-    ReleaseLink(NetLink, netOwned_);
+    // With the connection: the program ends next, and the socket's close is what puts the last
+    // bytes on the network.
+    if (netOwned_) ReleaseNetLink();
 }
