@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramFixture.h"
@@ -33,10 +36,19 @@ std::vector<int> LogOuts(TProgram& program) {
 }
 
 // Waits for the unit to have received exactly these log-outs. The program may close its end a
-// moment before the unit has read the last frame; nothing further arrives later.
-::testing::AssertionResult UnitLoggedOut(TProgram& program, const std::vector<int>& expected) {
-    TProgram::Pump([&] { return LogOuts(program).size() >= expected.size(); }, 3000);
-    TProgram::Settle(20);
+// moment before the unit has read the last frame; nothing further arrives later. Once the
+// program has ended, the wait runs none of its events: what reaches the unit then was on its
+// way before the program let go.
+::testing::AssertionResult UnitLoggedOut(TProgram& program, const std::vector<int>& expected,
+                                         bool programRuns = true) {
+    const auto wait = [&](const std::function<bool()>& done, int ms) {
+        if (programRuns) return TProgram::Pump(done, ms);
+        for (int waited = 0; waited < ms && !done(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    wait([&] { return LogOuts(program).size() >= expected.size(); }, 3000);
+    wait([] { return false; }, 20);
     const std::vector<int> got = LogOuts(program);
     if (got == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "log-outs to " << ::testing::PrintToString(got)
@@ -130,7 +142,7 @@ TEST_P(ProgramConnect, TheConnectButtonLogsTheUnitOutEveryTime) {
 }
 
 // The user closes the window of a linked program and confirms: the unit is logged out before
-// the link goes. Ten starts, every one of them.
+// the link goes, and before the program's loop ends. Ten starts, every one of them.
 TEST_P(ProgramConnect, ClosingTheWindowLogsTheUnitOutEveryTime) {
     for (int start = 1; start <= 10; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
@@ -138,14 +150,26 @@ TEST_P(ProgramConnect, ClosingTheWindowLogsTheUnitOutEveryTime) {
         ASSERT_TRUE(program.Start());
         program.Quiet();
         program.ClearFrames();
-        // The window's close box asks first; its OK closes the window for good.
-        TProgram::Window()->close();
-        ASSERT_TRUE(fmExit->Visible());
-        EXPECT_TRUE(UnitLoggedOut(program, {}));
-        TProgram::Click(fmExit->btnOK);
+        // In the program's own loop, as a user's close ends it: the close box asks first, and
+        // its OK closes the window for good.
+        bool asked = false;
+        bool quietBeforeOk = false;
+        QTimer::singleShot(0, [&] {
+            TProgram::Window()->close();
+            asked = fmExit->Visible();
+            quietBeforeOk = program.Frames(kCmdLogOut).empty();
+            if (asked) TProgram::Click(fmExit->btnOK);
+        });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(10000);
+        EXPECT_EQ(program.App().Run(), 0);
+        stuck.stop();
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(quietBeforeOk);
         EXPECT_FALSE(TProgram::OpenLink());
-        EXPECT_FALSE(fmMain->Visible());
-        EXPECT_TRUE(UnitLoggedOut(program, {1}));
+        EXPECT_TRUE(UnitLoggedOut(program, {1}, false));
         program.Stop();
     }
 }
