@@ -188,3 +188,27 @@ TEST_F(Fnetwork, FormShowTakesItsTextsFromTheLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Fnetwork, AScanStartsWithNoTimerLeftFromTheScanBeforeIt) {
+    // An earlier scan left a try's end and a broken link still to be shown; the user's Scan
+    // comes first. Neither may act in the new scan: it starts its own try and nothing else.
+    hub.ports = {{"COM1", "/nonexistent/rv350-a", 1}};
+    fmNetwork->FinishTry(0);
+    fmNetwork->ReportLinkBroken();
+    fmNetwork->tmRunUsbConnect.SetEnabled(true);
+    fmNetwork->tmRunNetConnect.SetEnabled(true);
+    fmNetwork->StartScan();
+    EXPECT_FALSE(fmNetwork->tmConnect.Enabled());
+    EXPECT_FALSE(fmNetwork->tmLinkBroken.Enabled());
+    EXPECT_FALSE(fmNetwork->tmRunUsbConnect.Enabled());
+    EXPECT_FALSE(fmNetwork->tmRunNetConnect.Enabled());
+    EXPECT_TRUE(fmNetwork->tmRunComConnect.Enabled());
+    EXPECT_TRUE(fmNetwork->tmWatchDog.Enabled());
+    EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 10000u);
+    EXPECT_EQ(Scan(), "ScaningCOM1 ......");
+    EXPECT_EQ(Counter(), "1/1");
+}
+
+}  // namespace
