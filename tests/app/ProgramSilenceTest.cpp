@@ -125,13 +125,9 @@ TEST_P(ProgramSilence, ATransferTheUnitStopsAnsweringEndsWithAMessage) {
     EXPECT_EQ(seen.message, fmMain->GetLanguageText("SID_LINK_BROKEN"));
     EXPECT_FALSE(seen.progressLeft);
     EXPECT_FALSE(fmMain->Connected);
-    // The unit took nothing past the step it did not answer.
-    const std::vector<Bytes> frames = program.Unit.Frames();
-    ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0][5], c.FirstCode);
-    for (size_t i = 1; i < frames.size(); ++i)
-        EXPECT_TRUE(frames[i][5] == frames[1][5] || frames[i][5] == kCmdLogOut)
-            << "frame " << i << " code " << +frames[i][5];
+    // The unit took nothing past the step it did not answer; the close wrote what was queued
+    // behind that step, and the log-out.
+    EXPECT_EQ(SilentUnitFault(program.Unit.Frames(), c.FirstCode), "");
 
     // Out of the dialog, the main window takes clicks again.
     EXPECT_FALSE(fmNetwork->Visible());

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "link/Lcmd.h"
 #include "link/Llink.h"
 #include "link/Lworker.h"
 #include "platform/core/Clock.h"
@@ -119,4 +122,28 @@ inline bool Step(TRecordingTarget& target, TManualTime& time, const LWorkerThrea
     uint64_t n = w.Waits();
     time.Timers().Advance(ms);
     return WorkerWaiting(target, w, n);
+}
+
+// What a unit that answered only a transfer's first step received, up to the end of the link
+// that gave up on it: that step; the unanswered one and its resends; then, once each as the link
+// closed, what the program had queued behind it, the log-out last. The program never moved on
+// past a step the unit did not take. Empty when so, else what was wrong.
+inline std::string SilentUnitFault(const std::vector<std::vector<uint8_t>>& frames,
+                                   uint8_t firstCode) {
+    if (frames.size() < 2) return "fewer than two frames";
+    auto code = [&](size_t i) { return frames[i].size() > 5 ? int{frames[i][5]} : -1; };
+    if (code(0) != firstCode) return "the first frame has code " + std::to_string(code(0));
+    const int pending = code(1);
+    size_t i = 1;
+    while (i < frames.size() && code(i) == pending) ++i;
+    std::set<int> written;
+    for (; i < frames.size(); ++i) {
+        if (!written.insert(code(i)).second)
+            return "frame " + std::to_string(i) + " (code " + std::to_string(code(i)) +
+                   ") came again after the unanswered step";
+    }
+    if (code(frames.size() - 1) != kCmdLogOut)
+        return "the last frame has code " + std::to_string(code(frames.size() - 1)) +
+               ", not the log-out";
+    return "";
 }

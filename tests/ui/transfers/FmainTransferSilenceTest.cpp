@@ -224,16 +224,10 @@ TEST_P(TransferSilence, EndsWithTheBrokenLinkMessageAndAUsableWindow) {
     EXPECT_EQ(m.TransferState, 0);
     EXPECT_EQ(m.NetLink.load(), nullptr);
     EXPECT_EQ(m.ComLink.load(), nullptr);
-    // The unit was asked for its first step and then only for the unanswered one again: the
-    // program never moved on past a step the unit did not take.
-    const std::vector<Bytes> frames = unit.Frames();
-    ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0][5], c.firstCode);
-    const uint8_t pending = frames[1][5];
-    for (size_t i = 1; i < frames.size(); ++i) {
-        const uint8_t code = frames[i][5];
-        EXPECT_TRUE(code == pending || code == kCmdLogOut) << "frame " << i << " code " << +code;
-    }
+    // The unit was asked for its first step and then only for the unanswered one again, until
+    // the close wrote what was queued behind it and the log-out: the program never moved on
+    // past a step the unit did not take.
+    EXPECT_EQ(SilentUnitFault(unit.Frames(), c.firstCode), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
