@@ -147,6 +147,10 @@ class TClassBuilder {
         static_assert(std::is_base_of_v<B, T>);
         info_.Parent = &base;
         auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+        // Room for the inherited properties and a class's usual few of its own at once: a
+        // TPropInfo is large, and growing one push_back at a time moved every one of them
+        // several times over while each class's table was built at start-up.
+        info_.Props.reserve(base.Props.size() + kOwnPropsRoom);
         for (const TPropInfo& p : base.Props) info_.Props.push_back(Rebase(p, up));
         return *this;
     }
@@ -348,6 +352,8 @@ class TClassBuilder {
     TClassInfo Build() { return std::move(info_); }
 
   private:
+    static constexpr size_t kOwnPropsRoom = 16;
+
     TPropInfo Named(const char* name, TPropKind kind) {
         // A redeclared property replaces the inherited one in its place.
         for (auto it = info_.Props.begin(); it != info_.Props.end(); ++it) {
