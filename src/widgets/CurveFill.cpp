@@ -57,12 +57,15 @@ void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoi
     GdipCreatePath(FillModeAlternate, &path);
     const std::vector<GpPoint> lead = ToGp(curve.lead), trail = ToGp(curve.trail);
     const std::vector<CurvePointF> flat = FlattenSpline(curve.spline);
+    // Sized once: this runs at every step of a band drag.
     std::vector<GpPointF> spline, outline;
+    spline.reserve(flat.size());
     for (const CurvePointF& p : flat) spline.push_back(GpPointF{p.x, p.y});
     // A pen stroke costs by the corner: the outline follows the curve within a quarter pixel
     // with far fewer of them.
-    for (const CurvePointF& p : Simplified(flat, kOutlineTolerance))
-        outline.push_back(GpPointF{p.x, p.y});
+    const std::vector<CurvePointF> corners = Simplified(flat, kOutlineTolerance);
+    outline.reserve(corners.size());
+    for (const CurvePointF& p : corners) outline.push_back(GpPointF{p.x, p.y});
     if (lead.size() >= 2) GdipAddPathLine2I(path, lead.data(), static_cast<int>(lead.size()));
     GdipAddPathLine2(path, spline.data(), static_cast<int>(spline.size()));
     if (trail.size() >= 2) GdipAddPathLine2I(path, trail.data(), static_cast<int>(trail.size()));
