@@ -455,7 +455,9 @@ void TForm::UpdateScrollRange() {
             h = std::max(h, c->Top() + c->Height());
         }
     }
-    window_->Client()->setMinimumSize(w, h);
+    QWidget* client = window_->Client();
+    if (client->minimumSize() == QSize(w, h)) return;
+    client->setMinimumSize(w, h);
     // The scroll area fits its client to the new range now: left to a later layout pass, a
     // client grown while the window was wider keeps its width after the window shrank while
     // hidden, and shows a scroll bar across for room that is no longer there.
