@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "BenchApplication.h"
+#include "ProcessClock.h"
 #include "XInput.h"
 #include "app/Startup.h"
 #include "platform/ui/Forms.h"
@@ -34,23 +34,6 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * double(sysconf(_SC_PAGESIZE)) / 1e6;
-}
-
-// Seconds since this process started, from the kernel's own record of its start.
-double SecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22) startTicks = std::stoull(field);
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0;
-    uptimeFile >> uptime;
-    return uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Until the window is mapped and its first paint is in the X server.

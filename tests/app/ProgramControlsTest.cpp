@@ -189,7 +189,6 @@ std::string LimiterEdit(const std::string& name) {
 
 // Defined with the user's hand below.
 bool Reach(TControl* c, int page);
-void ShowPage(int tag);
 void StepSlider(TAdvTrackBar* s, bool up);
 int Leading(const std::string& text);
 
@@ -350,7 +349,7 @@ const std::vector<TRow>& Rows() {
         {"vrbFftGainMicAClick", SendsNothing(), nullptr,
          [](TProgram&, TControl&) {
              if (!MicsLinked()) return;
-             ShowPage(0);
+             TProgram::ShowPage(0);
              TProgram::Click(TProgram::Control("vrbMicA"));
          }},
         {"vrbFftGainEchoClick", SendsNothing(), nullptr},
@@ -358,7 +357,7 @@ const std::vector<TRow>& Rows() {
         {"rzbMenuInAClick", SendsNothing(),
          [](const std::string&) { return std::string("<page>"); },
          [](TProgram&, TControl& c) {
-             if (fmMain->CurrentPage == c.Tag()) ShowPage(c.Tag() == 0 ? 2 : 0);
+             if (fmMain->CurrentPage == c.Tag()) TProgram::ShowPage(c.Tag() == 0 ? 2 : 0);
          }},
         // Auto, Voice and Dance from Manual; Manual from Auto.
         {"vrbHiModeAutoClick", SendsForTag(kCmdSceneMode), nullptr,
@@ -433,15 +432,6 @@ TEST(ProgramControls, EveryBoundControlIsKnown) {
 
 // ---- a user's hand on each kind of control ----
 
-const std::pair<const char*, int> kPageButtons[] = {
-    {"rzbMenuGain", 8}, {"rzbMenuInA", 0},  {"rzbMenuInC", 2},  {"rzbMenuOut1", 3},
-    {"rzbMenuOut2", 4}, {"rzbMenuOut3", 5}, {"rzbMenuOut4", 6}, {"rzbMenuOut5", 7}};
-
-void ShowPage(int tag) {
-    for (const auto& [name, t] : kPageButtons)
-        if (t == tag && fmMain->CurrentPage != tag) TProgram::Click(TProgram::Control(name));
-}
-
 // What a user does to bring a covered control forward on its page: the other microphone, the
 // other band table of the effect page, the echo's stereo columns.
 const char* const kUncover[] = {"vrbMicB", "vrbMicA", "rzbEqSelRvb", "rzbEqSelEcho",
@@ -475,9 +465,9 @@ bool Reach(TControl* c, int page) {
     if (page >= 0)
         pages.push_back(page);
     else
-        for (const auto& [name, t] : kPageButtons) pages.push_back(t);
+        for (const auto& [name, t] : TProgram::kPageButtons) pages.push_back(t);
     for (int p : pages) {
-        ShowPage(p);
+        TProgram::ShowPage(p);
         if (TProgram::OnTop(c) || ScrollTo(c)) return true;
         for (const char* u : kUncover) {
             TControl* button = TProgram::Control(u);
@@ -826,7 +816,7 @@ TEST(ProgramControls, EveryComponentOfAPageShowsOnIt) {
         for (const auto& [panel, page, toggle] : kPanels) {
             SCOPED_TRACE(std::string(language) + " " + panel);
             TProgram::Control<TMenuItem>(language)->Click();
-            ShowPage(page);
+            TProgram::ShowPage(page);
             if (toggle) TProgram::Click(TProgram::Control(toggle));
             for (Node* n : all) {
                 // Shown by the description: itself and every box up to the page's panel.

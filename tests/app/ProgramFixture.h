@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LinkTestSupport.h"
@@ -402,6 +403,16 @@ class TProgram {
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &wheel);
         Settle(3);
+    }
+    // The top bar's page buttons, with the tag of the page each shows.
+    static constexpr std::pair<const char*, int> kPageButtons[] = {
+        {"rzbMenuGain", 8}, {"rzbMenuInA", 0},  {"rzbMenuInC", 2},  {"rzbMenuOut1", 3},
+        {"rzbMenuOut2", 4}, {"rzbMenuOut3", 5}, {"rzbMenuOut4", 6}, {"rzbMenuOut5", 7}};
+    // Clicks the button of a page not on view; true once the page is on view.
+    static bool ShowPage(int tag) {
+        for (const auto& [name, t] : kPageButtons)
+            if (t == tag && fmMain->CurrentPage != tag) Click(Control(name));
+        return fmMain->CurrentPage == tag;
     }
     // Makes a window the active one, as the user's click on it would.
     static void Activate(QWidget* window) {

@@ -23,16 +23,6 @@
 
 namespace {
 
-const std::pair<const char*, int> kPages[] = {
-    {"rzbMenuGain", 8}, {"rzbMenuInA", 0},  {"rzbMenuInC", 2},  {"rzbMenuOut1", 3},
-    {"rzbMenuOut2", 4}, {"rzbMenuOut3", 5}, {"rzbMenuOut4", 6}, {"rzbMenuOut5", 7}};
-
-void ShowPage(int tag) {
-    for (const auto& [name, t] : kPages)
-        if (t == tag && fmMain->CurrentPage != tag) TProgram::Click(TProgram::Control(name));
-    ASSERT_EQ(fmMain->CurrentPage, tag);
-}
-
 void ChooseLanguage(const char* item) {
     TProgram::Control<TMenuItem>(item)->Click();
     TProgram::Settle(5);
@@ -116,7 +106,7 @@ TEST(ProgramScreen, ALanguageRoundTripLeavesEveryPixel) {
     for (const auto& [button, page] :
          {std::pair{"rzbMenuOut5", 7}, std::pair{"rzbMenuGain", 8}, std::pair{"rzbMenuInA", 0}}) {
         SCOPED_TRACE(button);
-        ShowPage(page);
+        ASSERT_TRUE(TProgram::ShowPage(page));
         FlushRepaints();
         const QImage before = OnScreen(TProgram::Window()).convertToFormat(QImage::Format_RGB32);
         for (const char* language : {"English", "ChineseSimplified"}) {
@@ -141,8 +131,8 @@ TEST(ProgramScreen, ALabelsNewTextLeavesNothingOfTheOld) {
     int checked = 0;
     for (const char* language : {"ChineseSimplified", "English"}) {
         ChooseLanguage(language);
-        for (const auto& [button, page] : kPages) {
-            ShowPage(page);
+        for (const auto& [button, page] : TProgram::kPageButtons) {
+            ASSERT_TRUE(TProgram::ShowPage(page));
             for (TLabel* label : Labels()) {
                 if (!label->Showing()) continue;
                 SCOPED_TRACE(std::string(language) + " " + button + " " + label->Name());
@@ -186,7 +176,7 @@ TEST(ProgramScreen, ReadoutsTheProgramRewritesLeaveNothingOfTheOld) {
         {5, nullptr, "Out3"}, {7, "rzbEqSelEcho", "Out5"}, {7, "rzbEqSelRvb", "Out6"}};
     for (const auto& p : kBandPages) {
         SCOPED_TRACE(p.Suffix);
-        ShowPage(p.Page);
+        ASSERT_TRUE(TProgram::ShowPage(p.Page));
         if (p.Select && !TProgram::Control<TRzBmpButton>(p.Select)->Down())
             TProgram::Click(TProgram::Control(p.Select));
         for (const char* slider : {"isEqFreq", "isEqBw", "isEqGain"}) {
@@ -208,7 +198,7 @@ TEST(ProgramScreen, ReadoutsTheProgramRewritesLeaveNothingOfTheOld) {
 TEST(ProgramScreen, TheMonoEchoColumnsBackingSpansEachColumn) {
     TProgram program;
     ASSERT_TRUE(program.Start());
-    ShowPage(7);
+    ASSERT_TRUE(TProgram::ShowPage(7));
     auto* mono = TProgram::Control<TRzBmpButton>("rzbEchoMono");
     if (!mono->Down()) TProgram::Click(mono);
     ASSERT_FALSE(TProgram::Control("rzgEchoRepeat2")->Visible());
@@ -237,7 +227,7 @@ TEST(ProgramScreen, ABandButtonOnADisabledPageOpensNoWindow) {
     TProgram program;
     ASSERT_TRUE(program.Start());
     // The scene buttons show on the output pages; Auto is chosen from Manual.
-    ShowPage(3);
+    ASSERT_TRUE(TProgram::ShowPage(3));
     if (!TProgram::Control<TVrPowerButton>("vrbHiModeManual")->Active())
         TProgram::Click(TProgram::Control("vrbHiModeManual"));
     TProgram::Click(TProgram::Control("vrbHiModeAuto"));
@@ -247,7 +237,7 @@ TEST(ProgramScreen, ABandButtonOnADisabledPageOpensNoWindow) {
     for (const auto& [page, suffix] :
          {std::pair{3, "Out1"}, std::pair{4, "Out2"}, std::pair{5, "Out3"}, std::pair{6, "Out4"}}) {
         SCOPED_TRACE(suffix);
-        ShowPage(page);
+        ASSERT_TRUE(TProgram::ShowPage(page));
         program.Quiet();
         program.ClearFrames();
         for (int band : {2, 1, 3}) {
@@ -260,7 +250,7 @@ TEST(ProgramScreen, ABandButtonOnADisabledPageOpensNoWindow) {
         EXPECT_TRUE(program.EditFrames().empty());
     }
     // The page buttons still answer at once.
-    ShowPage(0);
+    ASSERT_TRUE(TProgram::ShowPage(0));
     EXPECT_TRUE(boxes.Seen.empty()) << boxes.Seen.front();
 }
 

@@ -438,13 +438,20 @@ TEST_F(GdipText, TextWidthAndHeightRoundTheMeasuredBox) {
     EXPECT_EQ(g->TextHeight("Level", f), int(std::nearbyint(box.Height)));
 }
 
-TEST(GdipCanvas, GraphicsOnACanvasKeepsItsOriginAndClip) {
-    TBitmap bmp(20, 20);
+// A white 20 x 20 canvas whose origin is moved to (5, 5) and whose drawing is clipped to the
+// 10 x 10 square there.
+TCanvas* OffsetAndClipped(TBitmap& bmp) {
     TCanvas* c = bmp.Canvas();
     c->Brush()->SetColor(clWhite);
     c->FillRect({0, 0, 20, 20});
     c->SetViewportOrg(5, 5);
     c->IntersectClipRect({0, 0, 10, 10});
+    return c;
+}
+
+TEST(GdipCanvas, GraphicsOnACanvasKeepsItsOriginAndClip) {
+    TBitmap bmp(20, 20);
+    TCanvas* c = OffsetAndClipped(bmp);
     {
         TGPGraphics g(c);
         ASSERT_EQ(g.LastResult(), Ok);
@@ -629,11 +636,7 @@ TEST_F(GdipDraw, DeviceContextDrawsOnTheImageAndHoldsTheGraphicsUntilReleased) {
 
 TEST(GdipCanvas, DeviceContextOfACanvasGraphicsKeepsTheCanvasOriginAndClip) {
     TBitmap bmp(20, 20);
-    TCanvas* c = bmp.Canvas();
-    c->Brush()->SetColor(clWhite);
-    c->FillRect({0, 0, 20, 20});
-    c->SetViewportOrg(5, 5);
-    c->IntersectClipRect({0, 0, 10, 10});
+    TCanvas* c = OffsetAndClipped(bmp);
     {
         TGPGraphics g(c);
         ASSERT_EQ(g.LastResult(), Ok);
