@@ -126,7 +126,9 @@ TEST_P(ProgramSilence, ATransferTheUnitStopsAnsweringEndsWithAMessage) {
     EXPECT_FALSE(seen.progressLeft);
     EXPECT_FALSE(fmMain->Connected);
     // The unit took nothing past the step it did not answer; the close wrote what was queued
-    // behind that step, and the log-out.
+    // behind that step, and the log-out, which the unit's own reader may still be taking in.
+    EXPECT_TRUE(TProgram::Pump([&] { return !program.Frames(kCmdLogOut).empty(); }, 10000))
+        << "the log-out never reached the unit";
     EXPECT_EQ(SilentUnitFault(program.Unit.Frames(), c.FirstCode), "");
 
     // Out of the dialog, the main window takes clicks again.

@@ -226,7 +226,10 @@ TEST_P(TransferSilence, EndsWithTheBrokenLinkMessageAndAUsableWindow) {
     EXPECT_EQ(m.ComLink.load(), nullptr);
     // The unit was asked for its first step and then only for the unanswered one again, until
     // the close wrote what was queued behind it and the log-out: the program never moved on
-    // past a step the unit did not take.
+    // past a step the unit did not take. The unit reads its end of the link on a thread of its
+    // own, so the log-out may still be on its way when the window is back.
+    EXPECT_TRUE(Pump([&] { return !unit.FramesWithCode(kCmdLogOut).empty(); }))
+        << "the log-out never reached the unit";
     EXPECT_EQ(SilentUnitFault(unit.Frames(), c.firstCode), "");
 }
 
