@@ -9,6 +9,8 @@
 // the model's and the calculators' share alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -225,24 +227,41 @@ BENCHMARK(BM_LowCutDragStepShown)->Unit(benchmark::kMicrosecond)->MeasureProcess
 
 // Every curve of the window changed at once, as a preset recall changes them: every band of the
 // nine EQ channels given a new gain in its table, each channel's curve recomputed from its table,
-// the three gain views following, and the window painted by the event loop with all twelve
-// views on the screen. For that the window is made as tall as the twelve one under the other,
-// each view moved onto the window itself.
+// the three gain views following, and the event loop painting with all twelve views on the
+// screen. The program shows one page at a time, so for this each view's group box, the view in
+// it as on its page, is moved onto a window of its own, the twelve one under the other.
 void BM_AllViewsChangedShown(benchmark::State& state) {
     CountingLink link;
     auto main = ShowMainWindow(link, 0);
     std::vector<LMyFFTDraw*> views;
     for (const auto& plot : main->Plots)
         if (auto* v = plot ? dynamic_cast<LMyFFTDraw*>(plot->View()) : nullptr) views.push_back(v);
-    int top = 0;
-    main->SetBounds(0, 0, main->Width(), int(views.size()) * 240 + 40);
+    TForm host(nullptr);
+    host.SetColor(main->Color());
+    int top = 0, width = 0;
+    struct TPlace {
+        TWinControl* box;
+        TWinControl* parent;
+        TRect bounds;
+    };
+    std::vector<TPlace> places;
     for (LMyFFTDraw* v : views) {
-        v->SetParent(main.get());
-        v->SetBounds(0, top, v->Width(), v->Height());
-        v->SetVisible(true);
-        v->BringToFront();
-        top += v->Height() + 4;
+        TWinControl* box = v->Parent();
+        places.push_back({box, box->Parent(), box->BoundsRect()});
+        box->SetParent(&host);
+        box->SetBounds(0, top, box->Width(), box->Height());
+        box->SetVisible(true);
+        top += box->Height() + 2;
+        width = std::max(width, box->Width());
     }
+    host.SetBounds(0, 0, width, top);
+    host.Show();
+    QWidget* window = WidgetOf(&host);
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+           clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     RunLoopUntilFlushed();
     for (LMyFFTDraw* v : views)
         if (!v->Showing()) {
@@ -269,6 +288,11 @@ void BM_AllViewsChangedShown(benchmark::State& state) {
         RunLoopUntilFlushed();
     }
     state.counters["views_shown"] = double(views.size());
+    // Back on their pages, so that the window takes them down with itself.
+    for (const TPlace& p : places) {
+        p.box->SetParent(p.parent);
+        p.box->SetBoundsRect(p.bounds);
+    }
     main->ComLink = nullptr;
     main.reset();
 }
