@@ -17,9 +17,10 @@ void AppendRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run) {
         if (run[i].y > run[hi].y) hi = i;
     }
     const size_t last = run.size() - 1;
-    std::vector<size_t> keep = {0, std::min(lo, hi), std::max(lo, hi), last};
-    keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
-    for (size_t i : keep) piece.push_back(run[i]);
+    // Every column of a dense curve comes here: no memory of its own for four indexes.
+    const size_t keep[4] = {0, std::min(lo, hi), std::max(lo, hi), last};
+    for (size_t k = 0; k < 4; ++k)
+        if (k == 0 || keep[k] != keep[k - 1]) piece.push_back(run[keep[k]]);
 }
 
 }  // namespace

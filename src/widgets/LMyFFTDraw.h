@@ -415,6 +415,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     void DrawTicks(TCanvas* c);
     void DrawAxis(TCanvas* c);
     void DrawOnePlot(TCanvas* c, const TPlotListMember& member);
+    // target becomes the grid with every curve on it.
+    void DrawCurvesOnGrid(TBitmap& target);
     // The plot page: a fresh copy of the curve layer with every overlay on it.
     void ComposePlotPage();
     void DrawMarker(TCanvas* c, const MarkerSlot& slot, double sx, double sy, int index,
@@ -494,6 +496,18 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     // (which the toolkit splits over worker threads, costing more than the copy itself).
     TBitmap gridLayer_;
     TBitmap curveLayer_;
+    // Where the present curves are. A curve change is followed by a composition of the plot
+    // page, so the curves go straight onto the page there, on a copy of the grid: one copy of
+    // the page fewer at every step of a drag. The curve layer is drawn again only when the
+    // overlays change alone.
+    enum class TCurvesAt {
+        Nowhere,   // none drawn for this size: the page starts from the background colour
+        Layer,     // in the curve layer
+        PageNext,  // to be drawn onto the page at its next composition
+        PageOnly,  // on the page only; the curve layer holds older ones
+    };
+    TCurvesAt curvesAt_ = TCurvesAt::Nowhere;
+    int curvesWidth_ = 0, curvesHeight_ = 0;  // the page size the curves were drawn for
     bool gridValid_ = false;
     bool curvesDirty_ = true;
     bool composing_ = false;    // the overlays are being laid on a fresh page

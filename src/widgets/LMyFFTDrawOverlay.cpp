@@ -360,14 +360,24 @@ void LMyFFTDraw::LinePaint() {
 void LMyFFTDraw::ComposePlotPage() {
     overlaysDirty_ = false;
     if (plotPage_.Empty()) return;
-    if (curveLayer_.Width() == plotPage_.Width() && curveLayer_.Height() == plotPage_.Height())
+    const bool fits = curvesAt_ != TCurvesAt::Nowhere && curvesWidth_ == plotPage_.Width() &&
+                      curvesHeight_ == plotPage_.Height();
+    if (fits && curvesAt_ == TCurvesAt::PageNext) {
+        DrawCurvesOnGrid(*plotPage_.Bitmap());
+        curvesAt_ = TCurvesAt::PageOnly;
+    } else if (fits) {
+        if (curvesAt_ == TCurvesAt::PageOnly) {
+            DrawCurvesOnGrid(curveLayer_);
+            curvesAt_ = TCurvesAt::Layer;
+        }
         plotPage_.Bitmap()->Assign(curveLayer_);
-    TCanvas* c = plotPage_.Canvas();
-    if (curveLayer_.Width() != plotPage_.Width() || curveLayer_.Height() != plotPage_.Height()) {
+    } else {
+        TCanvas* c = plotPage_.Canvas();
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(Color());
         c->FillRect(plotPage_.Source());
     }
+    TCanvas* c = plotPage_.Canvas();
     c->SetBkMode(TRANSPARENT);
     composing_ = true;
     BlockPaint();

@@ -228,6 +228,7 @@ void LMyFFTDraw::ClearPlot() {
     const TColor c = Color();
     plotPage_.ClearPage(c);
     curveLayer_.SetSize(0, 0);
+    curvesAt_ = TCurvesAt::Nowhere;
     if (showXLabel_) pages_[kPageXLabel].ClearPage(c);
     if (showYLabel_) pages_[kPageYLabel].ClearPage(c);
     if (showXTitle_) pages_[kPageXTitle].ClearPage(c);
@@ -313,19 +314,26 @@ void LMyFFTDraw::DrawAllPlots() {
     }
     const int w = plotPage_.Width(), h = plotPage_.Height();
     // Drawing the same curves on the same grid again would give the same pixels.
-    if (!curvesDirty_ && curveLayer_.Width() == w && curveLayer_.Height() == h) {
+    if (!curvesDirty_ && curvesAt_ != TCurvesAt::Nowhere && curvesWidth_ == w &&
+        curvesHeight_ == h) {
         if (pageTouched_) OverlaysChanged();
         return;
     }
     if (!gridValid_ || gridLayer_.Width() != w || gridLayer_.Height() != h) DrawGridLayer();
-    // A plain copy of the pixels: far cheaper than drawing one bitmap onto the other.
-    curveLayer_.Assign(gridLayer_);
-    TCanvas* c = curveLayer_.Canvas();
-    const auto& members = plots_.Members();
-    for (auto it = members.rbegin(); it != members.rend(); ++it) DrawOnePlot(c, *it);
+    curvesAt_ = TCurvesAt::PageNext;
+    curvesWidth_ = w;
+    curvesHeight_ = h;
     ++curveDraws_;
     curvesDirty_ = false;
     OverlaysChanged();
+}
+
+void LMyFFTDraw::DrawCurvesOnGrid(TBitmap& target) {
+    // A plain copy of the pixels: far cheaper than drawing one bitmap onto the other.
+    target.Assign(gridLayer_);
+    TCanvas* c = target.Canvas();
+    const auto& members = plots_.Members();
+    for (auto it = members.rbegin(); it != members.rend(); ++it) DrawOnePlot(c, *it);
 }
 
 void LMyFFTDraw::DrawGridLayer() {

@@ -399,6 +399,42 @@ TEST_F(CurveView, FiveUpdatesLeaveTheSamePixelsAsOne) {
     EXPECT_EQ(Shot(), once);
 }
 
+// A curve change puts the curves straight onto the plot page; a later change of the overlays
+// alone draws them into the curve layer and composes from there. Both ways give the same page.
+TEST_F(CurveView, CurvesOnThePageAndFromTheLayerGiveTheSamePage) {
+    auto band = [&](double gain) {
+        plot->Section(0)->SetParameter(gain, 1000, 1.41, kSectionPeak);
+        plot->PlaceBandMarker(0, static_cast<float>(gain), kMarkerCircle);
+        plot->ShowSelectedBand(0, 0, static_cast<float>(gain), 1.41f, true);
+        plot->DrawSumCurve(0);
+        view->UpdateCurvePage();
+    };
+    // The overlays changed and changed back, the curves untouched.
+    auto overlaysOnly = [&] {
+        view->SetParameterDisplay(true);
+        view->UpdateCurvePage();
+        view->SetParameterDisplay(false);
+        view->UpdateCurvePage();
+    };
+    for (double gain : {6.0, -9.0, 0.5}) {
+        SCOPED_TRACE(gain);
+        band(gain);
+        const QImage onPage = PageImage();
+        const QImage shown = Shot();
+        overlaysOnly();
+        EXPECT_EQ(PageImage(), onPage);
+        EXPECT_EQ(Shot(), shown);
+        overlaysOnly();  // now from the layer as it stands
+        EXPECT_EQ(PageImage(), onPage);
+    }
+    // A page size change starts the curves over.
+    view->SetWidth(view->Width() - 40);
+    band(3);
+    const QImage narrower = PageImage();
+    overlaysOnly();
+    EXPECT_EQ(PageImage(), narrower);
+}
+
 TEST_F(CurveView, DrawCurveFillTakesAtMostTheGrid) {
     std::vector<double> y(5000, 3.0);
     view->DrawParam(0, 3, 2600, 1000, 1, clYellow);

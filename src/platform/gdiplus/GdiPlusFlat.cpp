@@ -1237,6 +1237,9 @@ template <class P>
 Status AddLines(GpPath* path, const P* points, int count) {
     if (!path || !points || count < 1) return InvalidParameter;
     NotEllipse(path);
+    // Room for the whole run at once: a curve's outline comes as thousands of points.
+    path->path.reserve(path->path.elementCount() + count);
+    path->points.reserve(path->points.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) AddPoint(path, QPointF(points[i].X, points[i].Y), true);
     return Ok;
 }
