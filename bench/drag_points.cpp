@@ -1,6 +1,7 @@
-// Prints where the drags of the real-program drag script press, in pixels from the main window's
-// top-left corner: marker 8 and the low-cut handle of microphone A's curve view, on the first
-// page of a main window made as at start-up. The script adds the window's place on its screen.
+// Prints where the real-program drag script clicks and presses, in pixels from the main window's
+// top-left corner: the button of microphone A's page (the program starts on the volume page),
+// then marker 8 and the low-cut handle of that page's curve view, in a main window made as at
+// start-up. The script adds the window's place on its screen.
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
@@ -32,13 +33,19 @@ int PrintDragPoints(int argc, char** argv) {
     main->DoCreate();
     main->tmStartConnect.SetEnabled(false);
     main->Show();
+    QApplication::processEvents();
+    auto* pageButton = main->FindComponent<TControl>("rzbMenuInA");
+    if (!pageButton) return 1;
+    const QPoint page = WidgetOf(pageButton)->mapTo(
+        WidgetOf(main.get()), QPoint(pageButton->Width() / 2, pageButton->Height() / 2));
     main->ShowPage(0);
     QApplication::processEvents();
     auto* view = main->FindComponent<LMyFFTDraw>("fftDrawInA");
     if (!view) return 1;
     const QPoint band = MarkerInWindow(*main, view, 7);
     const QPoint lowCut = MarkerInWindow(*main, view, kSectionLowCut);
-    std::printf("band %d %d\nlowcut %d %d\n", band.x(), band.y(), lowCut.x(), lowCut.y());
+    std::printf("page %d %d\nband %d %d\nlowcut %d %d\n", page.x(), page.y(), band.x(), band.y(),
+                lowCut.x(), lowCut.y());
     main.reset();
     return 0;
 }

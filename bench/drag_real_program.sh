@@ -50,6 +50,7 @@ export RV350_INSTANCE_KEY="rv350edit-drag-bench-$$"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96
 
 points=$("$build/bench/drag_points" 2>/dev/null)
+read -r _ page_x page_y < <(grep '^page' <<<"$points")
 read -r _ band_x band_y < <(grep '^band' <<<"$points")
 read -r _ cut_x cut_y < <(grep '^lowcut' <<<"$points")
 
@@ -57,15 +58,24 @@ read -r _ cut_x cut_y < <(grep '^lowcut' <<<"$points")
 program=$!
 pids+=("$program")
 xdotool search --sync --onlyvisible --pid "$program" --name 'RV350' >/dev/null
-# Connected to the unit, the transfer done and the window settled; the main window is the
-# program's largest shown window (the splash has gone by then).
-sleep 6
+# Connected to the unit (its title says so), the transfer done and the window settled; the main
+# window is the program's largest shown window (the splash has gone by then).
+for _ in $(seq 300); do
+  xdotool search --onlyvisible --pid "$program" --name 'Connected' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool search --onlyvisible --pid "$program" --name 'Connected' >/dev/null 2>&1 ||
+  { echo "the program did not connect to the simulated unit" >&2; exit 1; }
+sleep 3
 read -r win_x win_y win_w win_h < <(
   for w in $(xdotool search --onlyvisible --pid "$program" --name '^RV350'); do
     xdotool getwindowgeometry --shell "$w" |
       awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
   done | sort -k3,3n -k4,4n | tail -n1)
 echo "main window at $win_x,$win_y, $win_w x $win_h"
+# The program starts on the volume page: microphone A's page is one click away.
+xdotool mousemove $((win_x + page_x)) $((win_y + page_y)) click 1
+sleep 1
 
 # Nanoseconds of CPU a process's threads have used.
 cpu_ns() {
