@@ -36,8 +36,9 @@ int PrintDragPoints(int argc, char** argv) {
     QApplication::processEvents();
     auto* pageButton = main->FindComponent<TControl>("rzbMenuInA");
     if (!pageButton) return 1;
-    const QPoint page = WidgetOf(pageButton)->mapTo(
-        WidgetOf(main.get()), QPoint(pageButton->Width() / 2, pageButton->Height() / 2));
+    const QPoint page = WidgetOf(pageButton)
+                            ->mapTo(WidgetOf(main.get()),
+                                    QPoint(pageButton->Width() / 2, pageButton->Height() / 2));
     main->ShowPage(0);
     QApplication::processEvents();
     auto* view = main->FindComponent<LMyFFTDraw>("fftDrawInA");

@@ -35,12 +35,6 @@ void StrokeInStrips(GpGraphics* graphics, GpPen* pen, const std::vector<GpPointF
     }
     GdipResetClip(graphics);
 }
-
-std::vector<GpPoint> ToGp(const std::vector<TPoint>& points) {
-    std::vector<GpPoint> out(points.size());
-    for (size_t i = 0; i < points.size(); ++i) out[i] = GpPoint{points[i].x, points[i].y};
-    return out;
-}
 }  // namespace
 
 void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoint>& closing) {
@@ -51,32 +45,34 @@ void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoi
     GdipSetSmoothingMode(graphics, SmoothingModeNone);
     GpBrush* brush = nullptr;
     GpPen* pen = nullptr;
-    GpPath* path = nullptr;
     GdipCreateSolidFill(kFillColour, &brush);
     GdipCreatePen1(kFillColour, kOutlineWidth, UnitPixel, &pen);
-    GdipCreatePath(FillModeAlternate, &path);
-    const std::vector<GpPoint> lead = ToGp(curve.lead), trail = ToGp(curve.trail);
     const std::vector<CurvePointF> flat = FlattenSpline(curve.spline);
-    // Sized once: this runs at every step of a band drag.
-    std::vector<GpPointF> spline, outline;
-    spline.reserve(flat.size());
-    for (const CurvePointF& p : flat) spline.push_back(GpPointF{p.x, p.y});
+    // The figure's corners in their order: the straight lead, the spline, the straight trail,
+    // then the closing lines. Filled as one polygon it is the figure those lines make one after
+    // the other, closed back to its start, and a polygon takes its thousands of corners at once
+    // where a path takes them one by one. This runs at every step of a band drag.
+    std::vector<GpPointF> figure;
+    figure.reserve(curve.lead.size() + flat.size() + curve.trail.size() + closing.size());
+    auto corners = [&](const std::vector<TPoint>& points, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            figure.push_back(
+                GpPointF{static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
+    };
+    if (curve.lead.size() >= 2) corners(curve.lead, curve.lead.size());
+    for (const CurvePointF& p : flat) figure.push_back(GpPointF{p.x, p.y});
+    if (curve.trail.size() >= 2) corners(curve.trail, curve.trail.size());
+    corners(closing, closing.size() / 2 * 2);  // whole pairs only
     // A pen stroke costs by the corner: the outline follows the curve within a quarter pixel
-    // with far fewer of them.
-    const std::vector<CurvePointF> corners = Simplified(flat, kOutlineTolerance);
-    outline.reserve(corners.size());
-    for (const CurvePointF& p : corners) outline.push_back(GpPointF{p.x, p.y});
-    if (lead.size() >= 2) GdipAddPathLine2I(path, lead.data(), static_cast<int>(lead.size()));
-    GdipAddPathLine2(path, spline.data(), static_cast<int>(spline.size()));
-    if (trail.size() >= 2) GdipAddPathLine2I(path, trail.data(), static_cast<int>(trail.size()));
-    // The outline goes along the band's own curve only, before the closing lines join it (its
-    // straight lead and trail lie beyond the page).
+    // with far fewer of them. It goes along the band's own curve only (its straight lead and
+    // trail lie beyond the page), under the fill.
+    std::vector<GpPointF> outline;
+    const std::vector<CurvePointF> kept = Simplified(flat, kOutlineTolerance);
+    outline.reserve(kept.size());
+    for (const CurvePointF& p : kept) outline.push_back(GpPointF{p.x, p.y});
     StrokeInStrips(graphics, pen, outline, page->Width(), page->Height());
-    for (size_t i = 0; i + 1 < closing.size(); i += 2)
-        GdipAddPathLine(path, static_cast<float>(closing[i].x), static_cast<float>(closing[i].y),
-                        static_cast<float>(closing[i + 1].x), static_cast<float>(closing[i + 1].y));
-    GdipFillPath(graphics, brush, path);
-    GdipDeletePath(path);
+    GdipFillPolygon(graphics, brush, figure.data(), static_cast<int>(figure.size()),
+                    FillModeAlternate);
     GdipDeletePen(pen);
     GdipDeleteBrush(brush);
     GdipDeleteGraphics(graphics);
