@@ -54,13 +54,18 @@ void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoi
     // where a path takes them one by one. This runs at every step of a band drag.
     std::vector<GpPointF> figure;
     figure.reserve(curve.lead.size() + flat.size() + curve.trail.size() + closing.size());
+    // A corner on the one before it adds no edge: a dense curve repeats most of its points,
+    // and every edge more is rasterised.
+    auto corner = [&](float x, float y) {
+        if (figure.empty() || figure.back().X != x || figure.back().Y != y)
+            figure.push_back(GpPointF{x, y});
+    };
     auto corners = [&](const std::vector<TPoint>& points, size_t count) {
         for (size_t i = 0; i < count; ++i)
-            figure.push_back(
-                GpPointF{static_cast<float>(points[i].x), static_cast<float>(points[i].y)});
+            corner(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
     };
     if (curve.lead.size() >= 2) corners(curve.lead, curve.lead.size());
-    for (const CurvePointF& p : flat) figure.push_back(GpPointF{p.x, p.y});
+    for (const CurvePointF& p : flat) corner(p.x, p.y);
     if (curve.trail.size() >= 2) corners(curve.trail, curve.trail.size());
     corners(closing, closing.size() / 2 * 2);  // whole pairs only
     // A pen stroke costs by the corner: the outline follows the curve within a quarter pixel
