@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -419,9 +420,27 @@ void TCanvas::PrepareBrush(QPainter& p) {
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
+bool TCanvas::OutsidePaint(const TRect& box, int reach) const {
+    // Only a window's paint has a region of its own; an image is drawn on whole.
+    if (!lent_) return false;
+    const QPaintEngine* engine = lent_->paintEngine();
+    // On a scaled screen a logical pixel is several device pixels: drawn, not guessed at.
+    if (!engine || !lent_->device() || lent_->device()->devicePixelRatio() != 1.0) return false;
+    const QRegion asked = engine->systemClip();
+    if (asked.isEmpty()) return false;
+    const QRect device =
+        lent_->deviceTransform()
+            .mapRect(QRectF(QRect(QPoint(box.Left, box.Top), QPoint(box.Right, box.Bottom))
+                                .adjusted(-reach, -reach, reach + 1, reach + 1)))
+            .toAlignedRect();
+    return !asked.intersects(device);
+}
+
 void TCanvas::LineTo(int x, int y) {
     TPoint pts[2] = {penPos_, {x, y}};
-    StrokeLines(pts, 2, false);
+    const TRect box{std::min(pts[0].x, x), std::min(pts[0].y, y), std::max(pts[0].x, x),
+                    std::max(pts[0].y, y)};
+    if (!OutsidePaint(box, pen_.Width() + 1)) StrokeLines(pts, 2, false);
     penPos_ = {x, y};
 }
 
@@ -430,7 +449,18 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 }
 
 void TCanvas::Polyline(const TPoint* points, int count) {
-    if (count >= 2) StrokeLines(points, count, false);
+    if (count < 2) return;
+    if (lent_) {
+        int l = points[0].x, r = l, t = points[0].y, b = t;
+        for (int i = 1; i < count; ++i) {
+            l = std::min(l, points[i].x);
+            r = std::max(r, points[i].x);
+            t = std::min(t, points[i].y);
+            b = std::max(b, points[i].y);
+        }
+        if (OutsidePaint(TRect{l, t, r, b}, pen_.Width() + 1)) return;
+    }
+    StrokeLines(points, count, false);
 }
 
 // One-pixel lines are rasterised here rather than by the toolkit, whose lines run the same
@@ -633,9 +663,10 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
 }
 
 void TCanvas::FillRect(const TRect& r0) {
-    QPainter* p = Painter();
     TRect r = Normalized(r0);
-    if (!p || r.IsEmpty()) return;
+    if (r.IsEmpty() || OutsidePaint(r, 1)) return;
+    QPainter* p = Painter();
+    if (!p) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setPen(Qt::NoPen);
     PrepareBrush(*p);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <vector>
 
 #include "CanvasFixture.h"
 #include "platform/ui/Canvas.h"
@@ -687,4 +689,73 @@ TEST_F(Canvas, ColoursDrawnOnAMonochromeBitmapBecomeBlackOrWhite) {
     Make(2, 1);
     c->SetPixels(0, 0, clRed);
     EXPECT_EQ(At(0, 0), clRed);
+}
+
+// A canvas lent a painter for part of a window leaves out the lines and fills wholly outside
+// that part; inside it every pixel comes out as when the whole is painted.
+TEST(CanvasPaintPart, ShapesOutsideThePartAreLeftOutAndThePartIsAsWhenAllIsPainted) {
+    auto draw = [](TCanvas* c) {
+        c->Brush()->SetColor(clBlack);
+        c->FillRect(Rect(0, 0, 260, 160));
+        // Ticks of every pen width and mode, a polyline across, and small fills.
+        const TPenMode modes[] = {pmCopy, pmXor, pmNot};
+        for (int i = 0; i < 60; ++i) {
+            c->Pen()->SetWidth(1 + i % 4);
+            c->Pen()->SetMode(modes[i % 3]);
+            c->Pen()->SetStyle(i % 5 == 0 ? psDot : psSolid);
+            c->Pen()->SetColor(TColor(0x102030 * (i % 7 + 1)));
+            c->MoveTo(4 * i, 5 + i % 9);
+            c->LineTo(4 * i + i % 5, 40 + 2 * i);
+        }
+        c->Pen()->SetMode(pmCopy);
+        c->Pen()->SetStyle(psSolid);
+        for (int width : {1, 2, 5}) {
+            c->Pen()->SetWidth(width);
+            c->Pen()->SetColor(TColor(0xFFFFFF / width));
+            std::vector<TPoint> wave;
+            for (int x = 0; x < 260; x += 3)
+                wave.push_back({x, 100 + 8 * width + (x / 3 % 2 ? 9 : -9)});
+            c->Polyline(wave);
+        }
+        for (int i = 0; i < 20; ++i) {
+            c->Brush()->SetColor(TColor(0x00F080 + 0x0A0000 * i));
+            c->FillRect(Rect(13 * i, 140, 13 * i + 6, 140 + i % 6));
+        }
+    };
+    // Painted as a window's paint is: through a painter with a place of its own on the device.
+    const QPoint at(7, 5);
+    auto paint = [&](QImage& image, const QRegion& part) {
+        image.fill(Qt::magenta);
+        if (!part.isEmpty()) image.paintEngine()->setSystemClip(part);
+        QPainter painter(&image);
+        painter.translate(at);
+        TCanvas canvas;
+        canvas.Attach(&painter);
+        draw(&canvas);
+        canvas.Detach();
+    };
+    QImage whole(280, 180, QImage::Format_RGB32);
+    paint(whole, QRegion());
+    struct Part {
+        const char* what;
+        QRegion region;  // device pixels
+    } parts[] = {
+        {"a thumb's move", QRegion(QRect(60, 30, 17, 13)) + QRegion(QRect(66, 34, 17, 13))},
+        {"a strip across", QRegion(QRect(0, 125, 280, 6))},
+        {"two corners", QRegion(QRect(0, 0, 12, 12)) + QRegion(QRect(250, 150, 30, 30))},
+    };
+    for (const Part& p : parts) {
+        QImage image(280, 180, QImage::Format_RGB32);
+        paint(image, p.region);
+        int differing = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (p.region.contains(QPoint(x, y)))
+                    differing += image.pixel(x, y) != whole.pixel(x, y);
+                else
+                    outside += image.pixel(x, y) != QColor(Qt::magenta).rgb();
+            }
+        EXPECT_EQ(differing, 0) << p.what;
+        EXPECT_EQ(outside, 0) << p.what;
+    }
 }
