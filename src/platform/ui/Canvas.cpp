@@ -283,6 +283,8 @@ void TCanvas::Attach(QPainter* painter) {
     image_ = nullptr;
     if (!lent_) return;
     lent_->save();
+    // On a scaled screen a logical pixel is several device pixels: there, everything is drawn.
+    lentUnscaled_ = lent_->device() && lent_->device()->devicePixelRatio() == 1.0;
     base_ = std::make_unique<QTransform>(lent_->worldTransform());
     baseClip_.reset();
     if (lent_->hasClipping()) baseClip_ = std::make_unique<QRegion>(lent_->clipRegion());
@@ -422,18 +424,22 @@ void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 bool TCanvas::OutsidePaint(const TRect& box, int reach) const {
     // Only a window's paint has a region of its own; an image is drawn on whole.
-    if (!lent_) return false;
+    if (!lent_ || !lentUnscaled_) return false;
     const QPaintEngine* engine = lent_->paintEngine();
-    // On a scaled screen a logical pixel is several device pixels: drawn, not guessed at.
-    if (!engine || !lent_->device() || lent_->device()->devicePixelRatio() != 1.0) return false;
+    if (!engine) return false;
     const QRegion asked = engine->systemClip();
     if (asked.isEmpty()) return false;
-    const QRect device =
-        lent_->deviceTransform()
-            .mapRect(QRectF(QRect(QPoint(box.Left, box.Top), QPoint(box.Right, box.Bottom))
-                                .adjusted(-reach, -reach, reach + 1, reach + 1)))
-            .toAlignedRect();
-    return !asked.intersects(device);
+    QRect device(QPoint(box.Left - reach, box.Top - reach),
+                 QPoint(box.Right + reach + 1, box.Bottom + reach + 1));
+    const QTransform& t = lent_->deviceTransform();
+    // A window's painter is only moved to its place; anything else is mapped in full.
+    if (t.type() <= QTransform::TxTranslate)
+        device.translate(static_cast<int>(std::floor(t.dx())),
+                         static_cast<int>(std::floor(t.dy())));
+    else
+        device = t.mapRect(QRectF(device)).toAlignedRect();
+    device.adjust(-1, -1, 1, 1);  // a moved painter's fractions of a pixel
+    return !asked.boundingRect().intersects(device) || !asked.intersects(device);
 }
 
 void TCanvas::LineTo(int x, int y) {

@@ -263,9 +263,9 @@ class TCanvas {
     void DrawTextRun(QPainter& p, int x, int y, const QString& text, int underlineIndex,
                      bool opaque);
     void StrokeLines(const TPoint* points, int count, bool closed);
-    // True when a shape within `box` (canvas coordinates, right and bottom edges included), widened by `reach` pixels, lies
-    // wholly outside what the window system asked the present paint for: it would change no
-    // pixel, and the toolkit takes longer to find that out than to test it here.
+    // True when a shape within `box` (canvas coordinates, right and bottom edges included), widened
+    // by `reach` pixels, lies wholly outside what the window system asked the present paint for: it
+    // would change no pixel, and the toolkit takes longer to find that out than to test it here.
     bool OutsidePaint(const TRect& box, int reach) const;
     void CopyImage(const TRect& dest, const QImage& image, const TRect& sourceRect, TCopyMode mode);
     // The source pixels as they land here when one side is monochrome and the other not.
@@ -278,6 +278,7 @@ class TCanvas {
 
     QImage* image_ = nullptr;
     QPainter* lent_ = nullptr;
+    bool lentUnscaled_ = false;  // the lent painter's device pixels are logical ones
     std::unique_ptr<QPainter> own_;
 
     TPen pen_;
