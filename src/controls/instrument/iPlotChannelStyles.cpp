@@ -18,6 +18,7 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iTypes.h"
+#include "platform/core/VectorState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LineSteps.h"
 
@@ -403,6 +404,8 @@ void TiPlotChannel::DrawTrace(TCanvas* canvas, bool reversed, TColor backGroundC
     ApplyTracePen(canvas, Data().Stored());
     canvas->Brush()->SetStyle(bsClear);
     canvas->SetBkColor(backGroundColor);
+    // A long trace's loops over its points come next.
+    ClearUpperVectorState();
     if (digitalEnabled_) return DrawDigitalTrace(canvas, reversed);
     switch (interpolationStyle_) {
         case ipistStraightLine:
