@@ -29,29 +29,53 @@ void SplineSecondDerivatives(const std::vector<double>& x, const std::vector<dou
     const double ypn = (y[n] - y[n - 1]) / (x[n] - x[n - 1]);
     // Every element read below is written first, so a lent space needs no clearing.
     std::vector<double> own;
-    std::vector<double>& u = work ? *work : own;
-    if (static_cast<int>(u.size()) < n + 1) u.resize(size_t(n) + 1);
+    std::vector<double>& uv = work ? *work : own;
+    if (static_cast<int>(uv.size()) < n + 1) uv.resize(size_t(n) + 1);
+    // The rows are solved in the textbook's operations and order, to the same bits. Each row
+    // waits on the last one's multiply, subtract and divide, so that chain sets the pace over a
+    // long series: the knots, the segments' slopes (each found once, for the row on either
+    // side) and the row before are carried in registers, so that nothing on it waits on a store
+    // just made.
+    const double* xs = x.data();
+    const double* ys = y.data();
+    double* d2 = y2.data();
+    double* u = uv.data();
     if (yp1 > 0.99e30) {
-        y2[1] = 0;
+        d2[1] = 0;
         u[1] = 0;
     } else {
-        y2[1] = -0.5;
-        u[1] = (3 / (x[2] - x[1])) * ((y[2] - y[1]) / (x[2] - x[1]) - yp1);
+        d2[1] = -0.5;
+        u[1] = (3 / (xs[2] - xs[1])) * ((ys[2] - ys[1]) / (xs[2] - xs[1]) - yp1);
     }
+    double c = d2[1], w = u[1];
+    double left = yp1;  // the slope of the segment before the row's knot
+    double x0 = xs[1], x1 = xs[2], y1 = ys[2];
     for (int i = 2; i <= n - 1; ++i) {
-        const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
-        const double p = sig * y2[i - 1] + 2;
-        y2[i] = (sig - 1) / p;
-        u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
-        u[i] = (6 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+        const double x2 = xs[i + 1], y2i = ys[i + 1];
+        const double span = x2 - x0;
+        const double sig = (x1 - x0) / span;
+        const double p = sig * c + 2;
+        c = (sig - 1) / p;
+        d2[i] = c;
+        const double right = (y2i - y1) / (x2 - x1);
+        w = (6 * (right - left) / span - sig * w) / p;
+        u[i] = w;
+        left = right;
+        x0 = x1;
+        x1 = x2;
+        y1 = y2i;
     }
     double qn = 0, un = 0;
     if (ypn <= 0.99e30) {
         qn = 0.5;
-        un = (3 / (x[n] - x[n - 1])) * (ypn - (y[n] - y[n - 1]) / (x[n] - x[n - 1]));
+        un = (3 / (xs[n] - xs[n - 1])) * (ypn - (ys[n] - ys[n - 1]) / (xs[n] - xs[n - 1]));
     }
-    y2[n] = (un - qn * u[n - 1]) / (qn * y2[n - 1] + 1);
-    for (int k = n - 1; k >= 1; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+    double next = (un - qn * u[n - 1]) / (qn * d2[n - 1] + 1);
+    d2[n] = next;
+    for (int k = n - 1; k >= 1; --k) {
+        next = d2[k] * next + u[k];
+        d2[k] = next;
+    }
 }
 
 void SplineInterpolate(const std::vector<double>& xa, const std::vector<double>& ya,

@@ -18,6 +18,7 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataView.h"
 #include "controls/instrument/iTypes.h"
+#include "platform/core/VectorState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LineSteps.h"
 
@@ -403,6 +404,8 @@ void TiPlotChannel::DrawTrace(TCanvas* canvas, bool reversed, TColor backGroundC
     ApplyTracePen(canvas, Data().Stored());
     canvas->Brush()->SetStyle(bsClear);
     canvas->SetBkColor(backGroundColor);
+    // A long trace's loops over its points come next.
+    ClearUpperVectorState();
     if (digitalEnabled_) return DrawDigitalTrace(canvas, reversed);
     switch (interpolationStyle_) {
         case ipistStraightLine:
@@ -642,6 +645,57 @@ class TColumnExtents {
     std::vector<int> low_, high_;
 };
 
+// Whether knots 1..n rise or stay level from one to the next; false for a NaN among them.
+bool KnotsAscending(const std::vector<double>& kx, int n) {
+    for (int i = 2; i <= n; ++i)
+        if (!(kx[size_t(i - 1)] <= kx[size_t(i)])) return false;
+    return true;
+}
+
+// The lowest and highest of knots 1..n in each pixel column, column k of `spans` standing for
+// pixel `first` + k; knots of columns outside are left out. Consecutive knots of one column
+// form a run, gathered in registers and stored once. With `ordered` the knots rise along a
+// linear axis, whose pixels then move one way only (each step of the pixel map keeps the
+// order of its input), so every column's knots lie in one run and its end is found by
+// galloping and bisection: some twenty pixel conversions a column instead of one a knot. The
+// runs, and the order their knots are taken in, are the same either way.
+void KnotColumnSpans(const std::vector<double>& kx, const std::vector<double>& ky, int n,
+                     const TiPlotAxis::TPixelMap& pixels, int first, bool ordered,
+                     std::vector<TiPlotChannel::ColumnSpan>& spans) {
+    auto columnOf = [&](int i) { return pixels(kx[size_t(i)]) - first; };
+    // The last knot of the run from knot i, in `column`.
+    auto runEnd = [&](int i, int column) {
+        if (!ordered) {
+            while (i < n && columnOf(i + 1) == column) ++i;
+            return i;
+        }
+        int in = i, out = i + 1;  // the last knot known in the run, and one past it
+        for (int step = 1; out <= n && columnOf(out) == column; step *= 2) {
+            in = out;
+            out = in + step;
+        }
+        out = std::min(out, n + 1);
+        while (out - in > 1) {
+            const int m = in + (out - in) / 2;
+            (columnOf(m) == column ? in : out) = m;
+        }
+        return in;
+    };
+    for (int i = 1; i <= n;) {
+        const int column = columnOf(i);
+        const int last = runEnd(i, column);
+        TiPlotChannel::ColumnSpan run;
+        for (; i <= last; ++i) {
+            run.min = std::min(run.min, ky[size_t(i)]);
+            run.max = std::max(run.max, ky[size_t(i)]);
+        }
+        if (column < 0 || column >= int(spans.size())) continue;
+        TiPlotChannel::ColumnSpan& c = spans[size_t(column)];
+        c.min = std::min(c.min, run.min);
+        c.max = std::max(c.max, run.max);
+    }
+}
+
 }  // namespace
 
 void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& knots,
@@ -667,28 +721,10 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& 
         const std::vector<double>& kx = *knots.kx;
         const std::vector<double>& ky = *knots.ky;
         spans.resize(size_t(b - a + 1));
-        const TiPlotAxis::TPixelMap pixels(*xa);
-        // Knots in X order come a column at a time: each column's run is gathered in
-        // registers and stored once.
-        int column = -1;
-        Span run;
-        auto store = [&] {
-            if (column < 0 || column >= int(spans.size())) return;
-            Span& c = spans[size_t(column)];
-            c.min = std::min(c.min, run.min);
-            c.max = std::max(c.max, run.max);
-        };
-        for (int i = 1; i <= n; ++i) {
-            const int k = pixels(kx[size_t(i)]) - a;
-            if (k != column) {
-                store();
-                column = k;
-                run = Span{};
-            }
-            run.min = std::min(run.min, ky[size_t(i)]);
-            run.max = std::max(run.max, ky[size_t(i)]);
-        }
-        store();
+        // Unreduced, the knots are walked one by one: the reference the bisection is held to.
+        const bool ordered =
+            reduceDenseCurves_ && xa->ScaleType() == ipstLinear && KnotsAscending(kx, n);
+        KnotColumnSpans(kx, ky, n, TiPlotAxis::TPixelMap(*xa), a, ordered, spans);
         knotSpans = &spans;
     }
     // A dense curve is gathered into pixel columns and drawn once per column; that gives the

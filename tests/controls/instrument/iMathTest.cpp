@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "controls/instrument/iMath.h"
@@ -40,6 +43,78 @@ TEST(iMath, SplineThroughSquaresHitsKnotsAndInterpolatesBetween) {
         double v = -1;
         SplineInterpolate(x, y, y2, 4, c.at, v);
         EXPECT_NEAR(v, c.expected, c.tolerance) << c.at;
+    }
+}
+
+// The natural cubic spline's second derivatives as the textbook solves the tridiagonal system,
+// one row at a time through memory, with the end slopes of the end segments.
+std::vector<double> TextbookSplineSecondDerivatives(const std::vector<double>& x,
+                                                    const std::vector<double>& y, int n) {
+    std::vector<double> y2(size_t(n) + 1), u(size_t(n) + 1);
+    const double yp1 = (y[2] - y[1]) / (x[2] - x[1]);
+    const double ypn = (y[n] - y[n - 1]) / (x[n] - x[n - 1]);
+    if (yp1 > 0.99e30) {
+        y2[1] = u[1] = 0;
+    } else {
+        y2[1] = -0.5;
+        u[1] = (3 / (x[2] - x[1])) * ((y[2] - y[1]) / (x[2] - x[1]) - yp1);
+    }
+    for (int i = 2; i <= n - 1; ++i) {
+        const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        const double p = sig * y2[i - 1] + 2;
+        y2[i] = (sig - 1) / p;
+        u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    double qn = 0, un = 0;
+    if (ypn <= 0.99e30) {
+        qn = 0.5;
+        un = (3 / (x[n] - x[n - 1])) * (ypn - (y[n] - y[n - 1]) / (x[n] - x[n - 1]));
+    }
+    y2[n] = (un - qn * u[n - 1]) / (qn * y2[n - 1] + 1);
+    for (int k = n - 1; k >= 1; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+    return y2;
+}
+
+TEST(iMath, SplineDerivativesAreTheTextbookOnesToTheBit) {
+    // The picture of a long spline trace depends on every bit of them.
+    struct Case {
+        const char* Name;
+        int N;
+        std::function<double(int)> X, Y;
+    };
+    const Case kCases[] = {
+        {"two knots", 2, [](int i) { return i * 0.5; }, [](int i) { return 3.0 - i; }},
+        {"three knots", 3, [](int i) { return i * i; }, [](int i) { return std::sin(i); }},
+        {"rising", 5000, [](int i) { return i; }, [](int i) { return 0.25 * i + 7; }},
+        {"oscillating", 100000, [](int i) { return i; },
+         [](int i) { return std::sin(i * 0.01) + 0.3 * std::sin(i * 1.7); }},
+        {"uneven spacing", 20000, [](int i) { return i + 0.7 * std::sin(i * 0.37); },
+         [](int i) { return std::cos(i * 0.05) * 40; }},
+        {"tiny steps", 10000, [](int i) { return 1e-9 * i; },
+         [](int i) { return i % 7 == 0 ? 1.0 : -1.0; }},
+        {"a vertical first segment", 50,
+         [](int i) { return i == 1 ? 0.0 : 1e-300 * (i - 1) + (i > 2 ? i : 0); },
+         [](int i) { return i == 2 ? 1e10 : i; }},
+        {"two knots on one X", 40, [](int i) { return i == 20 ? 19.0 : double(i); },
+         [](int i) { return i * 0.5; }},
+    };
+    for (const Case& k : kCases) {
+        std::vector<double> x(size_t(k.N) + 1), y(size_t(k.N) + 1);
+        for (int i = 1; i <= k.N; ++i) {
+            x[size_t(i)] = k.X(i);
+            y[size_t(i)] = k.Y(i);
+        }
+        const std::vector<double> expected = TextbookSplineSecondDerivatives(x, y, k.N);
+        // A lent working space may hold anything from an earlier call.
+        std::vector<double> y2, work(size_t(k.N) + 5, 12345.0);
+        SplineSecondDerivatives(x, y, k.N, 0, 0, y2, &work);
+        ASSERT_GE(y2.size(), size_t(k.N) + 1) << k.Name;
+        int differ = 0;
+        for (int i = 1; i <= k.N; ++i)
+            differ += std::bit_cast<uint64_t>(y2[size_t(i)]) !=
+                      std::bit_cast<uint64_t>(expected[size_t(i)]);
+        EXPECT_EQ(differ, 0) << k.Name;
     }
 }
 

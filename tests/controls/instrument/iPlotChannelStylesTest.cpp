@@ -299,6 +299,9 @@ std::vector<std::pair<int, int>> TraceColumns(Chart& c, TColor color = kTrace) {
     return columns;
 }
 
+// A point whose Y is this is added as a gap at its X.
+constexpr double kGap = NAN;
+
 // A long series in one of the curve styles, drawn once column by column and once segment by
 // segment.
 struct CurvePair {
@@ -307,7 +310,12 @@ struct CurvePair {
         for (Chart* c : {&gathered, &full}) {
             setUp(*c);
             c->C().SetInterpolationStyle(style);
-            for (const auto& [x, y] : points) c->C().AddXY(x, y);
+            for (const auto& [x, y] : points) {
+                if (std::isnan(y))
+                    c->C().AddXNull(x);
+                else
+                    c->C().AddXY(x, y);
+            }
         }
         full.C().SetReduceDenseCurves(false);
         gathered.Paint();
@@ -538,6 +546,109 @@ TEST(PlotStripChartStyles, ADenseFillOrDigitalTraceShowsWhatDrawingEverySegmentS
             }
         EXPECT_EQ(differ, 0) << k.Name;
         EXPECT_GT(drawn, 2000) << k.Name;
+    }
+}
+
+TEST(PlotStripChartStyles, ADenseCurveFoundByBisectionShowsWhatWalkingEveryKnotShows) {
+    // Reduced, a dense curve finds each pixel column's knots by bisection; unreduced, it walks
+    // every knot and draws every segment. The pictures and the values under the data cursor
+    // must be the same, pixel for pixel and bit for bit, whatever the data's shape.
+    const TPinnedTestFont font;
+    using Points = std::vector<std::pair<double, double>>;
+    const auto curve = [](int count, double first, double last, double (*f)(double)) {
+        Points points;
+        for (int i = 0; i < count; ++i) {
+            const double x = first + (last - first) * i / (count - 1);
+            points.emplace_back(x, f(x));
+        }
+        return points;
+    };
+    const auto withGaps = [](Points points) {
+        for (size_t at : {points.size() / 3, 2 * points.size() / 3})
+            points.insert(points.begin() + long(at), {points[at].first, kGap});
+        return points;
+    };
+    const auto spike = [](Points points) {
+        points[points.size() / 2].second = 95;
+        return points;
+    };
+    // The last knot of every third pixel column and the first of every fifth stand far out:
+    // each shows only in its own column.
+    Chart layout;
+    layout.Paint();
+    const auto edgesOut = [&](Points points) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int column = layout.Px(points[i].first);
+            const bool last = i + 1 < points.size() && layout.Px(points[i + 1].first) != column;
+            const bool first = i > 0 && layout.Px(points[i - 1].first) != column;
+            if (last && column % 3 == 0) points[i].second = 95;
+            if (first && column % 5 == 0) points[i].second = 5;
+        }
+        return points;
+    };
+    const auto reversedMiddle = [](Points points) {
+        std::reverse(points.begin() + 2, points.end() - 1);
+        return points;
+    };
+    struct Case {
+        const char* Name;
+        TiPlotInterpolationStyle Style;
+        Points Knots;
+        std::function<void(Chart&)> SetUp;
+    };
+    const auto plain = [](Chart&) {};
+    const Case kCases[] = {
+        {"rising", ipistCubicSpline, curve(20000, 0.2, 9.7, [](double x) { return 10 + 8 * x; }),
+         plain},
+        {"oscillating", ipistCubicSpline, Wave(20000, 0.2, 9.7), plain},
+        {"a few knots a column", ipistCubicSpline, Wave(900, 0.2, 9.7), plain},
+        {"one knot far above the rest", ipistCubicSpline,
+         spike(curve(20000, 0.2, 9.7, [](double) { return 40.0; })), plain},
+        {"knots at some columns' edges far out", ipistCubicSpline,
+         edgesOut(curve(20000, 0.2, 9.7, [](double) { return 40.0; })), plain},
+        {"runs between gaps", ipistCubicSpline, withGaps(Wave(20000, 0.2, 9.7)), plain},
+        // The first and last columns' X are held to the axis' ends.
+        {"beyond both ends of the axis", ipistCubicSpline, Wave(30000, -2, 12), plain},
+        {"swinging beyond the Y axis", ipistCubicSpline, Wave(20000, 0.2, 9.7),
+         [](Chart& c) { c.plot.GetYAxis(0)->SetMinSpan(35, 30); }},
+        {"X reversed", ipistCubicSpline, Wave(20000, 0.2, 9.7),
+         [](Chart& c) { c.plot.GetXAxis(0)->SetReverseScale(true); }},
+        {"axes swapped, X reversed", ipistCubicSpline, Wave(20000, 0.2, 9.7),
+         [](Chart& c) {
+             c.plot.SetXYAxesReverse(true);
+             c.plot.GetXAxis(0)->SetReverseScale(true);
+         }},
+        {"filled", ipistCubicSpline, Wave(20000, 0.2, 9.7),
+         [](Chart& c) {
+             c.C().SetFillEnabled(true);
+             c.C().SetFillUseChannelColor(false);
+             c.C().SetFillColor(clBlue);
+             c.C().SetFillReference(45);
+         }},
+        // Sorted before they are drawn.
+        {"polynomial out of X order", ipistPolynomial, reversedMiddle(Wave(20000, 0.2, 9.7)),
+         plain},
+        {"rational out of X order", ipistRational, reversedMiddle(Wave(20000, 0.2, 9.7)), plain},
+    };
+    for (const Case& k : kCases) {
+        CurvePair pair(k.Style, k.Knots, k.SetUp);
+        ASSERT_EQ(pair.gathered.bmp->Width(), pair.full.bmp->Width());
+        ASSERT_EQ(pair.gathered.bmp->Height(), pair.full.bmp->Height());
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < pair.full.bmp->Height(); ++y)
+            for (int x = 0; x < pair.full.bmp->Width(); ++x) {
+                const TColor b = pair.full.bmp->Canvas()->Pixels(x, y);
+                differ += pair.gathered.bmp->Canvas()->Pixels(x, y) != b;
+                drawn += b == kTrace;
+            }
+        EXPECT_EQ(differ, 0) << k.Name;
+        EXPECT_GT(drawn, 300) << k.Name;
+        for (double x : {0.25, 1.1, 3.3, 5.05, 7.1, 9.65}) {
+            double a = -1, b = -2;
+            EXPECT_EQ(pair.gathered.C().LookupCursorY(x, a), pair.full.C().LookupCursorY(x, b))
+                << k.Name << " at " << x;
+            EXPECT_EQ(a, b) << k.Name << " at " << x;
+        }
     }
 }
 
