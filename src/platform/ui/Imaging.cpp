@@ -304,7 +304,13 @@ void TBitmap::Assign(const TBitmap& source) {
         std::memcpy(image_->bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
         image_->setDotsPerMeterX(from.dotsPerMeterX());
         image_->setDotsPerMeterY(from.dotsPerMeterY());
+    } else if (!source.canvas_->Painting()) {
+        // Held by both until either draws: a painter started on an image, or a write to its
+        // pixels, copies it first. A bitmap loaded from a file is assigned this way hundreds
+        // of times while a window's description is read.
+        *image_ = from;
     } else {
+        // A painter already drawing on the source would go on drawing into shared pixels.
         *image_ = from.copy();
     }
     pixelFormat_ = source.pixelFormat_;

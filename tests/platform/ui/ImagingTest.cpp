@@ -101,6 +101,56 @@ TEST(Bitmap, AssignCopiesPixelsAndSettings) {
     EXPECT_EQ(b.TransparentColor(), clBlue);
 }
 
+// Pixels assigned from a bitmap that is not being drawn on are held by both until one draws;
+// whichever side draws, in whichever way, the other keeps the pixels of the assignment.
+TEST(Bitmap, AssignedPixelsStayApartWhicheverSideDrawsLater) {
+    enum TDraw { SetPixel, FillRect, LineTo, Resize };
+    struct Case {
+        bool sourceStillDrawing;
+        bool drawOnSource;
+        TDraw draw;
+    } cases[] = {
+        {false, true, SetPixel},  {false, false, SetPixel}, {false, true, FillRect},
+        {false, false, FillRect}, {false, true, LineTo},    {false, false, LineTo},
+        {false, true, Resize},    {false, false, Resize},   {true, true, FillRect},
+        {true, false, FillRect},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sourceStillDrawing << c.drawOnSource << c.draw);
+        TBitmap a;
+        Paint(a);
+        if (!c.sourceStillDrawing) a.Canvas()->ReleasePainter();
+        TBitmap b;
+        b.Assign(a);
+        TBitmap& drawn = c.drawOnSource ? a : b;
+        const TBitmap& kept = c.drawOnSource ? b : a;
+        switch (c.draw) {
+            case SetPixel:
+                drawn.Canvas()->SetPixels(1, 1, clBlack);
+                break;
+            case FillRect:
+                drawn.Canvas()->Brush()->SetColor(clBlack);
+                drawn.Canvas()->FillRect({0, 0, 6, 4});
+                break;
+            case LineTo:
+                drawn.Canvas()->Pen()->SetColor(clBlack);
+                drawn.Canvas()->MoveTo(0, 1);
+                drawn.Canvas()->LineTo(6, 1);
+                break;
+            case Resize:
+                drawn.SetSize(3, 2);
+                drawn.Canvas()->SetPixels(1, 1, clBlack);
+                break;
+        }
+        EXPECT_EQ(drawn.Canvas()->Pixels(1, 1), clBlack);
+        EXPECT_EQ(kept.Width(), 6);
+        EXPECT_EQ(kept.Canvas()->Pixels(0, 0), clRed);
+        EXPECT_EQ(kept.Canvas()->Pixels(1, 1), clBlue);
+        EXPECT_EQ(kept.Canvas()->Pixels(4, 2), RGB(10, 200, 30));
+        EXPECT_EQ(kept.Canvas()->Pixels(5, 3), clRed);
+    }
+}
+
 TEST(Bitmap, BmpBytesRoundTrip) {
     TBitmap a;
     Paint(a);
