@@ -4,12 +4,14 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <istream>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Files.h"
@@ -21,6 +23,7 @@ struct TSharedPicture {
     QImage image;
     QImage premultiplied;  // made when first asked for
     bool decoded = false;
+    bool decoding = false;  // by the background thread, outside the lock
 };
 
 namespace {
@@ -41,10 +44,12 @@ std::string LowerExtension(const std::string& path) {
 class TDecodedPictures {
   public:
     using Decoder = TPictureDecoder;
+    ~TDecodedPictures() { WaitForBackground(); }
     bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error,
                 bool premultiplied) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         std::shared_ptr<TSharedPicture> e = Find(decoder, bytes);
+        if (e) WaitWhileDecoding(lock, *e);
         if (!e) {
             QImage decoded;
             if (!decoder(bytes, decoded, error)) return false;
@@ -65,14 +70,56 @@ class TDecodedPictures {
     }
     // The entry's pixels, decoded now when they were not before.
     bool Pixels(TSharedPicture& e, QImage& out, std::string* error) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        WaitWhileDecoding(lock, e);
         if (!e.decoded && !DecodeEntry(e, error)) return false;
         out = e.image;
         return true;
     }
+    // Decodes the entries on a thread of its own, each outside the lock, so that asking for
+    // any other picture meanwhile does not wait. An entry that fails to decode is left as it
+    // was: its first use decodes it again and meets the same fault.
+    void DecodeInBackground(std::vector<std::shared_ptr<TSharedPicture>> entries) {
+        WaitForBackground();
+        if (entries.empty()) return;
+        std::lock_guard<std::mutex> started(workerMutex_);
+        worker_ = std::thread([this, entries = std::move(entries)] {
+            for (const auto& e : entries) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (e->decoded || e->decoding) continue;
+                    e->decoding = true;
+                }
+                // The bytes and the decoder of an entry never change once it is made.
+                QImage decoded;
+                const bool ok = e->decoder(e->bytes, decoded, nullptr);
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (ok && !e->decoded) {
+                        e->image = decoded;
+                        e->decoded = true;
+                    }
+                    e->decoding = false;
+                }
+                decodedSignal_.notify_all();
+            }
+        });
+    }
+    bool Decoded(const TSharedPicture& e) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return e.decoded;
+    }
+    void WaitForBackground() {
+        std::lock_guard<std::mutex> started(workerMutex_);
+        if (worker_.joinable()) worker_.join();
+    }
 
   private:
     static constexpr size_t kKeepAtMost = 256;
+    // The background thread is decoding the entry: its pixels are as good as there.
+    void WaitWhileDecoding(std::unique_lock<std::mutex>& lock, const TSharedPicture& e) {
+        decodedSignal_.wait(lock, [&e] { return !e.decoding; });
+    }
     std::shared_ptr<TSharedPicture> Find(Decoder decoder, std::span<const uint8_t> bytes) {
         auto range = entries_.equal_range(Hash(bytes));
         for (auto it = range.first; it != range.second; ++it) {
@@ -127,7 +174,10 @@ class TDecodedPictures {
         }
     }
     std::mutex mutex_;
+    std::condition_variable decodedSignal_;
     std::unordered_multimap<uint64_t, std::shared_ptr<TSharedPicture>> entries_;
+    std::mutex workerMutex_;
+    std::thread worker_;
 };
 
 // Pictures loaded on this thread while a TDeferredPictureDecoding lives.
@@ -440,6 +490,18 @@ std::vector<uint8_t> TPngImage::SaveToBytes() const {
 }
 
 QImage TPngImage::ToImage() const { return Pixels(); }
+
+bool TPngImage::PixelsAtHand() const { return !pending_ || Pictures().Decoded(*pending_); }
+
+void DecodeInBackground(const std::vector<const TGraphic*>& graphics) {
+    std::vector<std::shared_ptr<TSharedPicture>> entries;
+    for (const TGraphic* g : graphics)
+        if (auto* png = dynamic_cast<const TPngImage*>(g); png && png->pending_)
+            entries.push_back(png->pending_);
+    Pictures().DecodeInBackground(std::move(entries));
+}
+
+void WaitForBackgroundDecoding() { Pictures().WaitForBackground(); }
 
 // ---- TPicture -----------------------------------------------------------------------------
 

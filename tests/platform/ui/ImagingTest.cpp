@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/core/Files.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImageCodecs.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
@@ -241,6 +243,82 @@ TEST(Picture, DeferredPngHasItsSizeAtOnceAndItsPixelsWhenAsked) {
     const std::vector<uint8_t> bad = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0};
     EXPECT_THROW(pic.LoadFromBytes(bad), EInvalidGraphic);
     EXPECT_EQ(pic.Width(), 3);
+}
+
+// PNG bytes of a picture no other test makes: a gradient of the given size and seed.
+std::vector<uint8_t> GradientPng(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(
+                x, y, qRgba((x * 7 + seed) & 255, (y * 3 + seed) & 255, seed & 255, (x + y) & 255));
+    return EncodePng(image, 1);
+}
+
+// Whatever the background decoding meets, a picture gives the pixels its first use would have
+// decoded: a good file's, or none for a file that fails after a sound header. Used before the
+// background is done, it waits for the same pixels or decodes them itself.
+TEST(Png, BackgroundDecodingGivesThePixelsTheFirstUseWould) {
+    struct Case {
+        int width, height;
+        bool corrupt;
+        bool useAtOnce;
+    } cases[] = {
+        {640, 480, false, false}, {640, 481, false, true}, {17, 5, false, false},
+        {64, 48, true, false},    {64, 49, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " corrupt " << c.corrupt
+                                          << " at once " << c.useAtOnce);
+        std::vector<uint8_t> bytes = GradientPng(c.width, c.height, c.width + c.height);
+        if (c.corrupt) bytes[bytes.size() - 16] ^= 0xFF;
+        QImage whole;
+        const bool decodes = DecodePng(bytes, whole, nullptr);
+        ASSERT_EQ(decodes, !c.corrupt);
+        TDeferredPictureDecoding deferred;
+        TPngImage png;
+        png.LoadFromBytes(bytes);
+        ASSERT_FALSE(png.Decoded());
+        DecodeInBackground({&png});
+        if (!c.useAtOnce) WaitForBackgroundDecoding();
+        const QImage shown = png.ToImage();
+        EXPECT_EQ(shown.isNull(), c.corrupt);
+        if (decodes) EXPECT_EQ(shown, whole);
+        WaitForBackgroundDecoding();
+        EXPECT_EQ(png.ToImage(), shown);
+    }
+}
+
+TEST(Png, OnlyTheImagesThatShowWithTheFormDecodeInBackground) {
+    TPanel form(nullptr);
+    TImage shown(&form);
+    shown.SetParent(&form);
+    TImage hidden(&form);
+    hidden.SetParent(&form);
+    hidden.SetVisible(false);
+    TPanel hiddenPanel(&form);
+    hiddenPanel.SetParent(&form);
+    hiddenPanel.SetVisible(false);
+    TImage onHiddenPanel(&form);
+    onHiddenPanel.SetParent(&hiddenPanel);
+    {
+        TDeferredPictureDecoding deferred;
+        shown.LoadPictureBytes(GradientPng(30, 20, 1));
+        hidden.LoadPictureBytes(GradientPng(30, 20, 2));
+        onHiddenPanel.LoadPictureBytes(GradientPng(30, 20, 3));
+    }
+    auto atHand = [](const TImage& image) {
+        return dynamic_cast<const TPngImage&>(*image.Picture()->Graphic()).PixelsAtHand();
+    };
+    ASSERT_FALSE(atHand(shown));
+    DecodeShownImagesInBackground(form);
+    WaitForBackgroundDecoding();
+    EXPECT_TRUE(atHand(shown));
+    EXPECT_FALSE(atHand(hidden));
+    EXPECT_FALSE(atHand(onHiddenPanel));
+    QImage whole;
+    ASSERT_TRUE(DecodePng(GradientPng(30, 20, 1), whole, nullptr));
+    EXPECT_EQ(shown.Picture()->Graphic()->ToImage(), whole);
 }
 
 TEST(Picture, StreamLoadPicksTheDecoderBySignature) {
