@@ -487,6 +487,55 @@ TEST(FormLoader, CompiledInPicturesAreDecodedWhenFirstAskedFor) {
     EXPECT_EQ(png->SaveToBytes().empty(), false);
 }
 
+// A picture named again and again gets the pixels of its file at every mention, whether from
+// the program's own files or from beside the description; a file on disk changed between two
+// reads of a description is read anew.
+TEST(FormLoader, PictureNamedAgainGetsThePixelsOfItsFileEachTime) {
+    InitProgramResources();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    auto writePng = [&](int width, QRgb color) {
+        QImage img(width, 2, QImage::Format_RGB32);
+        img.fill(color);
+        img.save(QString::fromStdString(folder + "/logo.png"), "PNG");
+    };
+    writePng(3, qRgb(255, 0, 0));
+    const char* names[] = {"ownA", "diskA", "ownB", "diskB", "ownC"};
+    const char* paths[] = {"artwork/main/logo_200x71.png", "logo.png",
+                           "artwork/main/logo_200x71.png", "logo.png",
+                           "artwork/main/logo_200x71.png"};
+    std::ofstream description(folder + "/Fpic.form");
+    description << "object fmPic: TForm\n";
+    for (int i = 0; i < 5; ++i)
+        description << "  object " << names[i] << ": TImage\n    Picture = '" << paths[i]
+                    << "'\n  end\n";
+    description << "end\n";
+    description.close();
+    auto fileImage = [&](const std::string& path) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadResourceBytes(path, bytes)) << path;
+        QImage image;
+        EXPECT_TRUE(DecodePng(bytes, image, nullptr)) << path;
+        return image;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) writePng(5, qRgb(0, 0, 255));
+        TfmTest form;
+        form.LoadDescription(folder + "/Fpic.form");
+        for (int i = 0; i < 5; ++i) {
+            auto* im = form.FindComponent<TImage>(names[i]);
+            ASSERT_NE(im, nullptr) << names[i];
+            const bool own = std::string(paths[i]).rfind("artwork", 0) == 0;
+            const QImage expected =
+                fileImage(own ? ":/" + std::string(paths[i]) : folder + "/logo.png");
+            EXPECT_EQ(im->Picture()->Graphic()->ToImage(), expected) << names[i];
+        }
+        EXPECT_EQ(form.FindComponent<TImage>("diskB")->Picture()->Width(), round == 0 ? 3 : 5);
+    }
+}
+
 // What makes deferring them safe: every picture compiled into the program decodes.
 TEST(FormLoader, EveryCompiledInPictureDecodes) {
     InitProgramResources();
