@@ -6,6 +6,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <istream>
 #include <iterator>
 #include <mutex>
@@ -76,46 +77,56 @@ class TDecodedPictures {
         out = e.image;
         return true;
     }
-    // Decodes the entries on a thread of its own, each outside the lock, so that asking for
-    // any other picture meanwhile does not wait. An entry that fails to decode is left as it
-    // was: its first use decodes it again and meets the same fault.
+    // Queues the entries for a thread of their own, which decodes them one by one, each
+    // outside the lock, so that asking for any other picture meanwhile does not wait. An entry
+    // that fails to decode is left as it was: its first use decodes it again and meets the
+    // same fault.
     void DecodeInBackground(std::vector<std::shared_ptr<TSharedPicture>> entries) {
-        WaitForBackground();
         if (entries.empty()) return;
-        std::lock_guard<std::mutex> started(workerMutex_);
-        worker_ = std::thread([this, entries = std::move(entries)] {
-            for (const auto& e : entries) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    if (e->decoded || e->decoding) continue;
-                    e->decoding = true;
-                }
-                // The bytes and the decoder of an entry never change once it is made.
-                QImage decoded;
-                const bool ok = e->decoder(e->bytes, decoded, nullptr);
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    if (ok && !e->decoded) {
-                        e->image = decoded;
-                        e->decoded = true;
-                    }
-                    e->decoding = false;
-                }
-                decodedSignal_.notify_all();
-            }
-        });
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& e : entries) queue_.push_back(std::move(e));
+        if (workerRunning_) return;
+        // A worker that has ended takes the lock no more: joining it here cannot wait on us.
+        if (worker_.joinable()) worker_.join();
+        workerRunning_ = true;
+        worker_ = std::thread([this] { DecodeQueued(); });
     }
     bool Decoded(const TSharedPicture& e) {
         std::lock_guard<std::mutex> lock(mutex_);
         return e.decoded;
     }
     void WaitForBackground() {
-        std::lock_guard<std::mutex> started(workerMutex_);
-        if (worker_.joinable()) worker_.join();
+        std::unique_lock<std::mutex> lock(mutex_);
+        decodedSignal_.wait(lock, [this] { return !workerRunning_; });
+        std::thread ended = std::move(worker_);
+        lock.unlock();
+        if (ended.joinable()) ended.join();
     }
 
   private:
     static constexpr size_t kKeepAtMost = 256;
+    void DecodeQueued() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!queue_.empty()) {
+            const std::shared_ptr<TSharedPicture> e = std::move(queue_.front());
+            queue_.pop_front();
+            if (e->decoded || e->decoding) continue;
+            e->decoding = true;
+            lock.unlock();
+            // The bytes and the decoder of an entry never change once it is made.
+            QImage decoded;
+            const bool ok = e->decoder(e->bytes, decoded, nullptr);
+            lock.lock();
+            if (ok && !e->decoded) {
+                e->image = decoded;
+                e->decoded = true;
+            }
+            e->decoding = false;
+            decodedSignal_.notify_all();
+        }
+        workerRunning_ = false;
+        decodedSignal_.notify_all();
+    }
     // The background thread is decoding the entry: its pixels are as good as there.
     void WaitWhileDecoding(std::unique_lock<std::mutex>& lock, const TSharedPicture& e) {
         decodedSignal_.wait(lock, [&e] { return !e.decoding; });
@@ -176,7 +187,8 @@ class TDecodedPictures {
     std::mutex mutex_;
     std::condition_variable decodedSignal_;
     std::unordered_multimap<uint64_t, std::shared_ptr<TSharedPicture>> entries_;
-    std::mutex workerMutex_;
+    std::deque<std::shared_ptr<TSharedPicture>> queue_;
+    bool workerRunning_ = false;
     std::thread worker_;
 };
 
@@ -502,6 +514,15 @@ void DecodeInBackground(const std::vector<const TGraphic*>& graphics) {
 }
 
 void WaitForBackgroundDecoding() { Pictures().WaitForBackground(); }
+
+bool SizeDeferredPicture(std::span<const uint8_t> bytes, int& width, int& height) {
+    int w = 0, h = 0;
+    if (deferredDecoding <= 0 || !ReadPngSize(bytes, w, h)) return false;
+    Pictures().DecodeInBackground({Pictures().Share(DecodePng, bytes)});
+    width = w;
+    height = h;
+    return true;
+}
 
 // ---- TPicture -----------------------------------------------------------------------------
 

@@ -57,6 +57,10 @@ class TGraphic;
 void DecodeInBackground(const std::vector<const TGraphic*>& graphics);
 // Until what DecodeInBackground started has ended.
 void WaitForBackgroundDecoding();
+// While a TDeferredPictureDecoding lives on this thread, the size of a PNG picture from its
+// header, its pixels queued to decode in the background into the entry that the first
+// DecodeSharedPicture of the same bytes takes; false, and nothing done, otherwise.
+bool SizeDeferredPicture(std::span<const uint8_t> bytes, int& width, int& height);
 
 class TGraphic {
   public:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Files.h"
@@ -287,6 +288,47 @@ TEST(Png, BackgroundDecodingGivesThePixelsTheFirstUseWould) {
         WaitForBackgroundDecoding();
         EXPECT_EQ(png.ToImage(), shown);
     }
+}
+
+// A picture sized from its header while a description is read gives, at its first use, the
+// pixels a decode of its bytes gives there and then; a picture not deferred, or not a PNG, is
+// left to the caller to decode.
+TEST(Png, DeferredPictureSizedFromItsHeaderDecodesInBackgroundToTheSamePixels) {
+    struct Case {
+        bool deferred;
+        bool png;
+        bool premultiplied;
+    } cases[] = {{true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
+    int seed = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.deferred << c.png << c.premultiplied);
+        std::vector<uint8_t> bytes = GradientPng(300, 200 + seed, seed);
+        ++seed;
+        if (!c.png) {
+            TBitmap bitmap;
+            Paint(bitmap);
+            bytes = bitmap.SaveToBytes();
+        }
+        QImage whole;
+        ASSERT_TRUE(c.png ? DecodePng(bytes, whole, nullptr) : DecodeBmp(bytes, whole, nullptr));
+        std::optional<TDeferredPictureDecoding> deferred;
+        if (c.deferred) deferred.emplace();
+        int width = -1, height = -1;
+        const bool sized = SizeDeferredPicture(bytes, width, height);
+        EXPECT_EQ(sized, c.deferred && c.png);
+        if (!sized) {
+            EXPECT_EQ(width, -1);
+            continue;
+        }
+        EXPECT_EQ(width, whole.width());
+        EXPECT_EQ(height, whole.height());
+        QImage first;
+        ASSERT_TRUE(DecodeSharedPicture(DecodePng, bytes, first, nullptr, c.premultiplied));
+        EXPECT_EQ(first, c.premultiplied
+                             ? whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             : whole);
+    }
+    WaitForBackgroundDecoding();
 }
 
 TEST(Png, OnlyTheImagesThatShowWithTheFormDecodeInBackground) {
