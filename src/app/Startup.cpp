@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "controls/gdiplus/AdvGDIP.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/SingleInstance.h"
 #include "ui/dialogs/DialogBindings.h"
@@ -39,6 +40,9 @@ void CreateApplicationForms(TApplication& app) {
     app.SetTitle(kApplicationTitle);
     // Every window is created hidden, the main window first, in the program's fixed order.
     app.CreateForm(fmMain);
+    // The main window's pictures decode while the other windows are made, not at its first
+    // paint.
+    DecodeShownImagesInBackground(*fmMain);
     app.CreateForm(fmStorePreset);
     app.CreateForm(fmRecallPreset);
     app.CreateForm(fmStoreName);

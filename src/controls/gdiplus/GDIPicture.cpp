@@ -22,6 +22,14 @@ TGPImage* TGDIPPictureBase::Decode() const {
 
 bool TGDIPPictureBase::GetImageSizes() {
     if (isEmpty_ || data_.empty()) return false;
+    // The program's own pictures, read from a description, all decode (a test decodes every
+    // one): the header gives their size, and their pixels decode in the background for the
+    // first draw instead of here for the size alone.
+    int width = 0, height = 0;
+    if (SizeDeferredPicture(data_, width, height)) {
+        StoreSize(width, height);
+        return true;
+    }
     std::unique_ptr<TGPImage> img(Decode());
     // Bytes that do not decode give 0 x 0, and the sizes are still known.
     StoreSize(img ? int(img->GetWidth()) : 0, img ? int(img->GetHeight()) : 0);

@@ -130,6 +130,8 @@ class TCanvas {
     // Ends the image painter so the image may be resized or read as a whole; the next call
     // that draws starts it again with the canvas state kept.
     void ReleasePainter();
+    // Whether a painter is drawing on the target now (started or lent).
+    bool Painting() const { return lent_ || own_; }
 
     // Drawing objects: changes take effect on the next call that draws.
     TPen* Pen() { return &pen_; }

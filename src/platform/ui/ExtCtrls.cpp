@@ -234,6 +234,19 @@ void TImage::Paint() {
     }
 }
 
+void DecodeShownImagesInBackground(const TComponent& form) {
+    std::vector<const TGraphic*> shown;
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* image = dynamic_cast<const TImage*>(form.Components(i));
+        if (!image || !image->Picture()->Graphic()) continue;
+        bool visible = true;
+        for (const TControl* c = image; c && c != &form && visible; c = c->Parent())
+            visible = c->Visible();
+        if (visible) shown.push_back(image->Picture()->Graphic());
+    }
+    DecodeInBackground(shown);
+}
+
 // ---- TShape -------------------------------------------------------------------------------
 
 const TClassInfo& TShape::StaticClassInfo() {

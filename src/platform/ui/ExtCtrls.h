@@ -91,6 +91,10 @@ class TImage : public TGraphicControl {
     bool autoSize_ = false;
 };
 
+// Starts decoding, in the background, the pictures of those images of the form that show when
+// it shows (visible, on visible parents), which their first paint would otherwise decode.
+void DecodeShownImagesInBackground(const TComponent& form);
+
 class TShape : public TGraphicControl {
   public:
     explicit TShape(TComponent* owner = nullptr);

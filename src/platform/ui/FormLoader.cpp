@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -486,7 +487,7 @@ class TReader {
                         p.SetData(inst, v.Bytes);
                     } else if (v.K == TValue::String) {
                         bool compiledIn = false;
-                        const std::vector<uint8_t> bytes = PictureBytes(v.Text, line, compiledIn);
+                        const std::vector<uint8_t>& bytes = PictureBytes(v.Text, line, compiledIn);
                         std::optional<TDeferredPictureDecoding> deferred;
                         if (compiledIn) deferred.emplace();
                         p.SetData(inst, bytes);
@@ -544,21 +545,33 @@ class TReader {
         }
     }
 
-    // compiledIn tells whether the picture is one of the program's own files.
-    std::vector<uint8_t> PictureBytes(const std::string& path, int line, bool& compiledIn) {
-        std::vector<uint8_t> bytes;
+    // compiledIn tells whether the picture is one of the program's own files. Those are read
+    // once per description: the main window names the same few button faces hundreds of
+    // times, and each read copied the whole file. A file on disk is read at each mention.
+    const std::vector<uint8_t>& PictureBytes(const std::string& path, int line, bool& compiledIn) {
         // Relative to the description first, then to the resource root.
         QFileInfo fi(QString::fromStdString(file_));
         std::string local = fi.path().toStdString() + "/" + path;
-        if (ReadResourceBytes(local, bytes)) {
-            compiledIn = local.rfind(":/", 0) == 0;
-            return bytes;
+        compiledIn = true;
+        if (local.rfind(":/", 0) != 0) {
+            if (ReadResourceBytes(local, fileBytes_)) {
+                compiledIn = false;
+                return fileBytes_;
+            }
+        } else if (const std::vector<uint8_t>* bytes = CompiledInBytes(local)) {
+            return *bytes;
         }
-        if (ReadResourceBytes(":/" + path, bytes)) {
-            compiledIn = true;
-            return bytes;
-        }
+        if (const std::vector<uint8_t>* bytes = CompiledInBytes(":/" + path)) return *bytes;
         lex_.Fail(line, "picture " + path + " not found");
+    }
+    const std::vector<uint8_t>* CompiledInBytes(const std::string& resource) {
+        auto it = compiledInPictures_.find(resource);
+        if (it == compiledInPictures_.end()) {
+            std::vector<uint8_t> bytes;
+            if (!ReadResourceBytes(resource, bytes)) return nullptr;
+            it = compiledInPictures_.emplace(resource, std::move(bytes)).first;
+        }
+        return &it->second;
     }
 
     struct TFixup {
@@ -568,6 +581,8 @@ class TReader {
         int Line;
     };
     std::vector<TFixup> fixups_;
+    std::map<std::string, std::vector<uint8_t>> compiledInPictures_;
+    std::vector<uint8_t> fileBytes_;  // the picture file read last
     static constexpr int kMaxDepth = 64;
     int depth_ = 0;
     TLexer lex_;

@@ -4,12 +4,15 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <istream>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Files.h"
@@ -21,6 +24,7 @@ struct TSharedPicture {
     QImage image;
     QImage premultiplied;  // made when first asked for
     bool decoded = false;
+    bool decoding = false;  // by the background thread, outside the lock
 };
 
 namespace {
@@ -41,10 +45,12 @@ std::string LowerExtension(const std::string& path) {
 class TDecodedPictures {
   public:
     using Decoder = TPictureDecoder;
+    ~TDecodedPictures() { WaitForBackground(); }
     bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error,
                 bool premultiplied) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         std::shared_ptr<TSharedPicture> e = Find(decoder, bytes);
+        if (e) WaitWhileDecoding(lock, *e);
         if (!e) {
             QImage decoded;
             if (!decoder(bytes, decoded, error)) return false;
@@ -65,14 +71,66 @@ class TDecodedPictures {
     }
     // The entry's pixels, decoded now when they were not before.
     bool Pixels(TSharedPicture& e, QImage& out, std::string* error) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        WaitWhileDecoding(lock, e);
         if (!e.decoded && !DecodeEntry(e, error)) return false;
         out = e.image;
         return true;
     }
+    // Queues the entries for a thread of their own, which decodes them one by one, each
+    // outside the lock, so that asking for any other picture meanwhile does not wait. An entry
+    // that fails to decode is left as it was: its first use decodes it again and meets the
+    // same fault.
+    void DecodeInBackground(std::vector<std::shared_ptr<TSharedPicture>> entries) {
+        if (entries.empty()) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& e : entries) queue_.push_back(std::move(e));
+        if (workerRunning_) return;
+        // A worker that has ended takes the lock no more: joining it here cannot wait on us.
+        if (worker_.joinable()) worker_.join();
+        workerRunning_ = true;
+        worker_ = std::thread([this] { DecodeQueued(); });
+    }
+    bool Decoded(const TSharedPicture& e) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return e.decoded;
+    }
+    void WaitForBackground() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        decodedSignal_.wait(lock, [this] { return !workerRunning_; });
+        std::thread ended = std::move(worker_);
+        lock.unlock();
+        if (ended.joinable()) ended.join();
+    }
 
   private:
     static constexpr size_t kKeepAtMost = 256;
+    void DecodeQueued() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!queue_.empty()) {
+            const std::shared_ptr<TSharedPicture> e = std::move(queue_.front());
+            queue_.pop_front();
+            if (e->decoded || e->decoding) continue;
+            e->decoding = true;
+            lock.unlock();
+            // The bytes and the decoder of an entry never change once it is made.
+            QImage decoded;
+            const bool ok = e->decoder(e->bytes, decoded, nullptr);
+            lock.lock();
+            if (ok && !e->decoded) {
+                e->image = decoded;
+                e->decoded = true;
+            }
+            e->decoding = false;
+            decodedSignal_.notify_all();
+        }
+        workerRunning_ = false;
+        decodedSignal_.notify_all();
+    }
+    // The background thread is decoding the entry: its pixels are as good as there.
+    void WaitWhileDecoding(std::unique_lock<std::mutex>& lock, const TSharedPicture& e) {
+        decodedSignal_.wait(lock, [&e] { return !e.decoding; });
+    }
     std::shared_ptr<TSharedPicture> Find(Decoder decoder, std::span<const uint8_t> bytes) {
         auto range = entries_.equal_range(Hash(bytes));
         for (auto it = range.first; it != range.second; ++it) {
@@ -127,7 +185,11 @@ class TDecodedPictures {
         }
     }
     std::mutex mutex_;
+    std::condition_variable decodedSignal_;
     std::unordered_multimap<uint64_t, std::shared_ptr<TSharedPicture>> entries_;
+    std::deque<std::shared_ptr<TSharedPicture>> queue_;
+    bool workerRunning_ = false;
+    std::thread worker_;
 };
 
 // Pictures loaded on this thread while a TDeferredPictureDecoding lives.
@@ -304,7 +366,13 @@ void TBitmap::Assign(const TBitmap& source) {
         std::memcpy(image_->bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
         image_->setDotsPerMeterX(from.dotsPerMeterX());
         image_->setDotsPerMeterY(from.dotsPerMeterY());
+    } else if (!source.canvas_->Painting()) {
+        // Held by both until either draws: a painter started on an image, or a write to its
+        // pixels, copies it first. A bitmap loaded from a file is assigned this way hundreds
+        // of times while a window's description is read.
+        *image_ = from;
     } else {
+        // A painter already drawing on the source would go on drawing into shared pixels.
         *image_ = from.copy();
     }
     pixelFormat_ = source.pixelFormat_;
@@ -434,6 +502,27 @@ std::vector<uint8_t> TPngImage::SaveToBytes() const {
 }
 
 QImage TPngImage::ToImage() const { return Pixels(); }
+
+bool TPngImage::PixelsAtHand() const { return !pending_ || Pictures().Decoded(*pending_); }
+
+void DecodeInBackground(const std::vector<const TGraphic*>& graphics) {
+    std::vector<std::shared_ptr<TSharedPicture>> entries;
+    for (const TGraphic* g : graphics)
+        if (auto* png = dynamic_cast<const TPngImage*>(g); png && png->pending_)
+            entries.push_back(png->pending_);
+    Pictures().DecodeInBackground(std::move(entries));
+}
+
+void WaitForBackgroundDecoding() { Pictures().WaitForBackground(); }
+
+bool SizeDeferredPicture(std::span<const uint8_t> bytes, int& width, int& height) {
+    int w = 0, h = 0;
+    if (deferredDecoding <= 0 || !ReadPngSize(bytes, w, h)) return false;
+    Pictures().DecodeInBackground({Pictures().Share(DecodePng, bytes)});
+    width = w;
+    height = h;
+    return true;
+}
 
 // ---- TPicture -----------------------------------------------------------------------------
 

@@ -48,6 +48,20 @@ class TDeferredPictureDecoding {
     TDeferredPictureDecoding& operator=(const TDeferredPictureDecoding&) = delete;
 };
 
+class TGraphic;
+
+// Decodes, on a thread of its own, the pixels of those of the graphics that still wait for
+// their first use (PNG pictures loaded under TDeferredPictureDecoding): the pictures a window
+// shows first are ready when it paints, while it and the other windows are still being made.
+// They are the pixels the first use would decode; a use that comes first waits for them.
+void DecodeInBackground(const std::vector<const TGraphic*>& graphics);
+// Until what DecodeInBackground started has ended.
+void WaitForBackgroundDecoding();
+// While a TDeferredPictureDecoding lives on this thread, the size of a PNG picture from its
+// header, its pixels queued to decode in the background into the entry that the first
+// DecodeSharedPicture of the same bytes takes; false, and nothing done, otherwise.
+bool SizeDeferredPicture(std::span<const uint8_t> bytes, int& width, int& height);
+
 class TGraphic {
   public:
     TGraphic() = default;
@@ -171,8 +185,12 @@ class TPngImage : public TGraphic {
     QImage ToImage() const override;
     // False while a picture loaded under TDeferredPictureDecoding has only its size.
     bool Decoded() const { return !pending_; }
+    // Whether the pixels are there to take without decoding (decoded here, or for all the
+    // pictures of the same bytes).
+    bool PixelsAtHand() const;
 
   private:
+    friend void DecodeInBackground(const std::vector<const TGraphic*>& graphics);
     // The pixels, decoded first when they are still pending.
     const QImage& Pixels() const;
     mutable std::unique_ptr<QImage> image_;

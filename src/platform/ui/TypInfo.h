@@ -23,8 +23,10 @@
 
 #include <algorithm>
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -116,11 +118,87 @@ struct TPropInfo {
     bool IsStored(void* instance) const { return !Stored || Stored(instance); }
 };
 
+template <class T>
+class TClassBuilder;
+
+// A class's properties in their order. A class shares the entries of its base that reach the
+// same instance pointer (every single-inheritance step: the base lies at the start of the
+// object), so the tables of some three hundred classes hold each property once rather than
+// once per class below it; only what a class declares, redeclares or rebases is its own.
+class TPropTable {
+  public:
+    class const_iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TPropInfo;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const TPropInfo*;
+        using reference = const TPropInfo&;
+
+        const_iterator() = default;
+        explicit const_iterator(const TPropInfo* const* at) : at_(at) {}
+        reference operator*() const { return **at_; }
+        pointer operator->() const { return *at_; }
+        reference operator[](difference_type n) const { return *at_[n]; }
+        const_iterator& operator++() { return ++at_, *this; }
+        const_iterator operator++(int) { return const_iterator(at_++); }
+        const_iterator& operator--() { return --at_, *this; }
+        const_iterator operator--(int) { return const_iterator(at_--); }
+        const_iterator& operator+=(difference_type n) { return at_ += n, *this; }
+        const_iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) {
+            return a.at_ - b.at_;
+        }
+        friend auto operator<=>(const const_iterator&, const const_iterator&) = default;
+
+      private:
+        const TPropInfo* const* at_ = nullptr;
+    };
+    using iterator = const_iterator;
+
+    size_t size() const { return order_.size(); }
+    bool empty() const { return order_.empty(); }
+    const TPropInfo& operator[](size_t i) const { return *order_[i]; }
+    const TPropInfo& front() const { return *order_.front(); }
+    const TPropInfo& back() const { return *order_.back(); }
+    const_iterator begin() const { return const_iterator(order_.data()); }
+    const_iterator end() const { return const_iterator(order_.data() + order_.size()); }
+
+  private:
+    template <class T>
+    friend class TClassBuilder;
+
+    void Share(const TPropInfo& p) { order_.push_back(&p); }
+    TPropInfo& Own(TPropInfo p) {
+        own_.push_back(std::make_unique<TPropInfo>(std::move(p)));
+        order_.push_back(own_.back().get());
+        return *own_.back();
+    }
+    // The entry at i as one of this table's own, copied first when it is the base's.
+    TPropInfo& MakeOwn(size_t i) {
+        // Newest first: the builder's modifiers ask for the entry it has just added.
+        for (auto it = own_.rbegin(); it != own_.rend(); ++it)
+            if (it->get() == order_[i]) return **it;
+        own_.push_back(std::make_unique<TPropInfo>(*order_[i]));
+        order_[i] = own_.back().get();
+        return *own_.back();
+    }
+    void Erase(size_t i) { order_.erase(order_.begin() + std::ptrdiff_t(i)); }
+    void Reserve(size_t n) { order_.reserve(n); }
+
+    std::vector<const TPropInfo*> order_;
+    // Owned one by one so that the entries keep their place when the table moves.
+    std::vector<std::unique_ptr<TPropInfo>> own_;
+};
+
 class TClassInfo {
   public:
     std::string Name;
     const TClassInfo* Parent = nullptr;
-    std::vector<TPropInfo> Props;
+    TPropTable Props;
     // Creates an instance owned by owner; empty for classes a description cannot create.
     std::function<TComponent*(TComponent* owner)> Create;
     // The instance as a pointer to this class, for the accessors.
@@ -146,12 +224,13 @@ class TClassBuilder {
     TClassBuilder& Inherit(const TClassInfo& base) {
         static_assert(std::is_base_of_v<B, T>);
         info_.Parent = &base;
-        auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
-        // Room for the inherited properties and a class's usual few of its own at once: a
-        // TPropInfo is large, and growing one push_back at a time moved every one of them
-        // several times over while each class's table was built at start-up.
-        info_.Props.reserve(base.Props.size() + kOwnPropsRoom);
-        for (const TPropInfo& p : base.Props) info_.Props.push_back(Rebase(p, up));
+        info_.Props.Reserve(base.Props.size() + kOwnPropsRoom);
+        if (BaseAtStart<B>()) {
+            for (const TPropInfo& p : base.Props) info_.Props.Share(p);
+        } else {
+            auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+            for (const TPropInfo& p : base.Props) info_.Props.Own(Rebase(p, up));
+        }
         return *this;
     }
 
@@ -214,7 +293,7 @@ class TClassBuilder {
         p.SetStr = [set](void* o, const std::string& v) {
             std::invoke(set, *static_cast<T*>(o), v);
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     template <class G, class S>
@@ -222,7 +301,7 @@ class TClassBuilder {
         TPropInfo p = Named(name, TPropKind::Float);
         p.GetFloat = [get](void* o) { return double(std::invoke(get, *static_cast<T*>(o))); };
         p.SetFloat = [set](void* o, double v) { std::invoke(set, *static_cast<T*>(o), v); };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     // A sub-object whose own table is sub (Font, Pen, Brush).
@@ -233,7 +312,7 @@ class TClassBuilder {
             return static_cast<void*>(std::invoke(get, *static_cast<T*>(o)));
         };
         p.ObjClass = &sub;
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     // An item list; the getter returns the control's TStrings.
@@ -243,7 +322,7 @@ class TClassBuilder {
         p.GetObj = [get](void* o) -> void* {
             return static_cast<TStrings*>(std::invoke(get, *static_cast<T*>(o)));
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     template <class G, class S>
@@ -253,7 +332,7 @@ class TClassBuilder {
         p.SetData = [set](void* o, const std::vector<uint8_t>& v) {
             std::invoke(set, *static_cast<T*>(o), v);
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     template <class G>
@@ -262,7 +341,7 @@ class TClassBuilder {
         p.GetObj = [get](void* o) -> void* {
             return static_cast<TCollection*>(std::invoke(get, *static_cast<T*>(o)));
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     // A list of objects the instance makes itself; the getter returns its TItemListAccess.
@@ -272,7 +351,7 @@ class TClassBuilder {
         p.GetObj = [get](void* o) -> void* {
             return static_cast<TItemListAccess*>(std::invoke(get, *static_cast<T*>(o)));
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     // A reference to another component of the window; cls is the class it must be.
@@ -282,7 +361,7 @@ class TClassBuilder {
         p.ObjClass = &cls;
         p.GetRef = [get](void* o) -> TComponent* { return std::invoke(get, *static_cast<T*>(o)); };
         p.SetRef = [set](void* o, TComponent* c) { std::invoke(set, *static_cast<T*>(o), c); };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     // An event held in a field of type Ev (a std::function).
@@ -295,7 +374,7 @@ class TClassBuilder {
             static_cast<T*>(o)->*field = *fn;
             return true;
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
 
@@ -309,7 +388,7 @@ class TClassBuilder {
             std::invoke(setter, *static_cast<T*>(o), *fn);
             return true;
         };
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
 
@@ -317,8 +396,9 @@ class TClassBuilder {
     // A class's own default for a property it inherits, where it starts the property at another
     // value than its base: a save leaves out exactly the values a new object already has.
     TClassBuilder& InheritedDefault(const char* name, int64_t def) {
-        for (TPropInfo& p : info_.Props)
-            if (p.Name == name) {
+        for (size_t i = 0; i < info_.Props.size(); ++i)
+            if (info_.Props[i].Name == name) {
+                TPropInfo& p = info_.Props.MakeOwn(i);
                 p.HasDefault = true;
                 p.Default = def;
             }
@@ -326,26 +406,26 @@ class TClassBuilder {
     }
     // Narrows the values the property takes from a file to [min, max].
     TClassBuilder& Range(int64_t min, int64_t max) {
-        TPropInfo& p = info_.Props.back();
+        TPropInfo& p = Last();
         p.NamedValuesOnly = false;
         p.OrdMin = min;
         p.OrdMax = max;
         return *this;
     }
     TClassBuilder& Default(int64_t def) {
-        info_.Props.back().HasDefault = true;
-        info_.Props.back().Default = def;
+        Last().HasDefault = true;
+        Last().Default = def;
         return *this;
     }
     template <class F>
     TClassBuilder& StoredIf(F stored) {
-        info_.Props.back().Stored = [stored](void* o) {
+        Last().Stored = [stored](void* o) {
             return bool(std::invoke(stored, *static_cast<T*>(o)));
         };
         return *this;
     }
     TClassBuilder& NotStored() {
-        info_.Props.back().Stored = [](void*) { return false; };
+        Last().Stored = [](void*) { return false; };
         return *this;
     }
 
@@ -354,11 +434,40 @@ class TClassBuilder {
   private:
     static constexpr size_t kOwnPropsRoom = 16;
 
+    // The property added last: always the class's own.
+    TPropInfo& Last() { return info_.Props.MakeOwn(info_.Props.size() - 1); }
+
+    // Whether a B inside a T starts where the T does, so that the accessors of B's table take a
+    // T's instance pointer as it is. A virtual base has no fixed place (a T* cannot be cast
+    // down from it); for the others the place is the same in every T, so any address shows it.
+    template <class B>
+    static bool BaseAtStart() {
+        if constexpr (requires(B * b) { static_cast<T*>(b); }) {
+            T* probe = reinterpret_cast<T*>(uintptr_t(alignof(T)) << 16);
+            return static_cast<void*>(static_cast<B*>(probe)) == static_cast<void*>(probe);
+        } else {
+            return false;
+        }
+    }
+
+    static bool SameName(const std::string& a, const char* b) {
+        const size_t n = std::char_traits<char>::length(b);
+        if (a.size() != n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+            const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+            if (x != y) return false;
+        }
+        return true;
+    }
+
     TPropInfo Named(const char* name, TPropKind kind) {
-        // A redeclared property replaces the inherited one in its place.
-        for (auto it = info_.Props.begin(); it != info_.Props.end(); ++it) {
-            if (SameText(it->Name, name)) {
-                info_.Props.erase(it);
+        // A redeclared property replaces the inherited one in its place. Compared in place:
+        // a name made into a string for each of a class's hundred properties cost more than
+        // the rest of building its table.
+        for (size_t i = 0; i < info_.Props.size(); ++i) {
+            if (SameName(info_.Props[i].Name, name)) {
+                info_.Props.Erase(i);
                 break;
             }
         }
@@ -392,7 +501,7 @@ class TClassBuilder {
             p.OrdMin = std::max(p.OrdMin, -kMaxControlExtent);
             p.OrdMax = std::min(p.OrdMax, kMaxControlExtent);
         }
-        info_.Props.push_back(std::move(p));
+        info_.Props.Own(std::move(p));
         return *this;
     }
     template <class S>

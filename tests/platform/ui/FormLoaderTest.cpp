@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,55 @@ TEST(FormLoader, CompiledInPicturesAreDecodedWhenFirstAskedFor) {
     EXPECT_EQ(png->SaveToBytes().empty(), false);
 }
 
+// A picture named again and again gets the pixels of its file at every mention, whether from
+// the program's own files or from beside the description; a file on disk changed between two
+// reads of a description is read anew.
+TEST(FormLoader, PictureNamedAgainGetsThePixelsOfItsFileEachTime) {
+    InitProgramResources();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    auto writePng = [&](int width, QRgb color) {
+        QImage img(width, 2, QImage::Format_RGB32);
+        img.fill(color);
+        img.save(QString::fromStdString(folder + "/logo.png"), "PNG");
+    };
+    writePng(3, qRgb(255, 0, 0));
+    const char* names[] = {"ownA", "diskA", "ownB", "diskB", "ownC"};
+    const char* paths[] = {"artwork/main/logo_200x71.png", "logo.png",
+                           "artwork/main/logo_200x71.png", "logo.png",
+                           "artwork/main/logo_200x71.png"};
+    std::ofstream description(folder + "/Fpic.form");
+    description << "object fmPic: TForm\n";
+    for (int i = 0; i < 5; ++i)
+        description << "  object " << names[i] << ": TImage\n    Picture = '" << paths[i]
+                    << "'\n  end\n";
+    description << "end\n";
+    description.close();
+    auto fileImage = [&](const std::string& path) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadResourceBytes(path, bytes)) << path;
+        QImage image;
+        EXPECT_TRUE(DecodePng(bytes, image, nullptr)) << path;
+        return image;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) writePng(5, qRgb(0, 0, 255));
+        TfmTest form;
+        form.LoadDescription(folder + "/Fpic.form");
+        for (int i = 0; i < 5; ++i) {
+            auto* im = form.FindComponent<TImage>(names[i]);
+            ASSERT_NE(im, nullptr) << names[i];
+            const bool own = std::string(paths[i]).rfind("artwork", 0) == 0;
+            const QImage expected =
+                fileImage(own ? ":/" + std::string(paths[i]) : folder + "/logo.png");
+            EXPECT_EQ(im->Picture()->Graphic()->ToImage(), expected) << names[i];
+        }
+        EXPECT_EQ(form.FindComponent<TImage>("diskB")->Picture()->Width(), round == 0 ? 3 : 5);
+    }
+}
+
 // What makes deferring them safe: every picture compiled into the program decodes.
 TEST(FormLoader, EveryCompiledInPictureDecodes) {
     InitProgramResources();
@@ -571,6 +621,120 @@ TEST(PropertyTables, InheritedPropertiesComeFirstInDeclarationOrder) {
     EXPECT_EQ(font->Kind, TPropKind::Class);
     ASSERT_NE(font->ObjClass->Find("Color"), nullptr);
     EXPECT_EQ(FindClass("tlabel"), &info);
+}
+
+// Tables of a base that lies at the start of its derived class and of one that does not (a
+// second base before it): the derived tables share or rebase the base's entries.
+class TLevelBase : public TPersistent {
+  public:
+    int Level() const { return level_; }
+    void SetLevel(int v) { level_ = v; }
+    int Width() const { return width_; }
+    void SetWidth(int v) { width_ = v; }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TLevelBase>("TLevelBase")
+                .Int("Level", &TLevelBase::Level, &TLevelBase::SetLevel, 0)
+                .Int("Width", &TLevelBase::Width, &TLevelBase::SetWidth, 5)
+                .Build();
+        return info;
+    }
+
+  private:
+    int level_ = 0, width_ = 5;
+};
+struct TPadding {
+    virtual ~TPadding() = default;
+    int64_t pad[3] = {};
+};
+class TLevelAtStart : public TLevelBase {
+  public:
+    int Extra() const { return extra_; }
+    void SetExtra(int v) { extra_ = v; }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TLevelAtStart>("TLevelAtStart")
+                .Inherit<TLevelBase>(TLevelBase::StaticClassInfo())
+                .InheritedDefault("Width", 9)
+                .Int("Extra", &TLevelAtStart::Extra, &TLevelAtStart::SetExtra)
+                .Build();
+        return info;
+    }
+
+  private:
+    int extra_ = 0;
+};
+class TLevelAfterPadding : public TPadding, public TLevelBase {
+  public:
+    int Extra() const { return extra_; }
+    void SetExtra(int v) { extra_ = v; }
+    static const TClassInfo& StaticClassInfo() {
+        static const TClassInfo info =
+            TClassBuilder<TLevelAfterPadding>("TLevelAfterPadding")
+                .Inherit<TLevelBase>(TLevelBase::StaticClassInfo())
+                .InheritedDefault("Width", 9)
+                .Int("Extra", &TLevelAfterPadding::Extra, &TLevelAfterPadding::SetExtra)
+                .Build();
+        return info;
+    }
+
+  private:
+    int extra_ = 0;
+};
+
+template <class T>
+void CheckDerivedTable(const char* what) {
+    const TClassInfo& info = T::StaticClassInfo();
+    const TClassInfo& base = TLevelBase::StaticClassInfo();
+    ASSERT_EQ(info.Props.size(), 3u) << what;
+    std::vector<std::string> names;
+    for (const TPropInfo& p : info.Props) names.push_back(p.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Level", "Width", "Extra"})) << what;
+    EXPECT_EQ(info.Props.end() - info.Props.begin(), 3) << what;
+    // The derived class's own default for an inherited property leaves the base's as it was.
+    EXPECT_EQ(info.Find("Width")->Default, 9) << what;
+    EXPECT_EQ(base.Find("Width")->Default, 5) << what;
+    T object;
+    void* instance = InstanceOf(info, &object);
+    info.Find("Level")->SetOrd(instance, 42);
+    info.Find("Width")->SetOrd(instance, 11);
+    info.Find("Extra")->SetOrd(instance, -3);
+    EXPECT_EQ(object.Level(), 42) << what;
+    EXPECT_EQ(object.Width(), 11) << what;
+    EXPECT_EQ(object.Extra(), -3) << what;
+    EXPECT_EQ(info.Find("level")->GetOrd(instance), 42) << what;
+    EXPECT_EQ(info.Find("Width")->GetOrd(instance), 11) << what;
+    // The base's own table reaches the same object through its own instance pointer.
+    EXPECT_EQ(base.Find("Level")->GetOrd(InstanceOf(base, &object)), 42) << what;
+    EXPECT_EQ(WriteObjectPropertiesText(info, instance, ""), "Level = 42\nWidth = 11\nExtra = -3\n")
+        << what;
+}
+
+TEST(PropertyTables, DerivedTablesReachInheritedPropertiesWhereverTheBaseLies) {
+    CheckDerivedTable<TLevelAtStart>("base at start");
+    CheckDerivedTable<TLevelAfterPadding>("base after another");
+}
+
+TEST(PropertyTables, RedeclaredPropertyKeepsItsPlaceAndTheBaseKeepsItsOwn) {
+    struct TRedeclared : TLevelBase {
+        int Narrow() const { return narrow_; }
+        void SetNarrow(int v) { narrow_ = v; }
+        int narrow_ = 0;
+    };
+    static const TClassInfo info = TClassBuilder<TRedeclared>("TRedeclared")
+                                       .Inherit<TLevelBase>(TLevelBase::StaticClassInfo())
+                                       .Int("level", &TRedeclared::Narrow, &TRedeclared::SetNarrow)
+                                       .Range(0, 10)
+                                       .Build();
+    ASSERT_EQ(info.Props.size(), 2u);
+    EXPECT_EQ(info.Props[0].Name, "Width");
+    EXPECT_EQ(info.Props[1].Name, "level");
+    EXPECT_EQ(info.Props[1].OrdMax, 10);
+    EXPECT_EQ(TLevelBase::StaticClassInfo().Find("Level")->OrdMax, std::numeric_limits<int>::max());
+    TRedeclared object;
+    info.Find("Level")->SetOrd(InstanceOf(info, &object), 4);
+    EXPECT_EQ(object.Narrow(), 4);
+    EXPECT_EQ(object.Level(), 0);
 }
 
 TEST(PropertyTables, OrdinalTextCoversEveryKind) {

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Files.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImageCodecs.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
@@ -101,6 +104,56 @@ TEST(Bitmap, AssignCopiesPixelsAndSettings) {
     EXPECT_EQ(b.TransparentColor(), clBlue);
 }
 
+// Pixels assigned from a bitmap that is not being drawn on are held by both until one draws;
+// whichever side draws, in whichever way, the other keeps the pixels of the assignment.
+TEST(Bitmap, AssignedPixelsStayApartWhicheverSideDrawsLater) {
+    enum TDraw { SetPixel, FillRect, LineTo, Resize };
+    struct Case {
+        bool sourceStillDrawing;
+        bool drawOnSource;
+        TDraw draw;
+    } cases[] = {
+        {false, true, SetPixel},  {false, false, SetPixel}, {false, true, FillRect},
+        {false, false, FillRect}, {false, true, LineTo},    {false, false, LineTo},
+        {false, true, Resize},    {false, false, Resize},   {true, true, FillRect},
+        {true, false, FillRect},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sourceStillDrawing << c.drawOnSource << c.draw);
+        TBitmap a;
+        Paint(a);
+        if (!c.sourceStillDrawing) a.Canvas()->ReleasePainter();
+        TBitmap b;
+        b.Assign(a);
+        TBitmap& drawn = c.drawOnSource ? a : b;
+        const TBitmap& kept = c.drawOnSource ? b : a;
+        switch (c.draw) {
+            case SetPixel:
+                drawn.Canvas()->SetPixels(1, 1, clBlack);
+                break;
+            case FillRect:
+                drawn.Canvas()->Brush()->SetColor(clBlack);
+                drawn.Canvas()->FillRect({0, 0, 6, 4});
+                break;
+            case LineTo:
+                drawn.Canvas()->Pen()->SetColor(clBlack);
+                drawn.Canvas()->MoveTo(0, 1);
+                drawn.Canvas()->LineTo(6, 1);
+                break;
+            case Resize:
+                drawn.SetSize(3, 2);
+                drawn.Canvas()->SetPixels(1, 1, clBlack);
+                break;
+        }
+        EXPECT_EQ(drawn.Canvas()->Pixels(1, 1), clBlack);
+        EXPECT_EQ(kept.Width(), 6);
+        EXPECT_EQ(kept.Canvas()->Pixels(0, 0), clRed);
+        EXPECT_EQ(kept.Canvas()->Pixels(1, 1), clBlue);
+        EXPECT_EQ(kept.Canvas()->Pixels(4, 2), RGB(10, 200, 30));
+        EXPECT_EQ(kept.Canvas()->Pixels(5, 3), clRed);
+    }
+}
+
 TEST(Bitmap, BmpBytesRoundTrip) {
     TBitmap a;
     Paint(a);
@@ -191,6 +244,123 @@ TEST(Picture, DeferredPngHasItsSizeAtOnceAndItsPixelsWhenAsked) {
     const std::vector<uint8_t> bad = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0};
     EXPECT_THROW(pic.LoadFromBytes(bad), EInvalidGraphic);
     EXPECT_EQ(pic.Width(), 3);
+}
+
+// PNG bytes of a picture no other test makes: a gradient of the given size and seed.
+std::vector<uint8_t> GradientPng(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(
+                x, y, qRgba((x * 7 + seed) & 255, (y * 3 + seed) & 255, seed & 255, (x + y) & 255));
+    return EncodePng(image, 1);
+}
+
+// Whatever the background decoding meets, a picture gives the pixels its first use would have
+// decoded: a good file's, or none for a file that fails after a sound header. Used before the
+// background is done, it waits for the same pixels or decodes them itself.
+TEST(Png, BackgroundDecodingGivesThePixelsTheFirstUseWould) {
+    struct Case {
+        int width, height;
+        bool corrupt;
+        bool useAtOnce;
+    } cases[] = {
+        {640, 480, false, false}, {640, 481, false, true}, {17, 5, false, false},
+        {64, 48, true, false},    {64, 49, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " corrupt " << c.corrupt
+                                          << " at once " << c.useAtOnce);
+        std::vector<uint8_t> bytes = GradientPng(c.width, c.height, c.width + c.height);
+        if (c.corrupt) bytes[bytes.size() - 16] ^= 0xFF;
+        QImage whole;
+        const bool decodes = DecodePng(bytes, whole, nullptr);
+        ASSERT_EQ(decodes, !c.corrupt);
+        TDeferredPictureDecoding deferred;
+        TPngImage png;
+        png.LoadFromBytes(bytes);
+        ASSERT_FALSE(png.Decoded());
+        DecodeInBackground({&png});
+        if (!c.useAtOnce) WaitForBackgroundDecoding();
+        const QImage shown = png.ToImage();
+        EXPECT_EQ(shown.isNull(), c.corrupt);
+        if (decodes) EXPECT_EQ(shown, whole);
+        WaitForBackgroundDecoding();
+        EXPECT_EQ(png.ToImage(), shown);
+    }
+}
+
+// A picture sized from its header while a description is read gives, at its first use, the
+// pixels a decode of its bytes gives there and then; a picture not deferred, or not a PNG, is
+// left to the caller to decode.
+TEST(Png, DeferredPictureSizedFromItsHeaderDecodesInBackgroundToTheSamePixels) {
+    struct Case {
+        bool deferred;
+        bool png;
+        bool premultiplied;
+    } cases[] = {{true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
+    int seed = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.deferred << c.png << c.premultiplied);
+        std::vector<uint8_t> bytes = GradientPng(300, 200 + seed, seed);
+        ++seed;
+        if (!c.png) {
+            TBitmap bitmap;
+            Paint(bitmap);
+            bytes = bitmap.SaveToBytes();
+        }
+        QImage whole;
+        ASSERT_TRUE(c.png ? DecodePng(bytes, whole, nullptr) : DecodeBmp(bytes, whole, nullptr));
+        std::optional<TDeferredPictureDecoding> deferred;
+        if (c.deferred) deferred.emplace();
+        int width = -1, height = -1;
+        const bool sized = SizeDeferredPicture(bytes, width, height);
+        EXPECT_EQ(sized, c.deferred && c.png);
+        if (!sized) {
+            EXPECT_EQ(width, -1);
+            continue;
+        }
+        EXPECT_EQ(width, whole.width());
+        EXPECT_EQ(height, whole.height());
+        QImage first;
+        ASSERT_TRUE(DecodeSharedPicture(DecodePng, bytes, first, nullptr, c.premultiplied));
+        EXPECT_EQ(first, c.premultiplied
+                             ? whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             : whole);
+    }
+    WaitForBackgroundDecoding();
+}
+
+TEST(Png, OnlyTheImagesThatShowWithTheFormDecodeInBackground) {
+    TPanel form(nullptr);
+    TImage shown(&form);
+    shown.SetParent(&form);
+    TImage hidden(&form);
+    hidden.SetParent(&form);
+    hidden.SetVisible(false);
+    TPanel hiddenPanel(&form);
+    hiddenPanel.SetParent(&form);
+    hiddenPanel.SetVisible(false);
+    TImage onHiddenPanel(&form);
+    onHiddenPanel.SetParent(&hiddenPanel);
+    {
+        TDeferredPictureDecoding deferred;
+        shown.LoadPictureBytes(GradientPng(30, 20, 1));
+        hidden.LoadPictureBytes(GradientPng(30, 20, 2));
+        onHiddenPanel.LoadPictureBytes(GradientPng(30, 20, 3));
+    }
+    auto atHand = [](const TImage& image) {
+        return dynamic_cast<const TPngImage&>(*image.Picture()->Graphic()).PixelsAtHand();
+    };
+    ASSERT_FALSE(atHand(shown));
+    DecodeShownImagesInBackground(form);
+    WaitForBackgroundDecoding();
+    EXPECT_TRUE(atHand(shown));
+    EXPECT_FALSE(atHand(hidden));
+    EXPECT_FALSE(atHand(onHiddenPanel));
+    QImage whole;
+    ASSERT_TRUE(DecodePng(GradientPng(30, 20, 1), whole, nullptr));
+    EXPECT_EQ(shown.Picture()->Graphic()->ToImage(), whole);
 }
 
 TEST(Picture, StreamLoadPicksTheDecoderBySignature) {
