@@ -417,7 +417,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     void DrawOnePlot(TCanvas* c, const TPlotListMember& member);
     // target becomes the grid with every curve on it.
     void DrawCurvesOnGrid(TBitmap& target);
-    // The plot page: a fresh copy of the curve layer with every overlay on it.
+    // The plot page: the grid and the curves (a copy of the curve layer, or, after a curve
+    // change, drawn straight onto it) with every overlay on it.
     void ComposePlotPage();
     void DrawMarker(TCanvas* c, const MarkerSlot& slot, double sx, double sy, int index,
                     int penWidth);
