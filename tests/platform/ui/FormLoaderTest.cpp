@@ -643,20 +643,27 @@ class TLevelBase : public TPersistent {
   private:
     int level_ = 0, width_ = 5;
 };
+// What lies before the base in a derived class: nothing (the base at the class's start), or
+// another base with data of its own (the base further in).
+struct TNothingBefore {
+    static constexpr const char* kName = "TLevelAtStart";
+};
 struct TPadding {
+    static constexpr const char* kName = "TLevelAfterPadding";
     virtual ~TPadding() = default;
     int64_t pad[3] = {};
 };
-class TLevelAtStart : public TLevelBase {
+template <class Before>
+class TLevel : public Before, public TLevelBase {
   public:
     int Extra() const { return extra_; }
     void SetExtra(int v) { extra_ = v; }
     static const TClassInfo& StaticClassInfo() {
         static const TClassInfo info =
-            TClassBuilder<TLevelAtStart>("TLevelAtStart")
-                .Inherit<TLevelBase>(TLevelBase::StaticClassInfo())
+            TClassBuilder<TLevel>(Before::kName)
+                .template Inherit<TLevelBase>(TLevelBase::StaticClassInfo())
                 .InheritedDefault("Width", 9)
-                .Int("Extra", &TLevelAtStart::Extra, &TLevelAtStart::SetExtra)
+                .Int("Extra", &TLevel::Extra, &TLevel::SetExtra)
                 .Build();
         return info;
     }
@@ -664,23 +671,8 @@ class TLevelAtStart : public TLevelBase {
   private:
     int extra_ = 0;
 };
-class TLevelAfterPadding : public TPadding, public TLevelBase {
-  public:
-    int Extra() const { return extra_; }
-    void SetExtra(int v) { extra_ = v; }
-    static const TClassInfo& StaticClassInfo() {
-        static const TClassInfo info =
-            TClassBuilder<TLevelAfterPadding>("TLevelAfterPadding")
-                .Inherit<TLevelBase>(TLevelBase::StaticClassInfo())
-                .InheritedDefault("Width", 9)
-                .Int("Extra", &TLevelAfterPadding::Extra, &TLevelAfterPadding::SetExtra)
-                .Build();
-        return info;
-    }
-
-  private:
-    int extra_ = 0;
-};
+using TLevelAtStart = TLevel<TNothingBefore>;
+using TLevelAfterPadding = TLevel<TPadding>;
 
 template <class T>
 void CheckDerivedTable(const char* what) {
@@ -711,6 +703,11 @@ void CheckDerivedTable(const char* what) {
 }
 
 TEST(PropertyTables, DerivedTablesReachInheritedPropertiesWhereverTheBaseLies) {
+    TLevelAtStart atStart;
+    TLevelAfterPadding afterPadding;
+    ASSERT_EQ(static_cast<void*>(static_cast<TLevelBase*>(&atStart)), static_cast<void*>(&atStart));
+    ASSERT_NE(static_cast<void*>(static_cast<TLevelBase*>(&afterPadding)),
+              static_cast<void*>(&afterPadding));
     CheckDerivedTable<TLevelAtStart>("base at start");
     CheckDerivedTable<TLevelAfterPadding>("base after another");
 }
