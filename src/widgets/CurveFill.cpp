@@ -1,7 +1,11 @@
 #include "widgets/CurveFill.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "platform/ui/Imaging.h"
+#include "widgets/StripPrints.h"
 
 namespace {
 
@@ -9,56 +13,32 @@ namespace {
 constexpr ARGB kFillColour = 0x1E808080;  // alpha 30, grey 128
 constexpr float kOutlineWidth = 1.0f;
 constexpr double kOutlineTolerance = 0.25;
+// Beyond a strip, the points whose segments can touch it.
+constexpr float kStripReach = 2;
+
+int FloorColumn(float x) { return static_cast<int>(std::floor(std::clamp(x, -1e6f, 1e6f))); }
+int CeilColumn(float x) { return static_cast<int>(std::ceil(std::clamp(x, -1e6f, 1e6f))); }
 
 }  // namespace
 
-namespace {
-// Strokes x-ascending points strip by strip, each strip clipped to its own columns, so no
-// pixel is laid twice: the toolkit strokes a translucent pen through a buffer as large as the
-// line's bounds, which for a line across the whole page costs far more than the line itself.
-void StrokeInStrips(GpGraphics* graphics, GpPen* pen, const std::vector<GpPointF>& points,
-                    int width, int height) {
-    constexpr int kStrip = 64;
-    constexpr float kReach = 2;  // beyond a strip, the points whose segments can touch it
-    const size_t n = points.size();
-    size_t first = 0;
-    for (int x0 = 0; x0 < width && n >= 2; x0 += kStrip) {
-        const float left = static_cast<float>(x0) - kReach;
-        const float right = static_cast<float>(x0 + kStrip) + kReach;
-        while (first + 1 < n && points[first + 1].X < left) ++first;
-        size_t last = first;
-        while (last + 1 < n && points[last].X < right) ++last;
-        if (last == first) continue;
-        GdipSetClipRect(graphics, static_cast<float>(x0), 0, static_cast<float>(kStrip),
-                        static_cast<float>(height), CombineModeReplace);
-        GdipDrawLines(graphics, pen, points.data() + first, static_cast<int>(last - first + 1));
-    }
-    GdipResetClip(graphics);
-}
-}  // namespace
-
-void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoint>& closing) {
-    if (!page || curve.spline.size() < 2) return;
-    GpGraphics* graphics = nullptr;
-    if (GdipCreateFromCanvas(page->Canvas(), &graphics) != Ok) return;
-    // Pixel corners, as the canvas draws: the fill lines up with the curve drawn under it.
-    GdipSetSmoothingMode(graphics, SmoothingModeNone);
-    GpBrush* brush = nullptr;
-    GpPen* pen = nullptr;
-    GdipCreateSolidFill(kFillColour, &brush);
-    GdipCreatePen1(kFillColour, kOutlineWidth, UnitPixel, &pen);
+TBandFill PlanBandFill(const SplineSpan& curve, const std::vector<TPoint>& closing, int width,
+                       int height) {
+    TBandFill fill;
+    fill.width = width;
+    fill.height = height;
+    if (curve.spline.size() < 2) return fill;
     const std::vector<CurvePointF> flat = FlattenSpline(curve.spline);
     // The figure's corners in their order: the straight lead, the spline, the straight trail,
     // then the closing lines. Filled as one polygon it is the figure those lines make one after
     // the other, closed back to its start, and a polygon takes its thousands of corners at once
     // where a path takes them one by one. This runs at every step of a band drag.
-    std::vector<GpPointF> figure;
+    std::vector<CurvePointF>& figure = fill.figure;
     figure.reserve(curve.lead.size() + flat.size() + curve.trail.size() + closing.size());
     // A corner on the one before it adds no edge: a dense curve repeats most of its points,
     // and every edge more is rasterised.
     auto corner = [&](float x, float y) {
-        if (figure.empty() || figure.back().X != x || figure.back().Y != y)
-            figure.push_back(GpPointF{x, y});
+        if (figure.empty() || figure.back().x != x || figure.back().y != y)
+            figure.push_back(CurvePointF{x, y});
     };
     auto corners = [&](const std::vector<TPoint>& points, size_t count) {
         for (size_t i = 0; i < count; ++i)
@@ -70,15 +50,82 @@ void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoi
     corners(closing, closing.size() / 2 * 2);  // whole pairs only
     // A pen stroke costs by the corner: the outline follows the curve within a quarter pixel
     // with far fewer of them. It goes along the band's own curve only (its straight lead and
-    // trail lie beyond the page), under the fill.
-    std::vector<GpPointF> outline;
-    const std::vector<CurvePointF> kept = Simplified(flat, kOutlineTolerance);
-    outline.reserve(kept.size());
-    for (const CurvePointF& p : kept) outline.push_back(GpPointF{p.x, p.y});
-    StrokeInStrips(graphics, pen, outline, page->Width(), page->Height());
-    GdipFillPolygon(graphics, brush, figure.data(), static_cast<int>(figure.size()),
+    // trail lie beyond the page), strip by strip, each strip clipped to its own columns so no
+    // pixel gets the translucent pen twice; the toolkit strokes such a pen through a buffer as
+    // large as the line's bounds, which for a line across the whole page costs far more than
+    // the line itself. Each strip is simplified on its own, so that a change of the curve
+    // changes the outline only in the strips over the change.
+    const size_t n = flat.size();
+    size_t first = 0;
+    for (int x0 = 0; x0 < width && n >= 2; x0 += kBandFillStrip) {
+        const float left = static_cast<float>(x0) - kStripReach;
+        const float right = static_cast<float>(x0 + kBandFillStrip) + kStripReach;
+        while (first + 1 < n && flat[first + 1].x < left) ++first;
+        size_t last = first;
+        while (last + 1 < n && flat[last].x < right) ++last;
+        if (last == first) continue;
+        const std::vector<CurvePointF> run(flat.begin() + static_cast<std::ptrdiff_t>(first),
+                                           flat.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        fill.outline.push_back({x0, Simplified(run, kOutlineTolerance)});
+    }
+    return fill;
+}
+
+void AddBandFillPrints(const TBandFill& fill, TStripPrints& prints) {
+    const size_t n = fill.figure.size();
+    if (n < 2) return;
+    // An edge decides the fill only where it runs; what lies between edges on either side is
+    // decided by the edges' ends, which every strip's print holds with the edges over it. The
+    // corner of each edge's ends and a pixel more each side for the rasteriser's rounding.
+    for (size_t i = 0; i < n; ++i) {
+        const CurvePointF& a = fill.figure[i];
+        const CurvePointF& b = fill.figure[(i + 1) % n];
+        TPrint print;
+        print.Add(a.x).Add(a.y).Add(b.x).Add(b.y);
+        prints.Add(FloorColumn(std::min(a.x, b.x)) - 1, CeilColumn(std::max(a.x, b.x)) + 1, print);
+    }
+    for (const TBandFill::OutlineStrip& strip : fill.outline) {
+        TPrint print;
+        print.Add(strip.left).Add(static_cast<uint64_t>(strip.points.size()));
+        for (const CurvePointF& p : strip.points) print.Add(p.x).Add(p.y);
+        prints.Add(strip.left, strip.left + kBandFillStrip - 1, print);
+    }
+}
+
+void DrawBandFill(TBitmap* page, const TBandFill& fill, int left, int right) {
+    if (!page || fill.figure.size() < 2) return;
+    GpGraphics* graphics = nullptr;
+    if (GdipCreateFromCanvas(page->Canvas(), &graphics) != Ok) return;
+    // Pixel corners, as the canvas draws: the fill lines up with the curve drawn under it.
+    GdipSetSmoothingMode(graphics, SmoothingModeNone);
+    GpBrush* brush = nullptr;
+    GpPen* pen = nullptr;
+    GdipCreateSolidFill(kFillColour, &brush);
+    GdipCreatePen1(kFillColour, kOutlineWidth, UnitPixel, &pen);
+    std::vector<GpPointF> points;
+    for (const TBandFill::OutlineStrip& strip : fill.outline) {
+        if (strip.points.size() < 2 || strip.left >= right || strip.left + kBandFillStrip <= left)
+            continue;
+        points.clear();
+        for (const CurvePointF& p : strip.points) points.push_back(GpPointF{p.x, p.y});
+        GdipSetClipRect(graphics, static_cast<float>(strip.left), 0,
+                        static_cast<float>(kBandFillStrip), static_cast<float>(fill.height),
+                        CombineModeReplace);
+        GdipDrawLines(graphics, pen, points.data(), static_cast<int>(points.size()));
+    }
+    GdipResetClip(graphics);
+    points.clear();
+    points.reserve(fill.figure.size());
+    for (const CurvePointF& p : fill.figure) points.push_back(GpPointF{p.x, p.y});
+    GdipFillPolygon(graphics, brush, points.data(), static_cast<int>(points.size()),
                     FillModeAlternate);
     GdipDeletePen(pen);
     GdipDeleteBrush(brush);
     GdipDeleteGraphics(graphics);
+}
+
+void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoint>& closing) {
+    if (!page) return;
+    DrawBandFill(page, PlanBandFill(curve, closing, page->Width(), page->Height()), 0,
+                 page->Width());
 }

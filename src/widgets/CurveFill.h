@@ -7,9 +7,33 @@
 #include "widgets/CurvePath.h"
 
 class TBitmap;
+class TStripPrints;
 
-// Fills, in translucent grey, the figure made of the curve (its straight lead, its spline, its
-// straight trail) followed by the straight lines `closing` (pairs of points), closed back to the
-// curve's start; the outline is drawn after the curve and before the closing lines, then the
-// whole figure is filled with the alternate rule. Points are plot-page pixels.
+// Columns per strip of the fill's outline: each strip's outline is simplified and stroked on
+// its own, so a strip's pixels depend only on the curve over it.
+inline constexpr int kBandFillStrip = 64;
+
+// The fill worked out for a page, ready to be drawn.
+struct TBandFill {
+    std::vector<CurvePointF> figure;  // the corners, in order; closed back to the first
+    struct OutlineStrip {
+        int left = 0;  // the strip's first column
+        std::vector<CurvePointF> points;
+    };
+    std::vector<OutlineStrip> outline;
+    int width = 0, height = 0;
+};
+
+// The figure made of the curve (its straight lead, its spline, its straight trail) followed by
+// the straight lines `closing` (pairs of points), closed back to the curve's start, and its
+// outline along the spline. Points are plot-page pixels.
+TBandFill PlanBandFill(const SplineSpan& curve, const std::vector<TPoint>& closing, int width,
+                       int height);
+// Into prints, every column the fill can colour with what decides it there.
+void AddBandFillPrints(const TBandFill& fill, TStripPrints& prints);
+// Fills in translucent grey: the outline first, then the whole figure with the alternate rule.
+// Only columns [left, right) need come out right (outline strips wholly outside them are left
+// out), and then they must be whole outline strips.
+void DrawBandFill(TBitmap* page, const TBandFill& fill, int left, int right);
+// Plans and draws the fill over the whole page.
 void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoint>& closing);

@@ -9,24 +9,28 @@
 //
 // Drawing never goes straight to the screen. The view keeps off-screen pages, one per region
 // (plot, labels, titles, margin, mouse coordinates), and the screen shows them. The plot page is
-// built in three layers so that a band edit redraws only what it changes:
-//   grid layer   background, grid, ticks and axes; drawn once per size and look
-//   curve layer  the grid layer and every curve; drawn again when a curve changes
-//   plot page    a fresh copy of the curve layer with the overlays laid on it
-// Laying the overlays on a fresh copy each time keeps the translucent fill from darkening when
-// the page is updated several times between two curve redraws. A page reaches the screen only
-// when it changed since it was last shown.
+// the grid layer (background, grid, ticks and axes; drawn once per size and look) with the
+// curves and then the overlays laid on it. Each composition of the plot page is fingerprinted
+// strip by strip, and only the strips whose fingerprints changed are laid again, on the grid
+// layer's pixels there; a band edit so redraws only the columns it changes, and the translucent
+// fill never darkens from being laid twice. A page reaches the screen only when it changed since
+// it was last shown, and the plot page then only where it changed.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/FloatText.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Imaging.h"
+#include "widgets/CurveFill.h"
 #include "widgets/Plot.h"
+#include "widgets/StripPrints.h"
 
 enum class TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
 enum class TMyAxisFormat { Linear, Log };
@@ -73,6 +77,15 @@ class TPaintPage {
 
     // Drawn since it was last shown.
     bool changed = true;
+    // Drawn since it was last shown, but only within part (page pixels).
+    bool partial = false;
+    TRect part{};
+    // Marks the whole page as drawn, or only r of it.
+    void MarkChanged() {
+        changed = true;
+        partial = false;
+    }
+    void MarkChanged(const TRect& r);
     // How many times the page was sent to the screen.
     int copies = 0;
 
@@ -374,8 +387,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     void OverlaysChanged() { overlaysDirty_ = true; }
     // The plot page was drawn on; from outside a composition, the next one starts afresh.
     void PageTouched() {
-        plotPage_.changed = true;
-        if (!composing_) pageTouched_ = true;
+        if (composing_) return;
+        plotPage_.MarkChanged();
+        pageTouched_ = true;
     }
     void IfAutoRedraw(void (LMyFFTDraw::*what)());
 
@@ -414,12 +428,38 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     void DrawGrid(TCanvas* c);
     void DrawTicks(TCanvas* c);
     void DrawAxis(TCanvas* c);
-    void DrawOnePlot(TCanvas* c, const TPlotListMember& member);
-    // target becomes the grid with every curve on it.
-    void DrawCurvesOnGrid(TBitmap& target);
-    // The plot page: the grid and the curves (a copy of the curve layer, or, after a curve
-    // change, drawn straight onto it) with every overlay on it.
+    // The plot page: the grid and the curves with every overlay on it, laid again only over
+    // the strips whose fingerprints changed since the last composition.
     void ComposePlotPage();
+    // One drawing of a composition: the columns it can colour, and how to draw it when the
+    // columns from left to right (exclusive) are laid again.
+    struct ComposeStep {
+        int first = 0, last = -1;
+        std::function<void(TCanvas*, int left, int right)> draw;
+    };
+    using ComposeSteps = std::vector<ComposeStep>;
+    // Draws the steps that reach any of runs (column ranges [left, right)).
+    static void RunSteps(const ComposeSteps& steps, TCanvas* c,
+                         const std::vector<std::pair<int, int>>& runs);
+    // The overlays' drawings in their order, with their prints when prints is given.
+    void PlanMarkers(ComposeSteps& steps, TStripPrints* prints);
+    void PlanLine(ComposeSteps& steps, TStripPrints* prints);
+    void PlanText(ComposeSteps& steps, TStripPrints* prints);
+    void PlanSelected(ComposeSteps& steps, TStripPrints* prints, bool* filled);
+    void PlanCaption(ComposeSteps& steps, TStripPrints* prints, std::vector<CaptionLine> lines,
+                     double x, double gain, TColor colour);
+    // The width the caption and label font gives text at size points.
+    int LabelTextWidth(TCanvas* c, const std::string& text, int size);
+    // Every curve as drawn for the present curves and page, and the prints of the page's base
+    // with them; made again after each curve draw.
+    struct CurveShape {
+        TColor colour = 0;
+        TColor brush = 0;
+        std::vector<std::vector<TPoint>> pieces;  // drawn as polylines
+        std::vector<TPoint> squares;              // the points that get a square
+    };
+    void PlanCurves();
+    void DrawCurveShape(TCanvas* c, const CurveShape& shape, int left, int right) const;
     void DrawMarker(TCanvas* c, const MarkerSlot& slot, double sx, double sy, int index,
                     int penWidth);
     // Whether something drawn within reach of (sx, sy) can land on the plot page.
@@ -492,22 +532,18 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
 
     std::array<TPaintPage, kPageCount> pages_;
     TPaintPage& plotPage_ = pages_[kPagePlot];
-    // The layers, and so the plot page copied from them, hold no alpha channel: every pixel is
-    // opaque, and a page without one reaches the screen as a plain copy instead of a blend
+    // The grid layer, and so the plot page copied from it, holds no alpha channel: every pixel
+    // is opaque, and a page without one reaches the screen as a plain copy instead of a blend
     // (which the toolkit splits over worker threads, costing more than the copy itself).
     TBitmap gridLayer_;
-    TBitmap curveLayer_;
-    // Where the present curves are. A curve change is followed by a composition of the plot
-    // page, so the curves go straight onto the page there, on a copy of the grid: one copy of
-    // the page fewer at every step of a drag. The curve layer is drawn again only when the
-    // overlays change alone.
-    enum class TCurvesAt {
-        Nowhere,   // none drawn for this size: the page starts from the background colour
-        Layer,     // in the curve layer
-        PageNext,  // to be drawn onto the page at its next composition
-        PageOnly,  // on the page only; the curve layer holds older ones
-    };
-    TCurvesAt curvesAt_ = TCurvesAt::Nowhere;
+    bool curvesShown_ = false;  // curves drawn for this size: the page starts from the grid
+    std::vector<CurveShape> curveShapes_;
+    TStripPrints curvePrints_;  // the page's base and every curve
+    uint64_t curvePlanKey_ = 0;
+    TStripPrints composedPrints_;  // what the plot page shows; unknown when drawn on otherwise
+    int composedHeight_ = 0;
+    bool composedFill_ = false;  // the band fill is on the page
+    std::unordered_map<std::string, int> labelWidths_;
     int curvesWidth_ = 0, curvesHeight_ = 0;  // the page size the curves were drawn for
     bool gridValid_ = false;
     bool curvesDirty_ = true;

@@ -1,6 +1,6 @@
 // What the view lays over its curves: band markers, captions, the selected band's fill, the free
-// text and the marker line. Each is held as state and laid on a fresh copy of the curve layer
-// whenever the plot page is updated.
+// text and the marker line. Each is held as state and laid on the plot page at every composition,
+// over the columns whose fingerprints changed.
 
 #include <algorithm>
 #include <cmath>
@@ -158,17 +158,39 @@ bool LMyFFTDraw::NearPage(double sx, double sy, const TRect& reach) const {
            sy + reach.Bottom >= page.Top && sy + reach.Top < page.Bottom;
 }
 
-void LMyFFTDraw::BlockPaint() {
+void LMyFFTDraw::PlanMarkers(ComposeSteps& steps, TStripPrints* prints) {
     if (plotPage_.Empty()) return;
-    // What a marker (pen 5, label above) and a caption (up to three lines from -69 to +46, 8 pt)
-    // can colour around the marker's point.
+    // What a marker (pen 5, label above) can colour around the marker's point, before its
+    // label's width is known; and a caption (up to three lines from -69 to +46, 8 pt).
     static const TRect kMarkerReach = Rect(-16, -30, 48, 10);
     static const TRect kCaptionReach = Rect(-24, -75, 120, 66);
     TCanvas* c = plotPage_.Canvas();
     for (int i = 0; i < kMarkerSlots; ++i) {
         const MarkerSlot& s = slots_[i];
         const double sx = ScreenX(s.axisX), sy = ScreenY(s.axisY);
-        if (!s.hidden && NearPage(sx, sy, kMarkerReach)) DrawMarker(c, s, sx, sy, i, 5);
+        if (s.hidden || !NearPage(sx, sy, kMarkerReach)) continue;
+        if (s.kind < kMarkerSquare || s.kind > kMarkerHighPass) continue;
+        const int x = PixelPos(sx), y = PixelPos(sy);
+        const bool numbered = s.kind == kMarkerSquare || s.kind == kMarkerCircle;
+        const std::string label = numbered                   ? std::to_string(i + 1)
+                                  : s.kind == kMarkerLowPass ? "LPF"
+                                                             : "HPF";
+        const int labelLeft = numbered ? x - 3 : x - 8;
+        // The shape's bitmap, and the label with a few pixels for the glyphs' overhang.
+        const int first = std::min(x - 8, labelLeft - 4);
+        const int last =
+            std::max(x + 8, labelLeft + LabelTextWidth(c, label, numbered ? 11 : 8) + 4);
+        if (prints) {
+            TPrint print;
+            print.Add(1).Add(i).Add(s.kind).Add(s.colour).Add(x).Add(y).Add(Color());
+            print.Add(text_.fontName).Add(c->TextAlign());
+            prints->Add(c->TextAlign() == (TA_LEFT | TA_TOP) ? first : 0,
+                        c->TextAlign() == (TA_LEFT | TA_TOP) ? last : plotPage_.Width(), print);
+        }
+        const MarkerSlot slot = s;
+        steps.push_back({first, last, [this, slot, sx, sy, i](TCanvas* canvas, int, int) {
+                             DrawMarker(canvas, slot, sx, sy, i, 5);
+                         }});
     }
     // The captions after every marker, so one font serves each kind of text.
     for (int i = 0; parameterDisplay_ && i < kMarkerSlots; ++i) {
@@ -176,10 +198,33 @@ void LMyFFTDraw::BlockPaint() {
         if (s.hidden || s.kind != kMarkerCircle) continue;
         if (s.axisX == selected_.x && s.axisY == selected_.gain) continue;
         if (!NearPage(ScreenX(s.axisX), ScreenY(s.gain), kCaptionReach)) continue;
-        ShowParam(static_cast<int>(s.type - 1), s.gain, s.axisX, static_cast<float>(s.freq), s.q,
-                  kOtherCaptionColour);
+        PlanCaption(steps, prints,
+                    CaptionLines(static_cast<int>(s.type - 1), s.gain, static_cast<float>(s.freq),
+                                 s.q, false),
+                    s.axisX, s.gain, kOtherCaptionColour);
     }
+}
+
+void LMyFFTDraw::BlockPaint() {
+    ComposeSteps steps;
+    PlanMarkers(steps, nullptr);
+    if (steps.empty()) return;
+    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
     PageTouched();
+}
+
+int LMyFFTDraw::LabelTextWidth(TCanvas* c, const std::string& text, int size) {
+    // Measuring lays the text out: the few texts the overlays show are measured once each.
+    std::string key = text_.fontName + '\x1f' + std::to_string(size) + '\x1f' + text;
+    if (auto it = labelWidths_.find(key); it != labelWidths_.end()) return it->second;
+    const TFont saved = *c->Font();
+    FreeTextFont(c);
+    c->Font()->SetSize(size);
+    const int width = c->TextWidth(text);
+    c->SetFont(saved);
+    if (labelWidths_.size() > 4096) labelWidths_.clear();
+    labelWidths_.emplace(std::move(key), width);
+    return width;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,6 +265,29 @@ void LMyFFTDraw::DrawCaption(const std::vector<CaptionLine>& lines, double x, do
     c->Font()->SetSize(8);
     for (const CaptionLine& line : lines) c->TextOut(sx - 20, sy + line.dy, line.text);
     PageTouched();
+}
+
+void LMyFFTDraw::PlanCaption(ComposeSteps& steps, TStripPrints* prints,
+                             std::vector<CaptionLine> lines, double x, double gain, TColor colour) {
+    if (plotPage_.Empty() || lines.empty()) return;
+    TCanvas* c = plotPage_.Canvas();
+    const int sx = PixelPos(ScreenX(x)), sy = PixelPos(ScreenY(gain));
+    int widest = 0;
+    for (const CaptionLine& line : lines)
+        widest = std::max(widest, LabelTextWidth(c, line.text, 8));
+    const bool leftAligned = c->TextAlign() == (TA_LEFT | TA_TOP);
+    const int first = leftAligned ? sx - 20 - 4 : 0;
+    const int last = leftAligned ? sx - 20 + widest + 4 : plotPage_.Width();
+    if (prints) {
+        TPrint print;
+        print.Add(2).Add(sx).Add(sy).Add(colour).Add(text_.fontName).Add(c->TextAlign());
+        for (const CaptionLine& line : lines) print.Add(line.text).Add(line.dy);
+        prints->Add(first, last, print);
+    }
+    steps.push_back(
+        {first, last, [this, lines = std::move(lines), x, gain, colour](TCanvas*, int, int) {
+             DrawCaption(lines, x, gain, colour);
+         }});
 }
 
 void LMyFFTDraw::DrawParam(int kind, double gain, double x, float freq, double q, int32_t colour) {
@@ -286,15 +354,30 @@ void LMyFFTDraw::FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& cl
     }
 }
 
-void LMyFFTDraw::CuveDisplayPaint() {
+void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints, bool* filled) {
     if (!selected_.display || plotPage_.Empty()) return;
     const SelectedBand& s = selected_;
-    DrawCaption(CaptionLines(s.kind, s.gain, s.freq, s.q, true), s.x, s.gain, s.colour);
+    PlanCaption(steps, prints, CaptionLines(s.kind, s.gain, s.freq, s.q, true), s.x, s.gain,
+                s.colour);
     if (s.fill.empty()) return;
     std::vector<TPoint> curve, closing;
     FillOutline(curve, closing);
     // Only the part of the 4096-point spline over the page is drawn as a spline.
-    FillBandArea(plotPage_.Bitmap(), SpanNear(curve, plotPage_.Source(), 2), closing);
+    auto fill = std::make_shared<TBandFill>(PlanBandFill(
+        SpanNear(curve, plotPage_.Source(), 2), closing, plotPage_.Width(), plotPage_.Height()));
+    if (fill->figure.size() < 2) return;
+    if (prints) AddBandFillPrints(*fill, *prints);
+    if (filled) *filled = true;
+    steps.push_back({0, plotPage_.Width() - 1, [this, fill](TCanvas*, int left, int right) {
+                         DrawBandFill(plotPage_.Bitmap(), *fill, left, right);
+                     }});
+}
+
+void LMyFFTDraw::CuveDisplayPaint() {
+    ComposeSteps steps;
+    PlanSelected(steps, nullptr, nullptr);
+    if (steps.empty()) return;
+    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
     PageTouched();
 }
 
@@ -312,15 +395,30 @@ void LMyFFTDraw::DrawTextA(int x, int y, int size, TColor colour, const char* fo
     OverlaysChanged();
 }
 
-void LMyFFTDraw::TextPaint() {
+void LMyFFTDraw::PlanText(ComposeSteps& steps, TStripPrints* prints) {
     if (text_.text.empty() || plotPage_.Empty()) return;
-    TCanvas* c = plotPage_.Canvas();
-    FreeTextFont(c);
-    c->Font()->SetSize(text_.size);
-    c->Font()->SetColor(text_.colour);
-    c->Brush()->SetStyle(bsClear);
-    c->SetBkMode(TRANSPARENT);
-    c->TextOut(text_.x, text_.y, text_.text);
+    // A banner across the page: taken as reaching every column.
+    if (prints) {
+        TPrint print;
+        print.Add(3).Add(text_.x).Add(text_.y).Add(text_.size).Add(text_.colour);
+        print.Add(text_.fontName).Add(text_.text).Add(plotPage_.Canvas()->TextAlign());
+        prints->AddEverywhere(print.Value());
+    }
+    steps.push_back({0, plotPage_.Width() - 1, [this](TCanvas* c, int, int) {
+                         FreeTextFont(c);
+                         c->Font()->SetSize(text_.size);
+                         c->Font()->SetColor(text_.colour);
+                         c->Brush()->SetStyle(bsClear);
+                         c->SetBkMode(TRANSPARENT);
+                         c->TextOut(text_.x, text_.y, text_.text);
+                     }});
+}
+
+void LMyFFTDraw::TextPaint() {
+    ComposeSteps steps;
+    PlanText(steps, nullptr);
+    if (steps.empty()) return;
+    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
     PageTouched();
 }
 
@@ -333,58 +431,108 @@ void LMyFFTDraw::DrawLine(double x, TColor colour, bool marker) {
     OverlaysChanged();
 }
 
-void LMyFFTDraw::LinePaint() {
+void LMyFFTDraw::PlanLine(ComposeSteps& steps, TStripPrints* prints) {
     if (!line_.shown || plotPage_.Empty()) return;
-    TCanvas* c = plotPage_.Canvas();
     const int sx = PixelPos(ScreenX(line_.x));
     const int sy = PixelPos(ScreenY(-3.0));
     line_.screenX = sx;
-    c->Pen()->SetWidth(1);
-    c->Pen()->SetColor(kMarkerLineColour);
-    c->Pen()->SetStyle(psDot);
-    c->SetBkMode(TRANSPARENT);
-    c->MoveTo(sx, 0);
-    c->LineTo(sx, Height() - 10);
-    c->Pen()->SetStyle(psSolid);
-    if (line_.marker) {
-        c->Pen()->SetColor(kMarkerPointColour);
-        c->Brush()->SetStyle(bsClear);
-        c->Rectangle(sx - 4, sy - 4, sx + 4, sy + 4);
+    if (prints) {
+        TPrint print;
+        print.Add(4).Add(sx).Add(sy).Add(line_.colour).Add(line_.marker).Add(Height());
+        prints->Add(sx - 5, sx + 5, print);
     }
+    steps.push_back({sx - 5, sx + 5, [this, sx, sy](TCanvas* c, int, int) {
+                         c->Pen()->SetWidth(1);
+                         c->Pen()->SetColor(kMarkerLineColour);
+                         c->Pen()->SetStyle(psDot);
+                         c->SetBkMode(TRANSPARENT);
+                         c->MoveTo(sx, 0);
+                         c->LineTo(sx, Height() - 10);
+                         c->Pen()->SetStyle(psSolid);
+                         if (line_.marker) {
+                             c->Pen()->SetColor(kMarkerPointColour);
+                             c->Brush()->SetStyle(bsClear);
+                             c->Rectangle(sx - 4, sy - 4, sx + 4, sy + 4);
+                         }
+                     }});
+}
+
+void LMyFFTDraw::LinePaint() {
+    ComposeSteps steps;
+    PlanLine(steps, nullptr);
+    if (steps.empty()) return;
+    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
     PageTouched();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Composition
 
+void LMyFFTDraw::RunSteps(const ComposeSteps& steps, TCanvas* c,
+                          const std::vector<std::pair<int, int>>& runs) {
+    if (runs.empty()) return;
+    const int left = runs.front().first, right = runs.back().second;
+    for (const ComposeStep& step : steps) {
+        const bool reaches = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
+            return step.first < run.second && step.last >= run.first;
+        });
+        if (reaches) step.draw(c, left, right);
+    }
+}
+
 void LMyFFTDraw::ComposePlotPage() {
     overlaysDirty_ = false;
     if (plotPage_.Empty()) return;
-    const bool fits = curvesAt_ != TCurvesAt::Nowhere && curvesWidth_ == plotPage_.Width() &&
-                      curvesHeight_ == plotPage_.Height();
-    if (fits && curvesAt_ == TCurvesAt::PageNext) {
-        DrawCurvesOnGrid(*plotPage_.Bitmap());
-        curvesAt_ = TCurvesAt::PageOnly;
-    } else if (fits) {
-        if (curvesAt_ == TCurvesAt::PageOnly) {
-            DrawCurvesOnGrid(curveLayer_);
-            curvesAt_ = TCurvesAt::Layer;
-        }
-        plotPage_.Bitmap()->Assign(curveLayer_);
-    } else {
-        TCanvas* c = plotPage_.Canvas();
+    const int w = plotPage_.Width(), h = plotPage_.Height();
+    PlanCurves();
+    TStripPrints prints = curvePrints_;
+    ComposeSteps steps;
+    bool filled = false;
+    PlanMarkers(steps, &prints);
+    PlanLine(steps, &prints);
+    PlanText(steps, &prints);
+    PlanSelected(steps, &prints, &filled);
+    if (pageTouched_ || composedHeight_ != h) composedPrints_.Reset(0);
+    // A fill's outline strip is laid whole or not at all: its pixels come from the toolkit's
+    // line clipping, which depends on where the clip lies.
+    const auto runs =
+        prints.Differing(composedPrints_, filled || composedFill_ ? kBandFillStrip : 0);
+    composedPrints_ = std::move(prints);
+    composedHeight_ = h;
+    composedFill_ = filled;
+    pageTouched_ = false;
+    if (runs.empty()) return;
+    const bool whole = runs.size() == 1 && runs[0].first == 0 && runs[0].second >= w;
+    const bool grid = curvesShown_ && curvesWidth_ == w && curvesHeight_ == h;
+    // A plain copy of the grid's pixels: far cheaper than drawing one bitmap onto the other.
+    if (grid && whole) {
+        plotPage_.Bitmap()->Assign(gridLayer_);
+    } else if (grid) {
+        for (const auto& [left, right] : runs)
+            plotPage_.Bitmap()->CopyPixels(gridLayer_, Rect(left, 0, right, h));
+    }
+    TCanvas* c = plotPage_.Canvas();
+    if (!whole) {
+        TRegion region;
+        for (const auto& [left, right] : runs)
+            region.Combine(TRegion::FromRect(Rect(left, 0, right, h)), RGN_OR);
+        c->SelectClipRegion(region);
+    }
+    composing_ = true;
+    if (!grid) {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(Color());
         c->FillRect(plotPage_.Source());
     }
-    TCanvas* c = plotPage_.Canvas();
+    if (grid)
+        for (auto it = curveShapes_.begin(); it != curveShapes_.end(); ++it)
+            DrawCurveShape(c, *it, runs.front().first, runs.back().second);
     c->SetBkMode(TRANSPARENT);
-    composing_ = true;
-    BlockPaint();
-    LinePaint();
-    TextPaint();
-    CuveDisplayPaint();
+    RunSteps(steps, c, runs);
     composing_ = false;
-    pageTouched_ = false;
-    plotPage_.changed = true;
+    if (!whole) c->ClearClip();
+    if (whole)
+        plotPage_.MarkChanged();
+    else
+        plotPage_.MarkChanged(Rect(runs.front().first, 0, runs.back().second, h));
 }

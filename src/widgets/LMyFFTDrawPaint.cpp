@@ -20,7 +20,18 @@ void TPaintPage::SetPageBounds(int left, int top, int right, int bottom) {
     realised_ = bitmap_.Width() == w && bitmap_.Height() == h;
     source_ = Rect(0, 0, w, h);
     destination_ = Rect(left, top, left + w, top + h);
-    changed = true;
+    MarkChanged();
+}
+
+void TPaintPage::MarkChanged(const TRect& r) {
+    if (!changed) {
+        changed = true;
+        partial = true;
+        part = r;
+    } else if (partial) {
+        part = Rect(std::min(part.Left, r.Left), std::min(part.Top, r.Top),
+                    std::max(part.Right, r.Right), std::max(part.Bottom, r.Bottom));
+    }
 }
 
 void TPaintPage::ClearPage(TColor colour) {
@@ -29,7 +40,7 @@ void TPaintPage::ClearPage(TColor colour) {
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(colour);
     c->FillRect(source_);
-    changed = true;
+    MarkChanged();
 }
 
 void TPaintPage::SetPageFont(const TFont& font) { Canvas()->SetFont(font); }
@@ -227,8 +238,8 @@ void LMyFFTDraw::ColorChanged() {
 void LMyFFTDraw::ClearPlot() {
     const TColor c = Color();
     plotPage_.ClearPage(c);
-    curveLayer_.SetSize(0, 0);
-    curvesAt_ = TCurvesAt::Nowhere;
+    curvesShown_ = false;
+    composedPrints_.Reset(0);
     if (showXLabel_) pages_[kPageXLabel].ClearPage(c);
     if (showYLabel_) pages_[kPageYLabel].ClearPage(c);
     if (showXTitle_) pages_[kPageXTitle].ClearPage(c);
@@ -261,11 +272,22 @@ void LMyFFTDraw::UpdatePaintPage(PageId page) {
     TPaintPage& p = pages_[static_cast<size_t>(page)];
     if (!p.changed) return;
     p.changed = false;
-    // The plot page covers the coordinates where they overlap.
-    if (page == kPagePlot) coordShown_ = false;
+    // The plot page covers the coordinates where they overlap: shown over them, it is shown
+    // whole.
+    bool whole = !p.partial;
+    if (page == kPagePlot) {
+        whole = whole || coordShown_;
+        coordShown_ = false;
+    }
     if (page == kPageCoordinates) coordShown_ = true;
     ++p.copies;
-    if (!painting_) InvalidateRect(p.Destination());
+    if (painting_) return;
+    const TRect& d = p.Destination();
+    if (whole)
+        InvalidateRect(d);
+    else
+        InvalidateRect(Rect(d.Left + p.part.Left, d.Top + p.part.Top, d.Left + p.part.Right,
+                            d.Top + p.part.Bottom));
 }
 
 void LMyFFTDraw::PaintPagesTo(TCanvas* canvas) const {
@@ -314,13 +336,12 @@ void LMyFFTDraw::DrawAllPlots() {
     }
     const int w = plotPage_.Width(), h = plotPage_.Height();
     // Drawing the same curves on the same grid again would give the same pixels.
-    if (!curvesDirty_ && curvesAt_ != TCurvesAt::Nowhere && curvesWidth_ == w &&
-        curvesHeight_ == h) {
+    if (!curvesDirty_ && curvesShown_ && curvesWidth_ == w && curvesHeight_ == h) {
         if (pageTouched_) OverlaysChanged();
         return;
     }
     if (!gridValid_ || gridLayer_.Width() != w || gridLayer_.Height() != h) DrawGridLayer();
-    curvesAt_ = TCurvesAt::PageNext;
+    curvesShown_ = true;
     curvesWidth_ = w;
     curvesHeight_ = h;
     ++curveDraws_;
@@ -328,12 +349,92 @@ void LMyFFTDraw::DrawAllPlots() {
     OverlaysChanged();
 }
 
-void LMyFFTDraw::DrawCurvesOnGrid(TBitmap& target) {
-    // A plain copy of the pixels: far cheaper than drawing one bitmap onto the other.
-    target.Assign(gridLayer_);
-    TCanvas* c = target.Canvas();
+void LMyFFTDraw::PlanCurves() {
+    const int w = plotPage_.Width(), h = plotPage_.Height();
+    const bool grid = curvesShown_ && curvesWidth_ == w && curvesHeight_ == h;
+    // The page's base: the grid layer as last drawn, or the background alone.
+    TPrint base;
+    base.Add(w).Add(h).Add(grid).Add(Color());
+    if (grid) base.Add(gridDraws_).Add(Visible());
+    // The shapes are made again after each curve draw.
+    const uint64_t key = TPrint(base).Add(curveDraws_).Value();
+    if (key == curvePlanKey_ && curvePrints_.Width() == w) return;
+    curvePlanKey_ = key;
+    curveShapes_.clear();
+    curvePrints_.Reset(w);
+    curvePrints_.AddEverywhere(base.Value());
+    if (!grid || !Visible()) return;
+    // Drawn from the newest to the oldest, so the first curve added lies on top.
     const auto& members = plots_.Members();
-    for (auto it = members.rbegin(); it != members.rend(); ++it) DrawOnePlot(c, *it);
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        const TPlotListMember& m = *it;
+        if (m.PointCount() == 0) continue;
+        CurveShape shape;
+        shape.colour = m.colour;
+        shape.brush = m.style == 1 || m.style == 3 ? m.colour : Color();
+        std::vector<TPoint> points(static_cast<size_t>(m.PointCount()));
+        for (int i = 0; i < m.PointCount(); ++i)
+            points[i] = TPoint{PixelPos(ScreenX(m.x[i])), PixelPos(ScreenY(m.y[i]))};
+        auto skipped = [&](const TPoint& p) {
+            return p.x < -2 * w || p.x >= 3 * w || p.y < -2 * h || p.y >= 3 * h;
+        };
+        const bool lines = m.style == 0 || m.style == 3 || m.style == 4;
+        const bool squares = m.style >= 1 && m.style <= 4;
+        // Pen 2 reaches one pixel round its line: segments beyond that draw nothing here.
+        if (lines) shape.pieces = KeepWithin(CurvePieces(points, skipped), plotPage_.Source(), 2);
+        if (squares)
+            for (const TPoint& p : points)
+                if (!skipped(p)) shape.squares.push_back(p);
+        // The pen is stamped along each segment's pixels, two wide, and once more on a piece's
+        // last point: each segment colours only the columns round it. Thousands of segments
+        // are printed at each curve change, each from one word when its ends fit in 16 bits
+        // (they do on any page under 10000 pixels: points further off are skipped).
+        const uint64_t inner = TPrint().Add(5).Add(m.colour).Add(false).Value();
+        const uint64_t last = TPrint().Add(5).Add(m.colour).Add(true).Value();
+        auto fits = [](int v) { return v >= -32768 && v <= 32767; };
+        for (const std::vector<TPoint>& piece : shape.pieces) {
+            for (size_t i = 0; i + 1 < piece.size(); ++i) {
+                const TPoint a = piece[i], b = piece[i + 1];
+                TPrint print(i + 2 == piece.size() ? last : inner);
+                if (fits(a.x) && fits(a.y) && fits(b.x) && fits(b.y))
+                    print.Add(static_cast<uint64_t>(static_cast<uint16_t>(a.x)) |
+                              static_cast<uint64_t>(static_cast<uint16_t>(a.y)) << 16 |
+                              static_cast<uint64_t>(static_cast<uint16_t>(b.x)) << 32 |
+                              static_cast<uint64_t>(static_cast<uint16_t>(b.y)) << 48);
+                else
+                    print.Add(7).Add(a.x).Add(a.y).Add(b.x).Add(b.y);
+                curvePrints_.Add(std::min(a.x, b.x) - 2, std::max(a.x, b.x) + 2, print);
+            }
+        }
+        for (const TPoint& p : shape.squares) {
+            TPrint print;
+            print.Add(6).Add(m.colour).Add(shape.brush).Add(pointSize_).Add(p.x).Add(p.y);
+            curvePrints_.Add(p.x - pointSize_ - 2, p.x + pointSize_ + 2, print);
+        }
+        curveShapes_.push_back(std::move(shape));
+    }
+}
+
+void LMyFFTDraw::DrawCurveShape(TCanvas* c, const CurveShape& shape, int left, int right) const {
+    c->Pen()->SetWidth(2);
+    c->Pen()->SetColor(shape.colour);
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(shape.brush);
+    // Segments wholly beyond the columns laid again colour none of them; the pieces broken
+    // there end beyond the pen's reach of them.
+    const TRect area = Rect(left, -1000000000, right, 1000000000);
+    const bool everything = left <= 0 && right >= plotPage_.Width();
+    if (everything) {
+        for (const std::vector<TPoint>& piece : shape.pieces) c->Polyline(piece);
+    } else {
+        for (const std::vector<TPoint>& piece : KeepWithin(shape.pieces, area, 4))
+            c->Polyline(piece);
+    }
+    const int s = pointSize_;
+    for (const TPoint& p : shape.squares)
+        if (everything || (p.x + s + 2 >= left && p.x - s - 2 < right))
+            c->Rectangle(p.x - s, p.y - s, p.x + s, p.y + s);
+    c->Pen()->SetWidth(2);
 }
 
 void LMyFFTDraw::DrawGridLayer() {
@@ -466,35 +567,6 @@ void LMyFFTDraw::DrawAxis(TCanvas* c) {
         case TMyAxisStyle::None:
             break;
     }
-}
-
-void LMyFFTDraw::DrawOnePlot(TCanvas* c, const TPlotListMember& m) {
-    if (!Visible() || m.PointCount() == 0) return;
-    const int w = plotPage_.Width(), h = plotPage_.Height();
-    c->Pen()->SetWidth(2);
-    c->Pen()->SetColor(m.colour);
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(m.style == 1 || m.style == 3 ? m.colour : Color());
-    std::vector<TPoint> points(static_cast<size_t>(m.PointCount()));
-    for (int i = 0; i < m.PointCount(); ++i)
-        points[i] = TPoint{PixelPos(ScreenX(m.x[i])), PixelPos(ScreenY(m.y[i]))};
-    auto skipped = [&](const TPoint& p) {
-        return p.x < -2 * w || p.x >= 3 * w || p.y < -2 * h || p.y >= 3 * h;
-    };
-    const bool lines = m.style == 0 || m.style == 3 || m.style == 4;
-    const bool squares = m.style >= 1 && m.style <= 4;
-    if (lines) {
-        // Pen 2 reaches one pixel round its line: segments beyond that draw nothing here.
-        for (const std::vector<TPoint>& piece :
-             KeepWithin(CurvePieces(points, skipped), plotPage_.Source(), 2))
-            c->Polyline(piece);
-    }
-    if (squares) {
-        const int s = pointSize_;
-        for (const TPoint& p : points)
-            if (!skipped(p)) c->Rectangle(p.x - s, p.y - s, p.x + s, p.y + s);
-    }
-    c->Pen()->SetWidth(2);
 }
 
 // ---------------------------------------------------------------------------------------------

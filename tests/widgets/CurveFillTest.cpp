@@ -37,26 +37,30 @@ void FillAlongPath(TBitmap* page, const SplineSpan& curve, const std::vector<TPo
         return out;
     };
     const std::vector<CurvePointF> flat = FlattenSpline(curve.spline);
-    std::vector<GpPointF> spline, outline;
+    std::vector<GpPointF> spline;
     for (const CurvePointF& p : flat) spline.push_back(GpPointF{p.x, p.y});
-    for (const CurvePointF& p : Simplified(flat, 0.25)) outline.push_back(GpPointF{p.x, p.y});
     const std::vector<GpPoint> lead = ints(curve.lead), trail = ints(curve.trail);
     if (lead.size() >= 2) GdipAddPathLine2I(path, lead.data(), static_cast<int>(lead.size()));
     GdipAddPathLine2(path, spline.data(), static_cast<int>(spline.size()));
     if (trail.size() >= 2) GdipAddPathLine2I(path, trail.data(), static_cast<int>(trail.size()));
-    // The outline strip by strip, each strip clipped to its own columns, so no pixel gets the
-    // translucent pen twice.
+    // The outline strip by strip, each strip's part of the curve simplified on its own and
+    // clipped to the strip's columns, so no pixel gets the translucent pen twice.
     size_t first = 0;
-    const size_t n = outline.size();
+    const size_t n = flat.size();
     for (int x0 = 0; x0 < page->Width() && n >= 2; x0 += 64) {
         const float left = static_cast<float>(x0) - 2, right = static_cast<float>(x0 + 64) + 2;
-        while (first + 1 < n && outline[first + 1].X < left) ++first;
+        while (first + 1 < n && flat[first + 1].x < left) ++first;
         size_t last = first;
-        while (last + 1 < n && outline[last].X < right) ++last;
+        while (last + 1 < n && flat[last].x < right) ++last;
         if (last == first) continue;
+        std::vector<GpPointF> outline;
+        for (const CurvePointF& p :
+             Simplified(std::vector<CurvePointF>(flat.begin() + first, flat.begin() + last + 1),
+                        0.25))
+            outline.push_back(GpPointF{p.x, p.y});
         GdipSetClipRect(g, static_cast<float>(x0), 0, 64, static_cast<float>(page->Height()),
                         CombineModeReplace);
-        GdipDrawLines(g, pen, outline.data() + first, static_cast<int>(last - first + 1));
+        GdipDrawLines(g, pen, outline.data(), static_cast<int>(outline.size()));
     }
     GdipResetClip(g);
     for (size_t i = 0; i + 1 < closing.size(); i += 2)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScreen>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "CurveViewFixture.h"
@@ -884,4 +887,126 @@ TEST_F(CurveView, AViewOnAHiddenPanelCatchesUpWhenShown) {
     EXPECT_TRUE(totalNear(x, static_cast<int>(view->ScreenY(db))));
     EXPECT_FALSE(totalNear(x, static_cast<int>(view->ScreenY(-db))));
     EXPECT_EQ(view->GetBlockPos(0).y, Y(-6));
+}
+
+// A view that can be told its plot page was drawn on from outside, so that the next update
+// lays the whole page afresh: the path every partial update must agree with.
+class TWholeOnDemandView : public LMyFFTDraw {
+  public:
+    using LMyFFTDraw::LMyFFTDraw;
+    void NextUpdateWhole() {
+        PageTouched();
+        OverlaysChanged();
+    }
+};
+
+class CurveViewUpdates : public CurveViewTestBase<TWholeOnDemandView> {
+  protected:
+    // The form's client area as the screen holds it.
+    QImage OnScreen() {
+        QWidget* client = form->ClientWidget();
+        QWidget* window = client->window();
+        const QPoint at = client->mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), client->width(), client->height())
+            .toImage();
+    }
+};
+
+// Edits as a user makes them, each followed by the update that lays only the columns it
+// changed; after each, the page and the screen must be what laying the whole page gives.
+TEST_F(CurveViewUpdates, EachPartialUpdateGivesThePageAWholeUpdateGives) {
+    std::vector<PeqBand> bands = {{60, 4, 0.7, 1, false},
+                                  {250, -5, 1.4, 0, false},
+                                  {1000, 6, 1.41, 0, false},
+                                  {4000, -3, 2.0, 0, false},
+                                  {12000, 5, 0.7, 2, false}};
+    BuildPeqCurve(*plot, bands, 0);
+    BuildCutCurve(*plot, true, 8, 40, 0);
+    view->SetParameterDisplay(true);
+    int selected = 2;
+    plot->ShowSelectedBand(0, selected, 6, 1.41f, true);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    // The band the drag moves, as the drag's timer shows it.
+    auto showBand = [&](int band) {
+        const PeqBand& b = bands[static_cast<size_t>(band)];
+        if (b.bypass)
+            plot->Section(band)->SetParameter(0, b.freq, b.q, kSectionFlat);
+        else
+            plot->Section(band)->SetParameter(b.gain, b.freq, b.q, b.type + 1);
+        plot->PlaceBandMarker(band, static_cast<float>(b.gain), kMarkerCircle);
+        plot->ShowSelectedBand(b.type, band, static_cast<float>(b.gain), static_cast<float>(b.q),
+                               true);
+        plot->DrawSumCurve(0);
+    };
+    struct TEdit {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<TEdit> edits = {
+        {"drag step",
+         [&] {
+             PeqBand& b = bands[static_cast<size_t>(selected)];
+             b.freq = std::clamp(b.freq * std::pow(2.0, (int(next(9)) - 4) / 12.0), 20.0, 20000.0);
+             b.gain = std::clamp(b.gain + (int(next(9)) - 4) * 0.5, -12.0, 12.0);
+             showBand(selected);
+         }},
+        {"another band selected",
+         [&] {
+             selected = int(next(5));
+             showBand(selected);
+         }},
+        {"Q and type",
+         [&] {
+             PeqBand& b = bands[static_cast<size_t>(selected)];
+             b.q = 0.4 + next(40) * 0.1;
+             b.type = int(next(3));
+             showBand(selected);
+         }},
+        {"bypass",
+         [&] {
+             bands[static_cast<size_t>(selected)].bypass ^= true;
+             showBand(selected);
+         }},
+        {"captions", [&] { view->SetParameterDisplay(next(2) == 0); }},
+        {"low cut", [&] { BuildCutCurve(*plot, true, int(next(11)), int(next(120)), 0); }},
+        {"marker line", [&] { view->DrawLine(966 + next(2800), clRed, next(2) == 0); }},
+        {"banner",
+         [&] {
+             view->DrawTextA(300 + int(next(200)), 40, 40, clRed, "Times New Roman",
+                             next(2) == 0 ? "BYPASS" : "");
+         }},
+        {"selection hidden",
+         [&] {
+             plot->ShowSelectedBand(0, selected, 0, 1, next(2) == 0);
+             plot->DrawSumCurve(0);
+         }},
+        {"narrower", [&] { view->SetWidth(1030 - int(next(3)) * 40); }},
+    };
+    int partial = 0;
+    for (int step = 0; step < 160; ++step) {
+        const TEdit& edit = edits[step < 40 ? 0 : next(static_cast<uint32_t>(edits.size()))];
+        SCOPED_TRACE(std::to_string(step) + ": " + edit.name);
+        edit.make();
+        view->UpdateCurvePage();
+        const TPaintPage& page = view->Page(LMyFFTDraw::kPagePlot);
+        if (page.partial && page.part.Right - page.part.Left < page.Width()) ++partial;
+        // What the screen holds once the repaints asked for have reached it (a size change
+        // takes effect there too).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage partialPage = PageImage();
+        const QImage onScreen = OnScreen().convertToFormat(QImage::Format_RGB32);
+        view->NextUpdateWhole();
+        view->UpdateCurvePage();
+        ASSERT_EQ(PageImage(), partialPage);
+        ASSERT_EQ(Shot().convertToFormat(QImage::Format_RGB32), onScreen);
+        if (step == 39) EXPECT_GE(partial, 30) << "drag steps laid the whole page";
+    }
 }

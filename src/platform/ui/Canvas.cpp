@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -476,10 +477,10 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 namespace {
 
 // The stamps of a narrow wide pen written into the image: the same pixels as the stamped
-// rectangles, without the toolkit turning each rectangle into a path. False when the image is
-// not a plain 32-bit one of its own.
+// rectangles, without the toolkit turning each rectangle into a path; only inside `clip` (device
+// pixels) when there is one. False when the image is not a plain 32-bit one of its own.
 bool StampInto(QImage& image, TPoint origin, const TPoint* pts, int count, bool closed, int width,
-               QRgb colour) {
+               QRgb colour, const QRegion* clip) {
     const QImage::Format f = image.format();
     if (!image.isDetached() || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
                                 f != QImage::Format_ARGB32_Premultiplied))
@@ -488,14 +489,25 @@ bool StampInto(QImage& image, TPoint origin, const TPoint* pts, int count, bool 
     const qsizetype line = image.bytesPerLine();
     uchar* bits = image.bits();
     const int lo = -(width / 2);
+    // The rectangles stamps may land in: the image, or each of the clip's within it.
+    QVarLengthArray<QRect, 8> areas;
+    if (clip) {
+        for (const QRect& r : *clip) {
+            const QRect in = r & QRect(0, 0, w, h);
+            if (!in.isEmpty()) areas.append(in);
+        }
+    } else {
+        areas.append(QRect(0, 0, w, h));
+    }
     auto stamp = [&](int x, int y) {
-        const int left = std::max(x + lo + origin.x, 0);
-        const int right = std::min(x + lo + origin.x + width, w);
-        const int top = std::max(y + lo + origin.y, 0);
-        const int bottom = std::min(y + lo + origin.y + width, h);
-        for (int row = top; row < bottom; ++row) {
-            auto* px = reinterpret_cast<QRgb*>(bits + row * line);
-            for (int col = left; col < right; ++col) px[col] = colour;
+        const int sx = x + lo + origin.x, sy = y + lo + origin.y;
+        for (const QRect& a : areas) {
+            const int left = std::max(sx, a.left()), right = std::min(sx + width, a.right() + 1);
+            const int top = std::max(sy, a.top()), bottom = std::min(sy + width, a.bottom() + 1);
+            for (int row = top; row < bottom; ++row) {
+                auto* px = reinterpret_cast<QRgb*>(bits + row * line);
+                for (int col = left; col < right; ++col) px[col] = colour;
+            }
         }
     };
     const int segments = closed ? count : count - 1;
@@ -519,10 +531,10 @@ void TCanvas::StrokeLines(const TPoint* pts, int count, bool closed) {
         const QColor colour = DeviceColor(pen_.Mode() == pmBlack   ? clBlack
                                           : pen_.Mode() == pmWhite ? clWhite
                                                                    : pen_.Color());
-        // Straight into the pixels when nothing stands between the canvas and its image: no
-        // clip, no lent painter, a plain 32-bit image held by this canvas alone.
-        if (!lent_ && image_ && !clip_ && !baseClip_ && !base_ &&
-            StampInto(*image_, origin_, pts, count, closed, width, colour.rgba())) {
+        // Straight into the pixels when nothing but the canvas's own clip stands between the
+        // canvas and its image: no lent painter, a plain 32-bit image held by this canvas alone.
+        if (!lent_ && image_ && !baseClip_ && !base_ &&
+            StampInto(*image_, origin_, pts, count, closed, width, colour.rgba(), clip_.get())) {
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
             return;
         }

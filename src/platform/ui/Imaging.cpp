@@ -353,6 +353,32 @@ void TBitmap::Mask(TColor transparentColor) {
         *image_ = image_->convertToFormat(QImage::Format_RGB32);
 }
 
+void TBitmap::CopyPixels(const TBitmap& source, const TRect& r) {
+    if (this == &source) return;
+    const QImage& from = *source.image_;
+    const bool plain =
+        from.format() == QImage::Format_RGB32 || from.format() == QImage::Format_ARGB32;
+    if (!plain || image_->isNull() || image_->size() != from.size() ||
+        image_->format() != from.format()) {
+        const TCopyMode mode = canvas_->CopyMode();
+        canvas_->SetCopyMode(cmSrcCopy);
+        canvas_->CopyRect(r, source.canvas_.get(), r);
+        canvas_->SetCopyMode(mode);
+        return;
+    }
+    const int left = std::max(r.Left, 0), right = std::min(r.Right, from.width());
+    const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, from.height());
+    if (left >= right || top >= bottom) return;
+    // Written straight into the pixels, as a painter drawing on them would: a painter on the
+    // bitmap carries on afterwards, unless the pixels are shared and must be copied first.
+    if (!image_->isDetached()) canvas_->ReleasePainter();
+    uchar* to = image_->bits();
+    const qsizetype line = image_->bytesPerLine(), fromLine = from.bytesPerLine();
+    const size_t bytes = static_cast<size_t>(right - left) * 4;
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(to + y * line + left * 4, from.constBits() + y * fromLine + left * 4, bytes);
+}
+
 void TBitmap::Assign(const TBitmap& source) {
     if (this == &source) return;
     canvas_->ReleasePainter();

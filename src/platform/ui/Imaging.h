@@ -121,6 +121,9 @@ class TBitmap : public TGraphic {
     // Makes a two-colour mask: pixels of the colour become white, the others black.
     void Mask(TColor transparentColor);
     void Assign(const TBitmap& source);
+    // The pixels of r (clipped to both bitmaps) copied from source as they are, when both hold
+    // the same size and pixel format; otherwise copied through the canvas.
+    void CopyPixels(const TBitmap& source, const TRect& r);
     void Dormant() {}
     void FreeImage() {}
 
