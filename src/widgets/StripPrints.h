@@ -27,6 +27,8 @@ class TPrint {
     TPrint& Add(double v);
     TPrint& Add(float v) { return Add(static_cast<double>(v)); }
     TPrint& Add(std::string_view text);
+    // Not taken as a bool.
+    TPrint& Add(const char* text) { return Add(std::string_view(text)); }
     uint64_t Value() const { return h_; }
 
   private:

@@ -759,3 +759,32 @@ TEST(CanvasPaintPart, ShapesOutsideThePartAreLeftOutAndThePartIsAsWhenAllIsPaint
         EXPECT_EQ(outside, 0) << p.what;
     }
 }
+
+// A two-pixel pen under a clip of several rectangles colours exactly the pixels of the unclipped
+// line that lie in the clip, and nothing else.
+TEST(CanvasClip, AWidePenUnderAClipRegionIsTheWholeLineCutToIt) {
+    const std::vector<TPoint> line = {{-5, 40}, {30, 3}, {61, 58}, {90, 20}, {130, 44}};
+    TBitmap whole(120, 60), clipped(120, 60);
+    for (TBitmap* b : {&whole, &clipped}) {
+        b->Canvas()->Brush()->SetColor(clBlack);
+        b->Canvas()->FillRect(Rect(0, 0, 120, 60));
+        b->Canvas()->Pen()->SetColor(clYellow);
+        b->Canvas()->Pen()->SetWidth(2);
+    }
+    whole.Canvas()->Polyline(line);
+    TRegion region = TRegion::FromRect(Rect(8, 0, 24, 60));
+    region.Combine(TRegion::FromRect(Rect(56, 10, 96, 50)), RGN_OR);
+    clipped.Canvas()->SelectClipRegion(region);
+    clipped.Canvas()->Polyline(line);
+    clipped.Canvas()->ClearClip();
+    const QImage a = whole.ToImage(), b = clipped.ToImage();
+    int inClip = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool in = region.Contains(TPoint{x, y});
+            const QRgb want = in ? a.pixel(x, y) : qRgb(0, 0, 0);
+            ASSERT_EQ(b.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+            inClip += in && (a.pixel(x, y) & 0xFFFFFF) != 0;
+        }
+    EXPECT_GT(inClip, 40);
+}

@@ -491,3 +491,41 @@ TEST(Picture, AnImageTakenFromAPictureKeepsItsPixels) {
     picture.Bitmap()->Canvas()->SetPixels(1, 1, clLime);
     EXPECT_EQ(taken.pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
 }
+
+// A rectangle of another bitmap's pixels, copied as they are, into a bitmap a painter is
+// drawing on, one whose pixels are shared, and one of another pixel format.
+TEST(Bitmap, CopyPixelsCopiesOnlyTheRectangleAndDrawingGoesOn) {
+    auto filled = [](TBitmap& b, TColor colour) {
+        b.Canvas()->Brush()->SetColor(colour);
+        b.Canvas()->FillRect(Rect(0, 0, b.Width(), b.Height()));
+    };
+    TBitmap source(40, 30), target(40, 30);
+    filled(source, clRed);
+    filled(target, clBlue);  // the target's painter is now drawing
+    target.CopyPixels(source, Rect(10, 5, 20, 25));
+    target.Canvas()->Pixels(0, 0);
+    target.Canvas()->SetPixels(39, 29, clLime);  // drawing after the copy still lands
+    const QImage img = target.ToImage();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 10 && x < 20 && y >= 5 && y < 25;
+            const QRgb want = x == 39 && y == 29 ? qRgb(0, 255, 0)
+                              : inside           ? qRgb(255, 0, 0)
+                                                 : qRgb(0, 0, 255);
+            ASSERT_EQ(img.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+        }
+    // A rectangle reaching beyond the bitmaps is cut to them.
+    TBitmap shared;
+    shared.Assign(target);
+    shared.CopyPixels(source, Rect(-5, -5, 100, 3));
+    EXPECT_EQ(shared.ToImage().pixel(0, 0) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(shared.ToImage().pixel(0, 3) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+    EXPECT_EQ(target.ToImage().pixel(0, 0) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF)
+        << "the bitmap it was assigned from was written through";
+    // Another size goes through the canvas, with the same result where both have pixels.
+    TBitmap small(20, 20);
+    filled(small, clBlue);
+    small.CopyPixels(source, Rect(0, 0, 5, 5));
+    EXPECT_EQ(small.ToImage().pixel(4, 4) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(small.ToImage().pixel(5, 5) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+}
