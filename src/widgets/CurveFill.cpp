@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Imaging.h"
 #include "widgets/StripPrints.h"
 
@@ -92,20 +93,20 @@ void AddBandFillPrints(const TBandFill& fill, TStripPrints& prints) {
     }
 }
 
-void DrawBandFill(TBitmap* page, const TBandFill& fill, int left, int right) {
-    if (!page || fill.figure.size() < 2) return;
+namespace {
+
+// The outline strips for which `take` is true, each clipped to its own columns alone.
+template <class Take>
+void StrokeOutline(TBitmap* target, const TBandFill& fill, Take take) {
     GpGraphics* graphics = nullptr;
-    if (GdipCreateFromCanvas(page->Canvas(), &graphics) != Ok) return;
-    // Pixel corners, as the canvas draws: the fill lines up with the curve drawn under it.
+    if (GdipCreateFromCanvas(target->Canvas(), &graphics) != Ok) return;
+    // Pixel corners, as the canvas draws: the outline lines up with the curve drawn under it.
     GdipSetSmoothingMode(graphics, SmoothingModeNone);
-    GpBrush* brush = nullptr;
     GpPen* pen = nullptr;
-    GdipCreateSolidFill(kFillColour, &brush);
     GdipCreatePen1(kFillColour, kOutlineWidth, UnitPixel, &pen);
     std::vector<GpPointF> points;
     for (const TBandFill::OutlineStrip& strip : fill.outline) {
-        if (strip.points.size() < 2 || strip.left >= right || strip.left + kBandFillStrip <= left)
-            continue;
+        if (strip.points.size() < 2 || !take(strip)) continue;
         points.clear();
         for (const CurvePointF& p : strip.points) points.push_back(GpPointF{p.x, p.y});
         GdipSetClipRect(graphics, static_cast<float>(strip.left), 0,
@@ -114,18 +115,66 @@ void DrawBandFill(TBitmap* page, const TBandFill& fill, int left, int right) {
         GdipDrawLines(graphics, pen, points.data(), static_cast<int>(points.size()));
     }
     GdipResetClip(graphics);
-    points.clear();
+    GdipDeletePen(pen);
+    GdipDeleteGraphics(graphics);
+}
+
+}  // namespace
+
+void DrawBandFill(TBitmap* page, const TBandFill& fill, const TColumnRuns& runs, TBitmap* scratch) {
+    if (!page || fill.figure.size() < 2) return;
+    TCanvas* c = page->Canvas();
+    // How much of a strip the runs cover: 0 none, 1 part, 2 all.
+    auto cover = [&](int left, int right) {
+        if (runs.empty()) return 2;
+        int covered = 0;
+        for (const auto& [l, r] : runs)
+            covered += std::max(0, std::min(r, right) - std::max(l, left));
+        return covered == 0 ? 0 : covered >= right - left ? 2 : 1;
+    };
+    auto stripRight = [&](const TBandFill::OutlineStrip& s) {
+        return std::min(s.left + kBandFillStrip, fill.width);
+    };
+    // Each outline strip is clipped to its own columns and nothing else, as on a page laid whole:
+    // the toolkit moves a one-pixel line's ends to where a clip lies before it steps along the
+    // line, so under another clip a strip could come out a pixel apart.
+    c->SaveDC();
+    c->ClearClip();
+    StrokeOutline(page, fill, [&](const TBandFill::OutlineStrip& s) {
+        return cover(s.left, stripRight(s)) == 2;
+    });
+    c->RestoreDC();
+    for (const TBandFill::OutlineStrip& s : fill.outline) {
+        const int right = stripRight(s);
+        if (s.points.size() < 2 || cover(s.left, right) != 1) continue;
+        auto only = [&](const TBandFill::OutlineStrip& t) { return &t == &s; };
+        if (!scratch) {
+            StrokeOutline(page, fill, only);  // under the page's own clip
+            continue;
+        }
+        // Drawn whole on a copy of the page's columns, and copied back where they are laid again.
+        scratch->CopyPixels(*page, Rect(s.left, 0, right, fill.height));
+        StrokeOutline(scratch, fill, only);
+        for (const auto& [l, r] : runs)
+            if (std::min(r, right) > std::max(l, s.left))
+                page->CopyPixels(*scratch,
+                                 Rect(std::max(l, s.left), 0, std::min(r, right), fill.height));
+    }
+    GpGraphics* graphics = nullptr;
+    if (GdipCreateFromCanvas(c, &graphics) != Ok) return;
+    GdipSetSmoothingMode(graphics, SmoothingModeNone);
+    GpBrush* brush = nullptr;
+    GdipCreateSolidFill(kFillColour, &brush);
+    std::vector<GpPointF> points;
     points.reserve(fill.figure.size());
     for (const CurvePointF& p : fill.figure) points.push_back(GpPointF{p.x, p.y});
     GdipFillPolygon(graphics, brush, points.data(), static_cast<int>(points.size()),
                     FillModeAlternate);
-    GdipDeletePen(pen);
     GdipDeleteBrush(brush);
     GdipDeleteGraphics(graphics);
 }
 
 void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoint>& closing) {
     if (!page) return;
-    DrawBandFill(page, PlanBandFill(curve, closing, page->Width(), page->Height()), 0,
-                 page->Width());
+    DrawBandFill(page, PlanBandFill(curve, closing, page->Width(), page->Height()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The selected band's translucent fill on a curve view's plot page.
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -31,9 +32,13 @@ TBandFill PlanBandFill(const SplineSpan& curve, const std::vector<TPoint>& closi
                        int height);
 // Into prints, every column the fill can colour with what decides it there.
 void AddBandFillPrints(const TBandFill& fill, TStripPrints& prints);
+// Column runs [left, right) of a page.
+using TColumnRuns = std::vector<std::pair<int, int>>;
 // Fills in translucent grey: the outline first, then the whole figure with the alternate rule.
-// Only columns [left, right) need come out right (outline strips wholly outside them are left
-// out), and then they must be whole outline strips.
-void DrawBandFill(TBitmap* page, const TBandFill& fill, int left, int right);
+// With runs given, only the columns in them need come out right, and they hold what lies under
+// the fill there; outline strips wholly outside them are left out, and those partly inside are
+// drawn on `scratch` (a bitmap of the page's size) and copied over the runs.
+void DrawBandFill(TBitmap* page, const TBandFill& fill, const TColumnRuns& runs = {},
+                  TBitmap* scratch = nullptr);
 // Plans and draws the fill over the whole page.
 void FillBandArea(TBitmap* page, const SplineSpan& curve, const std::vector<TPoint>& closing);

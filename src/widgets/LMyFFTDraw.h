@@ -435,17 +435,16 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     // columns from left to right (exclusive) are laid again.
     struct ComposeStep {
         int first = 0, last = -1;
-        std::function<void(TCanvas*, int left, int right)> draw;
+        std::function<void(TCanvas*, const TColumnRuns& runs)> draw;
     };
     using ComposeSteps = std::vector<ComposeStep>;
     // Draws the steps that reach any of runs (column ranges [left, right)).
-    static void RunSteps(const ComposeSteps& steps, TCanvas* c,
-                         const std::vector<std::pair<int, int>>& runs);
+    static void RunSteps(const ComposeSteps& steps, TCanvas* c, const TColumnRuns& runs);
     // The overlays' drawings in their order, with their prints when prints is given.
     void PlanMarkers(ComposeSteps& steps, TStripPrints* prints);
     void PlanLine(ComposeSteps& steps, TStripPrints* prints);
     void PlanText(ComposeSteps& steps, TStripPrints* prints);
-    void PlanSelected(ComposeSteps& steps, TStripPrints* prints, bool* filled);
+    void PlanSelected(ComposeSteps& steps, TStripPrints* prints);
     void PlanCaption(ComposeSteps& steps, TStripPrints* prints, std::vector<CaptionLine> lines,
                      double x, double gain, TColor colour);
     // The width the caption and label font gives text at size points.
@@ -542,7 +541,7 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     uint64_t curvePlanKey_ = 0;
     TStripPrints composedPrints_;  // what the plot page shows; unknown when drawn on otherwise
     int composedHeight_ = 0;
-    bool composedFill_ = false;  // the band fill is on the page
+    TBitmap fillScratch_;  // where the fill's outline strips that are laid in part are drawn
     std::unordered_map<std::string, int> labelWidths_;
     int curvesWidth_ = 0, curvesHeight_ = 0;  // the page size the curves were drawn for
     bool gridValid_ = false;

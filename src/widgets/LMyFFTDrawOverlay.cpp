@@ -188,7 +188,7 @@ void LMyFFTDraw::PlanMarkers(ComposeSteps& steps, TStripPrints* prints) {
                         c->TextAlign() == (TA_LEFT | TA_TOP) ? last : plotPage_.Width(), print);
         }
         const MarkerSlot slot = s;
-        steps.push_back({first, last, [this, slot, sx, sy, i](TCanvas* canvas, int, int) {
+        steps.push_back({first, last, [this, slot, sx, sy, i](TCanvas* canvas, const TColumnRuns&) {
                              DrawMarker(canvas, slot, sx, sy, i, 5);
                          }});
     }
@@ -284,10 +284,9 @@ void LMyFFTDraw::PlanCaption(ComposeSteps& steps, TStripPrints* prints,
         for (const CaptionLine& line : lines) print.Add(line.text).Add(line.dy);
         prints->Add(first, last, print);
     }
-    steps.push_back(
-        {first, last, [this, lines = std::move(lines), x, gain, colour](TCanvas*, int, int) {
-             DrawCaption(lines, x, gain, colour);
-         }});
+    steps.push_back({first, last,
+                     [this, lines = std::move(lines), x, gain, colour](
+                         TCanvas*, const TColumnRuns&) { DrawCaption(lines, x, gain, colour); }});
 }
 
 void LMyFFTDraw::DrawParam(int kind, double gain, double x, float freq, double q, int32_t colour) {
@@ -354,7 +353,7 @@ void LMyFFTDraw::FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& cl
     }
 }
 
-void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints, bool* filled) {
+void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints) {
     if (!selected_.display || plotPage_.Empty()) return;
     const SelectedBand& s = selected_;
     PlanCaption(steps, prints, CaptionLines(s.kind, s.gain, s.freq, s.q, true), s.x, s.gain,
@@ -367,15 +366,17 @@ void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints, bool* f
         SpanNear(curve, plotPage_.Source(), 2), closing, plotPage_.Width(), plotPage_.Height()));
     if (fill->figure.size() < 2) return;
     if (prints) AddBandFillPrints(*fill, *prints);
-    if (filled) *filled = true;
-    steps.push_back({0, plotPage_.Width() - 1, [this, fill](TCanvas*, int left, int right) {
-                         DrawBandFill(plotPage_.Bitmap(), *fill, left, right);
+    steps.push_back({0, plotPage_.Width() - 1, [this, fill](TCanvas*, const TColumnRuns& runs) {
+                         if (fillScratch_.Width() != plotPage_.Width() ||
+                             fillScratch_.Height() != plotPage_.Height())
+                             fillScratch_.SetSize(plotPage_.Width(), plotPage_.Height());
+                         DrawBandFill(plotPage_.Bitmap(), *fill, runs, &fillScratch_);
                      }});
 }
 
 void LMyFFTDraw::CuveDisplayPaint() {
     ComposeSteps steps;
-    PlanSelected(steps, nullptr, nullptr);
+    PlanSelected(steps, nullptr);
     if (steps.empty()) return;
     RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
     PageTouched();
@@ -404,7 +405,7 @@ void LMyFFTDraw::PlanText(ComposeSteps& steps, TStripPrints* prints) {
         print.Add(text_.fontName).Add(text_.text).Add(plotPage_.Canvas()->TextAlign());
         prints->AddEverywhere(print.Value());
     }
-    steps.push_back({0, plotPage_.Width() - 1, [this](TCanvas* c, int, int) {
+    steps.push_back({0, plotPage_.Width() - 1, [this](TCanvas* c, const TColumnRuns&) {
                          FreeTextFont(c);
                          c->Font()->SetSize(text_.size);
                          c->Font()->SetColor(text_.colour);
@@ -441,7 +442,7 @@ void LMyFFTDraw::PlanLine(ComposeSteps& steps, TStripPrints* prints) {
         print.Add(4).Add(sx).Add(sy).Add(line_.colour).Add(line_.marker).Add(Height());
         prints->Add(sx - 5, sx + 5, print);
     }
-    steps.push_back({sx - 5, sx + 5, [this, sx, sy](TCanvas* c, int, int) {
+    steps.push_back({sx - 5, sx + 5, [this, sx, sy](TCanvas* c, const TColumnRuns&) {
                          c->Pen()->SetWidth(1);
                          c->Pen()->SetColor(kMarkerLineColour);
                          c->Pen()->SetStyle(psDot);
@@ -468,15 +469,12 @@ void LMyFFTDraw::LinePaint() {
 // ---------------------------------------------------------------------------------------------
 // Composition
 
-void LMyFFTDraw::RunSteps(const ComposeSteps& steps, TCanvas* c,
-                          const std::vector<std::pair<int, int>>& runs) {
-    if (runs.empty()) return;
-    const int left = runs.front().first, right = runs.back().second;
+void LMyFFTDraw::RunSteps(const ComposeSteps& steps, TCanvas* c, const TColumnRuns& runs) {
     for (const ComposeStep& step : steps) {
         const bool reaches = std::any_of(runs.begin(), runs.end(), [&](const auto& run) {
             return step.first < run.second && step.last >= run.first;
         });
-        if (reaches) step.draw(c, left, right);
+        if (reaches) step.draw(c, runs);
     }
 }
 
@@ -487,19 +485,14 @@ void LMyFFTDraw::ComposePlotPage() {
     PlanCurves();
     TStripPrints prints = curvePrints_;
     ComposeSteps steps;
-    bool filled = false;
     PlanMarkers(steps, &prints);
     PlanLine(steps, &prints);
     PlanText(steps, &prints);
-    PlanSelected(steps, &prints, &filled);
+    PlanSelected(steps, &prints);
     if (pageTouched_ || composedHeight_ != h) composedPrints_.Reset(0);
-    // A fill's outline strip is laid whole or not at all: its pixels come from the toolkit's
-    // line clipping, which depends on where the clip lies.
-    const auto runs =
-        prints.Differing(composedPrints_, filled || composedFill_ ? kBandFillStrip : 0);
+    const TColumnRuns runs = prints.Differing(composedPrints_);
     composedPrints_ = std::move(prints);
     composedHeight_ = h;
-    composedFill_ = filled;
     pageTouched_ = false;
     if (runs.empty()) return;
     const bool whole = runs.size() == 1 && runs[0].first == 0 && runs[0].second >= w;
