@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Appends one column's run of points: all of them when few, else first, extremes, last.
-void AppendRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run) {
+void AppendColumnRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run) {
     if (run.size() <= 4) {
         piece.insert(piece.end(), run.begin(), run.end());
         return;
@@ -21,35 +18,6 @@ void AppendRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run) {
     const size_t keep[4] = {0, std::min(lo, hi), std::max(lo, hi), last};
     for (size_t k = 0; k < 4; ++k)
         if (k == 0 || keep[k] != keep[k - 1]) piece.push_back(run[keep[k]]);
-}
-
-}  // namespace
-
-std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
-                                             const std::function<bool(const TPoint&)>& skipped) {
-    std::vector<std::vector<TPoint>> pieces;
-    std::vector<TPoint> piece, run;
-    auto endRun = [&] {
-        AppendRun(piece, run);
-        run.clear();
-    };
-    auto endPiece = [&] {
-        endRun();
-        if (piece.size() >= 2) pieces.push_back(std::move(piece));
-        piece.clear();
-    };
-    for (const TPoint& p : points) {
-        if (skipped(p)) {
-            // The pen moves to the skipped point; what follows is drawn from there.
-            endPiece();
-            run.push_back(p);
-            continue;
-        }
-        if (!run.empty() && run.back().x != p.x) endRun();
-        run.push_back(p);
-    }
-    endPiece();
-    return pieces;
 }
 
 namespace {

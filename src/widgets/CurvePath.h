@@ -1,7 +1,6 @@
 #pragma once
 // Geometry of the curve views' drawing, apart from any canvas.
 
-#include <functional>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -11,8 +10,12 @@
 // and the next piece starts from it. Within a pixel column only the first, the lowest, the
 // highest and the last point are kept (in their order), which covers the same pixels as every
 // point of the column, so a 4096-point curve on a narrow view costs a few points per column.
+template <class Skipped>
 std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
-                                             const std::function<bool(const TPoint&)>& skipped);
+                                             const Skipped& skipped);
+
+// Appends one column's run of points: all of them when few, else first, extremes, last.
+void AppendColumnRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run);
 
 // The pieces without the segments that lie wholly beyond one side of `area` (widened by
 // `margin`, the reach of the pen): they colour no pixel inside it.
@@ -45,3 +48,32 @@ std::vector<CurvePointF> FlattenSpline(const std::vector<TPoint>& points);
 // The polyline with every point left out that lies within `tolerance` of the chord replacing it
 // (Douglas-Peucker): a pixel-dense curve keeps its pixels with a small share of its points.
 std::vector<CurvePointF> Simplified(const std::vector<CurvePointF>& points, double tolerance);
+
+template <class Skipped>
+std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
+                                             const Skipped& skipped) {
+    // The test runs once per point of every curve drawn: a template, so that it is inlined.
+    std::vector<std::vector<TPoint>> pieces;
+    std::vector<TPoint> piece, run;
+    auto endRun = [&] {
+        AppendColumnRun(piece, run);
+        run.clear();
+    };
+    auto endPiece = [&] {
+        endRun();
+        if (piece.size() >= 2) pieces.push_back(std::move(piece));
+        piece.clear();
+    };
+    for (const TPoint& p : points) {
+        if (skipped(p)) {
+            // The pen moves to the skipped point; what follows is drawn from there.
+            endPiece();
+            run.push_back(p);
+            continue;
+        }
+        if (!run.empty() && run.back().x != p.x) endRun();
+        run.push_back(p);
+    }
+    endPiece();
+    return pieces;
+}

@@ -373,8 +373,15 @@ void LMyFFTDraw::PlanCurves() {
         shape.colour = m.colour;
         shape.brush = m.style == 1 || m.style == 3 ? m.colour : Color();
         std::vector<TPoint> points(static_cast<size_t>(m.PointCount()));
+        const bool linear =
+            xAxisFormat_ != TMyAxisFormat::Log && yAxisFormat_ != TMyAxisFormat::Log;
+        // ScreenX and ScreenY worked out in place, the same sums in the same order, for the
+        // thousands of points of every curve drawn.
+        const double pw = w, ph = h, xSpan = xMax_ - xMin_, ySpan = yMax_ - yMin_;
         for (int i = 0; i < m.PointCount(); ++i)
-            points[i] = TPoint{PixelPos(ScreenX(m.x[i])), PixelPos(ScreenY(m.y[i]))};
+            points[i] = linear ? TPoint{PixelPos(pw * (m.x[i] - xMin_) / xSpan),
+                                        PixelPos(ph - ph * (m.y[i] - yMin_) / ySpan)}
+                               : TPoint{PixelPos(ScreenX(m.x[i])), PixelPos(ScreenY(m.y[i]))};
         auto skipped = [&](const TPoint& p) {
             return p.x < -2 * w || p.x >= 3 * w || p.y < -2 * h || p.y >= 3 * h;
         };

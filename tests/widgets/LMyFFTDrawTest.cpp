@@ -1007,6 +1007,8 @@ TEST_F(CurveViewUpdates, EachPartialUpdateGivesThePageAWholeUpdateGives) {
         view->UpdateCurvePage();
         ASSERT_EQ(PageImage(), partialPage);
         ASSERT_EQ(Shot().convertToFormat(QImage::Format_RGB32), onScreen);
-        if (step == 39) EXPECT_GE(partial, 30) << "drag steps laid the whole page";
+        if (step == 39) {
+            EXPECT_GE(partial, 30) << "drag steps laid the whole page";
+        }
     }
 }
