@@ -13,6 +13,7 @@
 #include <QProxyStyle>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +272,9 @@ struct TFitSeen {
     int stretch;
     bool operator==(const TFitSeen& o) const {
         return step == o.step && font == o.font && stretch == o.stretch;
+    }
+    friend void PrintTo(const TFitSeen& s, std::ostream* os) {
+        *os << s.step << ": " << s.font.toString().toStdString() << " at " << s.stretch << "%";
     }
 };
 
