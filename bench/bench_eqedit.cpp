@@ -9,13 +9,12 @@
 // the model's and the calculators' share alone.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -109,6 +108,34 @@ void BM_LowCutHandleStepUnshown(benchmark::State& state) {
     main.reset();
 }
 BENCHMARK(BM_LowCutHandleStepUnshown)->Unit(benchmark::kMicrosecond);
+
+// One step of a drag of microphone A's band 8 marker, unshown: the mouse handler storing the band
+// in the table, whose frequency and gain readouts take the new texts, and the curve timer
+// showing the band in the sliders and their readouts. The pointer runs through 31 places 4
+// pixels apart and back to the first, 2 pixels up or down each step, so the readouts are given
+// the texts of a quick hand's drag over and over.
+void BM_BandHandleStepUnshown(benchmark::State& state) {
+    CountingLink link;
+    auto main = OpenMainWindow(link);
+    main->rzbEq1InAClick(main->FindComponent("rzbEq8InA"));
+    auto* view = main->FindComponent<LMyFFTDraw>("fftDrawInA");
+    const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
+    const TPoint at = view->GetBlockPos(7);
+    const int x = plot.Left + at.x, y = plot.Top + at.y;
+    main->fftDrawInAMouseDown(view, mbLeft, TShiftState{}, x, y);
+    if (main->PickedBand != 7) state.SkipWithError("the marker was not picked");
+    int step = 0;
+    for (auto _ : state) {
+        step = step < 30 ? step + 1 : 0;
+        main->fftDrawInAMouseMove(view, TShiftState{}, x + 4 * step, y + (step % 2 ? 2 : -2));
+        main->tmMouseEqCurveTimer(nullptr);
+    }
+    main->fftDrawInAMouseUp(view, mbLeft, TShiftState{}, x, y);
+    state.counters["frames"] = double(link.frames);
+    main->ComLink = nullptr;
+    main.reset();
+}
+BENCHMARK(BM_BandHandleStepUnshown)->Unit(benchmark::kMicrosecond);
 
 // The main window shown on the page of `tag`, as a user sees it, and mapped by the X server.
 std::unique_ptr<TfmMain> ShowMainWindow(CountingLink& link, int tag) {

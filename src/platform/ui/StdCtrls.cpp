@@ -300,8 +300,9 @@ TEdit::TEdit(TComponent* owner)
 std::string TEdit::Text() const { return edit_->text().toStdString(); }
 
 void TEdit::SetText(const std::string& s) {
-    if (edit_->text() == Q(s)) return;
-    edit_->setText(Q(s));
+    const QString text = Q(s);
+    if (edit_->text() == text) return;
+    edit_->setText(text);
 }
 
 void TEdit::Change() {

@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QWidget>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CanvasFixture.h"
@@ -190,6 +198,252 @@ TEST_F(CanvasTest, ListKeepsItsChosenTextFitted) {
     EXPECT_LT(q->font().stretch(), 100);
     combo.SetItemIndex(0);
     EXPECT_TRUE(q->font().stretch() == 0 || q->font().stretch() == 100);
+}
+
+// An edit frame that grows with the states and the font the style is shown: a room kept from
+// before one of them changed would be the wrong room.
+class TStateFrameStyle : public QProxyStyle {
+  public:
+    TStateFrameStyle() : QProxyStyle("Fusion") {}
+    int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+        int v = QProxyStyle::pixelMetric(m, opt, w);
+        if (m != PM_DefaultFrameWidth || !opt) return v;
+        v += wider;
+        if (opt->fontMetrics.height() > 14) v += 1;
+        if (!(opt->state & State_Enabled)) v += 3;
+        if (opt->state & State_HasFocus) v += 2;
+        if (opt->palette.color(QPalette::Base) == Qt::yellow) v += 1;
+        return v;
+    }
+    int wider = 1;
+};
+
+// The fitting as it is without remembering anything: every text measured and the room asked of
+// the style each time. What the kept widgets show must always be what this shows.
+class TPlainFitKeeper : public QObject {
+  public:
+    TPlainFitKeeper(QWidget* w, std::function<QString()> text, std::function<int()> room)
+        : QObject(w), widget_(w), text_(std::move(text)), room_(std::move(room)) {
+        base_ = w->font();
+        w->installEventFilter(this);
+    }
+    void Refit() {
+        if (busy_) return;
+        const QFont shown = widget_->font();
+        if (!(shown == applied_)) base_ = shown;
+        const QFont fit = FontFittingWidth(base_, text_(), room_());
+        applied_ = fit;
+        if (fit == shown) return;
+        busy_ = true;
+        widget_->setFont(fit);
+        busy_ = false;
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Show || t == QEvent::Resize || t == QEvent::FontChange ||
+            t == QEvent::StyleChange)
+            Refit();
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+    std::function<QString()> text_;
+    std::function<int()> room_;
+    QFont base_, applied_;
+    bool busy_ = false;
+};
+
+void KeepTextFittedPlainly(QLineEdit& e) {
+    auto* k = new TPlainFitKeeper(
+        &e, [&e] { return e.displayText(); }, [&e] { return EditTextRoom(e); });
+    QObject::connect(&e, &QLineEdit::textChanged, k, [k] { k->Refit(); });
+}
+
+void KeepTextFittedPlainly(QComboBox& c) {
+    auto* k = new TPlainFitKeeper(
+        &c, [&c] { return c.currentText(); }, [&c] { return ComboTextRoom(c); });
+    QObject::connect(&c, &QComboBox::currentTextChanged, k, [k] { k->Refit(); });
+}
+
+struct TFitSeen {
+    std::string step;
+    QFont font;
+    int stretch;
+    bool operator==(const TFitSeen& o) const {
+        return step == o.step && font == o.font && stretch == o.stretch;
+    }
+    friend void PrintTo(const TFitSeen& s, std::ostream* os) {
+        *os << s.step << ": " << s.font.toString().toStdString() << " at " << s.stretch << "%";
+    }
+};
+
+bool Condensed(const QFont& f) { return f.stretch() > 0 && f.stretch() < 100; }
+
+// Takes an edit through texts, sizes, faces, frames, margins, states and styles, each change
+// followed by a text set, and tells the font shown after each.
+std::vector<TFitSeen> FitsThroughEditChanges(bool plain) {
+    TStateFrameStyle stateStyle;
+    QWidget window;
+    window.resize(400, 40);
+    auto* q = new QLineEdit(&window);
+    q->setStyle(&stateStyle);
+    if (plain)
+        KeepTextFittedPlainly(*q);
+    else
+        KeepTextFitted(*q);
+    const QFont small = Face(11), large = Face(13);
+    QFont other("Nimbus Sans");
+    other.setPixelSize(12);
+    other.setBold(true);
+    q->setFont(small);
+    q->setGeometry(0, 0, 80, 22);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QPalette usual = q->palette();
+    QPalette yellow = usual;
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    // Sizes the edit so that its room is the text's natural advance in a face and delta pixels
+    // more.
+    auto setRoomIn = [&](const QFont& f, const QString& text, int delta) {
+        const int natural = Advance(FontFittingWidth(f, text, 1 << 20), text);
+        q->resize(q->width() + natural + delta - EditTextRoom(*q), q->height());
+    };
+    auto setRoom = [&](const QString& text, int delta) { setRoomIn(q->font(), text, delta); };
+    struct Step {
+        const char* what;
+        QString text;
+        std::function<void(const QString&)> change;
+        bool condensed;
+    } const kSteps[] = {
+        {"fits exactly", "16.00KHz", [&](const QString& t) { setRoom(t, 0); }, false},
+        {"a pixel short", "16.00KHz", [&](const QString& t) { setRoom(t, -1); }, true},
+        {"made a pixel wider", "16.00KHz",
+         [&](const QString&) { q->resize(q->width() + 1, q->height()); }, false},
+        {"a larger face in the same room", "16.00KHz", [&](const QString&) { q->setFont(large); },
+         true},
+        {"the first face again", "16.00KHz", [&](const QString&) { q->setFont(small); }, false},
+        {"a larger face with a wider frame", "16.00KHz",
+         [&](const QString& t) {
+             setRoomIn(large, t, 1);
+             q->setFont(large);
+         },
+         true},
+        {"the first face once more", "16.00KHz", [&](const QString&) { q->setFont(small); }, false},
+        {"another text a pixel short", "-12.5dB", [&](const QString& t) { setRoom(t, -1); }, true},
+        {"another family", "Low Shelf",
+         [&](const QString& t) {
+             setRoom(t, 0);
+             q->setFont(other);
+         },
+         true},
+        {"back to the first family", "Low Shelf", [&](const QString&) { q->setFont(small); },
+         false},
+        {"the frame taken off", "998Hz",
+         [&](const QString& t) {
+             setRoom(t, -1);
+             q->setFrame(false);
+         },
+         false},
+        {"the frame put back", "998Hz", [&](const QString&) { q->setFrame(true); }, true},
+        {"text margins", "998Hz",
+         [&](const QString& t) {
+             setRoom(t, 0);
+             q->setTextMargins(1, 0, 0, 0);
+         },
+         true},
+        {"no text margins", "998Hz", [&](const QString&) { q->setTextMargins(0, 0, 0, 0); }, false},
+        {"disabled", "998Hz", [&](const QString&) { q->setEnabled(false); }, true},
+        {"enabled", "998Hz", [&](const QString&) { q->setEnabled(true); }, false},
+        {"another palette", "998Hz",
+         [&](const QString& t) {
+             setRoom(t, 0);
+             q->setPalette(yellow);
+         },
+         true},
+        {"the usual palette", "998Hz", [&](const QString&) { q->setPalette(usual); }, false},
+        {"focused", "998Hz",
+         [&](const QString& t) {
+             setRoom(t, 0);
+             q->setFocus();
+         },
+         true},
+        {"unfocused", "998Hz", [&](const QString&) { q->clearFocus(); }, false},
+        {"a narrower frame's style", "16.00KHz",
+         [&](const QString& t) {
+             setRoom(t, -1);
+             q->setStyle(nullptr);
+         },
+         false},
+        {"the state style again", "16.00KHz", [&](const QString&) { q->setStyle(&stateStyle); },
+         true},
+        {"the same style drawing wider frames", "16.00KHz",
+         [&](const QString& t) {
+             setRoom(t, 0);
+             stateStyle.wider = 2;
+             q->setStyle(&stateStyle);
+         },
+         true},
+    };
+    std::vector<TFitSeen> seen;
+    for (const Step& s : kSteps) {
+        s.change(s.text);
+        // Whatever the change, the next text set is measured in the room the edit has then.
+        q->clear();
+        q->setText(s.text);
+        seen.push_back({s.what, q->font(), q->font().stretch()});
+        EXPECT_EQ(Condensed(q->font()), s.condensed) << s.what;
+    }
+    q->setStyle(nullptr);
+    return seen;
+}
+
+TEST_F(CanvasTest, KeptEditShowsWhatMeasuringEverythingAfreshShowsThroughEveryChange) {
+    const std::vector<TFitSeen> plain = FitsThroughEditChanges(true);
+    const std::vector<TFitSeen> kept = FitsThroughEditChanges(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], plain[i]) << plain[i].step;
+}
+
+std::vector<TFitSeen> FitsThroughListChanges(bool plain) {
+    QWidget window;
+    auto* q = new QComboBox(&window);
+    if (plain)
+        KeepTextFittedPlainly(*q);
+    else
+        KeepTextFitted(*q);
+    q->setFont(Face(11));
+    q->addItems({"Peak", "Low Shelf", "High Shelf", "Notch"});
+    q->setGeometry(0, 0, 72, 21);
+    window.show();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int item;
+    } const kSteps[] = {
+        {"a long item", [] {}, 2},
+        {"editable", [&] { q->setEditable(true); }, 1},
+        {"not editable", [&] { q->setEditable(false); }, 1},
+        {"without its frame", [&] { q->setFrame(false); }, 2},
+        {"narrower", [&] { q->resize(q->width() - 8, q->height()); }, 1},
+        {"a larger face", [&] { q->setFont(Face(13)); }, 3},
+        {"disabled", [&] { q->setEnabled(false); }, 2},
+    };
+    std::vector<TFitSeen> seen;
+    for (const Step& s : kSteps) {
+        s.change();
+        q->setCurrentIndex(0);
+        q->setCurrentIndex(s.item);
+        seen.push_back({s.what, q->font(), q->font().stretch()});
+    }
+    return seen;
+}
+
+TEST_F(CanvasTest, KeptListShowsWhatMeasuringEverythingAfreshShowsThroughEveryChange) {
+    const std::vector<TFitSeen> plain = FitsThroughListChanges(true);
+    const std::vector<TFitSeen> kept = FitsThroughListChanges(false);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], plain[i]) << plain[i].step;
 }
 
 }  // namespace
