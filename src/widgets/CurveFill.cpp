@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +18,13 @@ constexpr float kOutlineWidth = 1.0f;
 constexpr double kOutlineTolerance = 0.25;
 // Beyond a strip, the points whose segments can touch it.
 constexpr float kStripReach = 2;
+
+uint64_t PointBits(const CurvePointF& p) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return static_cast<uint64_t>(x) << 32 | y;
+}
 
 int FloorColumn(float x) { return static_cast<int>(std::floor(std::clamp(x, -1e6f, 1e6f))); }
 int CeilColumn(float x) { return static_cast<int>(std::ceil(std::clamp(x, -1e6f, 1e6f))); }
@@ -81,14 +90,15 @@ void AddBandFillPrints(const TBandFill& fill, TStripPrints& prints) {
     for (size_t i = 0; i < n; ++i) {
         const CurvePointF& a = fill.figure[i];
         const CurvePointF& b = fill.figure[(i + 1) % n];
+        // Both ends' bits in two words: thousands of edges are printed at every drag step.
         TPrint print;
-        print.Add(a.x).Add(a.y).Add(b.x).Add(b.y);
+        print.Add(PointBits(a)).Add(PointBits(b));
         prints.Add(FloorColumn(std::min(a.x, b.x)) - 1, CeilColumn(std::max(a.x, b.x)) + 1, print);
     }
     for (const TBandFill::OutlineStrip& strip : fill.outline) {
         TPrint print;
         print.Add(strip.left).Add(static_cast<uint64_t>(strip.points.size()));
-        for (const CurvePointF& p : strip.points) print.Add(p.x).Add(p.y);
+        for (const CurvePointF& p : strip.points) print.Add(PointBits(p));
         prints.Add(strip.left, strip.left + kBandFillStrip - 1, print);
     }
 }
