@@ -162,8 +162,12 @@ void DrawBandFill(TBitmap* page, const TBandFill& fill, const TColumnRuns& runs,
             StrokeOutline(page, fill, only);  // under the page's own clip
             continue;
         }
-        // Drawn whole on a copy of the page's columns, and copied back where they are laid again.
-        scratch->CopyPixels(*page, Rect(s.left, 0, right, fill.height));
+        // Drawn whole on a copy of the page's columns laid again (what lies beside them on the
+        // copy goes nowhere), and copied back there.
+        for (const auto& [l, r] : runs)
+            if (std::min(r, right) > std::max(l, s.left))
+                scratch->CopyPixels(*page,
+                                    Rect(std::max(l, s.left), 0, std::min(r, right), fill.height));
         StrokeOutline(scratch, fill, only);
         for (const auto& [l, r] : runs)
             if (std::min(r, right) > std::max(l, s.left))

@@ -542,6 +542,15 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     TStripPrints composedPrints_;  // what the plot page shows; unknown when drawn on otherwise
     int composedHeight_ = 0;
     TBitmap fillScratch_;  // where the fill's outline strips that are laid in part are drawn
+    // The band fill as last planned, kept while its outline on the page stays the same (a cut
+    // handle's drag changes the curves alone).
+    struct FillPlan {
+        std::vector<TPoint> curve, closing;
+        int width = 0, height = 0;
+        std::shared_ptr<const TBandFill> fill;
+        TStripPrints prints;
+    };
+    FillPlan fillPlan_;
     std::unordered_map<std::string, int> labelWidths_;
     int curvesWidth_ = 0, curvesHeight_ = 0;  // the page size the curves were drawn for
     bool gridValid_ = false;

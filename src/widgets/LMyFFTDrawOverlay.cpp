@@ -361,12 +361,24 @@ void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints) {
     if (s.fill.empty()) return;
     std::vector<TPoint> curve, closing;
     FillOutline(curve, closing);
-    // Only the part of the 4096-point spline over the page is drawn as a spline.
-    auto fill = std::make_shared<TBandFill>(PlanBandFill(
-        SpanNear(curve, plotPage_.Source(), 2), closing, plotPage_.Width(), plotPage_.Height()));
+    const int w = plotPage_.Width(), h = plotPage_.Height();
+    FillPlan& plan = fillPlan_;
+    if (!plan.fill || plan.width != w || plan.height != h || plan.curve != curve ||
+        plan.closing != closing) {
+        // Only the part of the 4096-point spline over the page is drawn as a spline.
+        plan.fill = std::make_shared<const TBandFill>(
+            PlanBandFill(SpanNear(curve, plotPage_.Source(), 2), closing, w, h));
+        plan.prints.Reset(w);
+        AddBandFillPrints(*plan.fill, plan.prints);
+        plan.curve = std::move(curve);
+        plan.closing = std::move(closing);
+        plan.width = w;
+        plan.height = h;
+    }
+    std::shared_ptr<const TBandFill> fill = plan.fill;
     if (fill->figure.size() < 2) return;
-    if (prints) AddBandFillPrints(*fill, *prints);
-    steps.push_back({0, plotPage_.Width() - 1, [this, fill](TCanvas*, const TColumnRuns& runs) {
+    if (prints) prints->Add(plan.prints);
+    steps.push_back({0, w - 1, [this, fill](TCanvas*, const TColumnRuns& runs) {
                          if (fillScratch_.Width() != plotPage_.Width() ||
                              fillScratch_.Height() != plotPage_.Height())
                              fillScratch_.SetSize(plotPage_.Width(), plotPage_.Height());

@@ -51,6 +51,15 @@ void TStripPrints::Add(int first, int last, uint64_t print) {
         prints_[static_cast<size_t>(s)] = Mix(prints_[static_cast<size_t>(s)], print);
 }
 
+void TStripPrints::Add(const TStripPrints& other) {
+    if (other.width_ != width_) {
+        // Drawings of another picture cannot be placed: this picture is no longer known.
+        Reset(0);
+        return;
+    }
+    for (size_t s = 0; s < prints_.size(); ++s) prints_[s] = Mix(prints_[s], other.prints_[s]);
+}
+
 std::vector<std::pair<int, int>> TStripPrints::Differing(const TStripPrints& other,
                                                          int align) const {
     std::vector<std::pair<int, int>> runs;

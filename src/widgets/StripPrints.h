@@ -51,6 +51,9 @@ class TStripPrints {
     void Add(int first, int last, const TPrint& print) { Add(first, last, print.Value()); }
     // A drawing over every column.
     void AddEverywhere(uint64_t print) { Add(0, width_ - 1, print); }
+    // The drawings of `other` (a picture of the same width), each strip's as one drawing after
+    // those already here.
+    void Add(const TStripPrints& other);
 
     // The runs of columns [left, right) over which the two pictures may differ: every column
     // when either is unknown or their widths differ. Runs are whole strips, widened outwards

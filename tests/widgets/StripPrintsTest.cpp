@@ -63,6 +63,33 @@ TEST(StripPrints, RunsCoverTheStripsWhereDrawingsDifferAndNoOthers) {
     EXPECT_EQ(oddAfter.Differing(odd, 64), (Runs{{64, 99}}));
 }
 
+// A picture's drawings kept apart and laid over another's as one drawing per strip: the strips
+// differ where the kept drawings differ; a picture of another width makes the whole unknown.
+TEST(StripPrints, DrawingsKeptApartAreAddedStripByStrip) {
+    auto kept = [](int at) {
+        TStripPrints p;
+        p.Reset(64);
+        p.Add(at, at + 3, TPrint().Add(9).Value());
+        return p;
+    };
+    auto base = [] {
+        TStripPrints p;
+        p.Reset(64);
+        p.AddEverywhere(1);
+        return p;
+    };
+    TStripPrints a = base(), b = base(), c = base();
+    a.Add(kept(10));
+    b.Add(kept(10));
+    c.Add(kept(40));
+    EXPECT_TRUE(a.Differing(b).empty());
+    EXPECT_EQ(a.Differing(c), (Runs{{8, 16}, {40, 48}}));
+    TStripPrints other;
+    other.Reset(32);
+    a.Add(other);
+    EXPECT_FALSE(a.Known());
+}
+
 TEST(StripPrints, PrintsTellApartWhatDecidesTheirPixels) {
     EXPECT_NE(TPrint().Add(1).Add(2).Value(), TPrint().Add(2).Add(1).Value());
     EXPECT_NE(TPrint().Add("ab").Add("c").Value(), TPrint().Add("a").Add("bc").Value());
