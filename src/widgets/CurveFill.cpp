@@ -119,9 +119,10 @@ void StrokeOutline(TBitmap* target, const TBandFill& fill, Take take) {
         if (strip.points.size() < 2 || !take(strip)) continue;
         points.clear();
         for (const CurvePointF& p : strip.points) points.push_back(GpPointF{p.x, p.y});
+        // Within the page, so that the clip is the same on a larger scratch bitmap.
         GdipSetClipRect(graphics, static_cast<float>(strip.left), 0,
-                        static_cast<float>(kBandFillStrip), static_cast<float>(fill.height),
-                        CombineModeReplace);
+                        static_cast<float>(std::min(kBandFillStrip, fill.width - strip.left)),
+                        static_cast<float>(fill.height), CombineModeReplace);
         GdipDrawLines(graphics, pen, points.data(), static_cast<int>(points.size()));
     }
     GdipResetClip(graphics);

@@ -541,7 +541,6 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     uint64_t curvePlanKey_ = 0;
     TStripPrints composedPrints_;  // what the plot page shows; unknown when drawn on otherwise
     int composedHeight_ = 0;
-    TBitmap fillScratch_;  // where the fill's outline strips that are laid in part are drawn
     // The band fill as last planned, kept while its outline on the page stays the same (a cut
     // handle's drag changes the curves alone).
     struct FillPlan {

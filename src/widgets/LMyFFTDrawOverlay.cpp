@@ -25,6 +25,19 @@ constexpr TColor kMarkerLabelColour = clWhite;
 constexpr TColor kOtherCaptionColour = clWhite;
 constexpr TColor kMarkerLineColour = clRed;
 constexpr TColor kMarkerPointColour = clYellow;
+// A scratch bitmap of one size for the fill's outline strips. It must be the page's very size:
+// the toolkit clips a line against the whole image when the clip is not a plain rectangle.
+// The views are of a few sizes and all draw on the one thread, so one bitmap per size serves
+// them all; they are kept to the end, past the toolkit's own.
+TBitmap* FillScratch(int width, int height) {
+    static auto* scratches = new std::vector<std::unique_ptr<TBitmap>>;
+    for (const auto& b : *scratches)
+        if (b->Width() == width && b->Height() == height) return b.get();
+    if (scratches->size() >= 8) scratches->erase(scratches->begin());
+    scratches->push_back(std::make_unique<TBitmap>(width, height));
+    return scratches->back().get();
+}
+
 // Points to which GetBlockPos answers for a slot outside the table: no mouse gets near it.
 constexpr int kNowhere = -32768;
 
@@ -379,10 +392,8 @@ void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints) {
     if (fill->figure.size() < 2) return;
     if (prints) prints->Add(plan.prints);
     steps.push_back({0, w - 1, [this, fill](TCanvas*, const TColumnRuns& runs) {
-                         if (fillScratch_.Width() != plotPage_.Width() ||
-                             fillScratch_.Height() != plotPage_.Height())
-                             fillScratch_.SetSize(plotPage_.Width(), plotPage_.Height());
-                         DrawBandFill(plotPage_.Bitmap(), *fill, runs, &fillScratch_);
+                         DrawBandFill(plotPage_.Bitmap(), *fill, runs,
+                                      FillScratch(plotPage_.Width(), plotPage_.Height()));
                      }});
 }
 

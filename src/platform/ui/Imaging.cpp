@@ -358,16 +358,17 @@ void TBitmap::CopyPixels(const TBitmap& source, const TRect& r) {
     const QImage& from = *source.image_;
     const bool plain =
         from.format() == QImage::Format_RGB32 || from.format() == QImage::Format_ARGB32;
-    if (!plain || image_->isNull() || image_->size() != from.size() ||
-        image_->format() != from.format()) {
+    if (!plain || image_->isNull() || image_->format() != from.format()) {
         const TCopyMode mode = canvas_->CopyMode();
         canvas_->SetCopyMode(cmSrcCopy);
         canvas_->CopyRect(r, source.canvas_.get(), r);
         canvas_->SetCopyMode(mode);
         return;
     }
-    const int left = std::max(r.Left, 0), right = std::min(r.Right, from.width());
-    const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, from.height());
+    const int left = std::max(r.Left, 0);
+    const int right = std::min({r.Right, from.width(), image_->width()});
+    const int top = std::max(r.Top, 0);
+    const int bottom = std::min({r.Bottom, from.height(), image_->height()});
     if (left >= right || top >= bottom) return;
     // Written straight into the pixels, as a painter drawing on them would: a painter on the
     // bitmap carries on afterwards, unless the pixels are shared and must be copied first.

@@ -122,7 +122,7 @@ class TBitmap : public TGraphic {
     void Mask(TColor transparentColor);
     void Assign(const TBitmap& source);
     // The pixels of r (clipped to both bitmaps) copied from source as they are, when both hold
-    // the same size and pixel format; otherwise copied through the canvas.
+    // the same 32-bit pixel format; otherwise copied through the canvas.
     void CopyPixels(const TBitmap& source, const TRect& r);
     void Dormant() {}
     void FreeImage() {}

@@ -522,10 +522,15 @@ TEST(Bitmap, CopyPixelsCopiesOnlyTheRectangleAndDrawingGoesOn) {
     EXPECT_EQ(shared.ToImage().pixel(0, 3) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
     EXPECT_EQ(target.ToImage().pixel(0, 0) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF)
         << "the bitmap it was assigned from was written through";
-    // Another size goes through the canvas, with the same result where both have pixels.
+    // Between bitmaps of other sizes, the rectangle is cut to both.
     TBitmap small(20, 20);
     filled(small, clBlue);
-    small.CopyPixels(source, Rect(0, 0, 5, 5));
-    EXPECT_EQ(small.ToImage().pixel(4, 4) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
-    EXPECT_EQ(small.ToImage().pixel(5, 5) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+    small.CopyPixels(source, Rect(15, 15, 35, 35));
+    EXPECT_EQ(small.ToImage().pixel(19, 19) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(small.ToImage().pixel(14, 14) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+    source.CopyPixels(small, Rect(0, 0, 40, 30));
+    EXPECT_EQ(source.ToImage().pixel(19, 19) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(source.ToImage().pixel(0, 0) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
+    EXPECT_EQ(source.ToImage().pixel(25, 25) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF)
+        << "beyond the smaller bitmap nothing is copied";
 }
