@@ -83,6 +83,7 @@ const TBitmap* MarkerShape(bool circle, TColor colour, int penWidth) {
         c->Rectangle(lo, lo, hi, hi);
     bitmap->SetTransparentColor(key);
     bitmap->SetTransparent(true);
+    bitmap->Canvas()->ReleasePainter();  // drawn: its see-through picture can be kept
     shapes.push_back({circle, colour, penWidth, std::move(bitmap)});
     return shapes.back().bitmap.get();
 }

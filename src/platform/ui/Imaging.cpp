@@ -422,13 +422,23 @@ std::vector<uint8_t> TBitmap::SaveToBytes() const {
 
 QImage TBitmap::ToImage() const {
     if (!transparent_ || image_->isNull()) return image_->copy();
-    QImage img = image_->convertToFormat(QImage::Format_ARGB32);
     TColor key = ColorToRGB(TransparentColor());
+    // Kept only while no painter is drawing: a painter changes the pixels without their key
+    // changing, while starting one, or any other write, changes it.
+    const bool keep = !canvas_->Painting();
+    if (keep && seeThrough_ && seeThroughKey_ == image_->cacheKey() && seeThroughColour_ == key)
+        return *seeThrough_;
+    QImage img = image_->convertToFormat(QImage::Format_ARGB32);
     QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0xFFFFFF;
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0, w = img.width(); x < w; ++x)
             if ((line[x] & 0xFFFFFF) == k) line[x] = 0;
+    }
+    if (keep) {
+        seeThrough_ = std::make_unique<QImage>(img);
+        seeThroughKey_ = image_->cacheKey();
+        seeThroughColour_ = key;
     }
     return img;
 }

@@ -139,6 +139,11 @@ class TBitmap : public TGraphic {
   private:
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TCanvas> canvas_;
+    // The see-through picture last made, kept while the pixels and the key colour stay the same:
+    // a marker's shape is drawn from it at every step of a drag.
+    mutable std::unique_ptr<QImage> seeThrough_;
+    mutable int64_t seeThroughKey_ = 0;
+    mutable TColor seeThroughColour_ = clNone;
     TPixelFormat pixelFormat_ = pf24bit;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clDefault;

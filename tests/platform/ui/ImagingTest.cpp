@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Files.h"
 #include "platform/ui/ExtCtrls.h"
@@ -533,4 +535,63 @@ TEST(Bitmap, CopyPixelsCopiesOnlyTheRectangleAndDrawingGoesOn) {
     EXPECT_EQ(source.ToImage().pixel(0, 0) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF);
     EXPECT_EQ(source.ToImage().pixel(25, 25) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF)
         << "beyond the smaller bitmap nothing is copied";
+}
+
+// A see-through picture follows every change of the pixels and of the key colour, whether the
+// bitmap is drawn on, written to, assigned or given another key.
+TEST(Bitmap, SeeThroughPictureFollowsEveryChange) {
+    TBitmap b(8, 8);
+    b.Canvas()->Brush()->SetColor(clRed);
+    b.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    b.Canvas()->Brush()->SetColor(clBlue);
+    b.Canvas()->FillRect(Rect(0, 0, 4, 8));
+    b.SetTransparentMode(tmFixed);
+    b.SetTransparentColor(clRed);
+    b.SetTransparent(true);
+    auto alphaAt = [&](int x, int y) { return qAlpha(b.ToImage().pixel(x, y)); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int x, y, alpha;
+    };
+    TBitmap green(8, 8);
+    green.Canvas()->Brush()->SetColor(clLime);
+    green.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    const std::vector<Step> steps = {
+        {"as made", [] {}, 6, 0, 0},
+        {"again, unchanged", [] {}, 1, 0, 255},
+        {"released, then kept", [&] { b.Canvas()->ReleasePainter(); }, 6, 0, 0},
+        {"drawn on",
+         [&] {
+             b.Canvas()->Brush()->SetColor(clBlue);
+             b.Canvas()->FillRect(Rect(4, 0, 8, 1));
+         },
+         6, 0, 255},
+        {"drawn on after a release",
+         [&] {
+             b.Canvas()->ReleasePainter();
+             b.ToImage();
+             b.Canvas()->Brush()->SetColor(clRed);
+             b.Canvas()->FillRect(Rect(4, 0, 8, 1));
+             b.Canvas()->ReleasePainter();
+         },
+         6, 0, 0},
+        {"another key", [&] { b.SetTransparentColor(clBlue); }, 1, 0, 0},
+        {"a pixel set", [&] { b.Canvas()->SetPixels(1, 0, clLime); }, 1, 0, 255},
+        {"assigned",
+         [&] {
+             b.Canvas()->ReleasePainter();
+             b.ToImage();
+             b.Assign(green);
+             b.SetTransparentMode(tmFixed);
+             b.SetTransparentColor(clLime);
+             b.SetTransparent(true);
+         },
+         3, 3, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(alphaAt(s.x, s.y), s.alpha);
+    }
 }
