@@ -165,15 +165,15 @@ void DrawBandFill(TBitmap* page, const TBandFill& fill, const TColumnRuns& runs,
         }
         // Drawn whole on a copy of the page's columns laid again (what lies beside them on the
         // copy goes nowhere), and copied back there.
-        for (const auto& [l, r] : runs)
-            if (std::min(r, right) > std::max(l, s.left))
-                scratch->CopyPixels(*page,
-                                    Rect(std::max(l, s.left), 0, std::min(r, right), fill.height));
+        auto copyLaid = [&](TBitmap* to, const TBitmap& from) {
+            for (const auto& [l, r] : runs)
+                if (std::min(r, right) > std::max(l, s.left))
+                    to->CopyPixels(from,
+                                   Rect(std::max(l, s.left), 0, std::min(r, right), fill.height));
+        };
+        copyLaid(scratch, *page);
         StrokeOutline(scratch, fill, only);
-        for (const auto& [l, r] : runs)
-            if (std::min(r, right) > std::max(l, s.left))
-                page->CopyPixels(*scratch,
-                                 Rect(std::max(l, s.left), 0, std::min(r, right), fill.height));
+        copyLaid(page, *scratch);
     }
     GpGraphics* graphics = nullptr;
     if (GdipCreateFromCanvas(c, &graphics) != Ok) return;

@@ -440,6 +440,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     using ComposeSteps = std::vector<ComposeStep>;
     // Draws the steps that reach any of runs (column ranges [left, right)).
     static void RunSteps(const ComposeSteps& steps, TCanvas* c, const TColumnRuns& runs);
+    // Draws what one planner plans straight onto the whole plot page, from outside a
+    // composition.
+    void PaintNow(void (LMyFFTDraw::*plan)(ComposeSteps&, TStripPrints*));
     // The overlays' drawings in their order, with their prints when prints is given.
     void PlanMarkers(ComposeSteps& steps, TStripPrints* prints);
     void PlanLine(ComposeSteps& steps, TStripPrints* prints);

@@ -198,8 +198,8 @@ void LMyFFTDraw::PlanMarkers(ComposeSteps& steps, TStripPrints* prints) {
             TPrint print;
             print.Add(1).Add(i).Add(s.kind).Add(s.colour).Add(x).Add(y).Add(Color());
             print.Add(text_.fontName).Add(c->TextAlign());
-            prints->Add(c->TextAlign() == (TA_LEFT | TA_TOP) ? first : 0,
-                        c->TextAlign() == (TA_LEFT | TA_TOP) ? last : plotPage_.Width(), print);
+            const bool leftAligned = c->TextAlign() == (TA_LEFT | TA_TOP);
+            prints->Add(leftAligned ? first : 0, leftAligned ? last : plotPage_.Width(), print);
         }
         const MarkerSlot slot = s;
         steps.push_back({first, last, [this, slot, sx, sy, i](TCanvas* canvas, const TColumnRuns&) {
@@ -219,13 +219,7 @@ void LMyFFTDraw::PlanMarkers(ComposeSteps& steps, TStripPrints* prints) {
     }
 }
 
-void LMyFFTDraw::BlockPaint() {
-    ComposeSteps steps;
-    PlanMarkers(steps, nullptr);
-    if (steps.empty()) return;
-    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
-    PageTouched();
-}
+void LMyFFTDraw::BlockPaint() { PaintNow(&LMyFFTDraw::PlanMarkers); }
 
 int LMyFFTDraw::LabelTextWidth(TCanvas* c, const std::string& text, int size) {
     // Measuring lays the text out: the few texts the overlays show are measured once each.
@@ -398,13 +392,7 @@ void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints) {
                      }});
 }
 
-void LMyFFTDraw::CuveDisplayPaint() {
-    ComposeSteps steps;
-    PlanSelected(steps, nullptr);
-    if (steps.empty()) return;
-    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
-    PageTouched();
-}
+void LMyFFTDraw::CuveDisplayPaint() { PaintNow(&LMyFFTDraw::PlanSelected); }
 
 // ---------------------------------------------------------------------------------------------
 // Free text and marker line
@@ -439,13 +427,7 @@ void LMyFFTDraw::PlanText(ComposeSteps& steps, TStripPrints* prints) {
                      }});
 }
 
-void LMyFFTDraw::TextPaint() {
-    ComposeSteps steps;
-    PlanText(steps, nullptr);
-    if (steps.empty()) return;
-    RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
-    PageTouched();
-}
+void LMyFFTDraw::TextPaint() { PaintNow(&LMyFFTDraw::PlanText); }
 
 void LMyFFTDraw::DrawLine(double x, TColor colour, bool marker) {
     line_.x = x;
@@ -482,16 +464,18 @@ void LMyFFTDraw::PlanLine(ComposeSteps& steps, TStripPrints* prints) {
                      }});
 }
 
-void LMyFFTDraw::LinePaint() {
+void LMyFFTDraw::LinePaint() { PaintNow(&LMyFFTDraw::PlanLine); }
+
+// ---------------------------------------------------------------------------------------------
+// Composition
+
+void LMyFFTDraw::PaintNow(void (LMyFFTDraw::*plan)(ComposeSteps&, TStripPrints*)) {
     ComposeSteps steps;
-    PlanLine(steps, nullptr);
+    (this->*plan)(steps, nullptr);
     if (steps.empty()) return;
     RunSteps(steps, plotPage_.Canvas(), {{0, plotPage_.Width()}});
     PageTouched();
 }
-
-// ---------------------------------------------------------------------------------------------
-// Composition
 
 void LMyFFTDraw::RunSteps(const ComposeSteps& steps, TCanvas* c, const TColumnRuns& runs) {
     for (const ComposeStep& step : steps) {
@@ -536,14 +520,14 @@ void LMyFFTDraw::ComposePlotPage() {
         c->SelectClipRegion(region);
     }
     composing_ = true;
-    if (!grid) {
+    if (grid) {
+        for (const CurveShape& shape : curveShapes_)
+            DrawCurveShape(c, shape, runs.front().first, runs.back().second);
+    } else {
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(Color());
         c->FillRect(plotPage_.Source());
     }
-    if (grid)
-        for (auto it = curveShapes_.begin(); it != curveShapes_.end(); ++it)
-            DrawCurveShape(c, *it, runs.front().first, runs.back().second);
     c->SetBkMode(TRANSPARENT);
     RunSteps(steps, c, runs);
     composing_ = false;

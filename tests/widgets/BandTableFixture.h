@@ -11,7 +11,6 @@
 #include "WidgetsFixture.h"
 #include "platform/ui/StdCtrls.h"
 #include "widgets/MyPEQTable.h"
-#include "TestWidget.h"
 
 template <class Table>
 class BandTableTest : public WidgetsFormTest {

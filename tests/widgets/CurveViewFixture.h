@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/Ltables.h"
 #include "platform/ui/Canvas.h"
@@ -115,6 +116,22 @@ class CurveViewTestBase : public ::testing::Test {
         plot->Section(0)->SetParameter(gain, 1000, 1.41, kSectionPeak);
         plot->DrawSumCurve(0);
         view->UpdateCurvePage();
+    }
+
+    // A channel as the main window shows it: five bands and a low cut, band 2 selected, every
+    // band's caption on; its bands.
+    std::vector<PeqBand> ShowChannel() {
+        std::vector<PeqBand> bands = {{60, 4, 0.7, 1, false},
+                                      {250, -5, 1.4, 0, false},
+                                      {1000, 6, 1.41, 0, false},
+                                      {4000, -3, 2.0, 0, false},
+                                      {12000, 5, 0.7, 2, false}};
+        BuildPeqCurve(*plot, bands, 0);
+        BuildCutCurve(*plot, true, 8, 40, 0);
+        view->SetParameterDisplay(true);
+        plot->ShowSelectedBand(0, 2, 6, 1.41f, true);
+        plot->DrawSumCurve(0);
+        return bands;
     }
 
     // Writes the screen to $RV350_SHOT_DIR/name.png when the variable is set.

@@ -451,16 +451,7 @@ TEST_F(CurveView, DrawCurveFillTakesAtMostTheGrid) {
 // A channel as the main window shows it: five bands and a low cut, band 2 selected, every
 // band's caption on, the bypass banner across it.
 TEST_F(CurveView, AChannelWithBandsSelectionAndBanner) {
-    std::vector<PeqBand> bands = {{60, 4, 0.7, 1, false},
-                                  {250, -5, 1.4, 0, false},
-                                  {1000, 6, 1.41, 0, false},
-                                  {4000, -3, 2.0, 0, false},
-                                  {12000, 5, 0.7, 2, false}};
-    BuildPeqCurve(*plot, bands, 0);
-    BuildCutCurve(*plot, true, 8, 40, 0);
-    view->SetParameterDisplay(true);
-    plot->ShowSelectedBand(0, 2, 6, 1.41f, true);
-    plot->DrawSumCurve(0);
+    const std::vector<PeqBand> bands = ShowChannel();
     view->DrawTextA(view->Width() / 2 - 180, view->Height() / 2 - 60, 60, clRed, "Times New Roman",
                     "BYPASS");
     view->UpdateCurvePage();
@@ -916,17 +907,8 @@ class CurveViewUpdates : public CurveViewTestBase<TWholeOnDemandView> {
 // Edits as a user makes them, each followed by the update that lays only the columns it
 // changed; after each, the page and the screen must be what laying the whole page gives.
 TEST_F(CurveViewUpdates, EachPartialUpdateGivesThePageAWholeUpdateGives) {
-    std::vector<PeqBand> bands = {{60, 4, 0.7, 1, false},
-                                  {250, -5, 1.4, 0, false},
-                                  {1000, 6, 1.41, 0, false},
-                                  {4000, -3, 2.0, 0, false},
-                                  {12000, 5, 0.7, 2, false}};
-    BuildPeqCurve(*plot, bands, 0);
-    BuildCutCurve(*plot, true, 8, 40, 0);
-    view->SetParameterDisplay(true);
+    std::vector<PeqBand> bands = ShowChannel();
     int selected = 2;
-    plot->ShowSelectedBand(0, selected, 6, 1.41f, true);
-    plot->DrawSumCurve(0);
     view->UpdateCurvePage();
     uint32_t seed = 12345;
     auto next = [&](uint32_t n) {
