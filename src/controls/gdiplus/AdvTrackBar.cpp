@@ -29,6 +29,7 @@ TCustomTrackBar::TCustomTrackBar(TComponent* owner) : TCustomControl(owner) {
     // quick second press arrives as another press.
     controlStyle_ = (controlStyle_ | csOpaque) & ~csDoubleClicks;
     SetColor(clNone);
+    SetPaintsEveryPixel(transparent_);
     auto changed = [this](TObject* s) { PartChanged(s); };
     auto repaint = [this](TObject*) { Invalidate(); };
     backGround_ = std::make_unique<TGDIPPicture>();
@@ -148,6 +149,7 @@ void TCustomTrackBar::SetDirection(TTrackGradientDirection v) {
 void TCustomTrackBar::SetTransparent(bool v) {
     if (v == transparent_) return;
     transparent_ = v;
+    SetPaintsEveryPixel(v);
     Invalidate();
 }
 

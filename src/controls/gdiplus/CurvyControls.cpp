@@ -24,6 +24,7 @@ const TEnumNames& ControlPositionNames() {
 
 TCurvyPanel::TCurvyPanel(TComponent* owner) : TCustomControl(owner) {
     controlStyle_ |= csAcceptsControls | csOpaque;
+    SetPaintsEveryPixel(true);  // the parent's surface, then the panel
     SetColor(clWindow);
     SetBounds(Left(), Top(), 200, 100);
 }

@@ -638,7 +638,7 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
     QPainter* p = Painter();
     if (!p) return;
     TRect n = Normalized({l, t, r, b});
-    if (n.IsEmpty()) return;
+    if (n.IsEmpty() || OutsidePaint(n, pen_.Width() + 1)) return;
     PrepareMode(*p);
     p->setPen(Qt::NoPen);
     PrepareBrush(*p);

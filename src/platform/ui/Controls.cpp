@@ -1654,6 +1654,10 @@ void TWinControl::InvalidateClient(const QRect& r) {
     TSurfaceCache::Changed(this, r);
 }
 
+void TWinControl::SetPaintsEveryPixel(bool on) {
+    if (widget_) widget_->setAttribute(Qt::WA_OpaquePaintEvent, on);
+}
+
 void TWinControl::PaintWindow(QPainter& painter) {
     if (Color() != clNone) painter.fillRect(QRect(0, 0, Width(), Height()), ToQColor(Color()));
 }

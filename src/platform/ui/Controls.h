@@ -504,6 +504,11 @@ class TWinControl : public TControl {
     void UpdateWidgetBounds() override;
     // Paints the control's own surface (background and Paint); graphic children follow.
     virtual void PaintWindow(QPainter& painter);
+    // Says whether every paint of the control sets each pixel it covers, whatever lies under it
+    // (the parent's surface copied first, then the face). The toolkit then leaves the containers
+    // and siblings under the control unpainted where it repaints: they would only be painted
+    // over. Only a control that keeps the promise in every state it says so in may say it.
+    void SetPaintsEveryPixel(bool on);
     // Called from the widget when the toolkit changed its size (a user resizing a window).
     void WidgetResized(int width, int height);
     // Which child receives the mouse inside the client area.

@@ -3,11 +3,12 @@
 #include <QWheelEvent>
 #include <functional>
 
-#include "TestWidget.h"
 #include "GdiplusFixture.h"
+#include "ScreenCheck.h"
+#include "TestWidget.h"
+#include "controls/gdiplus/CurvyControls.h"
 #include "platform/core/Timer.h"
 #include "platform/ui/FormLoader.h"
-#include "TestWidget.h"
 
 namespace {
 
@@ -219,6 +220,49 @@ TEST_F(AdvTrackBarTest, PositionChangeInvalidatesOnlyTheTwoThumbAreas) {
     bar->SetPosition(42);
     ASSERT_EQ(bar->rects.size(), 3u);
     EXPECT_EQ(bar->rects[2], bar->GetSliderRect());
+}
+
+// Counts the paints a widget is sent.
+class TPaintCounter : public QObject {
+  public:
+    explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A transparent bar copies its parent's surface before anything else, so a thumb's move repaints
+// the bar alone: the panel under it is not painted there first. Whatever the bar is, the window
+// then shows what a whole repaint of it shows.
+TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatchesAWholeRepaint) {
+    auto* panel = Add<TCurvyPanel>();
+    panel->SetBounds(10, 10, 150, 200);
+    panel->SetRounding(12);
+    panel->SetColor(0x305070);
+    auto* bar = new TAdvTrackBar(form.get());
+    bar->SetParent(panel);
+    bar->SetComponentStyle(tsOffice2003Olive);  // a mirrored thumb, a gradient slider, ticks
+    bar->SetOrientation(trVertical);
+    bar->SetBounds(30, 8, 40, 180);
+    bar->SetMax(100);
+    bar->Thumb()->SetShape(tsPointer);
+    FlushRepaints();
+    TPaintCounter panelPaints(TestWidget(panel)), barPaints(TestWidget(bar));
+    for (bool transparent : {true, false}) {
+        bar->SetTransparent(transparent);
+        for (int position : {10, 11, 13, 60, 100, 99, 0}) {
+            panelPaints.paints = barPaints.paints = 0;
+            bar->SetPosition(position);
+            FlushRepaints();
+            EXPECT_GT(barPaints.paints, 0);
+            if (transparent) EXPECT_EQ(panelPaints.paints, 0) << position;
+            if (!transparent) EXPECT_GT(panelPaints.paints, 0) << position;
+            EXPECT_EQ(StaleOnScreen(form->Window()).Describe(), "none")
+                << (transparent ? "transparent, " : "opaque, ") << position;
+        }
+    }
 }
 
 TEST_F(AdvTrackBarTest, ThumbStatePicturesAndHiddenAtMinMax) {

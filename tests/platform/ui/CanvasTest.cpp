@@ -721,6 +721,16 @@ TEST(CanvasPaintPart, ShapesOutsideThePartAreLeftOutAndThePartIsAsWhenAllIsPaint
             c->Brush()->SetColor(TColor(0x00F080 + 0x0A0000 * i));
             c->FillRect(Rect(13 * i, 140, 13 * i + 6, 140 + i % 6));
         }
+        // Rectangles: outlined in several widths, framed inside, unframed, dotted, inverted.
+        const TPenStyle styles[] = {psSolid, psInsideFrame, psClear, psDot};
+        for (int i = 0; i < 24; ++i) {
+            c->Pen()->SetWidth(1 + i % 3 * 2);
+            c->Pen()->SetStyle(styles[i % 4]);
+            c->Pen()->SetMode(i % 5 == 4 ? pmNot : pmCopy);
+            c->Pen()->SetColor(TColor(0x203040 * (i % 5 + 1)));
+            c->Brush()->SetColor(TColor(0x405060 + 0x030201 * i));
+            c->Rectangle(11 * i, 55 + i % 4, 11 * i + 9 + i % 7, 70 + i % 9);
+        }
     };
     // Painted as a window's paint is: through a painter with a place of its own on the device.
     const QPoint at(7, 5);
@@ -743,6 +753,9 @@ TEST(CanvasPaintPart, ShapesOutsideThePartAreLeftOutAndThePartIsAsWhenAllIsPaint
         {"a thumb's move", QRegion(QRect(60, 30, 17, 13)) + QRegion(QRect(66, 34, 17, 13))},
         {"a strip across", QRegion(QRect(0, 125, 280, 6))},
         {"two corners", QRegion(QRect(0, 0, 12, 12)) + QRegion(QRect(250, 150, 30, 30))},
+        {"rectangles' edges", QRegion(QRect(40, 58, 30, 4)) + QRegion(QRect(151, 62, 3, 20)) +
+                                  QRegion(QRect(200, 78, 40, 2))},
+        {"a wide pen's outer half", QRegion(QRect(93, 66, 2, 6))},
     };
     for (const Part& p : parts) {
         QImage image(280, 180, QImage::Format_RGB32);
