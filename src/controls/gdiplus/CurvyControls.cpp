@@ -325,6 +325,8 @@ void TCurvyControlPanel::Paint() {
     ScanControls(-1, true, left);
 }
 
+bool TCurvyControlPanel::KeepsFace() const { return controls_->Count() == 0; }
+
 void TCurvyControlPanel::DoControlClick(int index) {
     if (OnControlClick) OnControlClick(this, index);
 }

@@ -39,6 +39,10 @@ class TCurvyPanel : public TCustomControl {
 
   protected:
     void Paint() override;
+    // The face comes from the parent's surface and the panel's colours and shape alone, so it
+    // is kept between paints: a child's repaint (a readout's new text) copies it instead of
+    // filling and outlining the panel again.
+    bool KeepsFace() const override { return true; }
     // The Color setter stored a different colour: repaint.
     void ColorChanged() override;
 
@@ -171,6 +175,9 @@ class TCurvyControlPanel : public TCurvyPanel {
     virtual void UpdateLayout() {}
     void ControlsChanged();
     void Paint() override;
+    // Kept only without buttons: their pictures come from an image list, which tells the panel
+    // nothing of a change.
+    bool KeepsFace() const override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

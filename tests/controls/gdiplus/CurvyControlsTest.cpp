@@ -3,13 +3,25 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <functional>
+#include <string>
 
 #include "GdiplusFixture.h"
+#include "ScreenCheck.h"
 #include "TestWidget.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/ImgList.h"
 
 namespace {
+
+// A readout painted straight onto the window at every paint, as before readouts kept their face.
+class TUnkeptReadout : public TCurvyEdit {
+  public:
+    using TCurvyEdit::TCurvyEdit;
+
+  protected:
+    bool KeepsFace() const override { return false; }
+};
 
 class CurvyControlsTest : public FramedFormTestBase {
   protected:
@@ -19,8 +31,9 @@ class CurvyControlsTest : public FramedFormTestBase {
         form->SetColor(0x202020);
     }
     // The main window's readout: 58 x 24, rounding 6, centred text on a pale face.
-    TCurvyEdit* Readout(int left = 20, int top = 20) {
-        auto* e = new TCurvyEdit(form.get());
+    template <class Edit = TCurvyEdit>
+    Edit* Readout(int left = 20, int top = 20) {
+        auto* e = new Edit(form.get());
         e->BeginLoading();
         e->SetParent(form.get());
         e->SetBounds(left, top, 58, 24);
@@ -158,6 +171,42 @@ TEST_F(CurvyControlsTest, PanelPixels) {
     e->SetColor(0xE0FFE0);
     EXPECT_EQ(PixelOf(TestWidget(e)->grab().toImage(), 3, 12), TColor(0xE0FFE0));
     EXPECT_EQ(e->Edit()->Color(), TColor(0xE0FFE0));
+}
+
+// A readout keeps its face between paints. Through every change a user or the program makes, the
+// screen shows it as a readout painted whole at each paint shows it, and as a whole repaint of the
+// window does.
+TEST_F(CurvyControlsTest, AKeptFaceShowsWhatPaintingItAgainShows) {
+    auto* kept = Readout(20, 20);
+    auto* unkept = Readout<TUnkeptReadout>(120, 20);
+    struct Step {
+        const char* what;
+        std::function<void(TCurvyEdit*)> change;
+    } steps[] = {
+        {"shown", [](TCurvyEdit*) {}},
+        {"text", [](TCurvyEdit* e) { e->SetText("345.5Hz"); }},
+        {"new text", [](TCurvyEdit* e) { e->SetText("1.2KHz"); }},
+        {"colour", [](TCurvyEdit* e) { e->SetColor(0xE0FFE0); }},
+        {"rounding", [](TCurvyEdit* e) { e->SetRounding(11); }},
+        {"border", [](TCurvyEdit* e) { e->SetBorderColor(clRed); }},
+        {"wider", [](TCurvyEdit* e) { e->SetBounds(e->Left(), 20, 80, 24); }},
+        {"moved down", [](TCurvyEdit* e) { e->SetBounds(e->Left(), 60, 80, 24); }},
+        {"disabled", [](TCurvyEdit* e) { e->SetEnabled(false); }},
+        {"text while disabled", [](TCurvyEdit* e) { e->SetText("-2.5dB"); }},
+    };
+    for (const Step& step : steps) {
+        step.change(kept);
+        step.change(unkept);
+        if (std::string(step.what) == "colour") form->SetColor(0x4080C0);  // the surface under both
+        FlushRepaints();
+        const QImage screen = OnScreen(form->Window()).convertToFormat(QImage::Format_RGB32);
+        const QPoint inClient = Client()->mapTo(form->Window(), QPoint(0, 0));
+        const QRect a = QRect(kept->Left(), kept->Top(), kept->Width(), kept->Height())
+                            .translated(inClient);
+        const QRect b = a.translated(unkept->Left() - kept->Left(), 0);
+        EXPECT_EQ(Compare(screen.copy(a), screen.copy(b)).Describe(), "none") << step.what;
+        EXPECT_EQ(StaleOnScreen(form->Window()).Describe(), "none") << step.what;
+    }
 }
 
 TEST_F(CurvyControlsTest, EmptyTextShowsWhileEmpty) {
