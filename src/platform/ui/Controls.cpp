@@ -246,33 +246,35 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                 // and below every child widget.
                 QPointer<QWidget> guard(widget);
                 const QRegion exposed = static_cast<QPaintEvent*>(event)->region();
-                // A paint that lies wholly on an opaque graphic child (a curve view's step)
-                // starts with that child: the surface and the children under it would only be
-                // painted over.
-                size_t first = 0;
-                const QRect box = exposed.boundingRect();
+                // Opaque graphic children (curve views) set every pixel of their rectangles:
+                // where the paint lies wholly under such children, the surface and the graphic
+                // children below them would only be painted over, and sit the paint out.
                 const auto& children = win->controls_;
+                std::vector<TControl*> sittingOut;
+                bool surfaceSitsOut = false;
+                QRegion covered;  // by the opaque children above the one looked at
                 for (size_t i = children.size(); i-- > 0;) {
-                    const TControl* c = children[i];
-                    if (c->widget_ || !c->Visible() || !(c->ControlStyle() & csOpaque)) continue;
-                    if (QRect(c->left_, c->top_, c->width_, c->height_).contains(box)) {
-                        first = i + 1;
-                        break;
+                    TControl* c = children[i];
+                    if (c->widget_ || !c->Visible()) continue;
+                    const QRect r(c->left_, c->top_, c->width_, c->height_);
+                    if (!exposed.intersects(r)) continue;
+                    if (!covered.isEmpty() && (exposed.intersected(r) - covered).isEmpty()) {
+                        sittingOut.push_back(c);
+                    } else if (c->ControlStyle() & csOpaque) {
+                        covered += r;
                     }
                 }
-                if (first == 0) static_cast<QObject*>(widget)->event(event);
+                if (!covered.isEmpty()) surfaceSitsOut = (exposed - covered).isEmpty();
+                if (!surfaceSitsOut) static_cast<QObject*>(widget)->event(event);
                 if (guard && control_) {
                     QPainter p(widget);
-                    // The children under the opaque one sit the paint out.
                     struct TSittingOut {
                         std::vector<TControl*> controls;
                         ~TSittingOut() {
                             for (TControl* c : controls) c->visible_ = true;
                         }
                     } under;
-                    for (size_t i = 0; i + 1 < first; ++i) {
-                        TControl* c = win->controls_[i];
-                        if (c->widget_ || !c->visible_) continue;
+                    for (TControl* c : sittingOut) {
                         c->visible_ = false;
                         under.controls.push_back(c);
                     }
@@ -1053,7 +1055,10 @@ void TControl::InvalidateRect(const TRect& r) {
         widget_->update(area);
         if (auto* win = dynamic_cast<TWinControl*>(this)) TSurfaceCache::Changed(win, area);
     } else if (parent_) {
-        parent_->InvalidateClient(area.translated(left_, top_));
+        // A graphic control paints nothing outside itself: the rest of the rectangle would only
+        // make its parent repaint what did not change, under it and around it.
+        area &= QRect(0, 0, width_, height_);
+        if (!area.isEmpty()) parent_->InvalidateClient(area.translated(left_, top_));
     }
 }
 

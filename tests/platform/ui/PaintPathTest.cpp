@@ -266,8 +266,32 @@ class TCountingPanel : public TCustomControl {
 
 }  // namespace
 
-// A repaint that lies wholly on an opaque graphic control paints that control alone: not the
-// container's face, nor a graphic control under it; one that reaches beyond it paints them all.
+// A graphic control asked to repaint beyond its edges repaints itself alone: it paints nothing
+// outside itself, so its container has nothing to repaint there.
+TEST_F(PaintPath, AGraphicControlsRepaintStopsAtItsEdges) {
+    auto* panel = new TCountingPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 300, 200);
+    auto* view = new TFillBox(form.get(), clRed);
+    view->SetParent(panel);
+    view->SetBounds(20, 20, 200, 150);
+    view->SetControlStyle(view->ControlStyle() | csOpaque);
+    Settle();
+    panel->Paints = view->Paints = 0;
+    view->InvalidateRect(Rect(-10, 100, 250, 200));  // past its left, right and bottom edges
+    Settle();
+    EXPECT_EQ(panel->Paints, 0);
+    EXPECT_EQ(view->Paints, 1);
+    view->InvalidateRect(Rect(210, 160, 260, 190));  // wholly outside it
+    Settle();
+    EXPECT_EQ(panel->Paints, 0);
+    EXPECT_EQ(view->Paints, 1);
+    EXPECT_EQ(At(Shot(), 100, 100), clRed);
+}
+
+// A repaint that lies wholly on opaque graphic controls paints them alone: not the container's
+// face, nor a graphic control under them. One that reaches beyond them paints the face, and each
+// control under them whose part of the repaint shows somewhere.
 TEST_F(PaintPath, AnOpaqueGraphicControlIsRepaintedWithoutWhatLiesUnderIt) {
     auto* panel = new TCountingPanel(form.get());
     panel->SetParent(form.get());
@@ -275,41 +299,55 @@ TEST_F(PaintPath, AnOpaqueGraphicControlIsRepaintedWithoutWhatLiesUnderIt) {
     auto* under = new TFillBox(form.get(), clBlue);
     under->SetParent(panel);
     under->SetBounds(40, 40, 100, 100);
+    auto* peeking = new TFillBox(form.get(), clAqua);  // under the view, its left edge out
+    peeking->SetParent(panel);
+    peeking->SetBounds(10, 150, 40, 40);
     auto* view = new TFillBox(form.get(), clRed);
     view->SetParent(panel);
     view->SetBounds(20, 20, 200, 150);
     auto* above = new TFillBox(form.get(), clYellow);  // over the view's corner
     above->SetParent(panel);
     above->SetBounds(200, 150, 40, 40);
+    auto* second = new TFillBox(form.get(), clLime);  // another view beside the first
+    second->SetParent(panel);
+    second->SetBounds(250, 20, 40, 100);
+    second->SetControlStyle(second->ControlStyle() | csOpaque);
     Settle();
     struct Case {
         const char* what;
         bool opaque;
-        TRect invalid;  // in the view's pixels
-        bool facePainted;
+        std::vector<QRect> invalid;  // in the panel's pixels
+        bool facePainted, underPainted, peekingPainted;
     } cases[] = {
-        {"opaque, inside", true, Rect(10, 10, 150, 120), false},
-        {"opaque, reaching beyond it", true, Rect(-5, 10, 150, 120), true},
-        {"not opaque", false, Rect(10, 10, 150, 120), true},
+        {"opaque, inside", true, {QRect(30, 30, 140, 110)}, false, false, false},
+        {"opaque, reaching beyond it over the peeking one", true, {QRect(15, 30, 155, 140)}, true,
+         false, true},
+        {"opaque, reaching beyond it beside the peeking one", true, {QRect(25, 10, 100, 70)},
+         true, false, false},
+        {"opaque, inside both views", true, {QRect(30, 30, 50, 50), QRect(260, 30, 20, 20)},
+         false, false, false},
+        {"not opaque", false, {QRect(30, 30, 140, 110)}, true, true, false},
     };
     for (const Case& c : cases) {
         view->SetControlStyle(c.opaque ? view->ControlStyle() | csOpaque
                                        : view->ControlStyle() & ~csOpaque);
-        panel->Paints = under->Paints = view->Paints = above->Paints = 0;
-        if (c.invalid.Left < 0)
-            panel->InvalidateRect(Rect(15, 30, 170, 140));
-        else
-            view->InvalidateRect(c.invalid);
+        panel->Paints = under->Paints = peeking->Paints = view->Paints = above->Paints = 0;
+        for (const QRect& r : c.invalid)
+            panel->InvalidateRect(Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
         Settle();
         EXPECT_EQ(panel->Paints > 0, c.facePainted) << c.what;
-        EXPECT_EQ(under->Paints > 0, c.facePainted) << c.what;
+        EXPECT_EQ(under->Paints > 0, c.underPainted) << c.what;
+        EXPECT_EQ(peeking->Paints > 0, c.peekingPainted) << c.what;
         EXPECT_EQ(view->Paints, 1) << c.what;
         EXPECT_EQ(above->Paints, 0) << c.what;  // the area does not meet it
-        // Every control shows as before, the hidden one again after the paint.
+        // Every control shows as before, the hidden ones again after the paint.
         EXPECT_TRUE(under->Visible());
+        EXPECT_TRUE(peeking->Visible());
         const QImage shot = Shot();
         EXPECT_EQ(At(shot, 100, 100), clRed) << c.what;
         EXPECT_EQ(At(shot, 210, 160), clYellow) << c.what;
+        EXPECT_EQ(At(shot, 15, 175), clAqua) << c.what;
+        EXPECT_EQ(At(shot, 260, 30), clLime) << c.what;
         EXPECT_EQ(At(shot, 5, 5), clGreen) << c.what;
     }
 }
