@@ -389,6 +389,15 @@ void LMyFFTDraw::PlanCurves() {
         const bool squares = m.style >= 1 && m.style <= 4;
         // Pen 2 reaches one pixel round its line: segments beyond that draw nothing here.
         if (lines) shape.pieces = KeepWithin(CurvePieces(points, skipped), plotPage_.Source(), 2);
+        // A point on the pixel of the one before it adds a segment of no length, which colours
+        // nothing: a curve's thousands of points fall on far fewer pixels. A piece keeps two
+        // points, for its end is stamped.
+        for (std::vector<TPoint>& piece : shape.pieces) {
+            if (piece.size() < 2) continue;
+            const size_t kept = size_t(std::unique(piece.begin(), piece.end()) - piece.begin());
+            if (kept == 1) piece[1] = piece[0];
+            piece.resize(std::max<size_t>(kept, 2));
+        }
         if (squares)
             for (const TPoint& p : points)
                 if (!skipped(p)) shape.squares.push_back(p);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -689,6 +691,34 @@ TEST_F(Canvas, ColoursDrawnOnAMonochromeBitmapBecomeBlackOrWhite) {
     Make(2, 1);
     c->SetPixels(0, 0, clRed);
     EXPECT_EQ(At(0, 0), clRed);
+}
+
+// A point repeated in a polyline adds a segment of no length, which colours nothing: the line
+// with the repeats taken out (two points kept, for the end) is the same, pen by pen.
+TEST(CanvasLines, RepeatedPointsAddNothingToAPolyline) {
+    const std::vector<TPoint> line = {{5, 5},   {5, 5},   {9, 7},   {9, 7},  {9, 7},  {30, 18},
+                                      {31, 18}, {31, 18}, {31, 40}, {12, 40}, {12, 40}};
+    const std::vector<TPoint> still = {{20, 30}, {20, 30}, {20, 30}};
+    auto unrepeated = [](std::vector<TPoint> v) {
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        if (v.size() == 1) v.push_back(v.front());
+        return v;
+    };
+    for (int width : {1, 2, 3, 5}) {
+        for (const auto& points : {line, still}) {
+            auto draw = [&](const std::vector<TPoint>& v) {
+                TBitmap b(48, 48);
+                b.Canvas()->Brush()->SetColor(clWhite);
+                b.Canvas()->FillRect(Rect(0, 0, 48, 48));
+                b.Canvas()->Pen()->SetWidth(width);
+                b.Canvas()->Pen()->SetColor(clRed);
+                b.Canvas()->Polyline(v);
+                b.Canvas()->ReleasePainter();
+                return b.ToImage();
+            };
+            EXPECT_EQ(draw(points), draw(unrepeated(points))) << width;
+        }
+    }
 }
 
 // A canvas lent a painter for part of a window leaves out the lines and fills wholly outside
