@@ -161,18 +161,20 @@ void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int ste
     const long double db = (GetBValue(to) - GetBValue(from)) / static_cast<long double>(steps);
     const long double step =
         (horizontal ? r.Width() : r.Height()) / static_cast<long double>(steps);
+    const int ext = Nearest(step) + 1;
+    const int reach = canvas->Pen()->Width() + 1;
     for (int n = 0; n < steps; ++n) {
+        const int off = Nearest(n * step) & 0xFFFF;
+        const TRect part = horizontal ? Rect(r.Left + off, r.Top, r.Left + off + ext, r.Bottom)
+                                      : Rect(r.Left, r.Top + off, r.Right, r.Top + off + ext);
+        // A step outside the window's paint (a thumb's move repaints two thumbs' worth of a
+        // long bar) colours nothing; the last one is always run, for the colours it leaves.
+        if (n + 1 < steps && !canvas->Paints(part, reach)) continue;
         const TColor c = RGB(GetRValue(from) + Nearest(n * dr), GetGValue(from) + Nearest(n * dg),
                              GetBValue(from) + Nearest(n * db));
         canvas->Pen()->SetColor(c);
         canvas->Brush()->SetColor(c);
-        const int off = Nearest(n * step) & 0xFFFF;
-        const int ext = Nearest(step) + 1;
-        if (horizontal) {
-            canvas->Rectangle(r.Left + off, r.Top, r.Left + off + ext, r.Bottom);
-        } else {
-            canvas->Rectangle(r.Left, r.Top + off, r.Right, r.Top + off + ext);
-        }
+        canvas->Rectangle(part);
     }
 }
 

@@ -222,6 +222,10 @@ class TCanvas {
     bool HasClip() const;
     // The clip box in logical coordinates; the whole target when there is no clip.
     TRect ClipRect() const;
+    // False when a shape within `box` (right and bottom edges included), widened by `reach`
+    // pixels, would colour no pixel of the present window paint: it lies wholly outside what the
+    // window system asked for. Always true outside a window's paint.
+    bool Paints(const TRect& box, int reach) const { return !OutsidePaint(box, reach); }
     // Saves pens, brush, font, modes, clip and origin; returns the level (1 for the first).
     int SaveDC();
     // Restores the state saved at the given level (negative counts from the top, -1 the last).

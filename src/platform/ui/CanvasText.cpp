@@ -277,8 +277,11 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
     p.setFont(qf);
     p.setPen(color);
     p.setBackgroundMode(Qt::TransparentMode);
-    int baseline = y + fm.ascent();
-    if (!tabs && Cacheable(p, qf, text)) {
+    // Asked only where used: a laid-out text is placed by its top, and the font's ascent is a
+    // look-up through its engines at every call.
+    const bool laidOut = !tabs && Cacheable(p, qf, text);
+    const int baseline = laidOut && underline < 0 ? y : y + fm.ascent();
+    if (laidOut) {
         p.drawStaticText(QPoint(x, y), LaidOutTexts().Get(qf, text).glyphs);
     } else if (!tabs) {
         p.drawText(QPoint(x, baseline), text);

@@ -248,6 +248,10 @@ TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatches
     bar->SetBounds(30, 8, 40, 180);
     bar->SetMax(100);
     bar->Thumb()->SetShape(tsPointer);
+    bar->Slider()->SetSize(6);  // a gradient in steps along the bar
+    bar->Slider()->SetColor(clWhite);
+    bar->Slider()->SetColorTo(clBlack);
+    bar->Slider()->SetDirection(gdVertical);
     FlushRepaints();
     TPaintCounter panelPaints(TestWidget(panel)), barPaints(TestWidget(bar));
     for (bool transparent : {true, false}) {
