@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -60,6 +62,17 @@ inline TScreenDiff Compare(const QImage& a, const QImage& b) {
     }
     return d;
 }
+
+// Counts the paints a widget is sent.
+class TPaintCounter : public QObject {
+  public:
+    explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
 
 // The pixels the screen shows differently from a whole repaint of the window.
 inline TScreenDiff StaleOnScreen(QWidget* window) {

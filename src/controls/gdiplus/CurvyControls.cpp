@@ -518,7 +518,9 @@ std::string TCurvyEdit::Text() const { return edit_ ? edit_->Text() : std::strin
 
 void TCurvyEdit::SetText(const std::string& s) {
     // The inner edit reports the change (with the readout as Sender) only when the text differs.
-    if (edit_) edit_->SetText(s);
+    if (!edit_ || edit_->Text() == s) return;
+    PaintAloneUntilPainted();  // the panel's kept face is all that lies under the new text
+    edit_->SetText(s);
 }
 
 bool TCurvyEdit::Enabled() const { return edit_->Enabled(); }

@@ -280,6 +280,8 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                     }
                     win->PaintGraphicChildren(p, exposed);
                 }
+                if (guard && win->paintsEveryPixel_ && widget == win->widget_)
+                    widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
                 if (guard) {
                     // Painted: what made the widget opaque for this repaint is done.
                     const int pending = widget->property(kPendingRepaint).toInt();
@@ -1052,8 +1054,10 @@ void TControl::SendToBack() {
 void TControl::InvalidateRect(const TRect& r) {
     QRect area(r.Left, r.Top, r.Width(), r.Height());
     if (widget_) {
+        auto* win = dynamic_cast<TWinControl*>(this);
+        if (win) win->PaintAloneUntilPainted();
         widget_->update(area);
-        if (auto* win = dynamic_cast<TWinControl*>(this)) TSurfaceCache::Changed(win, area);
+        if (win) TSurfaceCache::Changed(win, area);
     } else if (parent_) {
         // A graphic control paints nothing outside itself: the rest of the rectangle would only
         // make its parent repaint what did not change, under it and around it.
@@ -1659,8 +1663,16 @@ void TWinControl::InvalidateClient(const QRect& r) {
     TSurfaceCache::Changed(this, r);
 }
 
+void TWinControl::PaintAloneUntilPainted() {
+    // Opaque to the toolkit until the control's next paint; not while hidden, when that paint
+    // is a whole one and the containers' paints had better keep plain rectangles to clip to.
+    if (paintsEveryPixel_ && widget_ && widget_->isVisible())
+        widget_->setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
 void TWinControl::SetPaintsEveryPixel(bool on) {
-    if (widget_) widget_->setAttribute(Qt::WA_OpaquePaintEvent, on);
+    paintsEveryPixel_ = on;
+    if (!on && widget_) widget_->setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TWinControl::PaintWindow(QPainter& painter) {

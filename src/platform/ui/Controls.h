@@ -505,10 +505,15 @@ class TWinControl : public TControl {
     // Paints the control's own surface (background and Paint); graphic children follow.
     virtual void PaintWindow(QPainter& painter);
     // Says whether every paint of the control sets each pixel it covers, whatever lies under it
-    // (the parent's surface copied first, then the face). The toolkit then leaves the containers
-    // and siblings under the control unpainted where it repaints: they would only be painted
-    // over. Only a control that keeps the promise in every state it says so in may say it.
+    // (the parent's surface copied first, then the face). A part of the control invalidated
+    // alone (a thumb's move) is then repainted without the containers and siblings under it:
+    // they would only be painted over. Whole repaints (the window's first) still paint them,
+    // so the containers' own paints keep plain rectangles to clip to. Only a control that keeps
+    // the promise in every state it says so in may say it.
     void SetPaintsEveryPixel(bool on);
+    // For a control that says so: its next paint, of a part changed without an invalidation of
+    // its own (an inner editor's new text), leaves what is under it alone too.
+    void PaintAloneUntilPainted();
     // Called from the widget when the toolkit changed its size (a user resizing a window).
     void WidgetResized(int width, int height);
     // Which child receives the mouse inside the client area.
@@ -535,6 +540,7 @@ class TWinControl : public TControl {
     std::vector<TControl*> controls_;
     std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
+    bool paintsEveryPixel_ = false;
     int alignLock_ = 0;
 };
 

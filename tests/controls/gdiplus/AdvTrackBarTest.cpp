@@ -222,17 +222,6 @@ TEST_F(AdvTrackBarTest, PositionChangeInvalidatesOnlyTheTwoThumbAreas) {
     EXPECT_EQ(bar->rects[2], bar->GetSliderRect());
 }
 
-// Counts the paints a widget is sent.
-class TPaintCounter : public QObject {
-  public:
-    explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 // A transparent bar copies its parent's surface before anything else, so a thumb's move repaints
 // the bar alone: the panel under it is not painted there first. Whatever the bar is, the window
 // then shows what a whole repaint of it shows.
@@ -265,8 +254,15 @@ TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatches
             if (!transparent) EXPECT_GT(panelPaints.paints, 0) << position;
             EXPECT_EQ(StaleOnScreen(form->Window()).Describe(), "none")
                 << (transparent ? "transparent, " : "opaque, ") << position;
+            // Only until the bar's paint: a whole repaint paints the panel, clipped plainly.
+            EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
         }
     }
+    // Moved while hidden, the bar's next paint is a whole one: nothing is left out under it.
+    bar->SetTransparent(true);
+    bar->Hide();
+    bar->SetPosition(40);
+    EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST_F(AdvTrackBarTest, ThumbStatePicturesAndHiddenAtMinMax) {

@@ -194,11 +194,16 @@ TEST_F(CurvyControlsTest, AKeptFaceShowsWhatPaintingItAgainShows) {
         {"disabled", [](TCurvyEdit* e) { e->SetEnabled(false); }},
         {"text while disabled", [](TCurvyEdit* e) { e->SetText("-2.5dB"); }},
     };
+    TPaintCounter under(Client());
     for (const Step& step : steps) {
+        under.paints = 0;
         step.change(kept);
         step.change(unkept);
         if (std::string(step.what) == "colour") form->SetColor(0x4080C0);  // the surface under both
         FlushRepaints();
+        // A new text repaints the readouts alone: their faces are all that lies under it.
+        if (std::string(step.what).find("text") != std::string::npos)
+            EXPECT_EQ(under.paints, 0) << step.what;
         const QImage screen = OnScreen(form->Window()).convertToFormat(QImage::Format_RGB32);
         const QPoint inClient = Client()->mapTo(form->Window(), QPoint(0, 0));
         const QRect a = QRect(kept->Left(), kept->Top(), kept->Width(), kept->Height())
