@@ -251,7 +251,6 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                 // children below them would only be painted over, and sit the paint out.
                 const auto& children = win->controls_;
                 std::vector<TControl*> sittingOut;
-                bool surfaceSitsOut = false;
                 QRegion covered;  // by the opaque children above the one looked at
                 for (size_t i = children.size(); i-- > 0;) {
                     TControl* c = children[i];
@@ -264,7 +263,7 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                         covered += r;
                     }
                 }
-                if (!covered.isEmpty()) surfaceSitsOut = (exposed - covered).isEmpty();
+                const bool surfaceSitsOut = !covered.isEmpty() && (exposed - covered).isEmpty();
                 if (!surfaceSitsOut) static_cast<QObject*>(widget)->event(event);
                 if (guard && control_) {
                     QPainter p(widget);
@@ -280,12 +279,12 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                     }
                     win->PaintGraphicChildren(p, exposed);
                 }
-                if (guard && win->paintsEveryPixel_ && widget == win->widget_)
-                    widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
                 if (guard) {
-                    // Painted: what made the widget opaque for this repaint is done.
+                    // Painted: what made the widget opaque for this repaint is done, an opaque
+                    // child's step or a part of a control that paints every pixel.
                     const int pending = widget->property(kPendingRepaint).toInt();
-                    if (pending == kOnOpaqueChild)
+                    if (pending == kOnOpaqueChild ||
+                        (win->paintsEveryPixel_ && widget == win->widget_))
                         widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
                     if (pending != kNothingPending)
                         widget->setProperty(kPendingRepaint, QVariant());
