@@ -92,6 +92,14 @@ class PaintPath : public ::testing::Test {
         QApplication::processEvents();
         QApplication::processEvents();
     }
+    // A control of the form's, on `parent` at the given bounds.
+    template <class Control, class... Args>
+    Control* Place(TWinControl* parent, int left, int top, int width, int height, Args... args) {
+        auto* c = new Control(form.get(), args...);
+        c->SetParent(parent);
+        c->SetBounds(left, top, width, height);
+        return c;
+    }
     std::unique_ptr<TForm> form;
 };
 
@@ -102,14 +110,10 @@ TEST_F(PaintPath, RepaintOfOneAreaPaintsOnlyTheGraphicControlsThatMeetIt) {
     panel->SetBounds(0, 0, 300, 200);
     std::vector<TFillBox*> boxes;
     for (int i = 0; i < 8; ++i) {
-        auto* b = new TFillBox(form.get(), clRed);
-        b->SetParent(panel);
-        b->SetBounds(10 + i * 30, 10, 20, 20);  // 10 pixels apart
-        boxes.push_back(b);
+        boxes.push_back(Place<TFillBox>(panel, 10 + i * 30, 10, 20, 20, clRed));  // 10 px apart
     }
-    auto* over = new TSeeThrough(form.get());  // a windowed control over boxes 5 and 6
-    over->SetParent(panel);
-    over->SetBounds(165, 5, 40, 30);
+    // A windowed control over boxes 5 and 6.
+    auto* over = Place<TSeeThrough>(panel, 165, 5, 40, 30);
     Settle();
 
     struct Case {
@@ -145,18 +149,14 @@ TEST_F(PaintPath, TransparentControlShowsWhatLiesUnderItThroughEveryChange) {
     panel->SetBevelOuter(bvNone);
     panel->SetColor(clGreen);
     panel->SetBounds(10, 10, 200, 150);
-    auto* under = new TFillBox(form.get(), clRed);  // on the panel, under part of the frame
-    under->SetParent(panel);
-    under->SetBounds(20, 20, 40, 40);
-    auto* frame = new TOutlineFrame(form.get());  // transparent: the panel shows through it
-    frame->SetParent(panel);
-    frame->SetBounds(10, 10, 150, 100);
-    auto* onFrame = new TFillBox(form.get(), clBlue);  // a graphic control of the frame itself
-    onFrame->SetParent(frame);
-    onFrame->SetBounds(60, 5, 20, 20);
-    auto* probe = new TSeeThrough(form.get());
-    probe->SetParent(frame);
-    probe->SetBounds(5, 5, 80, 40);  // over the red box, the frame's blue box and the green
+    // On the panel, under part of the frame.
+    auto* under = Place<TFillBox>(panel, 20, 20, 40, 40, clRed);
+    // Transparent: the panel shows through it.
+    auto* frame = Place<TOutlineFrame>(panel, 10, 10, 150, 100);
+    // A graphic control of the frame itself.
+    auto* onFrame = Place<TFillBox>(frame, 60, 5, 20, 20, clBlue);
+    // Over the red box, the frame's blue box and the green.
+    auto* probe = Place<TSeeThrough>(frame, 5, 5, 80, 40);
     Settle();
 
     // The probe's pixels are the screen under it as it would be without the probe: compare
@@ -223,22 +223,17 @@ TEST_F(PaintPath, GraphicControlComposingOffScreenSeesOnlyWhatIsBelowIt) {
     panel->SetBevelOuter(bvNone);
     panel->SetColor(clGreen);
     panel->SetBounds(0, 0, 200, 150);
-    auto* below = new TFillBox(form.get(), clRed);
-    below->SetParent(panel);
-    below->SetBounds(10, 10, 20, 20);
+    auto* below = Place<TFillBox>(panel, 10, 10, 20, 20, clRed);
     // Paints what is under it, shifted right by 30 pixels of its own, into its left half.
-    auto* box = new TPaintBox(form.get());
-    box->SetParent(panel);
-    box->SetBounds(20, 10, 40, 20);
+    auto* box = Place<TPaintBox>(panel, 20, 10, 40, 20);
     box->OnPaint = [box](TObject*) {
         TBitmap under(box->Width(), box->Height());
         PaintParentSurface(box, under.Canvas());
         under.Canvas()->ReleasePainter();
         box->Canvas()->Draw(0, 0, &under);
     };
-    auto* above = new TFillBox(form.get(), clBlue);  // above it: never part of what is under
-    above->SetParent(panel);
-    above->SetBounds(40, 10, 20, 20);
+    // Above it: never part of what is under.
+    auto* above = Place<TFillBox>(panel, 40, 10, 20, 20, clBlue);
     Settle();
     QImage img = Shot();
     EXPECT_EQ(At(img, 25, 15), clRed);    // the box below shows through
@@ -269,12 +264,8 @@ class TCountingPanel : public TCustomControl {
 // A graphic control asked to repaint beyond its edges repaints itself alone: it paints nothing
 // outside itself, so its container has nothing to repaint there.
 TEST_F(PaintPath, AGraphicControlsRepaintStopsAtItsEdges) {
-    auto* panel = new TCountingPanel(form.get());
-    panel->SetParent(form.get());
-    panel->SetBounds(0, 0, 300, 200);
-    auto* view = new TFillBox(form.get(), clRed);
-    view->SetParent(panel);
-    view->SetBounds(20, 20, 200, 150);
+    auto* panel = Place<TCountingPanel>(form.get(), 0, 0, 300, 200);
+    auto* view = Place<TFillBox>(panel, 20, 20, 200, 150, clRed);
     view->SetControlStyle(view->ControlStyle() | csOpaque);
     Settle();
     panel->Paints = view->Paints = 0;
@@ -293,24 +284,14 @@ TEST_F(PaintPath, AGraphicControlsRepaintStopsAtItsEdges) {
 // face, nor a graphic control under them. One that reaches beyond them paints the face, and each
 // control under them whose part of the repaint shows somewhere.
 TEST_F(PaintPath, AnOpaqueGraphicControlIsRepaintedWithoutWhatLiesUnderIt) {
-    auto* panel = new TCountingPanel(form.get());
-    panel->SetParent(form.get());
-    panel->SetBounds(0, 0, 300, 200);
-    auto* under = new TFillBox(form.get(), clBlue);
-    under->SetParent(panel);
-    under->SetBounds(40, 40, 100, 100);
-    auto* peeking = new TFillBox(form.get(), clAqua);  // under the view, its left edge out
-    peeking->SetParent(panel);
-    peeking->SetBounds(10, 150, 40, 40);
-    auto* view = new TFillBox(form.get(), clRed);
-    view->SetParent(panel);
-    view->SetBounds(20, 20, 200, 150);
-    auto* above = new TFillBox(form.get(), clYellow);  // over the view's corner
-    above->SetParent(panel);
-    above->SetBounds(200, 150, 40, 40);
-    auto* second = new TFillBox(form.get(), clLime);  // another view beside the first
-    second->SetParent(panel);
-    second->SetBounds(250, 20, 40, 100);
+    auto* panel = Place<TCountingPanel>(form.get(), 0, 0, 300, 200);
+    auto* under = Place<TFillBox>(panel, 40, 40, 100, 100, clBlue);
+    // Under the view, its left edge out.
+    auto* peeking = Place<TFillBox>(panel, 10, 150, 40, 40, clAqua);
+    auto* view = Place<TFillBox>(panel, 20, 20, 200, 150, clRed);
+    auto* above = Place<TFillBox>(panel, 200, 150, 40, 40, clYellow);  // over the view's corner
+    // Another view beside the first.
+    auto* second = Place<TFillBox>(panel, 250, 20, 40, 100, clLime);
     second->SetControlStyle(second->ControlStyle() | csOpaque);
     Settle();
     struct Case {
