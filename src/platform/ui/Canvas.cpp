@@ -646,7 +646,12 @@ void TCanvas::Rectangle(int l, int t, int r, int b) {
     if (pen && pen_.Width() <= 1) {
         // The outline covers the outer ring of pixels; the brush fills what lies inside it.
         QPen qp = p->pen();
-        if (n.Width() == 1 || n.Height() == 1) {
+        // A solid outline in the brush's own colour leaves the rectangle one colour, each pixel
+        // drawn once: one fill gives that (a stepped gradient draws a bar this way, step by
+        // step).
+        const bool oneColour = pen_.Style() == psSolid && p->brush().style() == Qt::SolidPattern &&
+                               p->brush().color() == qp.color();
+        if (n.Width() == 1 || n.Height() == 1 || oneColour) {
             p->setPen(Qt::NoPen);
             p->fillRect(ToQRect(n), qp.color());
         } else {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "CanvasFixture.h"
@@ -429,6 +428,42 @@ TEST_F(Canvas, NotModeRectangleOutlineInvertsEachPixelOnce) {
     EXPECT_EQ(CountNot(clWhite, {0, 0, 6, 5}), 0);
 }
 
+// An outline in the fill's own colour: every pixel of the rectangle drawn exactly once in the
+// pen's mode, whatever the size, and nothing outside it.
+TEST_F(Canvas, ARectangleOutlinedInItsFillColourIsDrawnOncePerPixel) {
+    const TColor a = RGB(0x12, 0x34, 0x56), b = RGB(0xA0, 0x0B, 0x77), ink = RGB(0xFF, 0x00, 0x0F);
+    struct TMode {
+        TPenMode mode;
+        TColor (*expect)(TColor under, TColor ink);
+    };
+    const TMode modes[] = {
+        {pmCopy, [](TColor, TColor i) { return i; }},
+        {pmXor, [](TColor u, TColor i) { return TColor(u ^ i); }},
+        {pmNot, [](TColor u, TColor) { return TColor(~u & 0xFFFFFF); }},
+    };
+    const TRect boxes[] = {{2, 2, 3, 3}, {2, 2, 3, 8}, {2, 2, 9, 3},  {2, 2, 4, 4},
+                           {2, 2, 4, 9}, {2, 2, 5, 5}, {1, 3, 10, 9}, {0, 0, 11, 10}};
+    for (const TMode& m : modes)
+        for (const TRect& box : boxes) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(m.mode) << " box " << box.Left << ","
+                                            << box.Top << "-" << box.Right << "," << box.Bottom);
+            Make(11, 10);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 11; ++x) c->SetPixels(x, y, (x + y) % 2 ? a : b);
+            c->Pen()->SetMode(m.mode);
+            c->Pen()->SetColor(ink);
+            c->Brush()->SetColor(ink);
+            c->Rectangle(box);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 11; ++x) {
+                    const TColor under = (x + y) % 2 ? a : b;
+                    const bool inside =
+                        x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+                    ASSERT_EQ(At(x, y), inside ? m.expect(under, ink) : under) << x << "," << y;
+                }
+        }
+}
+
 TEST_F(Canvas, InvertRectInvertsExactlyTheRectangle) {
     Make(4, 4);
     c->InvertRect({1, 1, 3, 3});
@@ -696,7 +731,7 @@ TEST_F(Canvas, ColoursDrawnOnAMonochromeBitmapBecomeBlackOrWhite) {
 // A point repeated in a polyline adds a segment of no length, which colours nothing: the line
 // with the repeats taken out (two points kept, for the end) is the same, pen by pen.
 TEST(CanvasLines, RepeatedPointsAddNothingToAPolyline) {
-    const std::vector<TPoint> line = {{5, 5},   {5, 5},   {9, 7},   {9, 7},  {9, 7},  {30, 18},
+    const std::vector<TPoint> line = {{5, 5},   {5, 5},   {9, 7},   {9, 7},   {9, 7},  {30, 18},
                                       {31, 18}, {31, 18}, {31, 40}, {12, 40}, {12, 40}};
     const std::vector<TPoint> still = {{20, 30}, {20, 30}, {20, 30}};
     auto unrepeated = [](std::vector<TPoint> v) {
