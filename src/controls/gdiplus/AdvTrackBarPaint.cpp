@@ -163,12 +163,51 @@ void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int ste
         (horizontal ? r.Width() : r.Height()) / static_cast<long double>(steps);
     const int ext = Nearest(step) + 1;
     const int reach = canvas->Pen()->Width() + 1;
-    for (int n = 0; n < steps; ++n) {
+    auto partAt = [&](int n) {
         const int off = Nearest(n * step) & 0xFFFF;
-        const TRect part = horizontal ? Rect(r.Left + off, r.Top, r.Left + off + ext, r.Bottom)
-                                      : Rect(r.Left, r.Top + off, r.Right, r.Top + off + ext);
-        // A step outside the window's paint (a thumb's move repaints two thumbs' worth of a
-        // long bar) colours nothing; the last one is always run, for the colours it leaves.
+        return horizontal ? Rect(r.Left + off, r.Top, r.Left + off + ext, r.Bottom)
+                          : Rect(r.Left, r.Top + off, r.Right, r.Top + off + ext);
+    };
+    // A step outside the window's paint (a thumb's move repaints two thumbs' worth of a long
+    // bar) colours nothing; the last one is always run, for the colours it leaves. The steps
+    // march one way, so those wholly before or after the paint are found by halving.
+    int first = 0, last = steps - 1;
+    if (step >= 0 && static_cast<long double>(steps) * step < 0x8000) {
+        constexpr int kFar = 1 << 24;
+        auto reachesTo = [&](int n) {  // the paint has something at or before step n's end
+            const TRect p = partAt(n);
+            return canvas->Paints(
+                horizontal ? Rect(-kFar, -kFar, p.Right, kFar) : Rect(-kFar, -kFar, kFar, p.Bottom),
+                reach);
+        };
+        auto reachesFrom = [&](int n) {  // ... at or after its start
+            const TRect p = partAt(n);
+            return canvas->Paints(
+                horizontal ? Rect(p.Left, -kFar, kFar, kFar) : Rect(-kFar, p.Top, kFar, kFar),
+                reach);
+        };
+        int lo = 0, hi = steps;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (reachesTo(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        first = lo;
+        lo = 0, hi = steps;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (reachesFrom(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        last = lo - 1;
+    }
+    for (int n = std::min(first, steps - 1); n < steps; ++n) {
+        if (n > last && n + 1 < steps) n = steps - 1;
+        const TRect part = partAt(n);
         if (n + 1 < steps && !canvas->Paints(part, reach)) continue;
         const TColor c = RGB(GetRValue(from) + Nearest(n * dr), GetGValue(from) + Nearest(n * dg),
                              GetBValue(from) + Nearest(n * db));

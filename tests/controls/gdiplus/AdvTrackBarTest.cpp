@@ -227,42 +227,50 @@ TEST_F(AdvTrackBarTest, PositionChangeInvalidatesOnlyTheTwoThumbAreas) {
 // then shows what a whole repaint of it shows.
 TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatchesAWholeRepaint) {
     auto* panel = Add<TCurvyPanel>();
-    panel->SetBounds(10, 10, 150, 200);
+    panel->SetBounds(10, 10, 200, 200);
     panel->SetRounding(12);
     panel->SetColor(0x305070);
-    auto* bar = new TAdvTrackBar(form.get());
-    bar->SetParent(panel);
-    bar->SetComponentStyle(tsOffice2003Olive);  // a mirrored thumb, a gradient slider, ticks
-    bar->SetOrientation(trVertical);
-    bar->SetBounds(30, 8, 40, 180);
-    bar->SetMax(100);
-    bar->Thumb()->SetShape(tsPointer);
-    bar->Slider()->SetSize(6);  // a gradient in steps along the bar
-    bar->Slider()->SetColor(clWhite);
-    bar->Slider()->SetColorTo(clBlack);
-    bar->Slider()->SetDirection(gdVertical);
-    FlushRepaints();
-    TPaintCounter panelPaints(TestWidget(panel)), barPaints(TestWidget(bar));
-    for (bool transparent : {true, false}) {
-        bar->SetTransparent(transparent);
-        for (int position : {10, 11, 13, 60, 100, 99, 0}) {
-            panelPaints.paints = barPaints.paints = 0;
-            bar->SetPosition(position);
-            FlushRepaints();
-            EXPECT_GT(barPaints.paints, 0);
-            if (transparent) EXPECT_EQ(panelPaints.paints, 0) << position;
-            if (!transparent) EXPECT_GT(panelPaints.paints, 0) << position;
-            EXPECT_EQ(StaleOnScreen(form->Window()).Describe(), "none")
-                << (transparent ? "transparent, " : "opaque, ") << position;
-            // Only until the bar's paint: a whole repaint paints the panel, clipped plainly.
-            EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
+    for (TTrackBarOrientation orientation : {trVertical, trHorizontal}) {
+        const bool vertical = orientation == trVertical;
+        auto* bar = new TAdvTrackBar(form.get());
+        bar->SetParent(panel);
+        bar->SetComponentStyle(tsOffice2003Olive);  // a mirrored thumb, a gradient slider, ticks
+        bar->SetOrientation(orientation);
+        if (vertical)
+            bar->SetBounds(30, 8, 40, 180);
+        else
+            bar->SetBounds(8, 30, 183, 40);
+        bar->SetMax(100);
+        bar->Thumb()->SetShape(tsPointer);
+        bar->Slider()->SetSize(6);  // a gradient in steps along the bar
+        bar->Slider()->SetColor(clWhite);
+        bar->Slider()->SetColorTo(clBlack);
+        bar->Slider()->SetDirection(vertical ? gdVertical : gdHorizontal);
+        FlushRepaints();
+        TPaintCounter panelPaints(TestWidget(panel)), barPaints(TestWidget(bar));
+        for (bool transparent : {true, false}) {
+            bar->SetTransparent(transparent);
+            for (int position : {10, 11, 13, 60, 100, 99, 0}) {
+                SCOPED_TRACE(testing::Message() << (vertical ? "vertical, " : "horizontal, ")
+                                                << (transparent ? "transparent, " : "opaque, ")
+                                                << position);
+                panelPaints.paints = barPaints.paints = 0;
+                bar->SetPosition(position);
+                FlushRepaints();
+                EXPECT_GT(barPaints.paints, 0);
+                if (transparent) EXPECT_EQ(panelPaints.paints, 0);
+                if (!transparent) EXPECT_GT(panelPaints.paints, 0);
+                EXPECT_EQ(StaleOnScreen(form->Window()).Describe(), "none");
+                // Only until the bar's paint: a whole repaint paints the panel, clipped plainly.
+                EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
+            }
         }
+        // Moved while hidden, the bar's next paint is a whole one: nothing is left out under it.
+        bar->SetTransparent(true);
+        bar->Hide();
+        bar->SetPosition(40);
+        EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
     }
-    // Moved while hidden, the bar's next paint is a whole one: nothing is left out under it.
-    bar->SetTransparent(true);
-    bar->Hide();
-    bar->SetPosition(40);
-    EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST_F(AdvTrackBarTest, ThumbStatePicturesAndHiddenAtMinMax) {
