@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TClassInfo;
@@ -52,6 +53,14 @@ struct TextLess {
     bool operator()(const std::string& a, const std::string& b) const {
         return CompareText(a, b) < 0;
     }
+};
+
+// Hashing and equality that ignore letter case, as CompareText does.
+struct TextHash {
+    size_t operator()(const std::string& s) const;
+};
+struct TextEqual {
+    bool operator()(const std::string& a, const std::string& b) const { return SameText(a, b); }
 };
 
 class TPersistent : public TObject {
@@ -149,8 +158,10 @@ class TComponent : public TPersistent {
     int tag_ = 0;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
-    std::map<std::string, TComponent*, TextLess> names_;  // case-folded index of owned names
-    std::vector<TComponent*> notifies_;                   // both directions, as links
+    // Owned names, letter case ignored: handlers find their partner controls by name on every
+    // mouse move.
+    std::unordered_map<std::string, TComponent*, TextHash, TextEqual> names_;
+    std::vector<TComponent*> notifies_;  // both directions, as links
     TComponentState state_ = 0;
 };
 

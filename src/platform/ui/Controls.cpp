@@ -41,7 +41,6 @@ namespace {
 
 // What a client widget has waiting to be repainted since its last paint, as a property of the
 // widget: nothing, only changes lying on opaque graphic children, or other changes too.
-constexpr char kPendingRepaint[] = "rv350PendingRepaint";
 enum TPendingRepaint { kNothingPending = 0, kOnOpaqueChild = 1, kElsewhere = 2 };
 
 struct TKeyPair {
@@ -282,12 +281,11 @@ bool TControlFilter::eventFilter(QObject* watched, QEvent* event) {
                 if (guard) {
                     // Painted: what made the widget opaque for this repaint is done, an opaque
                     // child's step or a part of a control that paints every pixel.
-                    const int pending = widget->property(kPendingRepaint).toInt();
+                    const int pending = win->pendingRepaint_;
                     if (pending == kOnOpaqueChild ||
                         (win->paintsEveryPixel_ && widget == win->widget_))
                         widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
-                    if (pending != kNothingPending)
-                        widget->setProperty(kPendingRepaint, QVariant());
+                    win->pendingRepaint_ = kNothingPending;
                 }
                 return true;
             }
@@ -1649,13 +1647,13 @@ void TWinControl::InvalidateClient(const QRect& r) {
                 }
             }
         }
-        const int pending = w->property(kPendingRepaint).toInt();
+        const int pending = pendingRepaint_;
         if (onOpaque && pending == kNothingPending && !w->testAttribute(Qt::WA_OpaquePaintEvent)) {
-            w->setProperty(kPendingRepaint, kOnOpaqueChild);
+            pendingRepaint_ = kOnOpaqueChild;
             w->setAttribute(Qt::WA_OpaquePaintEvent, true);
         } else if (!onOpaque && pending != kElsewhere) {
             if (pending == kOnOpaqueChild) w->setAttribute(Qt::WA_OpaquePaintEvent, false);
-            w->setProperty(kPendingRepaint, kElsewhere);
+            pendingRepaint_ = kElsewhere;
         }
         w->update(r);
     }

@@ -541,6 +541,9 @@ class TWinControl : public TControl {
     std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
     bool paintsEveryPixel_ = false;
+    // Why the client widget is to be repainted before its next paint (the paint filter's
+    // states): read at every paint, so kept here rather than looked up by name on the widget.
+    unsigned char pendingRepaint_ = 0;
     int alignLock_ = 0;
 };
 
