@@ -3,23 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void AppendColumnRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run) {
-    if (run.size() <= 4) {
-        piece.insert(piece.end(), run.begin(), run.end());
-        return;
-    }
-    size_t lo = 0, hi = 0;
-    for (size_t i = 1; i < run.size(); ++i) {
-        if (run[i].y < run[lo].y) lo = i;
-        if (run[i].y > run[hi].y) hi = i;
-    }
-    const size_t last = run.size() - 1;
-    // Every column of a dense curve comes here: no memory of its own for four indexes.
-    const size_t keep[4] = {0, std::min(lo, hi), std::max(lo, hi), last};
-    for (size_t k = 0; k < 4; ++k)
-        if (k == 0 || keep[k] != keep[k - 1]) piece.push_back(run[keep[k]]);
-}
-
 namespace {
 
 // Both points beyond the same edge of r.

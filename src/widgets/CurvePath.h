@@ -14,9 +14,6 @@ template <class Skipped>
 std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
                                              const Skipped& skipped);
 
-// Appends one column's run of points: all of them when few, else first, extremes, last.
-void AppendColumnRun(std::vector<TPoint>& piece, const std::vector<TPoint>& run);
-
 // The pieces without the segments that lie wholly beyond one side of `area` (widened by
 // `margin`, the reach of the pen): they colour no pixel inside it.
 std::vector<std::vector<TPoint>> KeepWithin(const std::vector<std::vector<TPoint>>& pieces,
@@ -49,18 +46,56 @@ std::vector<CurvePointF> FlattenSpline(const std::vector<TPoint>& points);
 // (Douglas-Peucker): a pixel-dense curve keeps its pixels with a small share of its points.
 std::vector<CurvePointF> Simplified(const std::vector<CurvePointF>& points, double tolerance);
 
+// One pixel column's run of points as it comes, keeping what covers the same pixels: all of
+// them when four or fewer, else the first, the lowest, the highest and the last.
+class TColumnRun {
+  public:
+    bool Empty() const { return count_ == 0; }
+    int X() const { return last_.x; }
+    void Add(const TPoint& p) {
+        if (count_ < 4) head_[count_] = p;
+        if (count_ == 0) {
+            lo_ = hi_ = p;
+            loAt_ = hiAt_ = 0;
+        } else {
+            if (p.y < lo_.y) lo_ = p, loAt_ = count_;
+            if (p.y > hi_.y) hi_ = p, hiAt_ = count_;
+        }
+        last_ = p;
+        ++count_;
+    }
+    // Appends the kept points to piece and starts a new run.
+    void MoveTo(std::vector<TPoint>& piece) {
+        if (count_ <= 4) {
+            piece.insert(piece.end(), head_, head_ + count_);
+        } else {
+            // The first, the two extremes in the order they came, the last; each once.
+            const bool loFirst = loAt_ < hiAt_;
+            const size_t at[4] = {0, loFirst ? loAt_ : hiAt_, loFirst ? hiAt_ : loAt_, count_ - 1};
+            const TPoint* pick[4] = {&head_[0], loFirst ? &lo_ : &hi_, loFirst ? &hi_ : &lo_,
+                                     &last_};
+            for (size_t k = 0; k < 4; ++k)
+                if (k == 0 || at[k] != at[k - 1]) piece.push_back(*pick[k]);
+        }
+        count_ = 0;
+    }
+
+  private:
+    TPoint head_[4];
+    TPoint lo_, hi_, last_;
+    size_t loAt_ = 0, hiAt_ = 0, count_ = 0;
+};
+
 template <class Skipped>
 std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
                                              const Skipped& skipped) {
-    // The test runs once per point of every curve drawn: a template, so that it is inlined.
+    // Runs once per point of every curve drawn: a template, so that the test is inlined, and
+    // each column's run is kept as it comes rather than gathered first.
     std::vector<std::vector<TPoint>> pieces;
-    std::vector<TPoint> piece, run;
-    auto endRun = [&] {
-        AppendColumnRun(piece, run);
-        run.clear();
-    };
+    std::vector<TPoint> piece;
+    TColumnRun run;
     auto endPiece = [&] {
-        endRun();
+        run.MoveTo(piece);
         if (piece.size() >= 2) pieces.push_back(std::move(piece));
         piece.clear();
     };
@@ -68,11 +103,11 @@ std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
         if (skipped(p)) {
             // The pen moves to the skipped point; what follows is drawn from there.
             endPiece();
-            run.push_back(p);
+            run.Add(p);
             continue;
         }
-        if (!run.empty() && run.back().x != p.x) endRun();
-        run.push_back(p);
+        if (!run.Empty() && run.X() != p.x) run.MoveTo(piece);
+        run.Add(p);
     }
     endPiece();
     return pieces;
