@@ -205,10 +205,17 @@ void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int ste
         }
         last = lo - 1;
     }
+    // Across a thin bar many steps fall on one row: an opaque step drawn plainly over the same
+    // rectangle leaves nothing of the one before it.
+    const TPen& pen = *canvas->Pen();
+    const TBrush& brush = *canvas->Brush();
+    const bool covers = pen.Mode() == pmCopy && pen.Style() == psSolid && pen.Width() <= 1 &&
+                        brush.Style() == bsSolid && !(brush.Bitmap() && !brush.Bitmap()->Empty());
     for (int n = std::min(first, steps - 1); n < steps; ++n) {
         if (n > last && n + 1 < steps) n = steps - 1;
         const TRect part = partAt(n);
         if (n + 1 < steps && !canvas->Paints(part, reach)) continue;
+        if (covers && n + 1 < steps && partAt(n + 1) == part) continue;
         const TColor c = RGB(GetRValue(from) + Nearest(n * dr), GetGValue(from) + Nearest(n * dg),
                              GetBValue(from) + Nearest(n * db));
         canvas->Pen()->SetColor(c);

@@ -230,7 +230,10 @@ TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatches
     panel->SetBounds(10, 10, 200, 200);
     panel->SetRounding(12);
     panel->SetColor(0x305070);
-    for (TTrackBarOrientation orientation : {trVertical, trHorizontal}) {
+    // The slider's gradient steps along the bar, or across it, where many fall on one row.
+    for (auto [orientation, direction] :
+         {std::pair{trVertical, gdVertical}, std::pair{trHorizontal, gdHorizontal},
+          std::pair{trVertical, gdHorizontal}, std::pair{trHorizontal, gdVertical}}) {
         const bool vertical = orientation == trVertical;
         auto* bar = new TAdvTrackBar(form.get());
         bar->SetParent(panel);
@@ -245,15 +248,16 @@ TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatches
         bar->Slider()->SetSize(6);  // a gradient in steps along the bar
         bar->Slider()->SetColor(clWhite);
         bar->Slider()->SetColorTo(clBlack);
-        bar->Slider()->SetDirection(vertical ? gdVertical : gdHorizontal);
+        bar->Slider()->SetDirection(direction);
         FlushRepaints();
         TPaintCounter panelPaints(TestWidget(panel)), barPaints(TestWidget(bar));
         for (bool transparent : {true, false}) {
             bar->SetTransparent(transparent);
             for (int position : {10, 11, 13, 60, 100, 99, 0}) {
-                SCOPED_TRACE(testing::Message() << (vertical ? "vertical, " : "horizontal, ")
-                                                << (transparent ? "transparent, " : "opaque, ")
-                                                << position);
+                SCOPED_TRACE(testing::Message()
+                             << (vertical ? "vertical, " : "horizontal, ") << "gradient "
+                             << direction << (transparent ? ", transparent, " : ", opaque, ")
+                             << position);
                 panelPaints.paints = barPaints.paints = 0;
                 bar->SetPosition(position);
                 FlushRepaints();
@@ -270,6 +274,7 @@ TEST_F(AdvTrackBarTest, ThumbMovesRepaintATransparentBarAloneAndTheScreenMatches
         bar->Hide();
         bar->SetPosition(40);
         EXPECT_FALSE(TestWidget(bar)->testAttribute(Qt::WA_OpaquePaintEvent));
+        delete bar;
     }
 }
 
@@ -610,6 +615,49 @@ TEST_F(AdvTrackBarTest, GradientsResolveSystemColoursFirst) {
     EXPECT_EQ(BlendColor(clBtnFace, clBlack, 50), RGB(120, 120, 120));
     EXPECT_EQ(BlendColor(clWindow, clBlack, 100), clWindow);
     EXPECT_EQ(BlendColor(clRed, clBlue, 0), clBlue);
+}
+
+// A step gradient is its steps drawn one over the other. Drawn in the inverting copy mode, each
+// step still covers the ones before it but nothing is left out, so the plain copy must come out
+// as its inverse wherever a step lies.
+TEST_F(AdvTrackBarTest, StepGradientsShowEveryStepsLastCover) {
+    struct TCase {
+        TRect r;
+        int steps;
+        bool horizontal;
+    };
+    const TCase cases[] = {
+        {Rect(2, 3, 42, 9), 64, false}, {Rect(3, 2, 9, 42), 64, true},   // across a thin bar
+        {Rect(2, 3, 42, 9), 64, true},  {Rect(3, 2, 9, 42), 64, false},  // along it
+        {Rect(1, 1, 44, 44), 7, true},  {Rect(1, 1, 44, 44), 20, false},
+        {Rect(5, 5, 6, 40), 3, false},  {Rect(0, 0, 45, 45), 1, true},
+    };
+    const TColor background = RGB(0x10, 0x80, 0x30);
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << k.r.Left << "," << k.r.Top << "-" << k.r.Right << "," << k.r.Bottom
+                     << " steps " << k.steps << (k.horizontal ? " horizontal" : " vertical"));
+        TBitmap plain(45, 45), inverted(45, 45);
+        for (TBitmap* b : {&plain, &inverted}) {
+            b->Canvas()->Brush()->SetColor(background);
+            b->Canvas()->FillRect(Rect(0, 0, 45, 45));
+        }
+        inverted.Canvas()->Pen()->SetMode(pmNotCopy);
+        for (TBitmap* b : {&plain, &inverted}) {
+            DrawStepGradient(b->Canvas(), RGB(250, 10, 90), RGB(5, 200, 40), k.steps, k.r,
+                             k.horizontal);
+            b->Canvas()->ReleasePainter();
+        }
+        int stepped = 0;
+        for (int y = 0; y < 45; ++y)
+            for (int x = 0; x < 45; ++x) {
+                const TColor a = plain.Canvas()->Pixels(x, y), b = inverted.Canvas()->Pixels(x, y);
+                if (a == background && b == background) continue;
+                ++stepped;
+                ASSERT_EQ(a, TColor(~b & 0xFFFFFF)) << x << "," << y;
+            }
+        EXPECT_GT(stepped, 0);
+    }
 }
 
 TEST_F(AdvTrackBarTest, ShapeThumbsAndTicksPaint) {
