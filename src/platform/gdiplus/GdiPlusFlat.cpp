@@ -46,13 +46,6 @@ void AddCardinal(GpPath* p, const QPointF* pts, int n, float tension) {
     }
 }
 
-QPainterPath ClosedFigure(const QPolygonF& poly) {
-    QPainterPath r;
-    r.addPolygon(poly);
-    r.closeSubpath();
-    return r;
-}
-
 QPainterPath Combine(const QPainterPath& a, bool aInfinite, const QPainterPath& b, CombineMode mode,
                      bool& resultInfinite) {
     QPainterPath inf;
@@ -308,7 +301,9 @@ Status Stroke(GpGraphics* g, GpPen* pen, const std::function<void(QPainter&)>& d
     return Ok;
 }
 
-Status FillShape(GpGraphics* g, GpBrush* brush, const QPainterPath& shape) {
+// The brush set up on the graphics' painter, then draw(painter) to fill with it.
+template <class Draw>
+Status FillWith(GpGraphics* g, GpBrush* brush, const Draw& draw) {
     if (!g || !brush) return InvalidParameter;
     if (g->dc) return ObjectBusy;
     GpScope s(g);
@@ -324,8 +319,12 @@ Status FillShape(GpGraphics* g, GpBrush* brush, const QPainterPath& shape) {
     }
     p.setPen(Qt::NoPen);
     p.setBrush(MakeQBrush(*brush, p.worldTransform()));
-    p.drawPath(shape);
+    draw(p);
     return Ok;
+}
+
+Status FillShape(GpGraphics* g, GpBrush* brush, const QPainterPath& shape) {
+    return FillWith(g, brush, [&](QPainter& p) { p.drawPath(shape); });
 }
 
 template <class P>
@@ -347,9 +346,12 @@ Status DrawPolyline(GpGraphics* g, GpPen* pen, const P* points, int count) {
 template <class P>
 Status FillPolygon(GpGraphics* g, GpBrush* brush, const P* points, int count, FillMode mode) {
     if (!points || count < 3) return InvalidParameter;
-    QPainterPath shape = ClosedFigure(ToPolygon(points, count));
-    shape.setFillRule(mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
-    return FillShape(g, brush, shape);
+    // Filled as a polygon: the same figure without a path built of it, corner by corner (a
+    // band's area has thousands of corners and is filled at every step of a drag).
+    const QPolygonF poly = ToPolygon(points, count);
+    return FillWith(g, brush, [&](QPainter& p) {
+        p.drawPolygon(poly, mode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "GdipFixture.h"
@@ -252,6 +253,68 @@ TEST_F(GdipDraw, ClipByPathAndRegionKeepsPaintInside) {
     g->FillRectangle(&blue, 0.0f, 0.0f, 40.0f, 40.0f);
     EXPECT_EQ(At(20, 20), kRed);
     EXPECT_EQ(At(1, 1), kBlue);
+}
+
+// A polygon is filled as the closed path of its corners, whatever the corners, the fill mode,
+// the smoothing, the brush and the clip.
+TEST_F(GdipDraw, APolygonFillsAsThePathOfItsCorners) {
+    std::mt19937 random(11);
+    auto coordinate = [&](int range) { return float(random() % (range * 8)) / 8.0f - 2.0f; };
+    std::vector<std::vector<TGPPointF>> polygons;
+    for (int count : {3, 4, 7, 12, 40}) {
+        std::vector<TGPPointF> p;
+        for (int i = 0; i < count; ++i) p.push_back({coordinate(52), coordinate(44)});
+        polygons.push_back(p);
+    }
+    // A band's area: a dense curve with repeated corners, closed along the bottom.
+    std::vector<TGPPointF> band;
+    for (int i = 0; i <= 3000; ++i) {
+        const float x = i * 48.0f / 3000;
+        band.push_back({x, std::round(30 - 22 * std::exp(-(x - 20) * (x - 20) / 60)) + 0.5f});
+    }
+    band.push_back({48, 40});
+    band.push_back({0, 40});
+    polygons.push_back(band);
+    TGPSolidBrush veil(0x1E808080);
+    TGPLinearGradientBrush ramp(TGPRectF{0, 0, 48, 40}, 0xFF2040F0, 0x80F04020,
+                                LinearGradientModeForwardDiagonal);
+    TGPGraphicsPath lens;
+    lens.AddEllipse(4.0f, 2.0f, 40.0f, 34.0f);
+    for (size_t k = 0; k < polygons.size(); ++k)
+        for (FillMode mode : {FillModeAlternate, FillModeWinding})
+            for (int smoothing : {SmoothingModeNone, SmoothingModeAntiAlias})
+                for (const TGPBrush* brush :
+                     {static_cast<const TGPBrush*>(&veil), static_cast<const TGPBrush*>(&ramp)})
+                    for (bool clipped : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "polygon " << k << " mode " << mode << " smoothing "
+                                     << smoothing << (brush == &veil ? " veil" : " ramp")
+                                     << (clipped ? " clipped" : ""));
+                        std::vector<TGPPointF>& corners = polygons[k];
+                        TGPBitmap asPolygon(50, 42), asPath(50, 42);
+                        for (TGPBitmap* b : {&asPolygon, &asPath}) {
+                            TGPGraphics graphics(b);
+                            graphics.Clear(0xFF30A060);
+                            graphics.SetSmoothingMode(smoothing);
+                            if (clipped) graphics.SetClip(&lens);
+                            if (b == &asPolygon) {
+                                ASSERT_EQ(graphics.FillPolygon(brush, corners.data(),
+                                                               int(corners.size()), mode),
+                                          Ok);
+                            } else {
+                                TGPGraphicsPath path(mode);
+                                path.AddPolygon(corners.data(), int(corners.size()));
+                                ASSERT_EQ(graphics.FillPath(brush, &path), Ok);
+                            }
+                        }
+                        for (int y = 0; y < 42; ++y)
+                            for (int x = 0; x < 50; ++x) {
+                                ARGB a = 0, b = 0;
+                                asPolygon.GetPixel(x, y, a);
+                                asPath.GetPixel(x, y, b);
+                                ASSERT_EQ(Hex(a), Hex(b)) << x << "," << y;
+                            }
+                    }
 }
 
 TEST_F(GdipDraw, RoundedPathOfArcsAndLinesFills) {
