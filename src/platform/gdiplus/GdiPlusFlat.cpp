@@ -133,6 +133,13 @@ void GdiplusShutdown() {}
 GpScope::GpScope(GpGraphics* g, bool shapes) : g_(g) {
     QPainter& p = *g->painter;
     p.save();
+    // The hints first: a clip path is laid with the smoothing in force, and laid again from the
+    // start when the smoothing changes after it.
+    p.setRenderHint(QPainter::Antialiasing, shapes && g->Smooth());
+    p.setRenderHint(QPainter::SmoothPixmapTransform, g->Smooth());
+    p.setRenderHint(QPainter::TextAntialiasing,
+                    g->textHint != TextRenderingHintSingleBitPerPixel &&
+                        g->textHint != TextRenderingHintSingleBitPerPixelGridFit);
     if (g->clip) {
         p.setWorldTransform(g->base);
         p.setClipPath(*g->clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -141,11 +148,6 @@ GpScope::GpScope(GpGraphics* g, bool shapes) : g_(g) {
     // With smoothing on, whole coordinates are pixel centres.
     if (shapes && g->Smooth()) t *= QTransform::fromTranslate(0.5, 0.5);
     p.setWorldTransform(t * g->base);
-    p.setRenderHint(QPainter::Antialiasing, shapes && g->Smooth());
-    p.setRenderHint(QPainter::SmoothPixmapTransform, g->Smooth());
-    p.setRenderHint(QPainter::TextAntialiasing,
-                    g->textHint != TextRenderingHintSingleBitPerPixel &&
-                        g->textHint != TextRenderingHintSingleBitPerPixelGridFit);
     p.setBrushOrigin(0, 0);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setOpacity(1.0);

@@ -317,6 +317,30 @@ TEST_F(GdipDraw, APolygonFillsAsThePathOfItsCorners) {
                     }
 }
 
+// A clip path's edge is smoothed as the graphics smooths its drawing, and hard when it does not.
+TEST_F(GdipDraw, AClipPathsEdgeFollowsTheSmoothing) {
+    for (int smoothing : {SmoothingModeNone, SmoothingModeAntiAlias}) {
+        SCOPED_TRACE(testing::Message() << "smoothing " << smoothing);
+        Make(40, 40);
+        TGPGraphicsPath circle;
+        circle.AddEllipse(3.0f, 3.0f, 33.0f, 33.0f);
+        g->SetClip(&circle);
+        g->SetSmoothingMode(smoothing);
+        TGPSolidBrush red(kRed);
+        g->FillRectangle(&red, 0.0f, 0.0f, 40.0f, 40.0f);
+        int blended = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (At(x, y) != kRed && At(x, y) != kWhite) ++blended;
+        if (smoothing == SmoothingModeAntiAlias)
+            EXPECT_GT(blended, 20);
+        else
+            EXPECT_EQ(blended, 0);
+        EXPECT_EQ(At(20, 20), kRed);
+        EXPECT_EQ(At(4, 4), kWhite);
+    }
+}
+
 TEST_F(GdipDraw, RoundedPathOfArcsAndLinesFills) {
     Make(40, 30);
     TGPGraphicsPath path;
