@@ -1,6 +1,7 @@
 // How the track bar paints itself, and the small drawing routines its painters share.
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <vector>
 
 #include "controls/gdiplus/AdvGDIP.h"
@@ -186,24 +187,14 @@ void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int ste
                 horizontal ? Rect(p.Left, -kFar, kFar, kFar) : Rect(-kFar, p.Top, kFar, kFar),
                 reach);
         };
-        int lo = 0, hi = steps;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (reachesTo(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        first = lo;
-        lo = 0, hi = steps;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (reachesFrom(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        last = lo - 1;
+        // The first step for which `holds` is false (holding for a leading run of steps).
+        const auto all = std::views::iota(0, steps);
+        auto endOf = [&](auto holds) {
+            const auto it = std::ranges::partition_point(all, holds);
+            return it == all.end() ? steps : *it;
+        };
+        first = endOf([&](int n) { return !reachesTo(n); });
+        last = endOf(reachesFrom) - 1;
     }
     // Across a thin bar many steps fall on one row: an opaque step drawn plainly over the same
     // rectangle leaves nothing of the one before it.

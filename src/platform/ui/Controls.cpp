@@ -39,8 +39,8 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 
 namespace {
 
-// What a client widget has waiting to be repainted since its last paint, as a property of the
-// widget: nothing, only changes lying on opaque graphic children, or other changes too.
+// What a control's client widget has waiting to be repainted since its last paint: nothing,
+// only changes lying on opaque graphic children, or other changes too.
 enum TPendingRepaint { kNothingPending = 0, kOnOpaqueChild = 1, kElsewhere = 2 };
 
 struct TKeyPair {
