@@ -18,6 +18,7 @@
 #include <clocale>
 #include <exception>
 
+#include "platform/core/Heap.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Imaging.h"
@@ -790,6 +791,7 @@ struct TApplication::Impl {
 };
 
 TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
+    GrowHeapInLargePages();
     if (!QApplication::instance()) impl_->ownApp = std::make_unique<TQtApplication>(argc, argv);
     // The toolkit takes on the machine's locale; the texts shown, typed and stored by this
     // program write decimals with "." everywhere, so the C library must too.

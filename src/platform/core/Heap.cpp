@@ -1,0 +1,47 @@
+#include "platform/core/Heap.h"
+
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+// Start-up makes a few hundred thousand small blocks (components, widgets, palettes, fonts):
+// some 25 MB of heap, met a 4 KiB page at a time, each page a fault into the kernel. Those
+// faults were a fifth of the start's time. Backed by 2 MiB pages the same heap takes a few
+// dozen, and what is never touched is never made resident.
+void GrowHeapInLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+    static bool grown = false;
+    if (grown) return;
+    grown = true;
+    constexpr int kReserve = 64 << 20;
+    // The default map threshold: a block from here up gets a mapping of its own, and its pages
+    // go back to the system when it is freed.
+    constexpr int kMapThreshold = 128 << 10;
+    // The heap grows by the reserve at once and gives back only what lies beyond it; advice
+    // given to a stretch stays with it, where a stretch grown later would come without.
+    mallopt(M_TOP_PAD, kReserve);
+    // One block just larger than what is free at the heap's end makes it grow now. It is kept
+    // under the map threshold for the moment, so that it comes from the heap. Its end lies
+    // next to what is already in use, so no page of the reserve is touched.
+    const size_t atEnd = mallinfo2().keepcost;
+    char* const before = static_cast<char*>(sbrk(0));
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // Volatile, or the compiler may drop an allocation it sees freed unused.
+    void* volatile block = malloc(atEnd + 64);
+    mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+    free(block);
+    char* const after = static_cast<char*>(sbrk(0));
+    if (before == reinterpret_cast<char*>(-1) || after <= before) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + page - 1) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(after) & ~(page - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
