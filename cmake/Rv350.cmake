@@ -95,6 +95,12 @@ function(rv350_add_layer target)
   list(FILTER srcs INCLUDE REGEX "\\.(cpp|qrc)$")
   if(srcs)
     add_library(${target} ${RV350_LAYER_TYPE} ${srcs})
+    # A layer's calls to its own functions are bound when it is linked, not looked up by name
+    # in every library at each start (two thirds of a layer's symbols are its own), and they
+    # skip the lazy-binding stub at run time. Data keeps one copy across layers.
+    if(RV350_SHARED_LAYERS)
+      target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    endif()
     if(RV350_UNITY_LAYERS)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RV350_UNITY_LAYERS})
       set(alone ${RV350_UNITY_ALONE})
