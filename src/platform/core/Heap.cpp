@@ -21,9 +21,10 @@ void GrowHeapInLargePages() {
     if (grown) return;
     grown = true;
     constexpr int kReserve = 64 << 20;
-    // The default map threshold: a block from here up gets a mapping of its own, and its pages
-    // go back to the system when it is freed.
+    // The C library's defaults. From the map threshold up, a block gets a mapping of its own,
+    // and its pages go back to the system when it is freed.
     constexpr int kMapThreshold = 128 << 10;
+    constexpr int kDefaultPad = 128 << 10;
     // The heap grows by the reserve at once and gives back only what lies beyond it; advice
     // given to a stretch stays with it, where a stretch grown later would come without.
     mallopt(M_TOP_PAD, kReserve);
@@ -38,7 +39,12 @@ void GrowHeapInLargePages() {
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     free(block);
     char* const after = static_cast<char*>(sbrk(0));
-    if (before == reinterpret_cast<char*>(-1) || after <= before) return;
+    if (before == reinterpret_cast<char*>(-1) || after - before < kReserve / 2) {
+        // The system keeps the heap from growing so far (a limit on the process's memory):
+        // it goes on growing a little at a time, as it would have.
+        mallopt(M_TOP_PAD, kDefaultPad);
+        return;
+    }
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + page - 1) & ~(page - 1);
     const uintptr_t to = reinterpret_cast<uintptr_t>(after) & ~(page - 1);

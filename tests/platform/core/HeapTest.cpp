@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,11 +27,23 @@ namespace {
 
 constexpr std::ptrdiff_t kMiB = 1 << 20;
 
+// The heap grows once in a process: a test that watches the growth needs a process of its own
+// (as the test runner gives each test).
+bool grownHere = false;
+
 long ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The process's private writable memory, what the system's data limit counts.
+long DataBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmData:", 0) == 0) return std::stol(line.substr(7)) * 1024;
+    return -1;
 }
 
 // The flags the system lists for the mapping that holds `address`; empty when none does.
@@ -57,10 +72,12 @@ TEST(Heap, GrowsByAReserveAtOnceThatLargePagesBackAndThatCostsNothingUntilUsed) 
 #endif
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "this system has no large pages for ordinary memory";
+    if (grownHere) GTEST_SKIP() << "this process's heap has grown already";
     const long residentBefore = ResidentBytes();
     char* const endBefore = static_cast<char*>(sbrk(0));
 
     GrowHeapInLargePages();
+    grownHere = true;
     char* const endAfter = static_cast<char*>(sbrk(0));
     EXPECT_GE(endAfter - endBefore, 63 * kMiB);
     EXPECT_LT(ResidentBytes() - residentBefore, 8 * kMiB);
@@ -80,4 +97,34 @@ TEST(Heap, GrowsByAReserveAtOnceThatLargePagesBackAndThatCostsNothingUntilUsed) 
     // Once is enough: a second call leaves the heap where it is.
     GrowHeapInLargePages();
     EXPECT_EQ(static_cast<char*>(sbrk(0)), endAfter);
+}
+
+TEST(Heap, WhereALimitRefusesTheReserveTheHeapStillGrowsAsItWould) {
+#ifdef RV350_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
+#endif
+    if (grownHere) GTEST_SKIP() << "this process's heap has grown already";
+    const long data = DataBytes();
+    ASSERT_GT(data, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for 32 MiB more: the 64 MiB reserve does not fit, 24 MiB of small blocks do.
+        const rlimit limit{rlim_t(data + 32 * kMiB), rlim_t(data + 32 * kMiB)};
+        if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(2);
+        char* const endBefore = static_cast<char*>(sbrk(0));
+        GrowHeapInLargePages();
+        if (static_cast<char*>(sbrk(0)) - endBefore >= 32 * kMiB) _exit(3);
+        for (int i = 0; i < 24 * 1024; ++i) {
+            char* block = static_cast<char*>(malloc(1000));
+            if (!block) _exit(4);
+            block[0] = 1;
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit set, 3: the reserve was taken anyway, "
+                                         "4: a small block was refused";
 }
