@@ -5,25 +5,15 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "MemoryMaps.h"
 #include "platform/core/Heap.h"
 
 namespace {
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define RV350_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define RV350_OWN_ALLOCATOR 1
-#endif
 
 constexpr std::ptrdiff_t kMiB = 1 << 20;
 
@@ -46,32 +36,10 @@ long DataBytes() {
     return -1;
 }
 
-// The flags the system lists for the mapping that holds `address`; empty when none does.
-std::string FlagsOfMappingHolding(const void* address) {
-    const auto at = reinterpret_cast<uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    bool holding = false;
-    for (std::string line; std::getline(smaps, line);) {
-        uintptr_t from = 0, to = 0;
-        char dash = 0;
-        std::istringstream head(line);
-        if (head >> std::hex >> from >> dash >> to && dash == '-') {
-            holding = from <= at && at < to;
-        } else if (holding && line.rfind("VmFlags:", 0) == 0) {
-            return line + ' ';
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST(Heap, GrowsByAReserveAtOnceThatLargePagesBackAndThatCostsNothingUntilUsed) {
-#ifdef RV350_OWN_ALLOCATOR
-    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
-#endif
-    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
-        GTEST_SKIP() << "this system has no large pages for ordinary memory";
+    if (const std::string why = HeapNotWatchable(); !why.empty()) GTEST_SKIP() << why;
     if (grownHere) GTEST_SKIP() << "this process's heap has grown already";
     const long residentBefore = ResidentBytes();
     char* const endBefore = static_cast<char*>(sbrk(0));
@@ -101,7 +69,7 @@ TEST(Heap, GrowsByAReserveAtOnceThatLargePagesBackAndThatCostsNothingUntilUsed) 
 
 TEST(Heap, WhereALimitRefusesTheReserveTheHeapStillGrowsAsItWould) {
 #ifdef RV350_OWN_ALLOCATOR
-    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
+    GTEST_SKIP() << HeapNotWatchable();
 #endif
     if (grownHere) GTEST_SKIP() << "this process's heap has grown already";
     const long data = DataBytes();

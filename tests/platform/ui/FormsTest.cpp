@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CommaLocale.h"
+#include "MemoryMaps.h"
 #include "TestWidget.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -336,6 +338,23 @@ TEST(Application, DecimalsUseADotWhateverTheMachinesLocale) {
     std::snprintf(text, sizeof text, "%.1f", -12.5);
     EXPECT_STREQ(text, "-12.5");
     EXPECT_DOUBLE_EQ(std::strtod("0.25", nullptr), 0.25);
+}
+
+// Start-up makes tens of megabytes of small blocks; the application's start has the heap take
+// them from one stretch under large-page advice, not a page fault at a time.
+TEST(Application, ItsStartHasTheHeapGrowUnderLargePageAdvice) {
+    if (const std::string why = HeapNotWatchable(); !why.empty()) GTEST_SKIP() << why;
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    TApplication app(argc, argv);
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 2048; ++i) {
+        blocks.push_back(std::make_unique<char[]>(2000));
+        blocks.back()[0] = char(i);
+    }
+    const std::string flags = FlagsOfMappingHolding(blocks.back().get());
+    EXPECT_NE(flags.find(" hg "), std::string::npos) << flags;
 }
 
 TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {
