@@ -22,7 +22,8 @@ void GrowHeapInLargePages() {
     grown = true;
     constexpr int kReserve = 64 << 20;
     // The C library's defaults. From the map threshold up, a block gets a mapping of its own,
-    // and its pages go back to the system when it is freed.
+    // and its pages go back to the system when it is freed. The library would raise the
+    // threshold as large blocks come and go; once the pad is set it stays where it is put.
     constexpr int kMapThreshold = 128 << 10;
     constexpr int kDefaultPad = 128 << 10;
     // The heap grows by the reserve at once and gives back only what lies beyond it; advice
