@@ -5,6 +5,9 @@
 // it), as the window system's own accounting would give it; the wall time includes the waits
 // for the 1 ms curve timers.
 //
+// BM_ToolkitAloneDragStepShown takes the same steps over a window of plain toolkit widgets that
+// repaints what a band drag repaints: the share of a step no code of the program's can save.
+//
 // The step benchmarks whose names end in "Unshown" call the handlers of a window never shown:
 // the model's and the calculators' share alone.
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "BenchApplication.h"
+#include "DragFloor.h"
 #include "XInput.h"
 #include "controls/gdiplus/AdvTrackBar.h"
 #include "platform/ui/ExtCtrls.h"
@@ -192,11 +196,30 @@ class TMoveCounter : public QObject {
     int moves = 0;
 };
 
+// The steps of a drag whose button is held at `at`: each moves the pointer in the X server and
+// runs the loop until the toolkit has delivered the move, `idle` says the curve timer has run
+// and the new pixels are in the X server. Each step moves the pointer 4 pixels across and 2 up
+// or down, so that the band's frequency step or gain changes as it does in a quick hand's drag.
+void DragSteps(benchmark::State& state, TXInput& mouse, QPoint at,
+               const std::function<bool()>& idle) {
+    TMoveCounter delivered;
+    int step = 0;
+    for (auto _ : state) {
+        step = step < 30 ? step + 1 : 0;
+        const int moves = delivered.moves;
+        mouse.MoveTo(at.x() + 4 * step, at.y() + (step % 2 ? 2 : -2));
+        if (!RunLoopUntil([&] { return delivered.moves != moves && idle(); })) {
+            state.SkipWithError("a mouse move was not delivered");
+            break;
+        }
+        RunLoopUntilFlushed();
+    }
+}
+
 // One step of a drag through the shown main window: the mouse moved in the X server, the move
 // read and delivered by the toolkit, the handler storing and queueing it, the curve timer's
 // redraw when it fires from the loop, and the loop run until the new pixels are in the X
-// server. Each step moves the pointer 4 pixels across and 2 up or down, so that the band's
-// frequency step or gain changes as it does in a quick hand's drag.
+// server.
 void DragStepShown(benchmark::State& state, int tag, const char* viewName, int marker,
                    const char* timerName) {
     TProgramApplication program;
@@ -211,7 +234,6 @@ void DragStepShown(benchmark::State& state, int tag, const char* viewName, int m
     }
     if (marker < kSectionLowCut) main->rzbEq1InAClick(main->FindComponent("rzbEq8InA"));
     QApplication::processEvents();
-    TMoveCounter delivered;
     const QPoint at = MarkerOnScreen(view, marker);
     mouse.MoveTo(at.x(), at.y());
     mouse.LeftButton(true);
@@ -222,17 +244,7 @@ void DragStepShown(benchmark::State& state, int tag, const char* viewName, int m
     }
     RunLoopUntilFlushed();
     const int drawsBefore = view->CurveDrawCount();
-    int step = 0;
-    for (auto _ : state) {
-        step = step < 30 ? step + 1 : 0;
-        const int moves = delivered.moves;
-        mouse.MoveTo(at.x() + 4 * step, at.y() + (step % 2 ? 2 : -2));
-        if (!RunLoopUntil([&] { return delivered.moves != moves && !timer->Enabled(); })) {
-            state.SkipWithError("a mouse move was not delivered");
-            break;
-        }
-        RunLoopUntilFlushed();
-    }
+    DragSteps(state, mouse, at, [&] { return !timer->Enabled(); });
     mouse.LeftButton(false);
     RunLoopUntil([&] { return main->PickedBand == -1; });
     state.counters["frames"] = double(link.frames);
@@ -251,6 +263,33 @@ void BM_LowCutDragStepShown(benchmark::State& state) {
     DragStepShown(state, 0, "fftDrawInA", kSectionLowCut, "tmHpLpCurve");
 }
 BENCHMARK(BM_LowCutDragStepShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same steps over a window of the toolkit's plain widgets that repaints what a band drag
+// repaints, with solid fills (DragFloor.h): the toolkit's and the window system's share of a
+// step, nothing of the program's own.
+void BM_ToolkitAloneDragStepShown(benchmark::State& state) {
+    App();
+    dragfloor::TDragFloorWindow window;
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    TXInput mouse;
+    if (!mouse.Connected()) {
+        state.SkipWithError("no X server with XTest");
+        return;
+    }
+    const QPoint at = window.View()->mapToGlobal(QPoint(500, 150));
+    mouse.MoveTo(at.x(), at.y());
+    mouse.LeftButton(true);
+    RunLoopUntilFlushed();
+    DragSteps(state, mouse, at, [&] { return !window.CurveTimerOf().isActive(); });
+    mouse.LeftButton(false);
+    RunLoopUntilFlushed();
+}
+BENCHMARK(BM_ToolkitAloneDragStepShown)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // Every curve of the window changed at once, as a preset recall changes them: every band of the
 // nine EQ channels given a new gain in its table, each channel's curve recomputed from its table,

@@ -8,6 +8,8 @@
 #
 # Use: bench/drag_real_program.sh [moves per drag, default 400] [pause between moves in s,
 # default 0.004: a quick hand; at 0.02 every move has its curve redrawn before the next]
+# Last it drags the same way over a window of plain toolkit widgets that repaints what a band
+# drag repaints (drag_floor): the toolkit's and the window system's share of a move.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/env.sh"
@@ -17,7 +19,7 @@ pause="${2:-0.004}"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup installs it)" >&2; exit 2; }
 done
-for program in src/app/rv350edit tests/sim/rv350sim bench/drag_points; do
+for program in src/app/rv350edit tests/sim/rv350sim bench/drag_points bench/drag_floor; do
   [[ -x "$build/$program" ]] || { echo "needs $build/$program: build first" >&2; exit 2; }
 done
 
@@ -122,3 +124,16 @@ measure() {
 measure "band marker drag" $((win_x + band_x)) $((win_y + band_y)) 1
 measure "low-cut handle drag" $((win_x + cut_x)) $((win_y + cut_y)) 1
 measure "hovering, no drag" $((win_x + band_x)) $((win_y + band_y + 20)) 0
+
+# The same band drag over a window of the toolkit's plain widgets that repaints what a band drag
+# repaints, with solid fills (drag_floor.cpp): what the toolkit and the window system cost
+# alone.
+kill "$program"
+"$build/bench/drag_floor" >"$work/floor.log" 2>&1 &
+program=$!
+pids+=("$program")
+floor_window=$(xdotool search --sync --onlyvisible --pid "$program" --name 'drag floor' | head -n1)
+sleep 1
+read -r win_x win_y < <(xdotool getwindowgeometry --shell "$floor_window" |
+  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+measure "toolkit alone, same drag" $((win_x + band_x)) $((win_y + band_y)) 1
