@@ -26,6 +26,39 @@ uint64_t PointBits(const CurvePointF& p) {
     return static_cast<uint64_t>(x) << 32 | y;
 }
 
+// A fill without smoothing colours a pixel by where the figure's edges cross the line through the
+// centres of the pixel's row; an edge that crosses no such line colours nothing. The band of
+// rows a corner lies in: false when it lies within a margin of a centre line (the toolkit keeps
+// a 64th of a pixel), or so far off that the sum would not be exact.
+constexpr double kCentreMargin = 1.0 / 16;
+
+bool BetweenCentres(float y, long& band) {
+    if (!(std::fabs(y) < 1e6f)) return false;
+    const double t = static_cast<double>(y) + 0.5;  // centre lines at whole values of t
+    const double k = std::floor(t);
+    if (t - k < kCentreMargin || k + 1 - t < kCentreMargin) return false;
+    band = static_cast<long>(k);
+    return true;
+}
+
+// The figure with every corner left out that lies between the same two centre lines as the
+// corners kept before and after it: the edges it made and the one that replaces them all lie
+// between those lines, so every row is crossed where it was and the fill is the very same, with
+// far fewer edges to set up (a dense curve has several corners a pixel).
+std::vector<CurvePointF> WithoutCornersBetweenCentres(const std::vector<CurvePointF>& figure) {
+    std::vector<CurvePointF> kept;
+    kept.reserve(figure.size());
+    long before = 0, here = 0, after = 0;
+    for (size_t i = 0; i < figure.size(); ++i) {
+        const bool inner = !kept.empty() && i + 1 < figure.size();
+        if (inner && BetweenCentres(kept.back().y, before) && BetweenCentres(figure[i].y, here) &&
+            BetweenCentres(figure[i + 1].y, after) && before == here && here == after)
+            continue;
+        kept.push_back(figure[i]);
+    }
+    return kept;
+}
+
 int FloorColumn(float x) { return static_cast<int>(std::floor(std::clamp(x, -1e6f, 1e6f))); }
 int CeilColumn(float x) { return static_cast<int>(std::ceil(std::clamp(x, -1e6f, 1e6f))); }
 
@@ -58,6 +91,7 @@ TBandFill PlanBandFill(const SplineSpan& curve, const std::vector<TPoint>& closi
     for (const CurvePointF& p : flat) corner(p.x, p.y);
     if (curve.trail.size() >= 2) corners(curve.trail, curve.trail.size());
     corners(closing, closing.size() / 2 * 2);  // whole pairs only
+    fill.filled = WithoutCornersBetweenCentres(figure);
     // A pen stroke costs by the corner: the outline follows the curve within a quarter pixel
     // with far fewer of them. It goes along the band's own curve only (its straight lead and
     // trail lie beyond the page), strip by strip, each strip clipped to its own columns so no
@@ -181,8 +215,8 @@ void DrawBandFill(TBitmap* page, const TBandFill& fill, const TColumnRuns& runs,
     GpBrush* brush = nullptr;
     GdipCreateSolidFill(kFillColour, &brush);
     std::vector<GpPointF> points;
-    points.reserve(fill.figure.size());
-    for (const CurvePointF& p : fill.figure) points.push_back(GpPointF{p.x, p.y});
+    points.reserve(fill.filled.size());
+    for (const CurvePointF& p : fill.filled) points.push_back(GpPointF{p.x, p.y});
     GdipFillPolygon(graphics, brush, points.data(), static_cast<int>(points.size()),
                     FillModeAlternate);
     GdipDeleteBrush(brush);

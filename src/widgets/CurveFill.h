@@ -17,6 +17,9 @@ inline constexpr int kBandFillStrip = 64;
 // The fill worked out for a page, ready to be drawn.
 struct TBandFill {
     std::vector<CurvePointF> figure;  // the corners, in order; closed back to the first
+    // The figure as it is filled: the same pixels from far fewer corners. Its edges can reach
+    // far beyond a change of the curve, so what decides each column is told from `figure`.
+    std::vector<CurvePointF> filled;
     struct OutlineStrip {
         int left = 0;  // the strip's first column
         std::vector<CurvePointF> points;

@@ -122,6 +122,9 @@ TEST(CurveFill, OnePolygonFillsAsTheFigureDrawnLineByLine) {
                       return zero + int(30 * std::sin(x / 7)) + (x < 150 ? int(150 - x) : 0);
                   }),
          {{w + 40, zero}, {w + 40, h}, {w + 40, h}, {-40, h}}},
+        {"a ripple of a pixel, its curve running on and about the rows' centre lines",
+         Response(w, [&](double x) { return zero + (static_cast<int>(x) / 3 % 2); }),
+         {{-40, zero}, {w + 40, zero}}},
         {"closing lines round the figure twice, where the alternate rule shows",
          Response(w, [&](double) { return 150; }),
          {{w + 40, 20}, {-40, 20}, {-40, 160}, {w + 40, 160}, {w + 40, 30}, {-40, 30}}},
