@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -363,6 +366,62 @@ void BM_AllViewsChangedShown(benchmark::State& state) {
     main.reset();
 }
 BENCHMARK(BM_AllViewsChangedShown)->Unit(benchmark::kMicrosecond);
+
+// The toolkit's share of "all twelve views": twelve boxes of a curve view's group box size one
+// under the other, each with a picture of a view's size in it, every picture changed at each
+// step (two made beforehand, taken in turn) and the loop run until the X server has the new
+// pixels. Nothing of the program's own runs.
+class TPictureBox : public QWidget {
+  public:
+    TPictureBox(QWidget* parent, const QImage* pictures) : QWidget(parent), pictures_(pictures) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void Flip() {
+        shown_ ^= 1;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, pictures_[shown_]); }
+
+  private:
+    const QImage* pictures_;
+    int shown_ = 0;
+};
+
+void BM_ToolkitAloneAllViewsShown(benchmark::State& state) {
+    App();
+    constexpr int kBoxWidth = 1112, kBoxHeight = 260, kViewWidth = 1030, kViewHeight = 231;
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        pictures[i] = QImage(kViewWidth, kViewHeight, QImage::Format_RGB32);
+        pictures[i].fill(i ? QColor(20, 20, 20) : QColor(0, 0, 0));
+        QPainter p(&pictures[i]);
+        p.setPen(QPen(Qt::green, 2));
+        for (int x = 0; x + 8 < kViewWidth; x += 8) p.drawLine(x, 100 + i * 9, x + 8, 109 - i * 9);
+    }
+    QWidget host;
+    std::vector<TPictureBox*> views;
+    for (int i = 0; i < 12; ++i) {
+        auto* box = new QWidget(&host);
+        box->setGeometry(0, i * (kBoxHeight + 2), kBoxWidth, kBoxHeight);
+        auto* view = new TPictureBox(box, pictures);
+        view->setGeometry(18, 22, kViewWidth, kViewHeight);
+        views.push_back(view);
+    }
+    host.resize(kBoxWidth, 12 * (kBoxHeight + 2));
+    host.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(host.windowHandle() && host.windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    RunLoopUntilFlushed();
+    for (auto _ : state) {
+        for (TPictureBox* view : views) view->Flip();
+        RunLoopUntilFlushed();
+    }
+}
+BENCHMARK(BM_ToolkitAloneAllViewsShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
