@@ -392,6 +392,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
         pageTouched_ = true;
     }
     void IfAutoRedraw(void (LMyFFTDraw::*what)());
+    // The selected band's fill is worked out afresh at the next composition, whatever it kept.
+    void ForgetFillPlan() { fillPlan_ = FillPlan{}; }
 
   private:
     struct MarkerSlot {
@@ -478,7 +480,8 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     std::vector<GridLine> HorzGridLines() const;
     std::vector<GridLine> VertGridLines() const;
     // The fill's outline in plot-page pixels, and its closing lines.
-    void FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& closing) const;
+    void FillCurve(std::vector<TPoint>& curve) const;
+    void FillClosing(std::vector<TPoint>& closing) const;
     double LabelTop() const { return 24000.0 * (static_cast<int>(sampleRate_) + 1); }
     double IndexAxisLength() const { return 256.0 * (1 << static_cast<int>(fftNumber_)); }
     void FreeTextFont(TCanvas* c) const;
@@ -549,6 +552,9 @@ class LMyFFTDraw : public TPaintBox, public IPlotView {
     struct FillPlan {
         std::vector<TPoint> curve, closing;
         int width = 0, height = 0;
+        // What `curve` was worked out from: the response and the axes' ranges.
+        std::vector<double> response;
+        double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
         std::shared_ptr<const TBandFill> fill;
         TStripPrints prints;
     };

@@ -332,13 +332,16 @@ void LMyFFTDraw::SetCurveDisplay(bool show) {
     OverlaysChanged();
 }
 
-void LMyFFTDraw::FillOutline(std::vector<TPoint>& curve, std::vector<TPoint>& closing) const {
+void LMyFFTDraw::FillCurve(std::vector<TPoint>& curve) const {
     const double w = GetPlotWidth(), h = GetPlotHeight();
     const auto& fill = selected_.fill;
     curve.resize(fill.size());
     for (size_t i = 0; i < fill.size(); ++i)
         curve[i] = TPoint{PixelPos(w * (static_cast<double>(i) - xMin_) / (xMax_ - xMin_)),
                           PixelPos(h - h * (fill[i] - yMin_) / (yMax_ - yMin_))};
+}
+
+void LMyFFTDraw::FillClosing(std::vector<TPoint>& closing) const {
     auto at = [&](double x, double y) {
         return TPoint{PixelPos(ScreenX(x)), PixelPos(ScreenY(y))};
     };
@@ -367,12 +370,28 @@ void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints) {
     PlanCaption(steps, prints, CaptionLines(s.kind, s.gain, s.freq, s.q, true), s.x, s.gain,
                 s.colour);
     if (s.fill.empty()) return;
-    std::vector<TPoint> curve, closing;
-    FillOutline(curve, closing);
     const int w = plotPage_.Width(), h = plotPage_.Height();
     FillPlan& plan = fillPlan_;
-    if (!plan.fill || plan.width != w || plan.height != h || plan.curve != curve ||
-        plan.closing != closing) {
+    std::vector<TPoint> closing;
+    FillClosing(closing);
+    // The curve's thousands of points are worked out again only when what they come from
+    // changed: every view's page is laid again at a preset recall, most with their fills as
+    // they were.
+    const bool sameCurve = plan.fill && plan.width == w && plan.height == h &&
+                           plan.xMin == xMin_ && plan.xMax == xMax_ && plan.yMin == yMin_ &&
+                           plan.yMax == yMax_ && plan.response == s.fill;
+    std::vector<TPoint> curve;
+    if (!sameCurve) {
+        FillCurve(curve);
+        plan.response = s.fill;
+        plan.xMin = xMin_;
+        plan.xMax = xMax_;
+        plan.yMin = yMin_;
+        plan.yMax = yMax_;
+    }
+    if (!plan.fill || plan.width != w || plan.height != h ||
+        (!sameCurve && plan.curve != curve) || plan.closing != closing) {
+        if (sameCurve) curve = plan.curve;
         // Only the part of the 4096-point spline over the page is drawn as a spline.
         plan.fill = std::make_shared<const TBandFill>(
             PlanBandFill(SpanNear(curve, plotPage_.Source(), 2), closing, w, h));

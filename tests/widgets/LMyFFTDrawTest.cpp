@@ -881,12 +881,14 @@ TEST_F(CurveView, AViewOnAHiddenPanelCatchesUpWhenShown) {
 }
 
 // A view that can be told its plot page was drawn on from outside, so that the next update
-// lays the whole page afresh: the path every partial update must agree with.
+// lays the whole page afresh, with nothing kept of the fill it laid before: the path every
+// partial update must agree with.
 class TWholeOnDemandView : public LMyFFTDraw {
   public:
     using LMyFFTDraw::LMyFFTDraw;
     void NextUpdateWhole() {
         PageTouched();
+        ForgetFillPlan();
         OverlaysChanged();
     }
 };
@@ -903,6 +905,37 @@ class CurveViewUpdates : public CurveViewTestBase<TWholeOnDemandView> {
             .toImage();
     }
 };
+
+// The selected band's fill keeps what it worked out while its response stays as it was; on
+// other axes it must lie where a view that kept nothing lays it.
+TEST_F(CurveViewUpdates, TheFillFollowsTheAxesItsResponseIsShownOn) {
+    plot->Section(0)->SetParameter(9, 1000, 1.41, kSectionPeak);
+    plot->PlaceBandMarker(0, 9, kMarkerCircle);
+    plot->ShowSelectedBand(0, 0, 9, 1.41, true);
+    plot->DrawSumCurve(0);
+    view->UpdateCurvePage();
+    struct TRange {
+        const char* name;
+        std::function<void()> set;
+    };
+    const std::vector<TRange> ranges = {
+        {"gain range", [&] { view->SetYMax(24); }},
+        {"lower gain end", [&] { view->SetYMin(-24); }},
+        {"frequency range", [&] { view->SetXMin(view->XMin() - 120); }},
+        {"upper frequency end", [&] { view->SetXMax(view->XMax() - 200); }},
+    };
+    for (const TRange& r : ranges) {
+        SCOPED_TRACE(r.name);
+        const QImage before = PageImage();
+        r.set();
+        view->UpdateCurvePage();
+        const QImage kept = PageImage();
+        ASSERT_NE(kept, before);
+        view->NextUpdateWhole();
+        view->UpdateCurvePage();
+        EXPECT_EQ(PageImage(), kept);
+    }
+}
 
 // Edits as a user makes them, each followed by the update that lays only the columns it
 // changed; after each, the page and the screen must be what laying the whole page gives.
