@@ -11,25 +11,61 @@ bool BeyondOneSide(const TPoint& a, const TPoint& b, const TRect& r) {
            (a.y < r.Top && b.y < r.Top) || (a.y >= r.Bottom && b.y >= r.Bottom);
 }
 
+// The runs of piece's segments that reach r, as [first, last] point indices.
+std::vector<std::pair<size_t, size_t>> RunsWithin(const std::vector<TPoint>& piece,
+                                                  const TRect& r) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    bool open = false;
+    for (size_t i = 0; i + 1 < piece.size(); ++i) {
+        if (BeyondOneSide(piece[i], piece[i + 1], r)) {
+            open = false;
+            continue;
+        }
+        if (!open) runs.push_back({i, i + 1});
+        runs.back().second = i + 1;
+        open = true;
+    }
+    return runs;
+}
+
+void AppendRuns(const std::vector<TPoint>& piece,
+                const std::vector<std::pair<size_t, size_t>>& runs,
+                std::vector<std::vector<TPoint>>& out) {
+    for (const auto& [first, last] : runs)
+        out.emplace_back(piece.begin() + static_cast<std::ptrdiff_t>(first),
+                         piece.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+}
+
+TRect Widened(const TRect& area, int margin) {
+    return Rect(area.Left - margin, area.Top - margin, area.Right + margin, area.Bottom + margin);
+}
+
 }  // namespace
 
 std::vector<std::vector<TPoint>> KeepWithin(const std::vector<std::vector<TPoint>>& pieces,
                                             const TRect& area, int margin) {
-    const TRect r =
-        Rect(area.Left - margin, area.Top - margin, area.Right + margin, area.Bottom + margin);
+    const TRect r = Widened(area, margin);
     std::vector<std::vector<TPoint>> out;
-    for (const std::vector<TPoint>& piece : pieces) {
-        std::vector<TPoint> cur;
-        for (size_t i = 0; i + 1 < piece.size(); ++i) {
-            if (BeyondOneSide(piece[i], piece[i + 1], r)) {
-                if (cur.size() >= 2) out.push_back(std::move(cur));
-                cur.clear();
-                continue;
-            }
-            if (cur.empty()) cur.push_back(piece[i]);
-            cur.push_back(piece[i + 1]);
+    for (const std::vector<TPoint>& piece : pieces) AppendRuns(piece, RunsWithin(piece, r), out);
+    return out;
+}
+
+std::vector<std::vector<TPoint>> KeepWithin(std::vector<std::vector<TPoint>>&& pieces,
+                                            const TRect& area, int margin) {
+    // A curve reaches its page in one run for most of its length: such a piece is cut down to
+    // its run where it lies and moved, not copied point by point.
+    const TRect r = Widened(area, margin);
+    std::vector<std::vector<TPoint>> out;
+    for (std::vector<TPoint>& piece : pieces) {
+        const auto runs = RunsWithin(piece, r);
+        if (runs.size() != 1) {
+            AppendRuns(piece, runs, out);
+            continue;
         }
-        if (cur.size() >= 2) out.push_back(std::move(cur));
+        const auto [first, last] = runs.front();
+        piece.erase(piece.begin() + static_cast<std::ptrdiff_t>(last) + 1, piece.end());
+        piece.erase(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(first));
+        out.push_back(std::move(piece));
     }
     return out;
 }

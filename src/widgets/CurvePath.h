@@ -18,6 +18,8 @@ std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
 // `margin`, the reach of the pen): they colour no pixel inside it.
 std::vector<std::vector<TPoint>> KeepWithin(const std::vector<std::vector<TPoint>>& pieces,
                                             const TRect& area, int margin);
+std::vector<std::vector<TPoint>> KeepWithin(std::vector<std::vector<TPoint>>&& pieces,
+                                            const TRect& area, int margin);
 
 // A smooth curve through x-ascending points, split so that only the part near `area` (x within
 // it, widened by `margin`) is drawn as a spline: the points before and after it are joined by
@@ -93,6 +95,7 @@ std::vector<std::vector<TPoint>> CurvePieces(const std::vector<TPoint>& points,
     // each column's run is kept as it comes rather than gathered first.
     std::vector<std::vector<TPoint>> pieces;
     std::vector<TPoint> piece;
+    piece.reserve(points.size());  // most curves are one piece: it grows once
     TColumnRun run;
     auto endPiece = [&] {
         run.MoveTo(piece);

@@ -115,4 +115,32 @@ TEST(CurvePieces, ASkippedPointBreaksTheCurveAndTheNextPieceStartsThere) {
     EXPECT_EQ(pieces[1].back().x, 3);
 }
 
+// Pieces handed over to be kept within an area come back as pieces kept from a copy: those
+// wholly within it are moved whole, the others broken where they leave it.
+TEST(KeepWithin, PiecesHandedOverComeBackAsKeptFromACopy) {
+    const TRect area = Rect(0, 0, 100, 50);
+    struct TCase {
+        const char* name;
+        std::vector<std::vector<TPoint>> pieces;
+        size_t kept;
+    };
+    const std::vector<TCase> cases = {
+        {"wholly within", {{{0, 0}, {10, 10}, {99, 49}}}, 1},
+        {"leaving and coming back", {{{10, 10}, {200, 10}, {300, 10}, {20, 20}, {30, 20}}}, 2},
+        {"wholly beyond one side", {{{-50, 10}, {-40, 20}}}, 0},
+        {"crossing the area between two points beyond it", {{{-50, 10}, {150, 10}}}, 1},
+        {"a lone point and an empty piece", {{{5, 5}}, {}}, 0},
+        {"several, some beyond the margin's reach",
+         {{{0, 0}, {1, 1}}, {{-3, 5}, {-4, 6}}, {{-2, 5}, {-3, 6}}, {{50, 60}, {60, 52}}, {{50, 60}, {60, 51}}},
+         3},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fromCopy = KeepWithin(c.pieces, area, 2);
+        auto handed = c.pieces;
+        EXPECT_EQ(KeepWithin(std::move(handed), area, 2), fromCopy);
+        EXPECT_EQ(fromCopy.size(), c.kept);
+    }
+}
+
 }  // namespace
