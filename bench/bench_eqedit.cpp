@@ -6,7 +6,9 @@
 // for the 1 ms curve timers.
 //
 // BM_ToolkitAloneDragStepShown takes the same steps over a window of plain toolkit widgets that
-// repaints what a band drag repaints: the share of a step no code of the program's can save.
+// repaints what a band drag repaints, and BM_ToolkitAloneAllViewsShown puts twelve new pictures
+// of a view's size on the screen: the shares of the toolkit and the X server, which no code of
+// the program's can save.
 //
 // The step benchmarks whose names end in "Unshown" call the handlers of a window never shown:
 // the model's and the calculators' share alone.
