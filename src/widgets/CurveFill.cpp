@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "platform/ui/Canvas.h"
@@ -28,16 +29,19 @@ uint64_t PointBits(const CurvePointF& p) {
 
 // A fill without smoothing colours a pixel by where the figure's edges cross the line through the
 // centres of the pixel's row; an edge that crosses no such line colours nothing. The band of
-// rows a corner lies in: false when it lies within a margin of a centre line (the toolkit keeps
-// a 64th of a pixel), or so far off that the sum would not be exact.
-constexpr double kCentreMargin = 1.0 / 16;
+// rows a corner lies in: false when it lies within a margin of a centre line (the toolkit rounds
+// corners to a 64th of a pixel, the sum below is off by less than a 200th), or further off than
+// any page reaches.
+constexpr float kCentreMargin = 1.0f / 16;
 
 bool BetweenCentres(float y, long& band) {
-    if (!(std::fabs(y) < 1e6f)) return false;
-    const double t = static_cast<double>(y) + 0.5;  // centre lines at whole values of t
-    const double k = std::floor(t);
-    if (t - k < kCentreMargin || k + 1 - t < kCentreMargin) return false;
-    band = static_cast<long>(k);
+    if (!(std::fabs(y) < 1e5f)) return false;
+    const float t = y + 0.5f;  // centre lines at whole values of t
+    long k = static_cast<long>(t);
+    if (static_cast<float>(k) > t) --k;  // rounded down below zero too
+    const float f = t - static_cast<float>(k);
+    if (f < kCentreMargin || 1 - f < kCentreMargin) return false;
+    band = k;
     return true;
 }
 
@@ -47,15 +51,26 @@ bool BetweenCentres(float y, long& band) {
 // far fewer edges to set up (a dense curve has several corners a pixel).
 std::vector<CurvePointF> WithoutCornersBetweenCentres(const std::vector<CurvePointF>& figure) {
     std::vector<CurvePointF> kept;
-    kept.reserve(figure.size());
-    long before = 0, here = 0, after = 0;
-    for (size_t i = 0; i < figure.size(); ++i) {
-        const bool inner = !kept.empty() && i + 1 < figure.size();
-        if (inner && BetweenCentres(kept.back().y, before) && BetweenCentres(figure[i].y, here) &&
-            BetweenCentres(figure[i + 1].y, after) && before == here && here == after)
-            continue;
-        kept.push_back(figure[i]);
+    const size_t n = figure.size();
+    if (n < 3) return figure;
+    kept.reserve(n);
+    // Each corner's band is worked out once, as the one after, then as this one.
+    constexpr long kOnALine = std::numeric_limits<long>::min();
+    auto bandOf = [](const CurvePointF& p) {
+        long band = 0;
+        return BetweenCentres(p.y, band) ? band : kOnALine;
+    };
+    kept.push_back(figure[0]);
+    long before = bandOf(figure[0]), here = bandOf(figure[1]);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const long after = bandOf(figure[i + 1]);
+        if (here == kOnALine || here != before || here != after) {
+            kept.push_back(figure[i]);
+            before = here;
+        }
+        here = after;
     }
+    kept.push_back(figure[n - 1]);
     return kept;
 }
 
