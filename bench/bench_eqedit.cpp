@@ -146,17 +146,21 @@ void BM_BandHandleStepUnshown(benchmark::State& state) {
 }
 BENCHMARK(BM_BandHandleStepUnshown)->Unit(benchmark::kMicrosecond);
 
-// The main window shown on the page of `tag`, as a user sees it, and mapped by the X server.
-std::unique_ptr<TfmMain> ShowMainWindow(CountingLink& link, int tag) {
-    auto main = OpenMainWindow(link);
-    main->Show();
-    main->ShowPage(tag);
-    QWidget* window = WidgetOf(main.get());
+// Runs the loop until the X server has mapped and exposed window, five seconds at most.
+void WaitUntilExposed(QWidget* window) {
     QElapsedTimer clock;
     clock.start();
     while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
            clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The main window shown on the page of `tag`, as a user sees it, and mapped by the X server.
+std::unique_ptr<TfmMain> ShowMainWindow(CountingLink& link, int tag) {
+    auto main = OpenMainWindow(link);
+    main->Show();
+    main->ShowPage(tag);
+    WaitUntilExposed(WidgetOf(main.get()));
     QApplication::processEvents();
     return main;
 }
@@ -276,11 +280,7 @@ void BM_ToolkitAloneDragStepShown(benchmark::State& state) {
     App();
     dragfloor::TDragFloorWindow window;
     window.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
-           clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntilExposed(&window);
     TXInput mouse;
     if (!mouse.Connected()) {
         state.SkipWithError("no X server with XTest");
@@ -327,12 +327,7 @@ void BM_AllViewsChangedShown(benchmark::State& state) {
     }
     host.SetBounds(0, 0, width, top);
     host.Show();
-    QWidget* window = WidgetOf(&host);
-    QElapsedTimer clock;
-    clock.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
-           clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntilExposed(WidgetOf(&host));
     RunLoopUntilFlushed();
     for (LMyFFTDraw* v : views)
         if (!v->Showing()) {
@@ -413,10 +408,7 @@ void BM_ToolkitAloneAllViewsShown(benchmark::State& state) {
     }
     host.resize(kBoxWidth, 12 * (kBoxHeight + 2));
     host.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!(host.windowHandle() && host.windowHandle()->isExposed()) && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntilExposed(&host);
     RunLoopUntilFlushed();
     for (auto _ : state) {
         for (TPictureBox* view : views) view->Flip();
