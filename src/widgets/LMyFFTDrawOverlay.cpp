@@ -391,13 +391,12 @@ void LMyFFTDraw::PlanSelected(ComposeSteps& steps, TStripPrints* prints) {
     }
     if (!plan.fill || plan.width != w || plan.height != h ||
         (!sameCurve && plan.curve != curve) || plan.closing != closing) {
-        if (sameCurve) curve = plan.curve;
+        if (!sameCurve) plan.curve = std::move(curve);
         // Only the part of the 4096-point spline over the page is drawn as a spline.
         plan.fill = std::make_shared<const TBandFill>(
-            PlanBandFill(SpanNear(curve, plotPage_.Source(), 2), closing, w, h));
+            PlanBandFill(SpanNear(plan.curve, plotPage_.Source(), 2), closing, w, h));
         plan.prints.Reset(w);
         AddBandFillPrints(*plan.fill, plan.prints);
-        plan.curve = std::move(curve);
         plan.closing = std::move(closing);
         plan.width = w;
         plan.height = h;
