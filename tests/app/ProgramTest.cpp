@@ -21,6 +21,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fmicabselect.h"
+#include "widgets/LMyFFTDraw.h"
 #include "widgets/MyPEQGain.h"
 
 namespace {
@@ -375,6 +376,40 @@ TEST(Program, ChoosingABandGivesTheKeysToItsFrequency) {
         EXPECT_EQ(UnitBand(program, tag, 1), after);
         EXPECT_EQ(BandDisplay(tag, "EqFreq")->Text(), FormatFreqText(FreqStepToValue(after.Freq)));
     }
+}
+
+// A band's marker dragged along microphone A's curve view, as a hand drags it: each step lays
+// only the columns it changed, with the band's curve and fill kept from the step before. The
+// page and the screen must then be what the page laid afresh gives (at another width and back,
+// nothing kept).
+TEST(Program, ADraggedBandShowsAsItsCurveViewLaidAfresh) {
+    TProgram program;
+    ASSERT_TRUE(program.Start());
+    ShowPage(0);
+    TProgram::Click(C("rzbEq8InA"));
+    auto* view = C<LMyFFTDraw>("fftDrawInA");
+    ASSERT_NE(view, nullptr);
+    const TRect& plot = view->Page(LMyFFTDraw::kPagePlot).Destination();
+    const TPoint at = view->GetBlockPos(7);
+    const TPoint from{plot.Left + at.x, plot.Top + at.y};
+    const BandRecord before = fmMain->UnitControl->GetPeqBand(0, 7);
+    TProgram::Drag(view, from, {from.x + 40, from.y - 30}, 10);
+    const BandRecord after = fmMain->UnitControl->GetPeqBand(0, 7);
+    ASSERT_NE(after.Gain, before.Gain);
+    ASSERT_NE(after.Freq, before.Freq);
+    auto page = [&] { return view->Page(LMyFFTDraw::kPagePlot).Bitmap()->ToImage().copy(); };
+    auto screen = [&] {
+        return TestWidget(view->Parent())
+            ->grab(QRect(view->Left(), view->Top(), view->Width(), view->Height()))
+            .toImage();
+    };
+    const QImage draggedPage = page(), draggedScreen = screen();
+    view->SetWidth(view->Width() - 1);
+    TProgram::Settle(20);
+    view->SetWidth(view->Width() + 1);
+    TProgram::Settle(20);
+    EXPECT_EQ(page(), draggedPage);
+    EXPECT_EQ(screen(), draggedScreen);
 }
 
 // The gate button reads the gate's own texts after a click and after a refresh alike.
