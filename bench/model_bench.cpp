@@ -1,4 +1,4 @@
-// Speed of the parameter model's bulk work: loading a preset (220 commands built, framed and
+// Speed of the parameter model's bulk work: loading a preset (221 commands built, framed and
 // queued), packing one, and writing and reading a unit file.
 
 #include <benchmark/benchmark.h>

@@ -119,8 +119,12 @@ bool LUnitControl::UnpackPreset(std::span<const uint8_t> preset) {
         if (mic) EmitAlways<CM_MCS_POLARITY>(1, c, Word(polarity) != 0);
         const int fbt = take(2);
         if (mic) EmitAlways<CM_MCS_FBT>(1, c, low(fbt));
-        const int tail = take(8);  // key shift (stored only), input select, two pre-gains
+        const int tail = take(8);  // key shift, input select, two pre-gains
         if (!mic) {
+            // The key shift travels with the rest of the preset, as it does in the unit's own
+            // stored presets: left out, the window would show the file's key shift while the
+            // unit kept its old one.
+            EmitAlways<CM_MCS_KEYSHIFT>(1, low(tail));
             EmitAlways<CM_MCS_IN_SEL>(1, low(tail + 2));
             EmitAlways<CM_MCS_PRE_GAIN>(1, 0u, static_cast<uint32_t>(Word(tail + 4)));
             EmitAlways<CM_MCS_PRE_GAIN>(1, 1u, static_cast<uint32_t>(Word(tail + 6)));

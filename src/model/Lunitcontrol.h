@@ -238,7 +238,7 @@ class LUnitControl {
     // all-mute bit clear in the copy. The model itself is not changed.
     std::vector<uint8_t> PackPreset() const;
     // Loads image bytes 1..1559 from a preset image (without the magic) and replays every
-    // parameter to the unit, 220 commands. A sequence shorter than 1559 bytes is refused before
+    // parameter to the unit, 221 commands. A sequence shorter than 1559 bytes is refused before
     // anything is stored or sent (false).
     bool UnpackPreset(std::span<const uint8_t> preset);
 

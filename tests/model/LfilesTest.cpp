@@ -127,8 +127,8 @@ TEST(PresetFile, SavedFileOpensAgainAndLoadsIntoTheModel) {
     LUnitControl b(&host);
     EXPECT_EQ(b.LoadPresetFile(dir / "club.prs"), "");
     for (int i = 1; i <= 1559; ++i) ASSERT_EQ(b.ParameterImage[i], a.ParameterImage[i]) << i;
-    // All mute on first, then the load's own 220 commands ending with all mute off.
-    ASSERT_EQ(host.Sent.size(), 221u);
+    // All mute on first, then the load's own 221 commands ending with all mute off.
+    ASSERT_EQ(host.Sent.size(), 222u);
     EXPECT_EQ(host.Sent[0].Payload, (Bytes{13, 1}));
     EXPECT_EQ(host.Sent[1].Payload, (Bytes{13, 1}));
     EXPECT_EQ(host.Sent.back().Payload, (Bytes{13, 0}));

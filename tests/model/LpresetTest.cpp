@@ -67,6 +67,7 @@ std::vector<Expect> ExpectedLoad(const Bytes& preset, const Bytes& imageBefore) 
             add(0x36, {c, uint8_t(w(base + 220) != 0)});
             add(0x63, {c, p(base + 222)});
         } else {
+            add(0x3E, {p(696)});
             add(0x2B, {p(698)});
             add(0x68, {0, p(700)});
             add(0x68, {1, p(702)});
@@ -238,14 +239,14 @@ TEST(PackPreset, AllMuteIsClearInThePresetButKeptInTheModel) {
     EXPECT_TRUE(host.Sent.empty());
 }
 
-TEST(UnpackPreset, SendsThe220CommandsInOrderWithTheirForceFlags) {
+TEST(UnpackPreset, SendsThe221CommandsInOrderWithTheirForceFlags) {
     for (uint32_t seed : {1u, 77u, 4242u}) {
         SCOPED_TRACE(seed);
         RecordingHost host;
         LUnitControl m(&host);
         const Bytes preset = PatternPreset(seed);
         const std::vector<Expect> expected = ExpectedLoad(preset, ImageOf(m));
-        ASSERT_EQ(expected.size(), 220u);
+        ASSERT_EQ(expected.size(), 221u);
         ASSERT_TRUE(m.UnpackPreset(preset));
         ExpectSent(host.Sent, expected);
     }
@@ -264,7 +265,7 @@ TEST(UnpackPreset, DefaultPresetSendsItsCommandsAndEndsUnmuted) {
         forced += s.Force;
         peq += s.Code == 0x33;
     }
-    EXPECT_EQ(forced, 218);
+    EXPECT_EQ(forced, 219);
     EXPECT_EQ(peq, 50 + 26 + 26 + 10);
     EXPECT_EQ(host.Sent.front().Payload, (Bytes{13, 1}));
     EXPECT_EQ(host.Sent[1].Code, 0x26);

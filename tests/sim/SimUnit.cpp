@@ -357,6 +357,9 @@ std::vector<uint8_t> TSimUnit::ApplySetter(uint8_t code, std::span<const uint8_t
                 }
             }
             break;
+        case 0x3E:  // music key shift
+            if (!p.empty()) PutWord(image_, kWordKeyShift, p[0]);
+            break;
         case 0x45:  // output scene mode
             if (!p.empty()) PutWord(image_, kWordHiMode, p[0]);
             break;
