@@ -31,6 +31,9 @@ class TQtDialogs : public IDialogProvider {
   public:
     TFileDialogAnswer FileDialog(const TFileDialogRequest& r) override {
         QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(r.Title));
+        // The toolkit's own dialog, not the desktop's: the desktop's speaks the desktop's
+        // language, not the one the program's Language menu chose.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QStringList filters = QtFilters(r.Filter);
         if (!filters.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/VrButtons.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ToolkitLanguage.h"
 #include "ui/main/Fmain.h"
 #include "widgets/MyPEQGain.h"
 
@@ -294,6 +295,10 @@ std::string TfmMain::WorkingStatusText(int status) const {
 }
 
 void TfmMain::ApplyLanguage() {
+    // The toolkit's own dialogs (the file dialogs above all) speak the same language as the
+    // window; any setting without a table of its own reads the Simplified one.
+    SetToolkitLanguage(Language == "English" ? "" : Language == "ChineseBIG5" ? "zh_TW" : "zh_CN");
+
     static const TBuiltCaptions kCaptions = BuiltCaptions();
     for (const auto& [name, key] : kCaptions.Pairs) SetCaptionOf(name, GetLanguageText(key));
 
