@@ -23,3 +23,9 @@ rv350_add_test(app_tests QT
   SOURCES ProgramConnectTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
 target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+# The File menu's preset files: a round trip's key shift on the unit and the screen, and the
+# file dialog in the interface's language.
+rv350_add_test(app_tests QT
+  SOURCES ProgramFilesTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
