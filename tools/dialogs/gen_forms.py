@@ -2,15 +2,42 @@
 """Writes the window descriptions of the effect and developer windows, whose controls come in
 regular families (a slider, its readout and its label per band or tap).
 
-Run from the repository root: tools/dialogs/gen_forms.py. The output is committed."""
+Run from the repository root: tools/dialogs/gen_forms.py. The output is committed, with the
+pictures the windows take (written by the main window's artwork routines, so they match it)."""
 
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fmain"))
+import artwork  # noqa: E402
 
 PANEL = "$00302B28"
 LABEL = "$00A8A29C"
 VALUE = "47872"
 BUTTON_FONT = "$00E6E0DA"
 OUT = "resources/forms"
+ART = "resources/artwork/main"
+
+# Each picture the windows take, by its file name under ART: the routine that draws it.
+PICTURES = {}
+
+
+def picture(name, draw):
+    PICTURES.setdefault(name, draw)
+    return f"'artwork/main/{name}'"
+
+
+def button_pictures(w, h):
+    """The three faces of a push button of that size: up, down and disabled."""
+    return [(key, picture(f"btn{kind}_{w}x{h}.png", lambda s=state: artwork.button(w, h, s)))
+            for key, kind, state in (("Bitmaps.Up", "up", "up"), ("Bitmaps.Down", "down", "down"),
+                                     ("Bitmaps.Disabled", "off", "disabled"))]
+
+
+def write_pictures():
+    for name, draw in sorted(PICTURES.items()):
+        with open(os.path.join(ART, name), "wb") as f:
+            f.write(draw())
 
 
 class Form:
@@ -65,10 +92,7 @@ class Form:
     def button(self, name, x, y, caption, click, size=(70, 30), group=None, down=False,
                all_up=False, tag=None):
         w, h = size
-        props = [("Left", x), ("Top", y), ("Width", w), ("Height", h),
-                 ("Bitmaps.Up", f"'artwork/main/btnup_{w}x{h}.png'"),
-                 ("Bitmaps.Down", f"'artwork/main/btndown_{w}x{h}.png'"),
-                 ("Bitmaps.Disabled", f"'artwork/main/btnoff_{w}x{h}.png'")]
+        props = [("Left", x), ("Top", y), ("Width", w), ("Height", h)] + button_pictures(w, h)
         if group is not None:
             props.append(("GroupIndex", group))
         if all_up:
@@ -560,5 +584,41 @@ def documents():
              630, rs232(True))
 
 
+# ---- discovery dialog ------------------------------------------------------------------------
+
+def network():
+    """The first window a user meets without a unit: a status line and a try counter over a
+    progress bar, all in a sunk well of the dialog's picture, and Scan and Demo below a rule.
+    Its captions come from the language table when it shows; these are the English ones."""
+    w, h = 359, 150
+    f = Form("fmNetwork", "TfmNetwork", "Connect", w, h, extra=("FormStyle = fsStayOnTop",))
+    f.lines[1] = "  BorderIcons = []"
+    f.obj("imBase", "TImage", [
+        ("Left", 0), ("Top", 0), ("Width", w), ("Height", h),
+        ("Picture", picture(f"plate_{w}x{h}.png",
+                            lambda: artwork.plate(w, h, well=(8, 8, w - 8, 92), rule=96)))])
+    def font(colour):
+        return [("Transparent", "True"), ("ParentFont", "False"), ("Font.Color", colour),
+                ("Font.Height", -11), ("Font.Name", "'Tahoma'")]
+
+    f.obj("lblScan", "TLabel", [("Left", 16), ("Top", 16), ("Width", 320), ("Height", 16),
+                                ("Caption", "'Scaning'")] + font(BUTTON_FONT))
+    f.obj("lblDeviceID", "TLabel", [("Left", 300), ("Top", 44), ("Width", 48), ("Height", 16),
+                                    ("Caption", "''")] + font(LABEL))
+    f.obj("pbScan", "TProgressBar", [("Left", 16), ("Top", 66), ("Width", 327), ("Height", 16),
+                                     ("Smooth", "True")])
+    f.obj("cbCOM", "TComboBox", [("Left", 16), ("Top", 40), ("Width", 100),
+                                 ("Visible", "False")])
+    f.button("btnOK", 60, 104, "Scaning", "btnOKClick", size=(100, 30))
+    f.button("btnExit", 200, 104, "Demo", "btnExitClick", size=(100, 30))
+    for name, interval in (("tmRunUsbConnect", 100), ("tmRunNetConnect", 100),
+                           ("tmRunComConnect", 100), ("tmWatchDog", 6000), ("tmConnect", 100),
+                           ("tmLinkBroken", 100)):
+        f.obj(name, "TTimer", [("Enabled", "False"), ("Interval", interval)])
+    f.write("Fnetwork.form")
+
+
 if __name__ == "__main__":
     documents()
+    network()
+    write_pictures()

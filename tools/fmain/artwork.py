@@ -103,6 +103,41 @@ def button(w, h, state):
     return encode(w, h, _canvas(w, h, px))
 
 
+def plate(w, h, well, rule, seed=5):
+    """A dialog's background: the panel's brushed dark aluminium with a raised frame, a recessed
+    near-black well (x0, y0, x1, y1) that the status lines and the progress bar sit in, and a thin
+    amber rule at row `rule` above the buttons, fading out towards both ends."""
+    x0, y0, x1, y1 = well
+    row = [_noise(0, y, seed) * 6 for y in range(h)]
+
+    def px(x, y):
+        edge = _bevel(w, h, x, y, (82, 87, 96), (14, 15, 17))
+        if edge:
+            return edge
+        inner = _bevel(w - 2, h - 2, x - 1, y - 1, (62, 66, 73), (24, 25, 28))
+        if inner:
+            return inner
+        if x0 <= x < x1 and y0 <= y < y1:
+            # The well is sunk: dark at its top and left edge, lit at its bottom and right.
+            rim = _bevel(x1 - x0, y1 - y0, x - x0, y - y0, (10, 11, 13), (70, 75, 84))
+            if rim:
+                return rim
+            c = _mix((20, 22, 27), (14, 15, 19), (y - y0) / max(1, y1 - y0))
+            v = _noise(x, y, seed + 1) * 2
+            return (c[0] + v, c[1] + v, c[2] + v + 1)
+        shade = 1.0 - 0.12 * (y / max(1, h))
+        v = row[y] + _noise(x, y, seed) * 3
+        c = (48 * shade + v, 52 * shade + v, 58 * shade + v + 1)
+        if y == rule and 12 <= x < w - 12:
+            fade = 1.0 - abs(x - w / 2) / (w / 2 - 12)
+            c = _mix(c, (232, 150, 28), 0.75 * fade)
+        elif y == rule + 1 and 12 <= x < w - 12:
+            c = _mix(c, (14, 15, 17), 0.5)
+        return c
+
+    return encode(w, h, _canvas(w, h, px))
+
+
 def bar(w, h):
     """The top bar's filler: a dark machined strip with a thin amber rule at the bottom."""
     def px(x, y):
