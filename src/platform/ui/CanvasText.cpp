@@ -149,9 +149,29 @@ void Ellipsize(const QFontMetrics& fm, Line& line, int width, unsigned flags, bo
     if (line.underline >= t.size()) line.underline = -1;
 }
 
-// Breaks one paragraph at spaces so each line fits width; a word wider than the width stays
-// whole on its own line.
-std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
+// Characters written with no blank between them, any two of which a line may break between,
+// as the Chinese texts are: the CJK ideographs, kana and Hangul syllables.
+bool IsIdeograph(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) ||
+           (u >= 0xF900 && u <= 0xFAFF);
+}
+
+// Where the word that starts at pos ends: at a blank, or between two ideographs.
+int WordEnd(const QString& s, int pos) {
+    const int n = int(s.size());
+    int end = pos;
+    while (end < n && s[end] != ' ') {
+        ++end;
+        if (end < n && IsIdeograph(s[end - 1]) && IsIdeograph(s[end])) break;
+    }
+    return end;
+}
+
+// Breaks one paragraph at spaces and between ideographs so each line fits width, as many words
+// on a line as fit; a word wider than the width stays whole on its own line.
+std::vector<Line> WrapGreedy(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
     std::vector<Line> out;
     const QString& s = para.text;
     int start = 0;
@@ -162,8 +182,7 @@ std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int wi
         int pos = start;
         bool any = false;
         while (pos <= n) {
-            int wordEnd = pos;
-            while (wordEnd < n && s[wordEnd] != ' ') ++wordEnd;
+            const int wordEnd = WordEnd(s, pos);
             if (any && MeasureLine(fm, s.mid(start, wordEnd - start), tabs) > width) {
                 next = pos;
                 break;
@@ -189,6 +208,34 @@ std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int wi
         start = next;
     }
     return out;
+}
+
+// Breaks one paragraph so each line fits width. A run of ideographs with no blank in it reads
+// best in even lines ("效果" over "音量", not "效果音" over "量"): it is broken at the narrowest
+// width that needs no more lines than width does.
+std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
+    std::vector<Line> lines = WrapGreedy(fm, para, width, tabs);
+    if (lines.size() < 2 || para.text.contains(' ')) return lines;
+    int lo = 1, hi = width;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (WrapGreedy(fm, para, mid, tabs).size() <= lines.size())
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo < width ? WrapGreedy(fm, para, lo, tabs) : lines;
+}
+
+// A paragraph with no blank that wraps between its ideographs into lines that each fit the box,
+// all of them within its height.
+bool WrapsWithin(const QFontMetrics& fm, const Line& para, const TRect& rect, bool tabs) {
+    if (para.text.contains(' ')) return false;
+    const std::vector<Line> lines = WrapParagraph(fm, para, rect.Width(), tabs);
+    if (lines.size() < 2 || fm.height() * int(lines.size()) > rect.Height()) return false;
+    for (const Line& line : lines)
+        if (MeasureLine(fm, line.text, tabs) > rect.Width()) return false;
+    return true;
 }
 
 // Hand-drawn glyphs of the symbol face the layer does not have.
@@ -375,9 +422,14 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
     int width = rect.Width();
     // A line too wide for its box, with no space to wrap at, is drawn condensed; the cached
     // font is swapped for this call only, so the canvas's own font stays as the caller set it.
+    // Ideographs wrap instead when a box of fixed size holds their lines (a two-line title); a
+    // text measured for its box first (a button's caption) stays on one line.
     std::optional<QFont> restore;
+    const bool wraps = (flags & DT_FITWIDTH) && (flags & DT_WORDBREAK) && !single &&
+                       !(flags & DT_CALCRECT) && paragraphs.size() == 1 &&
+                       WrapsWithin(fm, paragraphs.front(), rect, tabs);
     if ((flags & DT_FITWIDTH) && paragraphs.size() == 1 && width > 0 && font_.Orientation() == 0 &&
-        (single || !(flags & DT_WORDBREAK) || !paragraphs.front().text.contains(' ')) &&
+        !wraps && (single || !(flags & DT_WORDBREAK) || !paragraphs.front().text.contains(' ')) &&
         MeasureLine(fm, paragraphs.front().text, tabs) > width) {
         restore = CurrentQFont();
         fontCache_->qfont = FontFittingWidth(*restore, paragraphs.front().text, width);
@@ -385,7 +437,8 @@ int TCanvas::DrawText(const std::string& text, TRect& rect, unsigned flags) {
     }
     std::vector<Line> lines;
     for (auto& para : paragraphs) {
-        if ((flags & DT_WORDBREAK) && !single) {
+        // A condensed line is the one-line fit: it is not broken again.
+        if ((flags & DT_WORDBREAK) && !single && !restore) {
             auto wrapped = WrapParagraph(fm, para, std::max(0, width), tabs);
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         } else {

@@ -391,4 +391,38 @@ TEST_F(FmainTextFit, NarrowReadoutsAndTableFieldsShowTheirFirstAndLastCharacters
     }
 }
 
+// A narrow strip's title in every language: its text is drawn whole with a clear column on each
+// side inside its box, so no glyph runs into the strip's frame. Four ideographs in 36 pixels
+// filled the box edge to edge, condensed; they take two lines, as the English titles do.
+TEST_F(FmainTextFit, NarrowStripsTitlesKeepAClearColumnOnEachSideInEveryLanguage) {
+    const char* const kTitles[] = {
+        "lbGainOut5", "lbLimitOut5",  // "效果音量", "效果限幅"
+        "lbEchoGain", "lbEchoDouble", "lbRvbGain", "lbRvbTime",
+    };
+    main_->Show();
+    for (const char* language : kLanguages) {
+        main_->Language = language;
+        main_->ApplyLanguage();
+        main_->ShowPage(kEffectPage);
+        for (const char* name : kTitles) {
+            auto* title = main_->FindComponent<TLabel>(name);
+            ASSERT_NE(title, nullptr) << name;
+            const QImage strip = TestWidget(title->Parent())->grab().toImage();
+            int first = -1, last = -1;
+            for (int x = title->Left(); x < title->Left() + title->Width(); ++x)
+                for (int y = title->Top(); y < title->Top() + title->Height(); ++y)
+                    if (qGray(strip.pixel(x, y)) > 120) {
+                        if (first < 0) first = x;
+                        last = x;
+                        break;
+                    }
+            const std::string what = std::string(language) + " " + name + " \"" + title->Caption() +
+                                     "\" in " + Describe(title->BoundsRect());
+            ASSERT_GE(first, 0) << what << ": no text drawn";
+            EXPECT_GT(first, title->Left()) << what;
+            EXPECT_LT(last, title->Left() + title->Width() - 1) << what;
+        }
+    }
+}
+
 }  // namespace
