@@ -408,11 +408,16 @@ void TiPlotChannelCustom::SetLogFileName(const std::string& v) {
 
 void TiPlotChannelCustom::SetDataStyle(TiPlotDataStyle v) {
     if (v == dataStyle_) return;
-    dataStyle_ = v;
+    RemakeStore(v, data_->RingBufferSize());
+}
+
+void TiPlotChannelCustom::RemakeStore(TiPlotDataStyle style, int ring) {
+    if (ring < 0) throw EiError("Ring Buffer Size can not be negative");
+    dataStyle_ = style;
     const TiPlotPointStyle kept = data_->Stored();
-    const int ring = data_->RingBufferSize();
     CancelDrag();
-    data_ = NewPlotDataList(v);
+    // The old store and its points go before the new ring is made.
+    data_ = NewPlotDataList(style);
     data_->Stored() = kept;
     data_->SetRingBufferSize(ring);
     DoChange();

@@ -203,6 +203,10 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     TiPlotDataStyle DataStyle() const { return dataStyle_; }
     // Replaces the store (its points go), keeping the look and the ring size.
     void SetDataStyle(TiPlotDataStyle v);
+    // Replaces the store by an empty one of the style, keeping the look, with a ring of the
+    // given size: what a settings file's style and ring lines make together, so a ring never
+    // takes the size of a style the lines go on to leave.
+    void RemakeStore(TiPlotDataStyle style, int ring);
 
     // The channel manager's defaults.
     TColor ChannelColor() const override { return Color(); }

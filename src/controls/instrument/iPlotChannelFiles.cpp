@@ -53,7 +53,7 @@ void TiPlotChannelCustom::LoadPropertiesFromBytes(std::span<const uint8_t> bytes
     const TPropObject self = PropObjectOf(this);
     const std::vector<TiPropertyLine> before = PropertySnapshot(self, &skip);
     try {
-        ApplyOrRestore([&](const auto& lines) { ApplyPropertyLines(self, lines); }, staged, before);
+        ApplyOrRestore([&](const auto& lines) { ApplyChannelLines(*this, lines); }, staged, before);
     } catch (const std::exception& e) {
         throw EiError(FileFault(fileName, 0, e.what()));
     }

@@ -22,35 +22,79 @@ int64_t HeldBufferBytes(const TiPlotComponent& plot, const TiPlotChannelCustom* 
 
 namespace {
 
-// The ring buffer a channel's settings lines give it, in bytes: its size and its store's style
-// from the lines, else as the channel has them. 0 when the lines give it no ring.
-int64_t StagedRingBytes(const std::vector<TiPropertyLine>& lines, int ring, int style) {
+// What a channel's settings lines do to its store as ApplyChannelLines applies them, from the
+// ring size and style it has.
+struct TStorePlan {
+    bool Remake = false;  // a style line changes the style: the store is made anew
+    int Style = ipdsStandard;
+    std::vector<int> Rings;  // the ring sizes the store takes, in order
+    int64_t PeakBytes = 0;   // the largest ring on the way, in bytes
+    int64_t FinalBytes = 0;  // the ring it ends with, in bytes
+    // Whether the lines give the store a ring other than the one it has.
+    bool AsksForRing(int ring) const {
+        return Remake || std::any_of(Rings.begin(), Rings.end(), [&](int r) { return r != ring; });
+    }
+};
+
+TStorePlan PlanStore(const std::vector<TiPropertyLine>& lines, int ring, int style) {
+    TStorePlan plan;
+    plan.Style = style;
     for (const TiPropertyLine& l : lines) {
         // The lines were checked against the channel's table: these convert.
-        if (SameText(l.Name, "RingBufferSize")) ring = static_cast<int>(StrToInt(l.Value));
-        if (SameText(l.Name, "DataStyle")) style = static_cast<int>(StrToInt(l.Value));
+        if (SameText(l.Name, "RingBufferSize")) plan.Rings.push_back(int(StrToInt(l.Value)));
+        if (SameText(l.Name, "DataStyle")) {
+            const int next = int(StrToInt(l.Value));
+            // As the setter: a style the store already has changes nothing.
+            plan.Remake = plan.Remake || next != plan.Style;
+            plan.Style = next;
+        }
     }
-    return int64_t(ring) * PlotPointBytes(style);
+    // A store made anew without a ring line keeps the ring the channel has.
+    if (plan.Remake && plan.Rings.empty()) plan.Rings.push_back(ring);
+    const int64_t point = PlotPointBytes(plan.Style);
+    for (int r : plan.Rings) plan.PeakBytes = std::max(plan.PeakBytes, r * point);
+    plan.FinalBytes = (plan.Rings.empty() ? ring : plan.Rings.back()) * point;
+    return plan;
 }
 
 }  // namespace
 
+void ApplyChannelLines(TiPlotChannelCustom& channel, const std::vector<TiPropertyLine>& lines) {
+    const TStorePlan plan = PlanStore(lines, channel.RingBufferSize(), channel.DataStyle());
+    if (plan.Remake) channel.RemakeStore(static_cast<TiPlotDataStyle>(plan.Style), plan.Rings[0]);
+    std::vector<TiPropertyLine> rest;
+    bool firstRing = plan.Remake;
+    for (const TiPropertyLine& l : lines) {
+        if (SameText(l.Name, "DataStyle")) continue;
+        if (firstRing && SameText(l.Name, "RingBufferSize")) {
+            firstRing = false;
+            continue;
+        }
+        rest.push_back(l);
+    }
+    ApplyPropertyLines(PropObjectOf(&channel), rest);
+}
+
 std::string PlotConfigBufferFault(const TiPlotConfig& config) {
-    // The file makes every channel anew: only what it gives them counts.
-    int64_t total = 0;
-    for (const auto& lines : config.Groups[ipckChannel])
-        total += StagedRingBytes(lines, 0, ipdsStandard);
-    if (total <= kMaxPlotBufferBytes) return {};
-    return PlotBufferFault("the channels' ring buffers", total);
+    // The file makes every channel anew: only what it gives them counts. Channels are made one
+    // after another, each beside the rings of those before it.
+    int64_t before = 0, peak = 0;
+    for (const auto& lines : config.Groups[ipckChannel]) {
+        const TStorePlan plan = PlanStore(lines, 0, ipdsStandard);
+        peak = std::max(peak, before + plan.PeakBytes);
+        before += plan.FinalBytes;
+    }
+    if (peak <= kMaxPlotBufferBytes) return {};
+    return PlotBufferFault("the channels' ring buffers", peak);
 }
 
 std::string ChannelConfigBufferFault(const TiPlotChannelCustom& channel,
                                      const std::vector<TiPropertyLine>& lines) {
-    const int64_t ring = StagedRingBytes(lines, channel.RingBufferSize(), channel.DataStyle());
+    const TStorePlan plan = PlanStore(lines, channel.RingBufferSize(), channel.DataStyle());
     // A growing store keeps what it holds; a file that leaves the ring alone asks for nothing.
-    if (ring == 0 || ring == channel.MemoryUsed()) return {};
+    if (plan.PeakBytes == 0 || !plan.AsksForRing(channel.RingBufferSize())) return {};
     TiPlotComponent* plot = channel.Owner();
-    const int64_t total = ring + (plot ? HeldBufferBytes(*plot, &channel) : 0);
+    const int64_t total = plan.PeakBytes + (plot ? HeldBufferBytes(*plot, &channel) : 0);
     if (total <= kMaxPlotBufferBytes) return {};
     return PlotBufferFault("the channel's ring buffer with the plot's other channels", total);
 }
@@ -244,7 +288,11 @@ void TiPlotComponent::ApplyPlotConfig(const TiPlotConfig& config) {
                 master_->InsertObject(*m, master_->CreateObject(*m));
                 if (k == ipckChannel) GetChannelCustom(i)->SetColor(clRed);
             }
-            ApplyPropertyLines(PropObjectOf(m->Items(i)), config.Groups[k][static_cast<size_t>(i)]);
+            const auto& lines = config.Groups[k][static_cast<size_t>(i)];
+            if (k == ipckChannel)
+                ApplyChannelLines(*GetChannelCustom(i), lines);
+            else
+                ApplyPropertyLines(PropObjectOf(m->Items(i)), lines);
         }
     }
     ApplyPropertyLines(PropObjectOf(this), config.Own);

@@ -59,6 +59,12 @@ std::string PlotConfigBufferFault(const TiPlotConfig& config);
 // The same for a channel's own settings file, beside what the plot's other channels hold.
 std::string ChannelConfigBufferFault(const TiPlotChannelCustom& channel,
                                      const std::vector<TiPropertyLine>& lines);
+// Applies a channel's settings lines (checked first) as one at a time would leave it, but for
+// what its store costs on the way: the store is made once, in the style the lines end with and
+// with the first ring they give, before the other lines; later ring lines resize it in order. A
+// style a later line leaves never holds a ring, and a ring given before its style costs what it
+// costs after it.
+void ApplyChannelLines(TiPlotChannelCustom& channel, const std::vector<TiPropertyLine>& lines);
 
 // The annotation file: "AnnotationCount = n" (0 to kMaxPlotConfigObjects) and lines
 // "Annotation<i>.<property>" below that count, checked against the annotation's table; the
