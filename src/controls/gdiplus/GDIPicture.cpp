@@ -6,6 +6,7 @@
 #include "platform/core/Files.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FormLoader.h"
+#include "platform/ui/ImageCodecs.h"
 
 // ---- Shared picture behaviour ---------------------------------------------------------------
 
@@ -45,7 +46,7 @@ void TGDIPPictureBase::LoadFromBytes(std::span<const uint8_t> bytes) {
 }
 
 bool TGDIPPictureBase::LoadFromFile(const std::string& fileName) {
-    auto bytes = ReadAllBytes(fileName);
+    auto bytes = ReadAllBytes(fileName, kMaxPictureFileBytes);
     if (!bytes) {
         isEmpty_ = true;
         return false;

@@ -81,7 +81,8 @@ void TiPlotChannelCustom::SaveDataToFile(const std::string& fileName) {
 }
 
 void TiPlotChannelCustom::LoadDataFromFile(const std::string& fileName, bool clearPreviousData) {
-    const TiDataFileContents file = ParseChannelDataFile(ReadFileBytes(fileName));
+    TByteInput in(fileName, kMaxDataFileBytes);
+    const TiDataFileContents file = ParseChannelDataFile(in);
     if (!file.Error.empty()) throw EiError(FileFault(fileName, file.Line, file.Error));
     if (RingBufferSize() == 0) {
         // The points this channel holds go first when the file replaces them.

@@ -371,10 +371,10 @@ void TiPlotComponent::SaveDataToFile(const std::string& fileName) {
 
 void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
     try {
-        const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-        const TiDataFileContents file = IsCompactIntervalFile(bytes)
-                                            ? ParseCompactIntervalFile(bytes)
-                                            : ParseTextDataFile(bytes);
+        // Read a piece at a time: a day's log is longer than what its points take.
+        TByteInput in(fileName, kMaxDataFileBytes);
+        const TiDataFileContents file =
+            IsCompactIntervalFile(in) ? ParseCompactIntervalFile(in) : ParseTextDataFile(in);
         if (file.Error.empty()) {
             // Points for a ring land in the buffer it already has; a growing store grows.
             int64_t total = HeldBufferBytes(*this);

@@ -127,12 +127,24 @@ std::string TooManyPointsText(int64_t maxPoints) {
            std::to_string(kMaxPlotBufferBytes >> 20) + " MB)";
 }
 
-TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
-    const std::string text = DecodeFileText(bytes);
-    TTextLineReader lines(text);
+namespace {
+
+// Lines held whole in memory have no fault of their own.
+std::string LinesFault(const TTextLineReader&) { return {}; }
+std::string LinesFault(const TByteLineReader& lines) {
+    if (!lines.TooLong()) return {};
+    return "expected at most " + std::to_string(lines.MaxLine()) + " bytes in a line";
+}
+
+template <class Lines>
+TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints) {
     std::string first, line;
-    if (!lines.Next(first)) return TextFault(1, "expected a header line");
+    if (!lines.Next(first)) {
+        const std::string fault = LinesFault(lines);
+        return TextFault(1, fault.empty() ? "expected a header line" : fault);
+    }
     const bool more = lines.Next(line);
+    if (!more && !LinesFault(lines).empty()) return TextFault(2, LinesFault(lines));
     // A plot without channels writes an empty header and nothing else.
     if (TrimText(first).empty() && !more) return {};
     const char sep = first.find('\t') != std::string::npos ? '\t' : ',';
@@ -158,14 +170,16 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t max
     TiDataFileContents out;
     out.Channels.resize(channels);
     int64_t points = 0;
+    std::vector<std::string> f;
     for (bool have = more; have; have = lines.Next(line)) {
         // An empty row holds no point.
         if (line.empty()) continue;
         const int lineNo = lines.LineNo();
-        const std::vector<std::string> f = SplitFields(line, sep);
-        if (f.size() > head.size())
+        // Counted before the row is split, as the header's columns are.
+        if (size_t(std::count(line.begin(), line.end(), sep)) + 1 > head.size())
             return TextFault(lineNo,
                              "expected at most " + std::to_string(head.size()) + " columns");
+        f = SplitFields(line, sep);
         auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
         for (size_t c = 0; c < channels; ++c) {
             const std::string xText = TrimText(field(sharedX ? 0 : 2 * c));
@@ -183,7 +197,21 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t max
             out.Channels[c].push_back(p);
         }
     }
+    if (!LinesFault(lines).empty()) return TextFault(lines.LineNo() + 1, LinesFault(lines));
     return out;
+}
+
+}  // namespace
+
+TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+    const std::string text = DecodeFileText(bytes);
+    TTextLineReader lines(text);
+    return ParseTextDataLines(lines, maxPoints);
+}
+
+TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints) {
+    TByteLineReader lines(in, kMaxDataLineBytes);
+    return ParseTextDataLines(lines, maxPoints);
 }
 
 std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator) {
@@ -265,7 +293,16 @@ bool IsCompactIntervalFile(std::span<const uint8_t> bytes) {
     return bytes.size() == n || bytes[n] == '\r' || bytes[n] == '\n';
 }
 
+bool IsCompactIntervalFile(TByteInput& in) {
+    return IsCompactIntervalFile(in.Peek(std::strlen(kMagic) + 1));
+}
+
 TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+    TByteInput in(bytes);
+    return ParseCompactIntervalFile(in, maxPoints);
+}
+
+TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints) {
     TiDataFileContents out;
     auto fault = [&](int64_t offset, const std::string& what) {
         out.Channels.clear();
@@ -273,60 +310,67 @@ TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes, int6
         out.Offset = offset;
         return out;
     };
-    size_t pos = 0;
+    // The two lines before the values are short: one a little longer than any is the fault.
+    constexpr size_t kLongestHeadLine = 64;
     auto readLine = [&](std::string& line) {
         line.clear();
-        while (pos < bytes.size() && bytes[pos] != '\n') {
-            if (bytes[pos] != '\r') line += static_cast<char>(bytes[pos]);
-            ++pos;
+        for (;;) {
+            const std::span<const uint8_t> held = in.Available();
+            if (held.empty()) return false;
+            const auto end = std::find(held.begin(), held.end(), uint8_t('\n'));
+            const size_t n = static_cast<size_t>(end - held.begin());
+            for (size_t i = 0; i < n && line.size() <= kLongestHeadLine; ++i)
+                if (held[i] != '\r') line += static_cast<char>(held[i]);
+            const bool ended = end != held.end();
+            in.Skip(ended ? n + 1 : n);
+            // A line past the longest is refused as it reads, without reading the rest of it.
+            if (ended || line.size() > kLongestHeadLine) return true;
         }
-        if (pos >= bytes.size()) return false;
-        ++pos;
-        return true;
     };
     std::string line;
     if (!readLine(line) || !SameText(line, kMagic))
         return fault(0, "expected \"Compact Interval\" on the first line");
-    const size_t countAt = pos;
-    if (!readLine(line)) return fault(int64_t(countAt), "expected the channel count line");
+    const int64_t countAt = in.Offset();
+    if (!readLine(line)) return fault(countAt, "expected the channel count line");
     int count = 0;
     const std::string t = TrimText(line);
     bool digits = !t.empty() && t.size() <= 9;
     for (char c : t) digits = digits && c >= '0' && c <= '9';
     if (digits) count = std::stoi(t);
     if (!digits || count < 1 || count > kMaxCompactIntervalChannels)
-        return fault(int64_t(countAt), "expected a channel count from 1 to " +
-                                           std::to_string(kMaxCompactIntervalChannels));
+        return fault(countAt, "expected a channel count from 1 to " +
+                                  std::to_string(kMaxCompactIntervalChannels));
     out.Channels.resize(static_cast<size_t>(count));
     std::vector<double> x0(static_cast<size_t>(count)), step(static_cast<size_t>(count));
     auto readSingle = [&](double& v) {
-        if (bytes.size() - pos < 4) return false;
+        const std::span<const uint8_t> b = in.Peek(4);
+        if (b.size() < 4) return false;
         uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= uint32_t(bytes[pos + i]) << (8 * i);
+        for (int i = 0; i < 4; ++i) bits |= uint32_t(b[i]) << (8 * i);
         float f = 0;
         std::memcpy(&f, &bits, 4);
         v = f;
-        pos += 4;
+        in.Skip(4);
         return true;
     };
     int64_t points = 0;
     for (int row = 0;; ++row) {
         for (int c = 0; c < count; ++c) {
-            const size_t at = pos;
+            const int64_t at = in.Offset();
             // The end of the file after a whole row ends the data as the marker does.
-            if (c == 0 && pos == bytes.size()) return out;
+            if (c == 0 && in.AtEnd()) return out;
             double x = 0, y = 0;
-            if (row < 2 && !readSingle(x)) return fault(int64_t(at), "Invalid Data");
+            if (row < 2 && !readSingle(x)) return fault(at, "Invalid Data");
             if (row < 2 && x > 1.5e38) return out;
-            if (!readSingle(y)) return fault(int64_t(pos), "Invalid Data");
+            if (!readSingle(y)) return fault(in.Offset(), "Invalid Data");
             if (y > 1.5e38) return out;
-            if (std::isnan(x) || std::isnan(y)) return fault(int64_t(at), "Invalid Data");
+            if (std::isnan(x) || std::isnan(y)) return fault(at, "Invalid Data");
             const size_t ci = static_cast<size_t>(c);
             if (row == 0) x0[ci] = x;
             if (row == 1) step[ci] = x - x0[ci];
             if (row >= 2) x = x0[ci] + double(row) * step[ci];
             if (std::fabs(x) < kLargestCompactValue && std::fabs(y) < kLargestCompactValue) {
-                if (++points > maxPoints) return fault(int64_t(at), TooManyPointsText(maxPoints));
+                if (++points > maxPoints) return fault(at, TooManyPointsText(maxPoints));
                 out.Channels[ci].push_back({x, y, ipdpsValid});
             }
         }
@@ -345,9 +389,10 @@ std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char sepa
     return JoinTextLines(lines);
 }
 
-TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
-    const std::string text = DecodeFileText(bytes);
-    TTextLineReader lines(text);
+namespace {
+
+template <class Lines>
+TiDataFileContents ParseChannelDataLines(Lines& lines, int64_t maxPoints) {
     TiDataFileContents out;
     out.Channels.resize(1);
     std::string line;
@@ -372,5 +417,19 @@ TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes, int64_t 
             return TextFault(lineNo, "expected a number or \"Null\" for Y, not \"" + yText + "\"");
         out.Channels[0].push_back({*x, *y, ipdpsValid});
     }
+    if (!LinesFault(lines).empty()) return TextFault(lines.LineNo() + 1, LinesFault(lines));
     return out;
+}
+
+}  // namespace
+
+TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+    const std::string text = DecodeFileText(bytes);
+    TTextLineReader lines(text);
+    return ParseChannelDataLines(lines, maxPoints);
+}
+
+TiDataFileContents ParseChannelDataFile(TByteInput& in, int64_t maxPoints) {
+    TByteLineReader lines(in, kMaxDataLineBytes);
+    return ParseChannelDataLines(lines, maxPoints);
 }

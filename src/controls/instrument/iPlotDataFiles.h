@@ -13,6 +13,8 @@
 
 #include "controls/instrument/iPlotDataStore.h"
 
+class TByteInput;
+
 struct TiFilePoint {
     double X = 0, Y = 0;
     TiPlotDataPointStatus Status = ipdpsValid;
@@ -33,6 +35,14 @@ constexpr int kMaxCompactIntervalChannels = 10000;
 // the standard store. Each parser stops at the first point past its maxPoints, so a file of
 // tiny rows costs no more than the points it may bring.
 constexpr int64_t kMaxFilePoints = kMaxPlotBufferBytes / 24;
+// The longest data file a plot or a channel reads. A point takes 24 bytes in the standard store
+// and at most 51 bytes of text in the files the plot writes (two numbers of 24 characters, a
+// separator and the line end); at 72 bytes a point the limit leaves room for the empty columns
+// of channels that end early. Files are read a piece at a time, so a load holds the points it
+// brings, not the file: the limit bounds the time a load may take, the points budget its memory.
+constexpr size_t kMaxDataFileBytes = size_t(kMaxPlotBufferBytes) * 3;
+// The longest line of a text data file: a header of many long titles, or a row of every channel.
+constexpr size_t kMaxDataLineBytes = size_t(16) << 20;
 // The fault of a file with more than maxPoints points, naming the limit.
 std::string TooManyPointsText(int64_t maxPoints);
 
@@ -50,6 +60,8 @@ std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
 // the header names.
 TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes,
                                      int64_t maxPoints = kMaxFilePoints);
+// The same, read a piece at a time (a file's TByteInput): what it holds is the points it reads.
+TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);
 
 // The shared-X log's header and one row; a Null point is "Null", an Empty one "Empty".
 std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator);
@@ -73,7 +85,10 @@ std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>&
 // take X from the first two rows' interval.
 TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes,
                                             int64_t maxPoints = kMaxFilePoints);
+TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);
 bool IsCompactIntervalFile(std::span<const uint8_t> bytes);
+// Looks at the input's first line without taking it.
+bool IsCompactIntervalFile(TByteInput& in);
 
 // A channel's data file: "X<sep>Y" per point, "Null" for a gap, Empty points left out.
 std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator);
@@ -82,3 +97,4 @@ std::string ChannelDataLine(const TiFilePoint& point, char separator);
 // X are skipped; "Null" in any case is a gap.
 TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes,
                                         int64_t maxPoints = kMaxFilePoints);
+TiDataFileContents ParseChannelDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);

@@ -45,6 +45,82 @@ bool TTextLineReader::Next(std::string& line) {
     return true;
 }
 
+TByteInput::TByteInput(const std::string& fileName, size_t maxBytes)
+    : file_(std::make_unique<TFileReader>(fileName, maxBytes)), fileName_(fileName) {
+    if (file_->Fault() == TFileFault::TooLong)
+        throw EiError(FileFault(fileName, 0, FileTooLongText(maxBytes)));
+    if (file_->Fault() != TFileFault::None) throw EiError(FileFault(fileName, 0, "cannot be read"));
+}
+
+void TByteInput::Fill(size_t n) {
+    if (!file_ || buf_.size() - pos_ >= n) return;
+    // What was taken goes before more is read: the buffer holds a piece and what is left of the
+    // last one.
+    buf_.erase(buf_.begin(), buf_.begin() + static_cast<std::ptrdiff_t>(pos_));
+    base_ += int64_t(pos_);
+    pos_ = 0;
+    constexpr size_t kPiece = size_t(1) << 20;
+    while (buf_.size() < n) {
+        const size_t had = buf_.size();
+        buf_.resize(had + std::max(kPiece, n - had));
+        const size_t got = file_->Read(buf_.data() + had, buf_.size() - had);
+        buf_.resize(had + got);
+        if (file_->Fault() == TFileFault::TooLong)
+            throw EiError(FileFault(fileName_, 0, "grew past its limit while it was read"));
+        if (file_->Fault() != TFileFault::None)
+            throw EiError(FileFault(fileName_, 0, "cannot be read"));
+        if (got == 0) return;
+    }
+}
+
+std::span<const uint8_t> TByteInput::Available() {
+    Fill(1);
+    return Held().subspan(pos_);
+}
+
+std::span<const uint8_t> TByteInput::Peek(size_t n) {
+    Fill(n);
+    const std::span<const uint8_t> rest = Held().subspan(pos_);
+    return rest.first(std::min(n, rest.size()));
+}
+
+bool TByteLineReader::Next(std::string& line) {
+    if (tooLong_) return false;
+    raw_.clear();
+    bool any = false;
+    for (;;) {
+        const std::span<const uint8_t> held = in_.Available();
+        if (held.empty()) {
+            // A last line without an end counts; an empty tail does not.
+            if (!any) return false;
+            break;
+        }
+        any = true;
+        const auto end = std::find_if(held.begin(), held.end(),
+                                      [](uint8_t b) { return b == '\r' || b == '\n'; });
+        const size_t n = static_cast<size_t>(end - held.begin());
+        if (raw_.size() + n > maxLine_) {
+            tooLong_ = true;
+            return false;
+        }
+        raw_.append(reinterpret_cast<const char*>(held.data()), n);
+        if (end == held.end()) {
+            in_.Skip(n);
+            continue;
+        }
+        const bool cr = *end == '\r';
+        in_.Skip(n + 1);
+        if (cr) {
+            const std::span<const uint8_t> next = in_.Peek(1);
+            if (!next.empty() && next[0] == '\n') in_.Skip(1);
+        }
+        break;
+    }
+    ++lineNo_;
+    line = DecodeFileText({reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size()});
+    return true;
+}
+
 std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
     TTextLineReader reader(text);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,54 @@ class TTextLineReader {
     const std::string& text_;
     size_t pos_ = 0;
     int lineNo_ = 0;
+};
+// Bytes taken from the front of a file read a piece at a time, or of bytes already in memory:
+// the parsers of long data files read through one of these, so a file costs the piece held and
+// the points it brings rather than its whole text.
+class TByteInput {
+  public:
+    explicit TByteInput(std::span<const uint8_t> bytes) : view_(bytes) {}
+    // Raises EiError naming the file when it cannot be read or is longer than maxBytes (naming
+    // the limit); a read that fails later raises the same way.
+    TByteInput(const std::string& fileName, size_t maxBytes);
+    // The bytes held from the position on, at least one unless the input is at its end.
+    std::span<const uint8_t> Available();
+    // The next n bytes, or all that are left when fewer are.
+    std::span<const uint8_t> Peek(size_t n);
+    // Takes n of the bytes Available or Peek gave.
+    void Skip(size_t n) { pos_ += n; }
+    // Bytes taken since the start.
+    int64_t Offset() const { return base_ + int64_t(pos_); }
+    bool AtEnd() { return Available().empty(); }
+
+  private:
+    std::span<const uint8_t> Held() const { return file_ ? std::span(buf_) : view_; }
+    void Fill(size_t n);
+    std::span<const uint8_t> view_;
+    std::unique_ptr<TFileReader> file_;
+    std::string fileName_;
+    std::vector<uint8_t> buf_;
+    size_t pos_ = 0;
+    int64_t base_ = 0;
+};
+// The lines of a TByteInput, each decoded as DecodeFileText decodes a file: for files of lines
+// too many to hold as one text. Reading stops at a line longer than maxLine, which is not read
+// whole: TooLong tells, and LineNo() + 1 is its number.
+class TByteLineReader {
+  public:
+    TByteLineReader(TByteInput& in, size_t maxLine) : in_(in), maxLine_(maxLine) {}
+    // The next line and its 1-based number; false after the last or at a line too long.
+    bool Next(std::string& line);
+    int LineNo() const { return lineNo_; }
+    bool TooLong() const { return tooLong_; }
+    size_t MaxLine() const { return maxLine_; }
+
+  private:
+    TByteInput& in_;
+    size_t maxLine_;
+    std::string raw_;
+    int lineNo_ = 0;
+    bool tooLong_ = false;
 };
 // Lines joined, each ended by CR LF.
 std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines);

@@ -73,6 +73,49 @@ std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, size_t
     return bytes;
 }
 
+TFileReader::TFileReader(const std::string& path, size_t maxBytes) : maxBytes_(maxBytes) {
+    // As ReadHead: a FIFO opens without waiting for a writer, and is then refused.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd_);
+        fd_ = -1;
+        fault_ = TFileFault::TooLong;
+        return;
+    }
+    fault_ = TFileFault::None;
+}
+
+TFileReader::~TFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+size_t TFileReader::Read(uint8_t* out, size_t size) {
+    if (fault_ != TFileFault::None || size == 0) return 0;
+    // One byte past the limit tells a file that grew while read from one that fits.
+    const size_t room = maxBytes_ == SIZE_MAX ? SIZE_MAX : maxBytes_ + 1 - read_;
+    for (;;) {
+        const ssize_t n = ::read(fd_, out, std::min(size, room));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fault_ = TFileFault::Unreadable;
+            return 0;
+        }
+        read_ += static_cast<size_t>(n);
+        if (read_ > maxBytes_) {
+            fault_ = TFileFault::TooLong;
+            return 0;
+        }
+        return static_cast<size_t>(n);
+    }
+}
+
 std::string FileTooLongText(size_t maxBytes) {
     std::string size;
     if (maxBytes >= (size_t(1) << 20) && maxBytes % (size_t(1) << 20) == 0)

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// More than any file the program writes or reads (its window descriptions take under 1 MB, a
-// day's data log of a dozen channels sampled each second some 10 MB): a longer one is refused
-// from its length alone, before a byte of it is read.
+// More than any file the program reads whole (its window descriptions take under 1 MB): a longer
+// one is refused from its length alone, before a byte of it is read. Files whose length grows
+// with what they hold have limits of their own, set from what that may take: a plot's data files
+// (iPlotFileText.h) and pictures (ImageCodecs.h).
 inline constexpr size_t kMaxReadFileBytes = size_t(16) << 20;
 // Settings files of name-and-value lines (a control's properties, schemes, a plot's settings,
 // annotations and translations) are read as a list of lines, some forty bytes a line however
@@ -27,6 +28,27 @@ enum class TFileFault { None, Unreadable, TooLong };
 std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path,
                                                  size_t maxBytes = kMaxReadFileBytes,
                                                  TFileFault* fault = nullptr);
+// A regular file read a piece at a time, for files whose result costs less than their text:
+// what the reader holds is the pieces it is given, never the whole file. As ReadAllBytes, only
+// a regular file opens, and one longer than maxBytes is refused from its length before a byte is
+// read (or, should it grow while read, at the first byte past the limit).
+class TFileReader {
+  public:
+    TFileReader(const std::string& path, size_t maxBytes);
+    ~TFileReader();
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+    // None once open; Unreadable or TooLong when the file did not open, or a read failed.
+    TFileFault Fault() const { return fault_; }
+    // Up to size bytes of what follows; 0 at the end of the file or after a fault.
+    size_t Read(uint8_t* out, size_t size);
+
+  private:
+    int fd_ = -1;
+    size_t maxBytes_;
+    size_t read_ = 0;
+    TFileFault fault_ = TFileFault::Unreadable;
+};
 // Words a message carries after a file's name, naming the limit: "is longer than 16 MB, the
 // most a file may hold".
 std::string FileTooLongText(size_t maxBytes = kMaxReadFileBytes);

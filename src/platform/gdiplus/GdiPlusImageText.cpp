@@ -105,7 +105,7 @@ Status GdipLoadImageFromBytes(const uint8_t* data, size_t size, GpImage** image)
 Status GdipLoadImageFromFile(const std::string& fileName, GpImage** image) {
     if (!image) return InvalidParameter;
     *image = nullptr;
-    auto bytes = ReadAllBytes(fileName);
+    auto bytes = ReadAllBytes(fileName, kMaxPictureFileBytes);
     if (!bytes) return FileNotFound;
     return GdipLoadImageFromBytes(bytes->data(), bytes->size(), image);
 }

@@ -3,6 +3,7 @@
 // every length against the bytes they were given and refuse a malformed or truncated file with
 // a message; they never read past the input.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,10 @@ class QImage;
 
 // Largest picture accepted, in pixels, so a forged header cannot ask for gigabytes.
 constexpr int64_t kMaxImagePixels = int64_t(1) << 24;
+// The longest picture file read: the largest picture in the longest layout the program writes,
+// five bytes a pixel (a 32-bit bitmap takes four; an uncompressed PNG one more for each row of a
+// picture one pixel wide), and a megabyte for headers, palettes and the like.
+constexpr size_t kMaxPictureFileBytes = size_t(kMaxImagePixels) * 5 + (size_t(1) << 20);
 
 // Decoded pictures are ARGB32 when the file has transparency, else RGB32.
 bool DecodePng(std::span<const uint8_t> bytes, QImage& out, std::string* error);

@@ -238,7 +238,7 @@ void MakeMonochrome(QImage& img) {
 // Files, or pictures compiled into the program (":/..." names).
 std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& path,
                                                     TFileFault* fault = nullptr) {
-    if (path.rfind(":/", 0) != 0) return ReadAllBytes(path, kMaxReadFileBytes, fault);
+    if (path.rfind(":/", 0) != 0) return ReadAllBytes(path, kMaxPictureFileBytes, fault);
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray data = file.readAll();
@@ -265,7 +265,7 @@ void TGraphic::LoadFromFile(const std::string& path) {
     TFileFault fault = TFileFault::None;
     auto bytes = ReadPictureFile(path, &fault);
     if (fault == TFileFault::TooLong)
-        throw EInvalidGraphic("\"" + path + "\" " + FileTooLongText());
+        throw EInvalidGraphic("\"" + path + "\" " + FileTooLongText(kMaxPictureFileBytes));
     if (!bytes) throw EInvalidGraphic("Cannot open file \"" + path + "\"");
     LoadFromBytes(*bytes);
 }

@@ -4,11 +4,14 @@
 // control it was meant for is left as it was.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iXYPlotChannel.h"
 #include "platform/core/Files.h"
+#include "platform/ui/ImageCodecs.h"
 #include "platform/ui/Imaging.h"
 
 namespace {
@@ -152,6 +156,45 @@ bool MakeFileOfLength(const std::string& path, size_t length) {
     return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
 }
 
+// What a load may take in memory above what the process held before it, as the fuzz seeds'
+// replay holds a seed; four times as much under AddressSanitizer, which holds freed memory back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kLoadBudgetMb = 4 * 150;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kLoadBudgetMb = 4 * 150;
+#else
+constexpr long kLoadBudgetMb = 150;
+#endif
+#else
+constexpr long kLoadBudgetMb = 150;
+#endif
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when there is none.
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+// How far the resident set's peak rose above what the process held while f ran, in MB. Memory
+// freed before goes back to the system first, so what f takes shows even where the allocator
+// would have reused it. Where the kernel cannot start a new peak, the rise above the peak
+// before it: a load far over budget still shows.
+long PeakGrowthMb(const std::function<void()>& f) {
+    ::malloc_trim(0);
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    const long before = reset ? StatusKb("VmRSS") : StatusKb("VmHWM");
+    f();
+    const long peak = StatusKb("VmHWM");
+    return peak >= 0 && before >= 0 ? (peak - std::min(peak, before)) / 1024 : 0;
+}
+
 TEST_F(HostileFiles, EachLoaderTakesTheLongestFileItsLimitAllowsAndRefusesOneByteMore) {
     QTemporaryDir dir;
     TiLedRectangle led(nullptr);
@@ -175,14 +218,16 @@ TEST_F(HostileFiles, EachLoaderTakesTheLongestFileItsLimitAllowsAndRefusesOneByt
          [&](const std::string& p) { plot.LoadTranslationsFromFile(p); }},
         {"channel properties", kMaxSettingsFileBytes,
          [&](const std::string& p) { channel.LoadPropertiesFromFile(p); }},
-        {"plot data", kMaxReadFileBytes, [&](const std::string& p) { plot.LoadDataFromFile(p); }},
-        {"channel data", kMaxReadFileBytes,
+        {"plot data", kMaxDataFileBytes, [&](const std::string& p) { plot.LoadDataFromFile(p); }},
+        {"channel data", kMaxDataFileBytes,
          [&](const std::string& p) { channel.LoadDataFromFile(p, true); }},
-        {"picture", kMaxReadFileBytes, [&](const std::string& p) { picture.LoadFromFile(p); }},
+        {"picture", kMaxPictureFileBytes, [&](const std::string& p) { picture.LoadFromFile(p); }},
     };
     EXPECT_EQ(FileTooLongText(kMaxSettingsFileBytes),
               "is longer than 4 MB, the most a file may hold");
-    EXPECT_EQ(FileTooLongText(kMaxReadFileBytes), "is longer than 16 MB, the most a file may hold");
+    EXPECT_EQ(FileTooLongText(kMaxDataFileBytes), "is longer than 96 MB, the most a file may hold");
+    EXPECT_EQ(FileTooLongText(kMaxPictureFileBytes),
+              "is longer than 81 MB, the most a file may hold");
     for (const Loader& l : kLoaders) {
         SCOPED_TRACE(l.what);
         const std::string path = dir.filePath(l.what).toStdString();
@@ -195,6 +240,69 @@ TEST_F(HostileFiles, EachLoaderTakesTheLongestFileItsLimitAllowsAndRefusesOneByt
         EXPECT_NE(past.find(FileTooLongText(l.limit)), std::string::npos) << past;
     }
     EXPECT_EQ(channel.Count(), 0);
+}
+
+TEST_F(HostileFiles, WhatThePlotAndABitmapWriteLoadsBackWhateverItsLength) {
+    QTemporaryDir dir;
+    const std::string saved = dir.filePath("saved").toStdString();
+    const std::string logged = dir.filePath("logged").toStdString();
+    // A day sampled once a second: 1,036,800 points in twelve channels, 1,382,400 in sixteen,
+    // both within a plot's budget, and each file longer than any the plot reads whole.
+    constexpr int kRows = 86400;
+    for (const int channels : {12, 16}) {
+        TiXYPlot written(nullptr);
+        for (int i = 0; i < channels; ++i) written.AddChannel();
+        // Readings of many digits, X in days: the numbers as long as a real log's.
+        TiDataArray day{{0, 0}, {channels, kRows}, {}};
+        day.Values.resize(size_t(channels) * kRows);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < kRows; ++i)
+                day.Values[size_t(ch) * kRows + size_t(i)] = std::sin(i * 1e-3 + ch) * 1000 / 3;
+        written.SetLogFileName(logged);
+        written.LogActivate(false);
+        written.AddDataArray(1.0 / kRows, day);
+        written.LogDeactivate();
+        written.SaveDataToFile(saved);
+        for (const std::string& path : {saved, logged}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels, " + path);
+            EXPECT_GT(FileLength(path), int64_t(kMaxReadFileBytes));
+            TiXYPlot read(nullptr);
+            for (int i = 0; i < channels; ++i) read.AddChannel();
+            std::string error;
+            // What the load holds is the points it brings, not the file's text.
+            EXPECT_LE(PeakGrowthMb([&] { error = ErrorOf([&] { read.LoadDataFromFile(path); }); }),
+                      kLoadBudgetMb);
+            ASSERT_EQ(error, "");
+            int differ = 0;
+            for (int ch = 0; ch < channels; ++ch) {
+                const TiXYPlotChannel& a = *written.GetChannel(ch);
+                const TiXYPlotChannel& b = *read.GetChannel(ch);
+                ASSERT_EQ(b.Count(), kRows);
+                for (int i = 0; i < kRows; ++i)
+                    differ += a.GetX(i) != b.GetX(i) || a.GetY(i) != b.GetY(i);
+            }
+            EXPECT_EQ(differ, 0);
+        }
+    }
+
+    // A 32-bit bitmap of 2880 x 1800 pixels, some 20 MB, well within the pixel budget.
+    const std::string bmp = dir.filePath("picture.bmp").toStdString();
+    TBitmap picture;
+    picture.SetPixelFormat(pf32bit);
+    picture.SetSize(2880, 1800);
+    QImage& pixels = picture.Image();
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            line[x] = qRgba(x & 255, y & 255, (x ^ y) & 255, 255);
+    }
+    picture.SaveToFile(bmp);
+    EXPECT_GT(FileLength(bmp), int64_t(kMaxReadFileBytes));
+    TBitmap back;
+    ASSERT_EQ(ErrorOf([&] { back.LoadFromFile(bmp); }), "");
+    ASSERT_EQ(back.Image().size(), pixels.size());
+    EXPECT_TRUE(back.Image().convertToFormat(QImage::Format_ARGB32) ==
+                pixels.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(HostileFiles, ASizeReadFromAFileMakesNoMorePixelsThanTheAreaAllows) {
@@ -313,12 +421,72 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
         single(2e38f);
         return out;
     };
+    auto channelFile = [&](TiXYPlot& p, const std::vector<std::string>& lines) {
+        std::string text = "File Type = Plot Channel Config\r\n";
+        for (const std::string& l : lines) text += "Channel." + l + "\r\n";
+        WriteAllText(path, text);
+        return ErrorOf([&] { p.GetChannel(1)->LoadPropertiesFromFile(path); });
+    };
+    // 4,194,304 places, the most a file may give a ring: 16 MB in the compact interval store,
+    // 32 MB in the compact one, 96 MB in the standard one and 576 MB with every point's look.
+    const std::string kRing = "RingBufferSize = 4194304";
     struct Case {
         const char* what;
         std::function<std::string(TiXYPlot&)> load;  // the load's error, "" when it loaded
         const char* error;
         int64_t points;  // the plot's points or ring places after the load
     } const kCases[] = {
+        // Lines apply one by one, but no line may make a store the budget refuses: a style the
+        // lines go on to leave never holds their ring, and a ring given before its style costs
+        // what it costs after it.
+        {"channel settings: a ring between two styles takes the last one's size",
+         [&](TiXYPlot& p) {
+             return channelFile(p, {"DataStyle = 3", kRing, "DataStyle = 2"});
+         },
+         "", 4194304},
+        {"channel settings: the style changed three times over",
+         [&](TiXYPlot& p) {
+             return channelFile(p, {"DataStyle = 3", kRing, "DataStyle = 2", "DataStyle = 3",
+                                    "DataStyle = 2", "DataStyle = 3", "DataStyle = 2"});
+         },
+         "", 4194304},
+        {"channel settings: a ring before the style that makes it fit",
+         [&](TiXYPlot& p) {
+             return channelFile(p, {kRing, "DataStyle = 1"});
+         },
+         "", 4194304},
+        {"channel settings: a ring too large for the style is refused whatever follows",
+         [&](TiXYPlot& p) {
+             return channelFile(p, {kRing, "RingBufferSize = 1000"});
+         },
+         overBudget.c_str(), 0},
+        {"settings: a channel's ring between two styles",
+         [&](TiXYPlot& p) {
+             WriteAllText(path,
+                          "File Type = Plot Config\r\nChannelCount = 1\r\n"
+                          "Channel0.DataStyle = 3\r\nChannel0.RingBufferSize = 4194304\r\n"
+                          "Channel0.DataStyle = 2\r\n");
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
+         },
+         "", 4194304},
+        {"settings: a ring shrunk before the next channel's is made",
+         [&](TiXYPlot& p) {
+             WriteAllText(path,
+                          "File Type = Plot Config\r\nChannelCount = 2\r\n"
+                          "Channel0.RingBufferSize = 1000000\r\nChannel0.RingBufferSize = 10\r\n"
+                          "Channel1.RingBufferSize = 1000000\r\n");
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
+         },
+         "", 1000010},
+        {"settings: a ring past the budget beside the one before it, though shrunk after",
+         [&](TiXYPlot& p) {
+             WriteAllText(path,
+                          "File Type = Plot Config\r\nChannelCount = 2\r\n"
+                          "Channel0.RingBufferSize = 800000\r\n"
+                          "Channel1.RingBufferSize = 1000000\r\nChannel1.RingBufferSize = 10\r\n");
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
+         },
+         "the channels' ring buffers would take 43200000 bytes", 0},
         {"settings: two rings filling the budget",
          [&](TiXYPlot& p) {
              WriteAllText(path, ringsFile(kMost / 2, kMost - kMost / 2));
@@ -383,7 +551,8 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
         TiXYPlot plot(nullptr);
         plot.AddChannel();
         plot.AddChannel();
-        const std::string error = c.load(plot);
+        std::string error;
+        EXPECT_LE(PeakGrowthMb([&] { error = c.load(plot); }), kLoadBudgetMb);
         if (*c.error == 0) {
             EXPECT_EQ(error, "");
         } else {
