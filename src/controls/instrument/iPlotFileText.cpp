@@ -117,7 +117,11 @@ bool TByteLineReader::Next(std::string& line) {
         break;
     }
     ++lineNo_;
-    line = DecodeFileText({reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size()});
+    // Rows of numbers are plain ASCII, their own UTF-8: handed over without a copy.
+    if (std::none_of(raw_.begin(), raw_.end(), [](char c) { return uint8_t(c) >= 0x80; }))
+        line.swap(raw_);
+    else
+        line = DecodeFileText({reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size()});
     return true;
 }
 

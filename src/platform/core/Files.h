@@ -10,7 +10,7 @@
 // More than any file the program reads whole (its window descriptions take under 1 MB): a longer
 // one is refused from its length alone, before a byte of it is read. Files whose length grows
 // with what they hold have limits of their own, set from what that may take: a plot's data files
-// (iPlotFileText.h) and pictures (ImageCodecs.h).
+// (iPlotDataFiles.h) and pictures (ImageCodecs.h).
 inline constexpr size_t kMaxReadFileBytes = size_t(16) << 20;
 // Settings files of name-and-value lines (a control's properties, schemes, a plot's settings,
 // annotations and translations) are read as a list of lines, some forty bytes a line however
