@@ -1,7 +1,6 @@
 // How the track bar paints itself, and the small drawing routines its painters share.
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <vector>
 
 #include "controls/gdiplus/AdvGDIP.h"
@@ -188,10 +187,16 @@ void DrawStepGradient(TCanvas* canvas, TColor fromColor, TColor toColor, int ste
                 reach);
         };
         // The first step for which `holds` is false (holding for a leading run of steps).
-        const auto all = std::views::iota(0, steps);
         auto endOf = [&](auto holds) {
-            const auto it = std::ranges::partition_point(all, holds);
-            return it == all.end() ? steps : *it;
+            int lo = 0, hi = steps;  // holds below lo, fails from hi on
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (holds(mid))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
         };
         first = endOf([&](int n) { return !reachesTo(n); });
         last = endOf(reachesFrom) - 1;
