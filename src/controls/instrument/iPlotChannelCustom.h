@@ -4,6 +4,7 @@
 // the axes, and lets the mouse hit, hint and drag its points. The channel-wide look lives in
 // the store's stored style, so a store that keeps a look per point copies it into each point.
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <span>
@@ -84,6 +85,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
         data_->GetXYEmptyNull(index, x, y, empty, isNull);
     }
     bool IsValidPoint(int index) const { return !GetNull(index) && !GetEmpty(index); }
+    // A point whose X or Y is not a finite number has no place on the axes: the traces take it
+    // for a gap, as a Null point, and it has no marker.
+    static bool HasPlace(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
     double XFirst() const { return Count() ? GetX(0) : -1; }
     double XLast() const { return Count() ? GetX(Count() - 1) : -1; }
     double YFirst() const { return Count() ? GetY(0) : -1; }

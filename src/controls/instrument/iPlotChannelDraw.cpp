@@ -96,6 +96,8 @@ bool TiPlotChannelCustom::ClippedLinePixels(bool xyAxesReversed, bool percentY, 
     TiPlotAxis* xa = XAxis();
     TiPlotAxis* ya = YAxis();
     if (!xa || (!ya && !percentY)) return false;
+    // An end with no place on the axes would land on an axis' edge.
+    if (!HasPlace(x1, y1) || !HasPlace(x2, y2)) return false;
     const bool clipY = !percentY && clipToAxes_;
     const auto cut = ClipPlotSegment({x1, y1, x2, y2}, xa->Min(), xa->Max(), clipY ? ya->Min() : 0,
                                      clipY ? ya->Max() : 0, clipY);
@@ -154,7 +156,7 @@ void TiPlotChannelCustom::DrawTrace(TCanvas* canvas, bool xyAxesReversed, TColor
         bool empty = false, isNull = false;
         data_->GetXYEmptyNull(i, x, y, empty, isNull);
         if (empty) continue;
-        if (isNull) {
+        if (isNull || !HasPlace(x, y)) {
             piece = false;
             continue;
         }
@@ -180,7 +182,8 @@ TPoint TiPlotChannelCustom::GetPointPixels(int index) {
 }
 
 bool TiPlotChannelCustom::CanDrawMarker(int index) {
-    if (!MarkersVisible() || !IsValidPoint(index)) return false;
+    if (!MarkersVisible() || !IsValidPoint(index) || !HasPlace(GetX(index), GetY(index)))
+        return false;
     TiPlotAxis* xa = XAxis();
     TiPlotAxis* ya = YAxis();
     if (!xa || !ya) return false;

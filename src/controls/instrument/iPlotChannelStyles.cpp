@@ -4,6 +4,7 @@
 // high-low points.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -137,8 +138,9 @@ TRect TiPlotChannel::ValueRectToPixels(double x1, double y1, double x2, double y
     return XYAxesReversed() ? Rect(t, l, b, r) : Rect(l, t, r, b);
 }
 
-// Walks the draw range in index order: placeholders (Empty) are skipped, a gap (Null) calls
-// gap(x), a point with a value calls point(x, y). The points are read a block at a time.
+// Walks the draw range in index order: placeholders (Empty) are skipped, a gap (Null, or a
+// point with no place on the axes) calls gap(x), a point with a value calls point(x, y). The
+// points are read a block at a time.
 template <class Gap, class Point>
 void TiPlotChannel::ForEachDrawnPoint(Gap gap, Point point) const {
     if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return;
@@ -150,7 +152,7 @@ void TiPlotChannel::ForEachDrawnPoint(Gap gap, Point point) const {
         for (int k = 0; k < n; ++k) {
             const TiPlotXYPoint& p = block[k];
             if (p.Empty) continue;
-            if (p.Null)
+            if (p.Null || !HasPlace(p.X, p.Y))
                 gap(p.X);
             else
                 point(p.X, p.Y);
@@ -519,7 +521,7 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
         });
         ForEachDrawnPoint(
             [&](double x) {
-                if (has) trace.Add(x, py, pixels(x));
+                if (has && std::isfinite(x)) trace.Add(x, py, pixels(x));
                 trace.Break();
                 has = false;
             },
@@ -534,7 +536,7 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
         trace.Flush();
     } else if (DrawStartIndex() == -1 || DrawStopIndex() == -1) {
         for (int i = Count() - 1; i >= 0 && !has; --i)
-            if (IsValidPoint(i)) {
+            if (IsValidPoint(i) && HasPlace(GetX(i), GetY(i))) {
                 has = true;
                 px = GetX(i);
                 py = GetY(i);
@@ -542,7 +544,7 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
     } else {
         ForEachDrawnPoint(
             [&](double x) {
-                if (has) level(x);
+                if (has && std::isfinite(x)) level(x);
                 has = false;
             },
             [&](double x, double y) {
@@ -733,12 +735,20 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& 
     const bool gather = dense && reduceDenseCurves_ && pen.Style() == psSolid && pen.Width() <= 1 &&
                         pen.Mode() == pmCopy;
     TColumnExtents columns(pixelListStart_ - 1, pixelListStop_ + 1, reversed);
+    // The lines of the latest sample. A line leaves out its last pixel, which the next sample's
+    // line starts on; where the curve ends instead (its last sample, or one before a sample
+    // with no value), that pixel may lie between others of its column, and only the lines as
+    // they are leave it out.
+    std::vector<std::array<TPoint, 2>> latest;
+    auto settle = [&](bool continued) {
+        for (const auto& line : latest)
+            if (!continued || !columns.Add(line[0], line[1])) canvas->Polyline(line.data(), 2);
+        latest.clear();
+    };
     auto segment = [&](double x1, double y1, double x2, double y2) {
-        TPoint line[2];
+        std::array<TPoint, 2> line;
         if (!gather) return DrawLineClipped(canvas, reversed, false, x1, y1, x2, y2);
-        if (ClippedLinePixels(reversed, false, x1, y1, x2, y2, line) &&
-            !columns.Add(line[0], line[1]))
-            canvas->Polyline(line, 2);
+        if (ClippedLinePixels(reversed, false, x1, y1, x2, y2, line.data())) latest.push_back(line);
     };
     const TColor brush = FillBrushColor();
     bool first = true;
@@ -756,22 +766,27 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& 
             failure = std::current_exception();
             break;
         }
-        if (FillOn()) {
+        // A curve that overflows has no value there: nothing is drawn to or from that sample
+        // and the data cursor finds a gap, while its column's knots still show.
+        const bool valued = std::isfinite(y);
+        if (FillOn() && valued) {
             // The fill lies beneath the curve in every column, so the gathered curve drawn
             // after all of it shows the same.
             canvas->Pen()->SetColor(brush);
             DrawLineClipped(canvas, reversed, false, x, fillReference_, x, y);
         }
         canvas->Pen()->SetColor(Color());
-        if (!first) segment(px, py, x, y);
+        settle(valued);
+        if (!first && valued) segment(px, py, x, y);
         if (dense) {
             const Span& c = (*knotSpans)[size_t(pixel - spanBase)];
             if (c.min <= c.max) {
-                const double top = std::max(c.max, y), bottom = std::min(c.min, y);
+                const double top = valued ? std::max(c.max, y) : c.max;
+                const double bottom = valued ? std::min(c.min, y) : c.min;
                 if (top != bottom) segment(x, top, x, bottom);
             }
         }
-        first = false;
+        first = !valued;
         px = x;
         py = y;
         const int k = xa->PositionToPixels(x) - pixelListStart_;
@@ -779,10 +794,12 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& 
             failure = std::make_exception_ptr(EiError("Pixel List XPixel out of Range"));
             break;
         }
+        if (!valued) continue;
         pixelList_[size_t(k)].Null = false;
         pixelList_[size_t(k)].YValue = y;
     }
     canvas->Pen()->SetColor(Color());
+    settle(false);
     if (gather) columns.Draw(canvas);
     if (failure) std::rethrow_exception(failure);
 }
@@ -832,7 +849,7 @@ class TKnotWindows {
         int nextReady = NextReady();
         for (int i = 0; i < count; ++i) {
             const TiPlotXYPoint& p = block[i];
-            if (p.Empty || p.Null) continue;
+            if (p.Empty || p.Null || !TiPlotChannel::HasPlace(p.X, p.Y)) continue;
             const double x = p.X, y = p.Y;
             if (x != x || (n > 0 && x < last)) {
                 sorted_ = false;
@@ -987,7 +1004,7 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
     std::vector<std::pair<double, double>> sorted;
     sorted.reserve(size_t(Count()));
     ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
-        if (!p.Empty && !p.Null) sorted.emplace_back(p.X, p.Y);
+        if (!p.Empty && !p.Null && HasPlace(p.X, p.Y)) sorted.emplace_back(p.X, p.Y);
     });
     const int n = int(sorted.size());
     if (n < 2) return;
@@ -1016,7 +1033,10 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
 }
 
 // Runs of valid points, each its own spline; the knots and derivatives are kept from paint to
-// paint, as the whole run is needed for the derivatives.
+// paint, as the whole run is needed for the derivatives. A point with no place on the axes
+// ends a run as a gap does. Two neighbouring knots on one X leave a slope of no value, which
+// the derivatives would spread over the whole run: such a run cannot be built, and its
+// drawing ends with the spline's own error, as the polynomial's does.
 void TiPlotChannel::DrawSplineTrace(TCanvas* canvas, bool reversed) {
     std::vector<double>& xs = knotX_;
     std::vector<double>& ys = knotY_;
@@ -1025,7 +1045,9 @@ void TiPlotChannel::DrawSplineTrace(TCanvas* canvas, bool reversed) {
         ys.resize(size_t(Count()) + 1);
     }
     int n = 0;
+    bool distinct = true;  // no two neighbouring knots of the run on one X
     auto drawRun = [&] {
+        if (n >= 2 && !distinct) throw EiError("Splint Error - xa's must be distinct");
         if (n >= 2) {
             SplineSecondDerivatives(xs, ys, n, 0, 0, knotY2_, &knotWork_);
             const CurveKnots knots{xs[1], xs[size_t(n)], n, &xs, &ys, nullptr};
@@ -1036,13 +1058,15 @@ void TiPlotChannel::DrawSplineTrace(TCanvas* canvas, bool reversed) {
             });
         }
         n = 0;
+        distinct = true;
     };
     ForEachPoint(Data(), [&](const TiPlotXYPoint& p) {
         if (p.Empty) return;
-        if (p.Null) {
+        if (p.Null || !HasPlace(p.X, p.Y)) {
             drawRun();
             return;
         }
+        if (n > 0 && p.X == xs[size_t(n)]) distinct = false;
         ++n;
         xs[size_t(n)] = p.X;
         ys[size_t(n)] = p.Y;
@@ -1196,7 +1220,7 @@ void TiPlotChannel::DrawMarkers(TCanvas* canvas, bool reversed, TColor backGroun
     for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i) {
         if (!IsValidPoint(i) || !Data().GetPointStyle(i).MarkerVisible) continue;
         const double x = GetX(i), y = GetY(i);
-        if (!xa->ValueOnScale(x) || !ya->ValueOnScale(y)) continue;
+        if (!HasPlace(x, y) || !xa->ValueOnScale(x) || !ya->ValueOnScale(y)) continue;
         const int px = xa->PositionToPixels(x), py = y != 0 ? pixelsHigh_ : pixelsLow_;
         DrawMarker(canvas, i, backGroundColor, reversed ? TPoint{py, px} : TPoint{px, py});
     }

@@ -392,18 +392,21 @@ TEST(PlotStripChartStyles, ADenseCurveEndsWithinItsKnotsHeightAtItsFirstAndLastC
     struct Orientation {
         const char* Name;
         bool Swapped, XReversed;
+        int Knots = 20000;
     };
     const Orientation kOrientations[] = {
         {"plain", false, false},
         {"X reversed", false, true},
         {"axes swapped", true, false},
         {"axes swapped, X reversed", true, true},
+        // Some 2500 knots a pixel column.
+        {"axes swapped, a million knots", true, false, 1000000},
     };
-    const auto points = Wave(20000, 0.2, 9.7);
-    double low = points[0].second, high = low;
-    for (const auto& p : points) low = std::min(low, p.second), high = std::max(high, p.second);
-    for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistRational, ipistCubicSpline})
-        for (const Orientation& o : kOrientations) {
+    for (const Orientation& o : kOrientations) {
+        const auto points = Wave(o.Knots, 0.2, 9.7);
+        double low = points[0].second, high = low;
+        for (const auto& p : points) low = std::min(low, p.second), high = std::max(high, p.second);
+        for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistRational, ipistCubicSpline}) {
             CurvePair pair(style, points, [&](Chart& c) {
                 c.plot.SetXYAxesReverse(o.Swapped);
                 c.plot.GetXAxis(0)->SetReverseScale(o.XReversed);
@@ -424,6 +427,7 @@ TEST(PlotStripChartStyles, ADenseCurveEndsWithinItsKnotsHeightAtItsFirstAndLastC
                 }
             }
         }
+    }
 }
 
 TEST(PlotStripChartStyles, ADenseFillOrDigitalTraceShowsWhatDrawingEverySegmentShows) {
@@ -590,11 +594,21 @@ TEST(PlotStripChartStyles, ADenseCurveFoundByBisectionShowsWhatWalkingEveryKnotS
         std::reverse(points.begin() + 2, points.end() - 1);
         return points;
     };
+    // The last knot once more on its X: the last run between the gaps cannot be built.
+    const auto lastRepeated = [](Points points) {
+        points.emplace_back(points.back().first, points.back().second + 10);
+        return points;
+    };
+    const auto infinite = [](Points points) {
+        points[points.size() / 2].second = HUGE_VAL;
+        return points;
+    };
     struct Case {
         const char* Name;
         TiPlotInterpolationStyle Style;
         Points Knots;
         std::function<void(Chart&)> SetUp;
+        double BlankFrom = HUGE_VAL;  // from this X on nothing is drawn
     };
     const auto plain = [](Chart&) {};
     const Case kCases[] = {
@@ -607,6 +621,11 @@ TEST(PlotStripChartStyles, ADenseCurveFoundByBisectionShowsWhatWalkingEveryKnotS
         {"knots at some columns' edges far out", ipistCubicSpline,
          edgesOut(curve(20000, 0.2, 9.7, [](double) { return 40.0; })), plain},
         {"runs between gaps", ipistCubicSpline, withGaps(Wave(20000, 0.2, 9.7)), plain},
+        // The spline refuses two knots on one X: the runs before it are drawn, nothing after.
+        {"a repeated X at the end", ipistCubicSpline, lastRepeated(withGaps(Wave(20000, 0.2, 9.7))),
+         plain, 6.7},
+        // A point with no value is a gap, not a knot at the axis' edge.
+        {"a Y of +inf", ipistCubicSpline, infinite(Wave(20000, 0.2, 9.7)), plain},
         // The first and last columns' X are held to the axis' ends.
         {"beyond both ends of the axis", ipistCubicSpline, Wave(30000, -2, 12), plain},
         {"swinging beyond the Y axis", ipistCubicSpline, Wave(20000, 0.2, 9.7),
@@ -643,6 +662,10 @@ TEST(PlotStripChartStyles, ADenseCurveFoundByBisectionShowsWhatWalkingEveryKnotS
             }
         EXPECT_EQ(differ, 0) << k.Name;
         EXPECT_GT(drawn, 300) << k.Name;
+        const auto columns = TraceColumns(pair.full);
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (std::isfinite(k.BlankFrom) && pair.full.Px(0) + int(i) >= pair.full.Px(k.BlankFrom))
+                EXPECT_GT(columns[i].first, columns[i].second) << k.Name << ", column " << i;
         for (double x : {0.25, 1.1, 3.3, 5.05, 7.1, 9.65}) {
             double a = -1, b = -2;
             EXPECT_EQ(pair.gathered.C().LookupCursorY(x, a), pair.full.C().LookupCursorY(x, b))
