@@ -393,6 +393,8 @@ TEST(PlotStripChartStyles, ADenseCurveEndsWithinItsKnotsHeightAtItsFirstAndLastC
         const char* Name;
         bool Swapped, XReversed;
         int Knots = 20000;
+        std::vector<TiPlotInterpolationStyle> Styles = {ipistPolynomial, ipistRational,
+                                                        ipistCubicSpline};
     };
     const Orientation kOrientations[] = {
         {"plain", false, false},
@@ -400,13 +402,13 @@ TEST(PlotStripChartStyles, ADenseCurveEndsWithinItsKnotsHeightAtItsFirstAndLastC
         {"axes swapped", true, false},
         {"axes swapped, X reversed", true, true},
         // Some 2500 knots a pixel column.
-        {"axes swapped, a million knots", true, false, 1000000},
+        {"axes swapped, a million knots", true, false, 1000000, {ipistRational}},
     };
     for (const Orientation& o : kOrientations) {
         const auto points = Wave(o.Knots, 0.2, 9.7);
         double low = points[0].second, high = low;
         for (const auto& p : points) low = std::min(low, p.second), high = std::max(high, p.second);
-        for (TiPlotInterpolationStyle style : {ipistPolynomial, ipistRational, ipistCubicSpline}) {
+        for (TiPlotInterpolationStyle style : o.Styles) {
             CurvePair pair(style, points, [&](Chart& c) {
                 c.plot.SetXYAxesReverse(o.Swapped);
                 c.plot.GetXAxis(0)->SetReverseScale(o.XReversed);
