@@ -668,6 +668,9 @@ TEST(PlotStripChartStyles, ADenseCurveFoundByBisectionShowsWhatWalkingEveryKnotS
         for (size_t i = 0; i < columns.size(); ++i)
             if (std::isfinite(k.BlankFrom) && pair.full.Px(0) + int(i) >= pair.full.Px(k.BlankFrom))
                 EXPECT_GT(columns[i].first, columns[i].second) << k.Name << ", column " << i;
+        // The curve itself is there, not only its knots' columns.
+        double y = 0;
+        EXPECT_EQ(pair.full.C().LookupCursorY(1.1, y), ipdpsValid) << k.Name;
         for (double x : {0.25, 1.1, 3.3, 5.05, 7.1, 9.65}) {
             double a = -1, b = -2;
             EXPECT_EQ(pair.gathered.C().LookupCursorY(x, a), pair.full.C().LookupCursorY(x, b))
