@@ -27,6 +27,13 @@ QStringList QtFilters(const std::string& filter) {
     return out;
 }
 
+// Runs a dialog as the program's modal windows run: the windows behind it take no input until
+// it ends (the toolkit's own modality stops only what the window system delivers).
+int RunDialog(QDialog& dialog) {
+    TModalInputBlock block;
+    return dialog.exec();
+}
+
 class TQtDialogs : public IDialogProvider {
   public:
     TFileDialogAnswer FileDialog(const TFileDialogRequest& r) override {
@@ -54,7 +61,7 @@ class TQtDialogs : public IDialogProvider {
         dlg.setOption(QFileDialog::DontConfirmOverwrite,
                       !(r.Options & OpenOption(ofOverwritePrompt)));
         TFileDialogAnswer a;
-        if (dlg.exec() != QDialog::Accepted) return a;
+        if (RunDialog(dlg) != QDialog::Accepted) return a;
         a.Accepted = true;
         for (const QString& f : dlg.selectedFiles()) a.Files.push_back(f.toStdString());
         a.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
@@ -66,7 +73,7 @@ class TQtDialogs : public IDialogProvider {
             QColorDialog::setCustomColor(i, ToQColor(r.CustomColors[i]));
         QColorDialog dlg(ToQColor(r.Color), QApplication::activeWindow());
         TColorDialogAnswer a;
-        if (dlg.exec() != QDialog::Accepted) return a;
+        if (RunDialog(dlg) != QDialog::Accepted) return a;
         const QColor c = dlg.selectedColor();
         a.Accepted = true;
         a.Color = RGB(c.red(), c.green(), c.blue());
@@ -102,7 +109,7 @@ class TQtDialogs : public IDialogProvider {
         if (auto* box = dlg.findChild<QDialogButtonBox*>())
             box->addButton(colorButton, QDialogButtonBox::ActionRole);
         TFontDialogAnswer a;
-        if (dlg.exec() != QDialog::Accepted) return a;
+        if (RunDialog(dlg) != QDialog::Accepted) return a;
         const QFont c = dlg.selectedFont();
         a.Accepted = true;
         a.Name = c.family().toStdString();
@@ -165,14 +172,16 @@ class TQtDialogs : public IDialogProvider {
         QMessageBox::StandardButtons set;
         for (auto& b : buttons) set |= b.Qt;
         box.setStandardButtons(set);
-        int pressed = box.exec();
+        int pressed = RunDialog(box);
         for (auto& b : buttons)
             if (pressed == b.Qt) return b.Id;
         return IDCANCEL;
     }
 
     void ExceptionBox(const std::string& title, const std::string& text) override {
-        QMessageBox::critical(nullptr, QString::fromStdString(title), QString::fromStdString(text));
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                        QString::fromStdString(text), QMessageBox::Ok);
+        RunDialog(box);
     }
 
     void Beep() override { QApplication::beep(); }

@@ -1,11 +1,13 @@
 #include "platform/ui/Forms.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -103,6 +105,7 @@ class TFormWindow : public QWidget {
     }
     TWinWidget* Client() const { return client_; }
     QScrollArea* Scroll() const { return scroll_; }
+    bool InputBlocked() const { return form_ && form_->InputBlocked(); }
     void SetMenuBar(QMenuBar* bar) { static_cast<QVBoxLayout*>(layout())->setMenuBar(bar); }
 
   protected:
@@ -154,6 +157,127 @@ class TFormWindow : public QWidget {
     QScrollArea* scroll_;
     TWinWidget* client_ = nullptr;
 };
+
+// ---- modal input block ----------------------------------------------------------------------
+
+namespace {
+
+// What a user does to a window; everything else (painting, showing, timers, messages, a close
+// request the window decides on itself) still reaches a blocked window.
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether an object takes its input in a blocked window: a widget in its own window; a menu
+// through the bar or menu that opens it; an action (a menu item's shortcut) through the widgets
+// it sits in; any other object (a shortcut) through its owner.
+bool InBlockedWindow(QObject* o, int depth = 0) {
+    if (!o || depth > 16) return false;
+    if (o->isWidgetType()) {
+        QWidget* top = static_cast<QWidget*>(o)->window();
+        if (auto* window = dynamic_cast<TFormWindow*>(top)) return window->InputBlocked();
+        if (auto* menu = qobject_cast<QMenu*>(top))
+            return InBlockedWindow(menu->menuAction(), depth + 1);
+        return false;
+    }
+    if (auto* action = qobject_cast<QAction*>(o)) {
+        for (QObject* host : action->associatedObjects())
+            if (InBlockedWindow(host, depth + 1)) return true;
+        return false;
+    }
+    return InBlockedWindow(o->parent(), depth + 1);
+}
+
+// The window that blocks the others now: a platform dialog running, else the innermost modal
+// form (the only modal one not blocked itself).
+QWidget* BlockingWindow() {
+    if (QWidget* dialog = QApplication::activeModalWidget()) return dialog;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TForm* f = Screen->Forms(i);
+        if (f->Modal() && f->Visible() && !f->InputBlocked()) return f->Window();
+    }
+    return nullptr;
+}
+
+// Sees every event of the application while a block is held, and drops the user's input to
+// blocked windows wherever it was sent: by the window system, or straight to a widget.
+class TModalInputFilter : public QObject {
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!IsUserInput(e->type()) || !InBlockedWindow(o)) return false;
+        if (e->type() == QEvent::MouseButtonPress) {
+            if (QWidget* front = BlockingWindow()) {
+                front->raise();
+                front->activateWindow();
+            }
+        }
+        // Accepted, so a key goes no further up the window, and a shortcut override claims the
+        // key for the window, which then drops it: no shortcut of a blocked window fires.
+        e->accept();
+        return true;
+    }
+};
+
+int gInputBlocks = 0;
+
+TModalInputFilter& InputFilter() {
+    static auto* filter = new TModalInputFilter;  // lives as long as the program
+    return *filter;
+}
+
+}  // namespace
+
+struct TModalInputBlock::Impl {
+    std::vector<TForm*> forms;
+    std::vector<QPointer<QWidget>> windows;
+};
+
+TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique<Impl>()) {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TForm* f = Screen->Forms(i);
+        if (f == except || !f->Visible() || !f->Enabled()) continue;
+        ++f->modalBlock_;
+        impl_->forms.push_back(f);
+        impl_->windows.emplace_back(f->Window());
+    }
+    if (gInputBlocks++ == 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(&InputFilter());
+    // A menu left open would keep the mouse to itself above the modal window.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) break;
+        popup->close();
+    }
+}
+
+TModalInputBlock::~TModalInputBlock() {
+    for (size_t i = 0; i < impl_->forms.size(); ++i) {
+        if (!impl_->windows[i]) continue;  // that window went away meanwhile
+        --impl_->forms[i]->modalBlock_;
+    }
+    if (--gInputBlocks == 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(&InputFilter());
+}
 
 // ---- property table -----------------------------------------------------------------------
 
@@ -654,14 +778,7 @@ void TForm::SetModalResult(TModalResult r) {
 TModalResult TForm::ShowModal() {
     if (Visible() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
     // Only the windows taking input now are blocked; a window shown later stays usable.
-    std::vector<QPointer<QWidget>> blockedWindows;
-    std::vector<TForm*> blocked;
-    for (TForm* f : gScreen.forms_) {
-        if (f == this || !f->Visible() || !f->Enabled()) continue;
-        ++f->modalBlock_;
-        blocked.push_back(f);
-        blockedWindows.push_back(f->window_);
-    }
+    TModalInputBlock block(this);
     modalResult_ = mrNone;
     modal_ = true;
     Show();
@@ -691,10 +808,6 @@ TModalResult TForm::ShowModal() {
     modalLoop_ = nullptr;
     modal_ = false;
     Hide();
-    for (size_t i = 0; i < blocked.size(); ++i) {
-        if (!blockedWindows[i]) continue;  // that window went away meanwhile
-        --blocked[i]->modalBlock_;
-    }
     return modalResult_;
 }
 

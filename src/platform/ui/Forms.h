@@ -12,7 +12,8 @@
 // Modal windows: ShowModal runs a nested loop in which timers, posted messages and sent messages
 // keep being handled. It blocks user input only to the windows that are visible and enabled when
 // it starts and unblocks exactly those at its end, so a window shown later (a modeless window
-// above the modal one) stays usable.
+// above the modal one) stays usable. A blocked window takes no input at all: clicks, keys, its
+// menu bar and its shortcuts all stop (see TModalInputBlock).
 
 #include <functional>
 #include <memory>
@@ -185,6 +186,7 @@ class TForm : public TWinControl {
   private:
     friend class TFormWindow;
     friend class TApplication;
+    friend class TModalInputBlock;
     friend class TWinControl;
     void DeliverMessages();
     void PlaceOnShow();
@@ -219,6 +221,24 @@ class TForm : public TWinControl {
     std::unique_ptr<TMessageQueue> queue_;
     THandlerTable handlers_;
     int minWidth_ = 0, minHeight_ = 0;
+};
+
+// Blocks user input to every window visible and enabled when it starts (but the one given), as
+// a modal window does while it runs, and unblocks exactly those when it ends. Whatever reaches a
+// blocked window is dropped, whoever sends it: mouse and wheel, keys, its menu bar and the menus
+// it opened, shortcuts; a click there brings the modal window forward. Menus open when it starts
+// close. ShowModal holds one, and so do the platform's own dialogs (file, message, colour, font
+// and print dialogs) while they run, so the program's windows wait for them alike.
+class TModalInputBlock {
+  public:
+    explicit TModalInputBlock(const TForm* except = nullptr);
+    ~TModalInputBlock();
+    TModalInputBlock(const TModalInputBlock&) = delete;
+    TModalInputBlock& operator=(const TModalInputBlock&) = delete;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 class TApplication : public TComponent {

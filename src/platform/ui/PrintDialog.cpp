@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Forms.h"
 #include "platform/ui/Printers.h"
 
 namespace {
@@ -43,7 +44,13 @@ bool ToolkitDialog(TPrinter& printer) {
                                                               : QPageLayout::Portrait);
     q.setDocName(QString::fromStdString(printer.Title()));
     QPrintDialog dialog(&q);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    int answer = 0;
+    {
+        // The program's windows wait for it as for any of its modal windows.
+        TModalInputBlock block;
+        answer = dialog.exec();
+    }
+    if (answer != QDialog::Accepted) return false;
     if (q.outputFormat() == QPrinter::PdfFormat) {
         printer.SetOutputFileName(q.outputFileName().toStdString());
     } else {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -18,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/QtTimers.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -187,6 +192,111 @@ TEST_F(FormsTest, ModelessWindowAboveAModalOneStaysUsable) {
     EXPECT_FALSE(main->InputBlocked());
     QTest::mouseClick(TestWidget(mainButton), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(log.back(), "main clicked");
+}
+
+// The main window with a menu (File > Open, Alt+F and Ctrl+O) and a button: what a user can
+// reach on it is counted.
+struct TReachable {
+    TMainMenu* menu;
+    TMenuItem* open;
+    TButton* button;
+    int opened = 0, clicked = 0;
+    explicit TReachable(TForm* form) {
+        menu = new TMainMenu(form);
+        auto* file = new TMenuItem(form);
+        file->SetCaption("&File");
+        menu->Items()->Add(file);
+        open = new TMenuItem(form);
+        open->SetCaption("&Open");
+        open->Action()->setShortcut(QKeySequence("Ctrl+O"));
+        file->Add(open);
+        form->SetMenu(menu);
+        open->OnClick = [this](TObject*) { ++opened; };
+        button = AddButton(form, 10, "bMain");
+        button->OnClick = [this](TObject*) { ++clicked; };
+    }
+    // Tries every way in, as the window system delivers a user's input and straight to the
+    // widgets; says which worked.
+    std::vector<std::string> Try(TForm* form) {
+        std::vector<std::string> worked;
+        QMenuBar* bar = menu->MenuBar();
+        QWindow* window = form->Window()->windowHandle();
+        const QPoint file = bar->actionGeometry(bar->actions().value(0)).center();
+        auto popupOpened = [&](const char* how) {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                worked.push_back(how);
+                popup->close();
+            }
+        };
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, bar->mapTo(form->Window(), file));
+        popupOpened("click on the menu bar");
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, file);
+        popupOpened("click handed to the menu bar");
+        // The user has brought the window to the front, as a window manager lets them.
+        form->Window()->activateWindow();
+        QApplication::setActiveWindow(form->Window());
+        QTest::qWait(5);
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        popupOpened("Alt+F");
+        const int before = opened;
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(TestWidget(button), Qt::Key_O, Qt::ControlModifier);
+        if (opened != before) worked.push_back("Ctrl+O");
+        const int clicks = clicked;
+        QTest::mouseClick(TestWidget(button), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        if (clicked != clicks) worked.push_back("button");
+        return worked;
+    }
+};
+
+// While a modal window runs, and while the platform's own message box or file dialog does, the
+// windows behind take no input at all: not their menus, menu keys or shortcuts either. Once it
+// has gone, all of them work again.
+TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
+    TReachable reach(main.get());
+    QTest::qWait(20);  // the menu bar shows from the loop
+    modal = std::make_unique<TLogForm>();
+    const std::vector<std::string> all = {"click on the menu bar", "click handed to the menu bar",
+                                          "Alt+F", "Ctrl+O", "button"};
+    ASSERT_EQ(reach.Try(main.get()), all) << "the main window is not reachable to begin with";
+    struct Case {
+        const char* name;
+        std::function<bool()> up;
+        std::function<void()> show;
+    } cases[] = {
+        {"modal form", [&] { return modal->Modal(); }, [&] { modal->ShowModal(); }},
+        {"message box",
+         [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [] { DialogProvider().MessageBox("text", "caption", MB_OK); }},
+        {"file dialog",
+         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+         [] {
+             TOpenDialog open;
+             open.Execute();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> worked = {"never up"};
+        bool blocked = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!c.up()) return;
+            poll.stop();
+            blocked = main->InputBlocked();
+            worked = reach.Try(main.get());
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+            if (modal->Modal()) modal->SetModalResult(mrCancel);
+        });
+        poll.start(5);
+        c.show();
+        poll.stop();
+        QTest::qWait(20);  // the window behind is active again
+        EXPECT_TRUE(blocked);
+        EXPECT_EQ(worked, std::vector<std::string>{});
+        EXPECT_FALSE(main->InputBlocked());
+        EXPECT_EQ(reach.Try(main.get()), all);
+    }
 }
 
 TEST_F(FormsTest, ModalWindowsNest) {
