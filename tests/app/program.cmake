@@ -29,3 +29,9 @@ rv350_add_test(app_tests QT
   SOURCES ProgramFilesTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
 target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+# While any modal window of the program is up, the main window takes no input: its menu bar, the
+# menu keys and its page buttons do nothing and nothing reaches the unit.
+rv350_add_test(app_tests QT
+  SOURCES ProgramModalTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)

@@ -11,6 +11,7 @@
 #include "ui/dialogs/Fdocument.h"
 #include "ui/dialogs/Fechofbeq.h"
 #include "ui/dialogs/Fexciter.h"
+#include "ui/dialogs/Fexit.h"
 #include "ui/dialogs/Ffactory.h"
 #include "ui/dialogs/Fhiddata.h"
 #include "ui/dialogs/Fmicabselect.h"
@@ -89,6 +90,16 @@ void BindDialogWindows() {
             return;
         }
         ShowModal(WindowNamed(name));
+    };
+    // The Exit item waits for the answer; when a close request already asks, without waiting,
+    // that question is brought to the front instead.
+    fmMain->ShowExitDialogModal = [] {
+        if (!fmExit) return;
+        if (fmExit->Visible()) {
+            fmExit->SetFocus();
+            return;
+        }
+        ShowModal(fmExit);
     };
     fmMain->ShowExciterDialog = ShowExciter;
     fmMain->ShowBbeDialog = [] { ShowModal(fmBbe); };

@@ -106,6 +106,9 @@ class TfmMain : public TForm, public IUnitHost {
     // Shows the exit dialog without waiting; bound by the dialog. Unbound, a close request
     // counts as confirmed, so the window can always be closed.
     std::function<void()> ShowExitDialog;
+    // The Exit menu item's question: the exit dialog shown modally, so that nothing behind it
+    // takes input until it is answered. Unbound, the item asks as a close request does.
+    std::function<void()> ShowExitDialogModal;
 
     // Copies the total curves into the volume page's three graphs and redraws them.
     void RefreshGainViews();

@@ -124,9 +124,12 @@ void TfmMain::FactoryDefaultClick(TObject*) {
     if (ShowModalForm) ShowModalForm(fmInformation);
 }
 
-// The exit dialog confirms; unbound, the close request counts as confirmed (see FormClose).
+// The exit dialog confirms, modally from the menu; unbound, the close request counts as
+// confirmed (see FormClose).
 void TfmMain::ExitClick(TObject*) {
-    if (ShowExitDialog) {
+    if (ShowExitDialogModal) {
+        ShowExitDialogModal();
+    } else if (ShowExitDialog) {
         ShowExitDialog();
     } else {
         Close();

@@ -1,0 +1,372 @@
+// The program as main() starts it, against the simulated unit over TCP: while any of its modal
+// windows is up (its own dialogs, the progress and discovery windows, the toolkit's message box
+// and file dialog, the Exit menu item's question), the main window takes no input at all. A
+// click on its menu bar opens no menu, the menu keys open none, a page button shows no page, no
+// window opens and nothing reaches the unit.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "controls/framed/RzBmpBtn.h"
+#include "controls/framed/VrButtons.h"
+#include "platform/ui/Menus.h"
+#include "ui/dialogs/Fabout.h"
+#include "ui/dialogs/Fbbe.h"
+#include "ui/dialogs/Fbbeinformation.h"
+#include "ui/dialogs/Fcomp.h"
+#include "ui/dialogs/Fdocument.h"
+#include "ui/dialogs/Fexciter.h"
+#include "ui/dialogs/Fexit.h"
+#include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Flockpassword.h"
+#include "ui/dialogs/Flocksetup.h"
+#include "ui/dialogs/Fmicabselect.h"
+#include "ui/dialogs/Fnetwork.h"
+#include "ui/dialogs/Fnetworksetup.h"
+#include "ui/dialogs/Fpeqrst.h"
+#include "ui/dialogs/Fpresetlists.h"
+#include "ui/dialogs/Fprocess.h"
+
+namespace {
+
+QMenuBar* MainMenuBar() { return fmMain->Menu()->MenuBar(); }
+
+QAction* BarItem(const char* name) {
+    return TProgram::Control<TMenuItem>(name)
+               ? MainMenuBar()->actions().value(
+                     fmMain->Menu()->Items()->IndexOf(TProgram::Control<TMenuItem>(name)))
+               : nullptr;
+}
+
+// A left click where a point of a widget lies, delivered as the window system delivers a
+// user's click: to the widget's window, which hands it on.
+void WindowClick(QWidget* w, const QPoint& at) {
+    QWindow* window = w->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), at));
+    TProgram::Settle(10);
+}
+
+// A key a user presses on the main window, as the window system delivers it.
+void WindowKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(TProgram::Window()->windowHandle(), key, modifiers);
+    TProgram::Settle(10);
+}
+
+// The windows on screen now.
+std::set<QWidget*> ShownWindows() {
+    std::set<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown.insert(w);
+    return shown;
+}
+
+// Chooses an item of the main menu with the mouse: its title on the bar, then the item in the
+// menu that opens.
+void ChooseFromMenuBar(const char* title, const char* item) {
+    QAction* top = BarItem(title);
+    ASSERT_NE(top, nullptr) << title;
+    TProgram::Activate(TProgram::Window());
+    WindowClick(MainMenuBar(), MainMenuBar()->actionGeometry(top).center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the " << title << " menu did not open";
+    const TMenuItem* wanted = TProgram::Control<TMenuItem>(item);
+    ASSERT_NE(wanted, nullptr) << item;
+    QAction* action = menu->actions().value(wanted->Parent()->IndexOf(wanted));
+    ASSERT_NE(action, nullptr) << item;
+    // The click that opens a modal window returns once that window has gone.
+    WindowClick(menu, menu->actionGeometry(action).center());
+}
+
+// What the user's hand meets while a modal window is up.
+struct TUnderModal {
+    bool probed = false;
+    std::vector<std::string> faults;
+};
+
+// With the modal window up: the menu bar, the menu keys and a page button, each tried once.
+void TryTheMainWindow(TProgram& program, QWidget* modal, TUnderModal& seen) {
+    seen.probed = true;
+    auto fault = [&](const std::string& what) { seen.faults.push_back(what); };
+    const int page = fmMain->CurrentPage;
+    const std::set<QWidget*> before = ShownWindows();
+    program.Quiet();
+    program.ClearFrames();
+
+    // The user reaches for the main window: a click on its menu bar's File...
+    TProgram::Activate(TProgram::Window());
+    WindowClick(MainMenuBar(), MainMenuBar()->actionGeometry(BarItem("File")).center());
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        fault("a click on the menu bar opened a menu");
+        popup->close();
+    }
+    // ...the same click handed straight to the bar...
+    QTest::mouseClick(MainMenuBar(), Qt::LeftButton, Qt::NoModifier,
+                      MainMenuBar()->actionGeometry(BarItem("Template")).center());
+    TProgram::Settle(10);
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        fault("a click on the bar itself opened a menu");
+        popup->close();
+    }
+    // ...the keys that take a menu bar from the keyboard: Alt and then Down opens the first
+    // menu, Return chooses its first item...
+    TProgram::Activate(TProgram::Window());
+    const QAction* highlighted = MainMenuBar()->activeAction();  // the item that opened it
+    WindowKey(Qt::Key_Alt);
+    WindowKey(Qt::Key_Down);
+    if (MainMenuBar()->activeAction() != highlighted) fault("Alt made the menu bar take the keys");
+    WindowKey(Qt::Key_Return);
+    WindowKey(Qt::Key_F, Qt::AltModifier);
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        fault("the menu keys opened a menu");
+        popup->close();
+    }
+    // ...and a page button.
+    const char* other = page == 0 ? "rzbMenuInC" : "rzbMenuInA";
+    TProgram::Click(TProgram::Control(other));
+    if (fmMain->CurrentPage != page) fault(std::string("the page button ") + other + " worked");
+
+    program.Quiet();
+    for (QWidget* w : ShownWindows())
+        if (!before.count(w)) fault("a window opened: " + w->windowTitle().toStdString());
+    if (!modal->isVisible()) fault("the modal window went");
+    for (const auto& frame : program.EditFrames()) {
+        if (frame[5] == kCmdScan) continue;  // the discovery dialog's own search
+        char code[8];
+        std::snprintf(code, sizeof code, "%02X", frame[5]);
+        fault(std::string("a frame reached the unit: code ") + code);
+    }
+}
+
+// Ends whatever modal window is up: the toolkit's dialogs, then the program's own.
+void EndModals() {
+    for (int i = 0; i < 8; ++i) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) break;
+        dialog->reject();
+    }
+    TProgram::CancelModals();
+}
+
+struct TModalCase {
+    const char* Name;
+    // The window that is up, or null while it is not.
+    std::function<QWidget*()> Up;
+    // The user's steps that bring it up (none: the program brings it up as it starts).
+    std::function<void(TProgram&)> Open;
+    // What the unit is like as the program starts: answering (the program connects first),
+    // silent (its search for the unit keeps the discovery dialog up) or locked (the program
+    // asks for the password).
+    enum TUnit { Answering, Silent, Locked } Unit = Answering;
+    // Has the unit keep a preset, for the upload.
+    bool StoredPreset = false;
+};
+
+// The window while it is up modally, else null.
+QWidget* ModalUp(TForm* form) {
+    return form && form->Visible() && form->Modal() ? form->Window() : nullptr;
+}
+
+template <class T>
+QWidget* ToolkitDialogUp() {
+    return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+std::function<void(TProgram&)> Choose(const char* title, const char* item) {
+    return [title, item](TProgram&) { ChooseFromMenuBar(title, item); };
+}
+
+// An item of the bar itself, which acts on the click.
+std::function<void(TProgram&)> ClickBar(const char* title) {
+    return [title](TProgram&) {
+        TProgram::Activate(TProgram::Window());
+        WindowClick(MainMenuBar(), MainMenuBar()->actionGeometry(BarItem(title)).center());
+    };
+}
+
+std::function<void(TProgram&)> PressOn(int page, const char* button) {
+    return [page, button](TProgram&) {
+        ASSERT_TRUE(TProgram::ShowPage(page));
+        TControl* c = TProgram::Control(button);
+        ASSERT_TRUE(TProgram::OnTop(c)) << button;
+        TProgram::Click(c);
+    };
+}
+
+const TModalCase kCases[] = {
+    {"Discovery", [] { return ModalUp(fmNetwork); }, nullptr, TModalCase::Silent},
+    {"Password", [] { return ModalUp(fmLockPassWord); }, nullptr, TModalCase::Locked},
+    {"Progress", [] { return ModalUp(fmProcess); },
+     [](TProgram& p) {
+         // The unit keeps silent from the upload's first request on.
+         TSimFaults silent;
+         for (int code = 0; code < 256; ++code) silent.SilentCodes.insert(uint8_t(code));
+         p.Unit.SetFaults(silent);
+         ChooseFromMenuBar("File", "Upload");
+     },
+     TModalCase::Answering, true},
+    // Nothing stored on the unit to upload.
+    {"Information", [] { return ModalUp(fmInformation); }, Choose("File", "Upload")},
+    {"NetworkSetup", [] { return ModalUp(fmNetworkSetup); }, ClickBar("NetworkSetup")},
+    {"About", [] { return ModalUp(fmAbout); }, ClickBar("About")},
+    {"LockSetup", [] { return ModalUp(fmLockSetup); }, Choose("Action", "LockSetup")},
+    {"WorkingStatusHelp",
+     [] {
+         QWidget* w = ModalUp(fmWorkingStatus);
+         return w ? w : ModalUp(fmWorkingStatusEnglish);
+     },
+     Choose("WorkingStatus", "WorkingStatusHelp")},
+    {"InfraredCode",
+     [] {
+         QWidget* w = ModalUp(fmIrCode);
+         return w ? w : ModalUp(fmIrCodeEnglish);
+     },
+     Choose("Help", "InfraredCode")},
+    {"Rs232Code",
+     [] {
+         QWidget* w = ModalUp(fmRs232Code);
+         return w ? w : ModalUp(fmRs232CodeEnglish);
+     },
+     Choose("Help", "Rs232Code")},
+    {"Store", [] { return ModalUp(fmStorePreset); },
+     [](TProgram&) { TProgram::Click(TProgram::Control("bStore")); }},
+    {"Recall", [] { return ModalUp(fmRecallPreset); },
+     [](TProgram&) { TProgram::Click(TProgram::Control("bRecall")); }},
+    {"EqReset", [] { return ModalUp(fmPeqRst); }, PressOn(0, "vrbEqResetInA")},
+    {"Exciter", [] { return ModalUp(fmExciter); }, PressOn(0, "rzsExciterSetupInA")},
+    {"Bbe", [] { return ModalUp(fmBbe); }, PressOn(2, "rzsBBESetup")},
+    {"BbeQuestion", [] { return ModalUp(fmBbeInformation); },
+     [](TProgram& p) {
+         // The "?" of the BBE dialog, itself modal: both windows behind it are blocked.
+         TProgram::WhenModal(fmBbe,
+                             [] { TProgram::Click(fmBbe->FindComponent<TControl>("sbBbeAuto")); });
+         PressOn(2, "rzsBBESetup")(p);
+     }},
+    {"Compressor", [] { return ModalUp(fmComp); }, PressOn(4, "rzbCompOut2")},
+    {"MicCopy", [] { return ModalUp(fmMicABSelect); },
+     [](TProgram& p) {
+         ASSERT_TRUE(TProgram::ShowPage(0));
+         // Apart first, so that joining them asks.
+         if (TProgram::Control<TVrPowerButton>("vrbMicAB")->Active()) {
+             TProgram::Click(TProgram::Control("vrbMicB"));
+             p.Quiet();
+         }
+         TProgram::Click(TProgram::Control("vrbMicAB"));
+     }},
+    {"Exit", [] { return ModalUp(fmExit); }, Choose("File", "Exit")},
+    {"MessageBox", ToolkitDialogUp<QMessageBox>,
+     [](TProgram&) {
+         // A wrong password: the program says so in a message box, above the password dialog.
+         TProgram::WhenModal(
+             fmLockPassWord,
+             [] {
+                 fmLockPassWord->edName->SetText("9876");
+                 TProgram::Click(fmLockPassWord->btnOK);
+             },
+             20000);
+     },
+     TModalCase::Locked},
+    {"OpenFile", ToolkitDialogUp<QFileDialog>, Choose("File", "Open")},
+};
+
+class ProgramModal : public ::testing::TestWithParam<TModalCase> {};
+
+TEST_P(ProgramModal, TheMainWindowTakesNoInputUnderIt) {
+    const TModalCase& c = GetParam();
+    TProgram program(TProgram::TTime::Manual);
+    if (c.StoredPreset) program.Unit.StoreSlot(3, DefaultUnitImage);
+    if (c.Unit == TModalCase::Locked) program.Unit.SetLock(true, "1234");
+    if (c.Unit == TModalCase::Silent) {
+        TSimFaults silent;
+        for (int code = 0; code < 256; ++code) silent.SilentCodes.insert(uint8_t(code));
+        program.Unit.SetFaults(silent);
+    }
+    if (c.Unit == TModalCase::Answering) {
+        ASSERT_TRUE(program.Start());
+        program.Quiet();
+    } else {
+        // The unit is searched for or asks for its password: the window comes as the program
+        // starts.
+        ASSERT_TRUE(program.Launch());
+    }
+
+    TUnderModal seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.probed) return;
+        QWidget* modal = c.Up();
+        if (!modal) return;
+        watch.stop();
+        TryTheMainWindow(program, modal, seen);
+        EndModals();
+    });
+    watch.start(10);
+    // Should the window never come, or never go, the test ends anyway.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { EndModals(); });
+    guard.start(30000);
+    if (c.Open) {
+        QTimer::singleShot(0, [&] { c.Open(program); });
+    }
+    const bool done = TProgram::Pump(
+        [&] { return seen.probed && !TProgram::AnyModal() && !QApplication::activeModalWidget(); },
+        40000);
+    watch.stop();
+    guard.stop();
+    EndModals();
+    ASSERT_TRUE(seen.probed) << "the window never came up";
+    EXPECT_TRUE(done) << "the window did not go";
+    EXPECT_EQ(seen.faults, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ProgramModal, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TModalCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// File > Exit asks modally, and its OK ends the program through the exit handshake: the unit
+// is logged out and the loop ends.
+TEST(ProgramExit, TheExitItemsOkEndsTheProgram) {
+    TProgram program(TProgram::TTime::Manual);
+    ASSERT_TRUE(program.Start());
+    program.Quiet();
+    program.ClearFrames();
+    bool askedModally = false;
+    TProgram::WhenModal(fmExit, [&] {
+        askedModally = true;
+        TProgram::Click(fmExit->btnOK);
+    });
+    QTimer::singleShot(0, [] { ChooseFromMenuBar("File", "Exit"); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+        EndModals();
+        QCoreApplication::exit(1);
+    });
+    stuck.start(20000);
+    EXPECT_EQ(program.App().Run(), 0);
+    stuck.stop();
+    EXPECT_TRUE(askedModally);
+    EXPECT_FALSE(fmMain->Visible());
+    EXPECT_FALSE(TProgram::OpenLink());
+    EXPECT_TRUE(TProgram::Pump([&] { return !program.Frames(kCmdLogOut).empty(); }, 10000));
+}
+
+}  // namespace
