@@ -424,20 +424,25 @@ void TiComponent::LoadPropertiesFromFile(const std::string& fileName) {
         if (fault == TFileFault::TooLong)
             throw EiError(fileName + " " + FileTooLongText(kMaxSettingsFileBytes));
         if (!bytes) throw EiError("Cannot open file " + fileName);
-        TStringList lines;
-        lines.SetText(AnsiToUtf8(std::string(bytes->begin(), bytes->end())));
-        // Every value is checked before the first is set: a file refused for one line (a size
-        // no screen could show, a number that does not convert) leaves the control as it was.
-        CheckPropertyLines(PropObjectOf(this), lines, fileName);
-        BeginUpdate();
-        try {
-            ReadPropertiesFromList(this, "", lines);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        LoadPropertiesFromBytes(*bytes, fileName);
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Loading Properties - ") + e.what());
     }
+}
+
+void TiComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                          const std::string& fileName) {
+    TStringList lines;
+    lines.SetText(AnsiToUtf8(std::string(bytes.begin(), bytes.end())));
+    // Every value is checked before the first is set: a file refused for one line (a size no
+    // screen could show, a number that does not convert) leaves the control as it was.
+    CheckPropertyLines(PropObjectOf(this), lines, fileName);
+    BeginUpdate();
+    try {
+        ReadPropertiesFromList(this, "", lines);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
 }

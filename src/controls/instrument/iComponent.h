@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "controls/instrument/iClasses.h"
@@ -111,6 +112,10 @@ class TiComponent : public TCustomControl, public IiUpdateTarget {
     // The update bracket opened for the reading is closed on every path, also when the file
     // cannot be read or a value does not convert.
     virtual void LoadPropertiesFromFile(const std::string& fileName);
+    // The same from the file's bytes; fileName only names them in errors, which come without
+    // the "Error Loading Properties - " the file's load puts before them.
+    virtual void LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                         const std::string& fileName);
     void SaveImageToBitmap(const std::string& fileName);
     // An enhanced metafile (.emf) holding the control's face at 96 pixels per inch.
     void SaveImageToMetaFile(const std::string& fileName);

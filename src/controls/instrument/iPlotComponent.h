@@ -288,7 +288,8 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     std::string ParsePlotConfigFile(std::span<const uint8_t> bytes, TiPlotConfig& config);
     // The settings file's bytes, and a load from bytes; fileName only names them in errors.
     std::vector<uint8_t> PlotConfigBytes();
-    void LoadPropertiesFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
+    void LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
+                                 const std::string& fileName) override;
     // The annotations' file: "AnnotationCount" and each annotation's changed settings. A load
     // that fails leaves the annotations as they were.
     void SaveAnnotationsToFile(const std::string& fileName);

@@ -373,14 +373,23 @@ void ReadPropertiesFromList(TPersistent* instance, const std::string& prefix, TS
 
 void ReadPropertiesFromList(TPropObject object, const std::string& prefix, TStringList& list) {
     const std::string separator = FloatToStr(1.1).substr(1, 1);
-    while (list.Count() > 0) {
-        std::string name, value, found;
-        SplitAtSeparator(list[0], "=", name, value);
-        StripPropertyPrefix(prefix, name, found);
-        if (found != prefix) break;
-        ReadPropertyFromText(object, name, value, separator);
-        list.Delete(0);
+    // The lines read leave the list together when the reading stops, at a line of another
+    // prefix or at a value that does not convert (which stays). Taken off the front one by
+    // one, each moved every line behind it: a long file took hours.
+    int read = 0;
+    try {
+        for (; read < list.Count(); ++read) {
+            std::string name, value, found;
+            SplitAtSeparator(list[read], "=", name, value);
+            StripPropertyPrefix(prefix, name, found);
+            if (found != prefix) break;
+            ReadPropertyFromText(object, name, value, separator);
+        }
+    } catch (...) {
+        list.DeleteRange(0, read);
+        throw;
     }
+    list.DeleteRange(0, read);
 }
 
 bool ExtractListValue(const std::string& name, std::string& value, TStringList& list) {

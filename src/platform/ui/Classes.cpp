@@ -516,6 +516,20 @@ void TStringList::Delete(int index) {
     NoteChanged();
 }
 
+void TStringList::DeleteRange(int index, int count) {
+    if (count <= 0) return;
+    if (index < 0 || index >= Count()) IndexError(index);
+    if (count > Count() - index) IndexError(index + count - 1);
+    Changing();
+    const auto first = items_.begin() + index, last = first + count;
+    std::vector<TObject*> objects;
+    if (OwnsObjects)
+        for (auto it = first; it != last; ++it) objects.push_back(it->Object);
+    items_.erase(first, last);
+    for (TObject* o : objects) FreeObject(o);
+    NoteChanged();
+}
+
 void TStringList::Clear() {
     if (items_.empty()) return;
     Changing();

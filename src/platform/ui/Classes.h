@@ -250,6 +250,9 @@ class TStringList : public TStrings {
     void Insert(int index, const std::string& s) override;
     void InsertObject(int index, const std::string& s, TObject* object) override;
     void Delete(int index) override;
+    // Deletes count lines from index on in one step, with one change notice; deleting lines
+    // one by one from the front moves all those behind them each time.
+    void DeleteRange(int index, int count);
     void Clear() override;
     int Add(const std::string& s) override;
     int AddObject(const std::string& s, TObject* object) override;

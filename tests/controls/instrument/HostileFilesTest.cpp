@@ -567,4 +567,42 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
     }
 }
 
+// A settings file as long as its limit allows, all empty lines but the last: each line is
+// looked at once. The control's reader took the lines off the front of its list one by one,
+// and each took moved every line behind it: a file like this ran for hours.
+TEST_F(HostileFiles, ASettingsFileOfEmptyLinesUpToItsLimitReadsEachLineOnce) {
+    QTemporaryDir dir;
+    TiLedRectangle led(nullptr);
+    TiXYPlot plot(nullptr), settings(nullptr);
+    TiXYPlotChannel& channel = *plot.GetChannel(plot.AddChannel());
+    struct Loader {
+        const char* what;
+        const char* last;  // the one line that is not empty
+        std::function<void(const std::string&)> load;
+        std::function<bool()> read;  // whether the last line took effect
+    } const kLoaders[] = {
+        {"control properties", "ActiveColor = 255",
+         [&](const std::string& p) { led.LoadPropertiesFromFile(p); },
+         [&] { return led.ActiveColor() == 255; }},
+        {"plot properties", "File Type = Plot Config",
+         [&](const std::string& p) { settings.LoadPropertiesFromFile(p); },
+         [&] { return settings.ChannelCount() == 0; }},
+        {"annotations", "AnnotationCount = 2",
+         [&](const std::string& p) { plot.LoadAnnotationsFromFile(p); },
+         [&] { return plot.AnnotationCount() == 2; }},
+        {"channel properties", "File Type = Plot Channel Config\nChannel.TraceLineWidth = 4",
+         [&](const std::string& p) { channel.LoadPropertiesFromFile(p); },
+         [&] { return channel.TraceLineWidth() == 4; }},
+    };
+    for (const Loader& l : kLoaders) {
+        SCOPED_TRACE(l.what);
+        const std::string path = dir.filePath(l.what).toStdString();
+        const std::string last = std::string(l.last) + "\n";
+        ASSERT_TRUE(
+            WriteAllText(path, std::string(kMaxSettingsFileBytes - last.size(), '\n') + last));
+        EXPECT_EQ(ErrorOf([&] { l.load(path); }), "");
+        EXPECT_TRUE(l.read());
+    }
+}
+
 }  // namespace
