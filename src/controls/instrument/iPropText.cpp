@@ -135,43 +135,72 @@ double StrToFloat(const std::string& text) {
     return v;
 }
 
-std::string EscapeLineBreaks(const std::string& text, bool escapeTab) {
+namespace {
+
+// "#" and the character's number: "#9" for a tab, as it always was, else two digits ("#13",
+// "#35", "#32"), so that a digit after the code never reads as part of it.
+void AppendCode(std::string& out, unsigned char ch) {
+    if (ch == '\t') {
+        out += "#9";
+        return;
+    }
+    out += '#';
+    out += char('0' + ch / 10);
+    out += char('0' + ch % 10);
+}
+
+std::string Escape(const std::string& text, bool escapeTab, bool escapeEnds) {
     std::string out;
-    for (char ch : text) {
-        if (ch == '\r')
-            out += "#13";
-        else if (ch == '\n')
-            out += "#10";
-        else if (ch == '#')
-            // Escaped too, so a text that holds "#13" itself reads back as it was.
-            out += "#35";
-        else if (ch == '\t' && escapeTab)
-            out += "#9";
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        const bool atEnd = i == 0 || i + 1 == text.size();
+        // '#' is escaped too, so a text that holds "#13" itself reads back as it was.
+        if (ch == '\r' || ch == '\n' || ch == '#' || (ch == '\t' && escapeTab) ||
+            (escapeEnds && atEnd && ch <= ' '))
+            AppendCode(out, ch);
         else
-            out += ch;
+            out += char(ch);
     }
     return out;
 }
 
-std::string UnescapeLineBreaks(const std::string& text) {
-    // One pass from the left: "#3513" is a "#" followed by "13", never a "#" and a CR.
-    static const std::pair<const char*, char> kCodes[] = {
-        {"#13", '\r'}, {"#10", '\n'}, {"#35", '#'}, {"#9", '\t'}};
+// One pass from the left: "#3513" is a "#" followed by "13", never a "#" and a CR. With
+// allCodes, a code of two digits up to 32 gives its character as well.
+std::string Unescape(const std::string& text, bool allCodes) {
+    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     std::string out;
+    out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        bool matched = false;
-        for (const auto& [code, ch] : kCodes) {
-            if (text.compare(i, std::char_traits<char>::length(code), code) == 0) {
-                out += ch;
-                i += std::char_traits<char>::length(code);
-                matched = true;
-                break;
+        if (text[i] == '#' && digit(i + 1) && digit(i + 2)) {
+            const int code = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
+            if (code == '\r' || code == '\n' || code == '#' || (allCodes && code <= ' ')) {
+                out += char(code);
+                i += 3;
+                continue;
             }
         }
-        if (!matched) out += text[i++];
+        if (text.compare(i, 2, "#9") == 0) {
+            out += '\t';
+            i += 2;
+            continue;
+        }
+        out += text[i++];
     }
     return out;
 }
+
+}  // namespace
+
+std::string EscapeLineBreaks(const std::string& text, bool escapeTab) {
+    return Escape(text, escapeTab, false);
+}
+
+std::string UnescapeLineBreaks(const std::string& text) { return Unescape(text, false); }
+
+std::string EscapePropertyText(const std::string& text) { return Escape(text, false, true); }
+
+std::string UnescapePropertyText(const std::string& text) { return Unescape(text, true); }
 
 void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrings& lines,
                            const TStringList* skipList, bool onlyNonDefault) {
@@ -187,7 +216,7 @@ void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrin
         } else if (p.Kind == TPropKind::Float && p.GetFloat) {
             lines.Add(full + " = " + FloatToStr(p.GetFloat(object.Instance)));
         } else if (p.Kind == TPropKind::String && p.GetStr) {
-            lines.Add(full + " = " + EscapeLineBreaks(p.GetStr(object.Instance)));
+            lines.Add(full + " = " + EscapePropertyText(p.GetStr(object.Instance)));
         } else if (p.Kind == TPropKind::Class) {
             WritePropertiesToList(SubObject(object, p), full, lines, skipList, onlyNonDefault);
         }
@@ -358,7 +387,7 @@ void ReadPropertyFromText(TPropObject object, const std::string& name, const std
         (void)decimalSeparator;
         p->SetFloat(object.Instance, StrToFloat(value));
     } else if (p->Kind == TPropKind::String && p->SetStr) {
-        p->SetStr(object.Instance, UnescapeLineBreaks(value));
+        p->SetStr(object.Instance, UnescapePropertyText(value));
     }
 }
 

@@ -104,3 +104,9 @@ std::string TrimText(const std::string& text);
 // "#" reads as itself, so texts written before "#" was escaped read as they did.
 std::string EscapeLineBreaks(const std::string& text, bool escapeTab = false);
 std::string UnescapeLineBreaks(const std::string& text);
+// A string value of a property line: as above, and a space or control character that begins
+// or ends the text, which the reader would trim, as its code too (a tab as #9, the others as
+// two digits: #32 for a space, #01 for character 1). The reader takes every such code back;
+// a "#" followed by anything else still reads as itself.
+std::string EscapePropertyText(const std::string& text);
+std::string UnescapePropertyText(const std::string& text);

@@ -636,20 +636,35 @@ namespace {
 TEST(PlotAnnotationFile, SaveAndLoadGiveTheSameAnnotations) {
     PlotTempDir dir;
     TiXYPlot plot;
-    for (int i = 0; i < 2; ++i) {
+    // Each text an annotation's; what the reader trims or decodes is written escaped.
+    const std::string kTexts[] = {"first",
+                                  "second #10",
+                                  "\tboth ends\t",
+                                  "  spaced  ",
+                                  " ",
+                                  "\x01"
+                                  "control\x1F",
+                                  "inner\tkept",
+                                  "#9 #32 as typed",
+                                  "line\r\n"};
+    for (int i = 0; i < int(std::size(kTexts)); ++i) {
         TiPlotAnnotation* a = plot.GetAnnotation(plot.AddAnnotation());
-        a->SetText(i ? "second #10" : "first");
+        a->SetText(kTexts[i]);
         a->SetX(i * 2.5);
         a->SetY(-1);
     }
     plot.SaveAnnotationsToFile(dir / "a.txt");
     const std::string saved = ReadText(dir / "a.txt");
-    EXPECT_EQ(saved.rfind("AnnotationCount = 2\r\n", 0), 0u);
+    EXPECT_EQ(saved.rfind("AnnotationCount = " + std::to_string(std::size(kTexts)) + "\r\n", 0),
+              0u);
+    EXPECT_NE(saved.find("Annotation2.Text = #9both ends#9\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Annotation3.Text = #32 spaced #32\r\n"), std::string::npos) << saved;
     TiXYPlot back;
     back.AddAnnotation();
     back.LoadAnnotationsFromFile(dir / "a.txt");
-    ASSERT_EQ(back.AnnotationCount(), 2);
-    EXPECT_EQ(back.GetAnnotation(1)->Text(), "second #10");
+    ASSERT_EQ(back.AnnotationCount(), int(std::size(kTexts)));
+    for (int i = 0; i < int(std::size(kTexts)); ++i)
+        EXPECT_EQ(back.GetAnnotation(i)->Text(), kTexts[i]) << i;
     EXPECT_EQ(back.GetAnnotation(1)->X(), 2.5);
     EXPECT_EQ(back.GetAnnotation(0)->Y(), -1);
     back.SaveAnnotationsToFile(dir / "again.txt");

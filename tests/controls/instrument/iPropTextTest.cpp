@@ -254,6 +254,10 @@ TEST(PropTextValues, SplittingNamesAndListValues) {
     EXPECT_FALSE(ExtractListValue("gamma", value, list));
     EXPECT_EQ(EscapeLineBreaks("a\r\nb"), "a#13#10b");
     EXPECT_EQ(UnescapeLineBreaks("a#13#10b#0D"), "a\r\nb#0D");
+    // A value's ends, which the reader trims, are written as codes that read back.
+    EXPECT_EQ(EscapePropertyText("\t a\tb#1 \x01"), "#9 a\tb#351 #01");
+    EXPECT_EQ(UnescapePropertyText("#9 a\tb#351 #01"), "\t a\tb#1 \x01");
+    EXPECT_EQ(UnescapePropertyText("#32#0D#91#3513#33"), " #0D\t1#13#33");
 }
 
 TEST_F(PropText, ObjectPropertiesInTheDescriptionForm) {
