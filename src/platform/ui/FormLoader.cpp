@@ -765,11 +765,12 @@ void InitProgramResources() {
     RegisterResourceData();
 }
 
-bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes, TFileFault* fault) {
+    if (fault) *fault = TFileFault::None;
     // Files go through the one reader that refuses what is not a regular file: a description
     // may name any path for a picture, a FIFO or a device among them.
     if (path.rfind(":/", 0) != 0) {
-        auto file = ReadAllBytes(path);
+        auto file = ReadAllBytes(path, kMaxReadFileBytes, fault);
         if (!file) return false;
         bytes = std::move(*file);
         return true;
@@ -784,9 +785,11 @@ bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes) {
         bytes.assign(data, data + resource.size());
         return true;
     }
+    if (fault) *fault = TFileFault::Unreadable;
     if (!resource.isValid()) return false;
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return false;
+    if (fault) *fault = TFileFault::None;
     QByteArray data = f.readAll();
     bytes.assign(data.begin(), data.end());
     return true;
@@ -794,7 +797,11 @@ bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 
 void LoadDescription(TComponent& root, const std::string& path, const THandlerTable* handlers) {
     std::vector<uint8_t> bytes;
-    if (!ReadResourceBytes(path, bytes)) throw EFormError(path, 0, "cannot read the description");
+    TFileFault fault = TFileFault::None;
+    if (!ReadResourceBytes(path, bytes, &fault))
+        throw EFormError(path, 0,
+                         fault == TFileFault::TooLong ? "the description " + FileTooLongText()
+                                                      : std::string("cannot read the description"));
     ReadDescription(root, std::string(bytes.begin(), bytes.end()), path, handlers);
 }
 

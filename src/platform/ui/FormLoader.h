@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/ui/TypInfo.h"
 
 class EFormError : public std::runtime_error {
@@ -64,5 +65,7 @@ std::string WriteObjectPropertiesText(const TClassInfo& info, void* instance,
 // ":/forms/Fmain.form" and so on) readable. Explicit, as every start-up step is; TApplication
 // and the loader call it, and later calls do nothing.
 void InitProgramResources();
-// Bytes of a file or resource; false when it cannot be read.
-bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes);
+// Bytes of a file or resource; false when it cannot be read. fault, when given, tells a file
+// longer than the most a file may hold from one that cannot be read at all.
+bool ReadResourceBytes(const std::string& path, std::vector<uint8_t>& bytes,
+                       TFileFault* fault = nullptr);

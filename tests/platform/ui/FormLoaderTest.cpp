@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -454,6 +455,18 @@ TEST(FormLoader, PicturePathIsReadBesideTheDescription) {
 
     TfmTest missing;
     EXPECT_THROW(missing.LoadDescription(folder + "/NoSuch.form"), EFormError);
+
+    // One longer than a file may be is refused before it is read, its message naming the limit.
+    const std::string huge = folder + "/Fhuge.form";
+    std::ofstream(huge) << "object fmHuge: TForm\n";
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(kMaxReadFileBytes + 1)), 0);
+    try {
+        TfmTest form;
+        form.LoadDescription(huge);
+        ADD_FAILURE() << "no error";
+    } catch (const EFormError& e) {
+        EXPECT_EQ(std::string(e.what()), huge + "(0): the description " + FileTooLongText());
+    }
 }
 
 // The program's own pictures are only sized while a description is read, and decoded when
