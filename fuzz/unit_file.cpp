@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/Lfiles.h"
 
@@ -20,13 +21,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     for (int i = 1; i < *argc; ++i)
         if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
     static std::string flag = MaxLenFlag();
-    static char** extended = nullptr;
-    extended = new char*[*argc + 2];
-    for (int i = 0; i < *argc; ++i) extended[i] = (*argv)[i];
-    extended[*argc] = flag.data();
-    extended[*argc + 1] = nullptr;
+    // The fuzzer keeps the array for the whole run. Held by an object that lives as long, not
+    // by a bare pointer the compiler may drop, so leak checking sees it as still in use.
+    static std::vector<char*> extended;
+    extended.assign(*argv, *argv + *argc);
+    extended.push_back(flag.data());
+    extended.push_back(nullptr);
     ++*argc;
-    *argv = extended;
+    *argv = extended.data();
     return 0;
 }
 

@@ -144,10 +144,15 @@ TEST(GdipImage, ThumbnailScalesTheWholePicture) {
     ASSERT_EQ(thumb->LastResult(), Ok);
     EXPECT_EQ(thumb->Width(), 8u);
     EXPECT_EQ(thumb->Height(), 4u);
-    TGPBitmap* asBitmap = static_cast<TGPBitmap*>(thumb.get());
+    // A thumbnail is an image, not a bitmap: its pixels are read by drawing it on one.
+    TGPBitmap drawn(8, 4);
+    {
+        TGPGraphics g(&drawn);
+        ASSERT_EQ(g.DrawImage(thumb.get(), 0.0f, 0.0f, 8.0f, 4.0f), Ok);
+    }
     ARGB left = 0, right = 0;
-    asBitmap->GetPixel(1, 2, left);
-    asBitmap->GetPixel(6, 2, right);
+    drawn.GetPixel(1, 2, left);
+    drawn.GetPixel(6, 2, right);
     EXPECT_TRUE(NearArgb(left, kRed, 8)) << HexArgb(left);
     EXPECT_TRUE(NearArgb(right, kBlue, 8)) << HexArgb(right);
     std::unique_ptr<TGPImage> none(b.GetThumbnailImage(0, 4));
