@@ -255,6 +255,9 @@ namespace {
 // The property a dotted name reaches, with object moved to the sub-object that holds it; null
 // when the name reaches none.
 const TPropInfo* FindPropertyPath(TPropObject& object, std::string name) {
+    // An empty line names nothing; a settings file may hold millions of them, and each would
+    // otherwise be compared against every property.
+    if (name.empty()) return nullptr;
     for (;;) {
         if (!object) return nullptr;
         const size_t dot = name.find('.');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/ui/TypInfo.h"
 
@@ -310,6 +311,13 @@ std::string TStrings::Text() const {
 void TStrings::SetText(const std::string& text) {
     BeginUpdate();
     Clear();
+    // A line ends at CR LF, a lone CR or a lone LF; the last needs none.
+    size_t lines = 0;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')))
+            ++lines;
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
+    SetCapacity(int(std::min<size_t>(lines, size_t(std::numeric_limits<int>::max()))));
     size_t i = 0;
     while (i < text.size()) {
         size_t j = i;
@@ -505,6 +513,10 @@ void TStringList::InsertObject(int index, const std::string& s, TObject* object)
     Changing();
     items_.insert(items_.begin() + index, Item{s, object});
     NoteChanged();
+}
+
+void TStringList::SetCapacity(int capacity) {
+    if (capacity > 0) items_.reserve(size_t(capacity));
 }
 
 void TStringList::Delete(int index) {

@@ -188,6 +188,8 @@ class TStrings : public TPersistent {
     // Appends and returns the index the line landed at.
     virtual int Add(const std::string& s);
     virtual int AddObject(const std::string& s, TObject* object);
+    // Room for this many lines, so that a long text is not moved each time the list grows.
+    virtual void SetCapacity(int) {}
     void AddStrings(const TStrings& other);
     void Append(const std::string& s) { Add(s); }
     void Exchange(int a, int b);
@@ -254,6 +256,7 @@ class TStringList : public TStrings {
     // one by one from the front moves all those behind them each time.
     void DeleteRange(int index, int count);
     void Clear() override;
+    void SetCapacity(int capacity) override;
     int Add(const std::string& s) override;
     int AddObject(const std::string& s, TObject* object) override;
     int IndexOf(const std::string& s) const override;
