@@ -268,6 +268,8 @@ class TiPlotChannel : public TiPlotChannelCustom {
         const std::vector<double>* kx;
         const std::vector<double>* ky;
         const std::vector<ColumnSpan>* spans;
+        // Dense, each sample is kept within the height of its column's knots.
+        bool keepWithinColumnKnots = false;
     };
     // The curve sampled at every pixel column from the first knot's X to the last one's;
     // curve(pixel, x) gives its value at the column's X.

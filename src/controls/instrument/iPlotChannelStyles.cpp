@@ -769,6 +769,13 @@ void TiPlotChannel::DrawCurve(TCanvas* canvas, bool reversed, const CurveKnots& 
         // A curve that overflows has no value there: nothing is drawn to or from that sample
         // and the data cursor finds a gap, while its column's knots still show.
         const bool valued = std::isfinite(y);
+        // A rational function through knots closer than a pixel has its poles between
+        // neighbours, where it shoots to any height; the knots of the column show the curve
+        // there, and no line to a pole spills into the columns beside it.
+        if (valued && dense && knots.keepWithinColumnKnots) {
+            const Span& c = (*knotSpans)[size_t(pixel - spanBase)];
+            if (c.min <= c.max) y = std::clamp(y, c.min, c.max);
+        }
         if (FillOn() && valued) {
             // The fill lies beneath the curve in every column, so the gathered curve drawn
             // after all of it shows the same.
@@ -992,8 +999,8 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
         if (windows.Sorted()) {
             windows.Finish();
             if (windows.Count() < 2) return;
-            const CurveKnots knots{windows.First(), windows.Last(), windows.Count(),
-                                   nullptr,         nullptr,        &windows.Spans()};
+            const CurveKnots knots{windows.First(), windows.Last(),   windows.Count(), nullptr,
+                                   nullptr,         &windows.Spans(), !polynomial};
             DrawCurve(canvas, reversed, knots, [&](int pixel, double x) {
                 return windows.Evaluate(pixel - pixelListStart_, x, polynomial);
             });
@@ -1017,7 +1024,7 @@ void TiPlotChannel::DrawInterpolatedTrace(TCanvas* canvas, bool reversed) {
         ys[size_t(i)] = sorted[size_t(i) - 1].second;
     }
     std::vector<double> wx(kLocalKnots + 1), wy(kLocalKnots + 1);
-    const CurveKnots knots{xs[1], xs[size_t(n)], n, &xs, &ys, nullptr};
+    const CurveKnots knots{xs[1], xs[size_t(n)], n, &xs, &ys, nullptr, !polynomial};
     DrawCurve(canvas, reversed, knots, [&](int, double x) {
         int first = 1, count = n;
         KnotWindow(xs, n, x, first, count);

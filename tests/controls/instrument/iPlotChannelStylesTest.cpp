@@ -423,7 +423,11 @@ TEST(PlotStripChartStyles, ADenseCurveEndsWithinItsKnotsHeightAtItsFirstAndLastC
                 for (size_t i = 0; i < columns.size(); ++i)
                     if (columns[i].first <= columns[i].second) drawn.push_back(i);
                 ASSERT_GT(drawn.size(), columns.size() / 2) << what;
-                for (size_t i : {drawn.front(), drawn.back()}) {
+                // The rational function has poles between close knots, in any column; the
+                // others stay within their knots' height of themselves.
+                std::vector<size_t> checked = {drawn.front(), drawn.back()};
+                if (style == ipistRational) checked = drawn;
+                for (size_t i : checked) {
                     EXPECT_GE(columns[i].first, top) << what << ", column " << i;
                     EXPECT_LE(columns[i].second, bottom) << what << ", column " << i;
                 }
