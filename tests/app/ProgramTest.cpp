@@ -397,6 +397,9 @@ TEST(Program, ADraggedBandShowsAsItsCurveViewLaidAfresh) {
     const BandRecord after = fmMain->UnitControl->GetPeqBand(0, 7);
     ASSERT_NE(after.Gain, before.Gain);
     ASSERT_NE(after.Freq, before.Freq);
+    // The drag's last step may still have its curve and repaint pending, for as long as a slow
+    // build takes; what stays on the screen once they are done is what must match.
+    TProgram::Settle(100);
     auto page = [&] { return view->Page(LMyFFTDraw::kPagePlot).Bitmap()->ToImage().copy(); };
     auto screen = [&] {
         return TestWidget(view->Parent())
