@@ -73,6 +73,11 @@ void TByteInput::Fill(size_t n) {
     }
 }
 
+void TByteInput::Limit(size_t maxBytes) {
+    const bool fits = file_ ? file_->Limit(maxBytes) : view_.size() <= maxBytes;
+    if (!fits) throw EiError(FileFault(fileName_, 0, FileTooLongText(maxBytes)));
+}
+
 std::span<const uint8_t> TByteInput::Available() {
     Fill(1);
     return Held().subspan(pos_);
@@ -168,6 +173,18 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName, size_t maxBytes)
 
 void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (!WriteAllBytes(fileName, bytes)) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+
+void SaveFileInPieces(const std::string& fileName,
+                      const std::function<void(const TFilePieceSink&)>& write) {
+    const auto fault = [&] { return EiError(FileFault(fileName, 0, "cannot be written")); };
+    TFileWriter file(fileName);
+    // A full disk stops the writer at once; the temporary file goes with the writer.
+    write([&](std::string_view piece) {
+        if (!file.Write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()))
+            throw fault();
+    });
+    if (!file.Commit()) throw fault();
 }
 
 void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Files.h"
@@ -50,6 +52,9 @@ class TByteInput {
     // Bytes taken since the start.
     int64_t Offset() const { return base_ + int64_t(pos_); }
     bool AtEnd() { return Available().empty(); }
+    // Lowers the most bytes the input may hold, for a reader that learns from the file's start
+    // how long it may be. Raises EiError naming the file and the limit when it is longer.
+    void Limit(size_t maxBytes);
 
   private:
     std::span<const uint8_t> Held() const { return file_ ? std::span(buf_) : view_; }
@@ -98,6 +103,12 @@ void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& byte
 // The same, the error's text behind errorPrefix ("Error Saving Properties - ").
 void SaveFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes,
                    const char* errorPrefix);
+// A file written a piece at a time by write, which hands each piece to the function it is
+// given: what is saved need not be held whole. As SaveFileBytes, the pieces go to a temporary
+// file renamed over the target once write returns; raises EiError naming the file.
+using TFilePieceSink = std::function<void(std::string_view piece)>;
+void SaveFileInPieces(const std::string& fileName,
+                      const std::function<void(const TFilePieceSink&)>& write);
 
 // Applies staged; should that fail part-way, applies before (what was there) and raises the
 // first error again, so a load never leaves half a file applied.

@@ -116,6 +116,19 @@ size_t TFileReader::Read(uint8_t* out, size_t size) {
     }
 }
 
+bool TFileReader::Limit(size_t maxBytes) {
+    if (fault_ != TFileFault::None) return fault_ != TFileFault::TooLong;
+    struct stat st;
+    const bool longer =
+        ::fstat(fd_, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes;
+    if (longer || read_ > maxBytes) {
+        fault_ = TFileFault::TooLong;
+        return false;
+    }
+    maxBytes_ = std::min(maxBytes_, maxBytes);
+    return true;
+}
+
 std::string FileTooLongText(size_t maxBytes) {
     std::string size;
     if (maxBytes >= (size_t(1) << 20) && maxBytes % (size_t(1) << 20) == 0)
@@ -142,21 +155,44 @@ bool WriteRaw(int fd, const uint8_t* data, size_t size) {
 }
 }  // namespace
 
-bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
+TFileWriter::TFileWriter(const std::string& path) : path_(path) {
+    std::vector<char> name(path.begin(), path.end());
+    for (char c : std::string(".XXXXXX")) name.push_back(c);
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    bool ok = WriteRaw(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    fd_ = ::mkstemp(name.data());
+    ok_ = fd_ >= 0;
+    if (ok_) temp_ = name.data();
+}
+
+TFileWriter::~TFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool TFileWriter::Write(const uint8_t* data, size_t size) {
+    ok_ = ok_ && WriteRaw(fd_, data, size);
+    return ok_;
+}
+
+bool TFileWriter::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = ok_ && ::fsync(fd_) == 0;
     // mkstemp makes the file private; a saved file gets the usual permissions.
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-    if (!ok) ::unlink(name.data());
+    ::fchmod(fd_, 0666 & ~mask);
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), path_.c_str()) == 0;
+    // Renamed, the temporary name is the target's: nothing is left to remove.
+    if (ok) temp_.clear();
+    ok_ = ok;
     return ok;
+}
+
+bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    TFileWriter file(path);
+    return file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 bool WriteAllText(const std::string& path, const std::string& text) {

@@ -42,6 +42,9 @@ class TFileReader {
     TFileFault Fault() const { return fault_; }
     // Up to size bytes of what follows; 0 at the end of the file or after a fault.
     size_t Read(uint8_t* out, size_t size);
+    // Lowers the limit, for a reader that learns from the file's start how long it may be:
+    // false (and the fault TooLong) when the file is already longer.
+    bool Limit(size_t maxBytes);
 
   private:
     int fd_ = -1;
@@ -52,6 +55,24 @@ class TFileReader {
 // Words a message carries after a file's name, naming the limit: "is longer than 16 MB, the
 // most a file may hold".
 std::string FileTooLongText(size_t maxBytes = kMaxReadFileBytes);
+// A file written a piece at a time, so that what is written need not be held whole: the pieces
+// go to a temporary file in the same folder, which Commit renames over the target. Without
+// Commit, or after any failure, the temporary file is removed and the target stays as it was.
+class TFileWriter {
+  public:
+    explicit TFileWriter(const std::string& path);
+    ~TFileWriter();
+    TFileWriter(const TFileWriter&) = delete;
+    TFileWriter& operator=(const TFileWriter&) = delete;
+    // False once the temporary file could not be made or a write failed.
+    bool Write(const uint8_t* data, size_t size);
+    bool Commit();
+
+  private:
+    std::string path_, temp_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
 // Writes atomically; false (old file untouched) on any failure.
 bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteAllText(const std::string& path, const std::string& text);
