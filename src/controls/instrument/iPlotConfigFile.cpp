@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/Excerpt.h"
 #include "platform/ui/Classes.h"
 
 namespace {
@@ -91,7 +92,7 @@ std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSc
         std::string name;
         if (SplitPrefix(l.Name, kind, index, name)) {
             if (index >= out.Counts[kind])
-                return At(l.Line, l.Name + ": " + kWords[kind] + "Count is " +
+                return At(l.Line, Excerpt(l.Name) + ": " + kWords[kind] + "Count is " +
                                       std::to_string(out.Counts[kind]));
             const std::string fault = CheckPropertyValue(*schema.Kinds[kind], name, l.Value);
             if (!fault.empty())
@@ -99,7 +100,7 @@ std::string ParsePlotConfig(std::span<const uint8_t> bytes, const TiPlotConfigSc
             out.Groups[kind][static_cast<size_t>(index)].push_back({l.Line, name, l.Value});
             continue;
         }
-        if (SameText(l.Name, "Name")) return At(l.Line, "unknown key \"" + l.Name + "\"");
+        if (SameText(l.Name, "Name")) return At(l.Line, "unknown key \"" + Excerpt(l.Name) + "\"");
         const std::string fault = CheckPropertyValue(*schema.Own, l.Name, l.Value);
         if (!fault.empty()) return At(l.Line, fault);
         out.Own.push_back(l);
@@ -132,9 +133,9 @@ std::string ParseAnnotationFile(std::span<const uint8_t> bytes, const TClassInfo
         std::string word, name;
         int index = 0;
         if (!SplitNumbered(l.Name, word, index, name) || !SameText(word, "Annotation"))
-            return At(l.Line, "unknown key \"" + l.Name + "\"");
+            return At(l.Line, "unknown key \"" + Excerpt(l.Name) + "\"");
         if (index >= count)
-            return At(l.Line, l.Name + ": AnnotationCount is " + std::to_string(count));
+            return At(l.Line, Excerpt(l.Name) + ": AnnotationCount is " + std::to_string(count));
         const std::string fault = CheckPropertyValue(annotation, name, l.Value);
         if (!fault.empty()) return At(l.Line, "Annotation" + std::to_string(index) + "." + fault);
         out[static_cast<size_t>(index)].push_back({l.Line, name, l.Value});

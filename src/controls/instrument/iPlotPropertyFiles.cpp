@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/instrument/iPlotFileText.h"
+#include "platform/core/Excerpt.h"
 #include "platform/ui/Classes.h"
 
 TiPropertyFileContents ParsePropertyFile(std::span<const uint8_t> bytes) {
@@ -32,11 +33,14 @@ std::string CheckPropertyValue(const TClassInfo& info, const std::string& name,
                                const std::string& value) {
     const size_t dot = name.find('.');
     const TPropInfo* p = info.Find(dot == std::string::npos ? name : name.substr(0, dot));
-    if (!p || !p->HasSetter()) return "unknown property \"" + name + "\"";
+    // A name or value quoted from the file is cut short: a line may be megabytes long.
+    const std::string unknown = "unknown property \"" + Excerpt(name) + "\"";
+    if (!p || !p->HasSetter()) return unknown;
     if (dot != std::string::npos) {
-        if (p->Kind != TPropKind::Class || !p->ObjClass) return "unknown property \"" + name + "\"";
+        if (p->Kind != TPropKind::Class || !p->ObjClass) return unknown;
         return CheckPropertyValue(*p->ObjClass, name.substr(dot + 1), value);
     }
+    // Past the lookup the name is a property's own, short.
     const std::string what = name + ": expected ";
     switch (p->Kind) {
         case TPropKind::Integer:
@@ -48,14 +52,15 @@ std::string CheckPropertyValue(const TClassInfo& info, const std::string& name,
             try {
                 v = StrToInt(value);
             } catch (const std::exception&) {
-                return what + "a whole number, not \"" + value + "\"";
+                return what + "a whole number, not \"" + Excerpt(value) + "\"";
             }
             const std::string fault = OrdValueError(*p, v);
             if (!fault.empty()) return what + fault;
             return {};
         }
         case TPropKind::Float:
-            if (!ReadFileFloat(value)) return what + "a finite number, not \"" + value + "\"";
+            if (!ReadFileFloat(value))
+                return what + "a finite number, not \"" + Excerpt(value) + "\"";
             return {};
         case TPropKind::String:
             return {};
@@ -102,7 +107,7 @@ std::string ParseChannelConfig(std::span<const uint8_t> bytes, const TClassInfo&
         s.Name = l.Name.rfind(kPrefix, 0) == 0 ? l.Name.substr(kPrefix.size()) : std::string();
         if (s.Name.empty() || SameText(s.Name, "Name")) {
             staged.clear();
-            return at(l.Line, "unknown key \"" + l.Name + "\"");
+            return at(l.Line, "unknown key \"" + Excerpt(l.Name) + "\"");
         }
         const std::string fault = CheckPropertyValue(info, s.Name, s.Value);
         if (!fault.empty()) {
