@@ -162,12 +162,32 @@ void PlotSeeds() {
     };
     Seed("fuzz_text_data", "tabs.txt", BuildTextDataFile({"one", "two"}, channels, '\t'));
     Seed("fuzz_text_data", "commas.txt", BuildTextDataFile({"one", "two"}, channels, ','));
+    // A wide table: one long channel beside channels of one point and none, their columns empty.
+    std::vector<TiFileChannel> wide(4);
+    for (int i = 0; i < 8; ++i) wide[0].push_back({i * 0.25, i * 1.5});
+    wide[1].push_back({0, 7});
+    wide[3].push_back({0, 0, ipdpsNull});
+    Seed("fuzz_text_data", "wide.txt", BuildTextDataFile({"a", "b", "c", "d"}, wide, '\t'));
     std::string log;
     for (int row = 0; row < 3; ++row)
-        log += SharedXLogRow(row * 0.5, {{0, 1.0 * row}, {0, 2.0 * row}, {0, -1.0 * row}}, '\t') +
-               "\r\n";
+        log +=
+            SharedXLogRow(row * 0.5, {{0, 1.0 * row}, {0, 2.0 * row}, {0, -1.0 * row}}, '\t', 3) +
+            "\r\n";
     Seed("fuzz_shared_x_log", "rows.txt", Bytes(log));
+    // Arrays of fewer channels than the log's: the columns they leave out are empty.
+    std::string shortRows;
+    for (int row = 0; row < 3; ++row)
+        shortRows +=
+            SharedXLogRow(row, std::vector<TiFilePoint>(size_t(row), {0, 1.5}), '\t', 3) + "\r\n";
+    Seed("fuzz_shared_x_log", "short-rows.txt", Bytes(shortRows));
     Seed("fuzz_compact_interval", "two.dat", BuildCompactIntervalFile(channels).Bytes);
+    // A log of two channels whose arrays gave one: the other has "no value" on every row.
+    std::vector<uint8_t> ciLog = CompactIntervalHeader(2);
+    for (int row = 0; row < 4; ++row) {
+        const std::vector<uint8_t> r = CompactIntervalRow(row, row, {{double(row), 0.25}}, 2);
+        ciLog.insert(ciLog.end(), r.begin(), r.end());
+    }
+    Seed("fuzz_compact_interval", "short-log.dat", ciLog);
     Seed("fuzz_channel_data", "points.txt", BuildChannelDataFile(channels[0], ','));
     Seed("fuzz_translation_file", "pairs.txt",
          BuildTranslationFile({{"Channel", "Kanal"}, {"Axis", "Achse = Y"}}));

@@ -614,6 +614,8 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     // Each logged row, copied when it was added: X and one value per channel.
     std::vector<std::pair<double, std::vector<TiFilePoint>>> logBuffer_;
     int logRowsWritten_ = 0;
+    // The channels the log's header names, counted when it started: every row writes them all.
+    size_t logChannels_ = 0;
     bool clipAnnotationsToAxes_ = true;
     TAnnotationDefaults annotationDefaults_;
     std::unique_ptr<TCustomImageList> imageLists_[3];

@@ -154,23 +154,27 @@ void RefuseWhileLogging(bool logging, const char* refusal) {
     if (logging) throw EiError(refusal);
 }
 
-std::vector<TiFileChannel> ChannelPoints(const TiPlotComponent& plot) {
-    std::vector<TiFileChannel> out;
-    for (int c = 0; c < plot.ChannelCount(); ++c) {
-        const TiPlotChannelCustom* ch = plot.GetChannelCustom(c);
-        TiFileChannel points;
-        points.reserve(static_cast<size_t>(ch->Count()));
-        for (int i = 0; i < ch->Count(); ++i) {
-            TiFilePoint p;
-            bool empty = false, isNull = false;
-            ch->GetXYEmptyNull(i, p.X, p.Y, empty, isNull);
-            p.Status = isNull ? ipdpsNull : empty ? ipdpsEmpty : ipdpsValid;
-            points.push_back(p);
-        }
-        out.push_back(std::move(points));
+// The plot's points as a data file's writer reads them: each as the channel holds it, with no
+// copy of them all beside the channels.
+class TPlotPoints : public TiDataFileSource {
+  public:
+    explicit TPlotPoints(const TiPlotComponent& plot) : plot_(plot) {}
+    int ChannelCount() const override { return plot_.ChannelCount(); }
+    int64_t PointCount(int channel) const override {
+        return plot_.GetChannelCustom(channel)->Count();
     }
-    return out;
-}
+    TiFilePoint Point(int channel, int64_t index) const override {
+        TiFilePoint p;
+        bool empty = false, isNull = false;
+        plot_.GetChannelCustom(channel)->GetXYEmptyNull(static_cast<int>(index), p.X, p.Y, empty,
+                                                        isNull);
+        p.Status = isNull ? ipdpsNull : empty ? ipdpsEmpty : ipdpsValid;
+        return p;
+    }
+
+  private:
+    const TiPlotComponent& plot_;
+};
 
 std::vector<std::string> ChannelTitles(const TiPlotComponent& plot) {
     std::vector<std::string> out;
@@ -353,14 +357,18 @@ void TiPlotComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
 
 void TiPlotComponent::SaveDataToFile(const std::string& fileName) {
     try {
-        const std::vector<TiFileChannel> channels = ChannelPoints(*this);
+        // Written a piece at a time: a wide plot's table is many times longer than its points.
+        const TPlotPoints points(*this);
         if (dataFileFormat_ == ipdffCompactInterval) {
-            const TiCompactIntervalBytes file = BuildCompactIntervalFile(channels);
-            if (!file.Error.empty()) throw EiError(FileFault(fileName, 0, file.Error));
-            SaveFileBytes(fileName, file.Bytes);
+            SaveFileInPieces(fileName, [&](const TFilePieceSink& out) {
+                // Raised before the save ends, a refusal leaves the old file as it was.
+                const std::string fault = WriteCompactIntervalFile(points, out);
+                if (!fault.empty()) throw EiError(FileFault(fileName, 0, fault));
+            });
         } else {
-            SaveFileBytes(fileName, BuildTextDataFile(ChannelTitles(*this), channels,
-                                                      DataFileSeparatorChar()));
+            SaveFileInPieces(fileName, [&](const TFilePieceSink& out) {
+                WriteTextDataFile(ChannelTitles(*this), points, DataFileSeparatorChar(), out);
+            });
         }
     } catch (const std::exception& e) {
         throw EiError(std::string("Error Saving Data - ") + e.what());
@@ -371,8 +379,11 @@ void TiPlotComponent::SaveDataToFile(const std::string& fileName) {
 
 void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
     try {
-        // Read a piece at a time: a day's log is longer than what its points take.
-        TByteInput in(fileName, kMaxDataFileBytes);
+        // Read a piece at a time: a day's log is longer than what its points take. How long the
+        // file may be follows from its header: a wide plot writes every channel's columns on
+        // every row, however few of its channels hold points there.
+        TByteInput in(fileName, kMaxAnyDataFileBytes);
+        in.Limit(DataFileByteLimit(in));
         const TiDataFileContents file =
             IsCompactIntervalFile(in) ? ParseCompactIntervalFile(in) : ParseTextDataFile(in);
         if (file.Error.empty()) {
@@ -466,6 +477,7 @@ void TiPlotComponent::LogActivate(bool append) {
         SaveFileBytes(logFileName_, header);
     }
     logBuffer_.clear();
+    logChannels_ = static_cast<size_t>(ChannelCount());
     loggingActive_ = true;
 }
 
@@ -480,11 +492,14 @@ void TiPlotComponent::FlushDataLog() {
     std::vector<uint8_t> bytes;
     int rows = logRowsWritten_;
     for (const auto& [x, values] : logBuffer_) {
+        // Every row holds every channel of the header, whatever the array logged: the Compact
+        // Interval format has no row end, so a short row would shift every value after it.
         if (dataFileFormat_ == ipdffCompactInterval) {
-            const std::vector<uint8_t> row = CompactIntervalRow(rows++, values);
+            const std::vector<uint8_t> row = CompactIntervalRow(rows++, x, values, logChannels_);
             bytes.insert(bytes.end(), row.begin(), row.end());
         } else {
-            const std::string line = SharedXLogRow(x, values, DataFileSeparatorChar()) + "\r\n";
+            const std::string line =
+                SharedXLogRow(x, values, DataFileSeparatorChar(), logChannels_) + "\r\n";
             bytes.insert(bytes.end(), line.begin(), line.end());
         }
     }
@@ -511,6 +526,10 @@ void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
     if (channels > ChannelCount())
         throw EiError("Data Array has " + std::to_string(channels) + " channels; the plot has " +
                       std::to_string(ChannelCount()));
+    // The log's rows hold the channels its header names; one added since has no column there.
+    if (loggingActive_ && size_t(channels) > logChannels_)
+        throw EiError("Data Array has " + std::to_string(channels) + " channels; the log has " +
+                      std::to_string(logChannels_));
     const int samples = dims == 1 ? 1 : data.Counts[1];
     // A sample of the second form goes one step of xValue past the channel's last X.
     auto nextX = [&](const TiPlotChannelCustom* ch) {

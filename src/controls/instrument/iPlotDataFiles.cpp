@@ -7,6 +7,7 @@
 
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPropText.h"
+#include "platform/core/Excerpt.h"
 #include "platform/ui/Classes.h"
 
 namespace {
@@ -17,17 +18,54 @@ constexpr float kMissing = 1e38f;
 constexpr float kEndMarker = 2e38f;
 // Larger magnitudes read back as a missing value or the end marker.
 constexpr double kLargestCompactValue = 9e37;
+// What a writer gathers before it hands a piece of the file on.
+constexpr size_t kFilePieceBytes = size_t(1) << 20;
 
-std::vector<std::string> SplitFields(const std::string& line, char separator) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
+// Gathers a file's bytes and hands them on a piece at a time.
+class TPieceBuffer {
+  public:
+    explicit TPieceBuffer(const TFilePieceSink& out) : out_(out) { text_.reserve(kFilePieceBytes); }
+    std::string& Text() { return text_; }
+    // Hands the piece on once it is full; at the end, whatever is left.
+    void Flush(bool end = false) {
+        if (text_.size() < kFilePieceBytes && !(end && !text_.empty())) return;
+        out_(text_);
+        text_.clear();
+    }
+
+  private:
+    const TFilePieceSink& out_;
+    std::string text_;
+};
+
+// All the pieces written, as one block of bytes.
+template <class Write>
+std::vector<uint8_t> Gathered(Write write) {
+    std::vector<uint8_t> bytes;
+    write([&](std::string_view piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
+    return bytes;
+}
+
+// The fields of a line into fields, which keeps its room from row to row: a wide table's rows
+// have thousands.
+void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
+    for (size_t start = 0;;) {
         const size_t at = line.find(separator, start);
-        fields.push_back(line.substr(start, at - start));
-        if (at == std::string::npos) return fields;
+        fields.push_back(line.substr(start, at == std::string_view::npos ? at : at - start));
+        if (at == std::string_view::npos) return;
         start = at + 1;
     }
 }
+
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+// A field as a message quotes it: a row of millions of columns must not become the message.
+std::string Quoted(std::string_view field) { return "\"" + Excerpt(field) + "\""; }
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && SameText(text.substr(text.size() - tail.size()), tail);
@@ -40,8 +78,8 @@ std::string PointYText(const TiFilePoint& p) {
 }
 
 // One Y field: blank (no point), Null, Empty or a number; false for anything else.
-bool ReadYField(const std::string& text, double x, bool& present, TiFilePoint& point) {
-    const std::string t = TrimText(text);
+bool ReadYField(std::string_view text, double x, bool& present, TiFilePoint& point) {
+    const std::string t(TrimView(text));
     present = !t.empty();
     if (!present) return true;
     if (SameText(t, "Null")) {
@@ -67,14 +105,17 @@ TiDataFileContents TextFault(int line, const std::string& what) {
 
 bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCompactValue; }
 
-void PutRawSingle(std::vector<uint8_t>& out, float v) {
+template <class Bytes>
+void PutRawSingle(Bytes& out, float v) {
     uint32_t bits = 0;
     std::memcpy(&bits, &v, 4);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<typename Bytes::value_type>(bits >> (8 * i)));
 }
 
 // A value a single cannot carry is written as the file's "no value".
-void PutSingle(std::vector<uint8_t>& out, double value) {
+template <class Bytes>
+void PutSingle(Bytes& out, double value) {
     PutRawSingle(out, FitsSingle(value) ? static_cast<float>(value) : kMissing);
 }
 
@@ -95,30 +136,44 @@ std::string SanitizeDataTitle(const std::string& title, char separator) {
     return out;
 }
 
+void WriteTextDataFile(const std::vector<std::string>& titles, const TiDataFileSource& points,
+                       char separator, const TFilePieceSink& out) {
+    TPieceBuffer piece(out);
+    std::string& text = piece.Text();
+    const int channels = points.ChannelCount();
+    int64_t rows = 0;
+    for (int i = 0; i < channels; ++i) {
+        const std::string t =
+            SanitizeDataTitle(size_t(i) < titles.size() ? titles[size_t(i)] : "", separator);
+        if (i) text += separator;
+        text += t + "(X)" + separator + t + "(Y)";
+        rows = std::max(rows, points.PointCount(i));
+        piece.Flush();
+    }
+    text += "\r\n";
+    for (int64_t r = 0; r < rows; ++r) {
+        for (int i = 0; i < channels; ++i) {
+            if (i) text += separator;
+            if (r < points.PointCount(i)) {
+                const TiFilePoint p = points.Point(i, r);
+                text += FloatToStr(p.X);
+                text += separator;
+                text += PointYText(p);
+            } else {
+                text += separator;
+            }
+        }
+        text += "\r\n";
+        piece.Flush();
+    }
+    piece.Flush(true);
+}
+
 std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
                                        const std::vector<TiFileChannel>& channels, char separator) {
-    std::vector<std::string> lines;
-    std::string header;
-    size_t rows = 0;
-    for (size_t i = 0; i < channels.size(); ++i) {
-        const std::string t = SanitizeDataTitle(i < titles.size() ? titles[i] : "", separator);
-        if (i) header += separator;
-        header += t + "(X)" + separator + t + "(Y)";
-        rows = std::max(rows, channels[i].size());
-    }
-    lines.push_back(header);
-    for (size_t r = 0; r < rows; ++r) {
-        std::string line;
-        for (size_t i = 0; i < channels.size(); ++i) {
-            if (i) line += separator;
-            if (r < channels[i].size())
-                line += FloatToStr(channels[i][r].X) + separator + PointYText(channels[i][r]);
-            else
-                line += separator;
-        }
-        lines.push_back(line);
-    }
-    return JoinTextLines(lines);
+    return Gathered([&](const TFilePieceSink& out) {
+        WriteTextDataFile(titles, TiFileChannelsSource(channels), separator, out);
+    });
 }
 
 std::string TooManyPointsText(int64_t maxPoints) {
@@ -154,14 +209,15 @@ TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints) {
     if (columns > 2 * size_t(kMaxCompactIntervalChannels))
         return TextFault(1, "expected at most " + std::to_string(kMaxCompactIntervalChannels) +
                                 " channels in the header");
-    const std::vector<std::string> head = SplitFields(first, sep);
+    std::vector<std::string_view> head;
+    SplitFields(first, sep, head);
     // Pairs first: with untitled channels a paired header also starts with "(X)" alone.
     bool paired = head.size() % 2 == 0;
     for (size_t i = 0; paired && i < head.size(); ++i)
-        paired = EndsWithNoCase(TrimText(head[i]), i % 2 ? "(Y)" : "(X)");
-    bool sharedX = !paired && SameText(TrimText(head[0]), "(X)");
+        paired = EndsWithNoCase(std::string(TrimView(head[i])), i % 2 ? "(Y)" : "(X)");
+    bool sharedX = !paired && SameText(std::string(TrimView(head[0])), "(X)");
     for (size_t i = 1; sharedX && i < head.size(); ++i)
-        sharedX = EndsWithNoCase(TrimText(head[i]), "(Y)");
+        sharedX = EndsWithNoCase(std::string(TrimView(head[i])), "(Y)");
     if (!paired && !sharedX)
         return TextFault(1,
                          "expected a header of \"(X)\" and \"(Y)\" column pairs, or \"(X)\" "
@@ -170,28 +226,27 @@ TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints) {
     TiDataFileContents out;
     out.Channels.resize(channels);
     int64_t points = 0;
-    std::vector<std::string> f;
+    std::vector<std::string_view> f;
     for (bool have = more; have; have = lines.Next(line)) {
         // An empty row holds no point.
         if (line.empty()) continue;
         const int lineNo = lines.LineNo();
         // Counted before the row is split, as the header's columns are.
-        if (size_t(std::count(line.begin(), line.end(), sep)) + 1 > head.size())
-            return TextFault(lineNo,
-                             "expected at most " + std::to_string(head.size()) + " columns");
-        f = SplitFields(line, sep);
-        auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
+        if (size_t(std::count(line.begin(), line.end(), sep)) + 1 > columns)
+            return TextFault(lineNo, "expected at most " + std::to_string(columns) + " columns");
+        SplitFields(line, sep, f);
+        auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string_view(); };
         for (size_t c = 0; c < channels; ++c) {
-            const std::string xText = TrimText(field(sharedX ? 0 : 2 * c));
+            const std::string_view xText = TrimView(field(sharedX ? 0 : 2 * c));
             if (xText.empty()) continue;
-            const auto x = ReadFileFloat(xText);
-            if (!x) return TextFault(lineNo, "expected a number for X, not \"" + xText + "\"");
+            const auto x = ReadFileFloat(std::string(xText));
+            if (!x) return TextFault(lineNo, "expected a number for X, not " + Quoted(xText));
             TiFilePoint p;
             bool present = false;
-            const std::string yText = field(sharedX ? c + 1 : 2 * c + 1);
+            const std::string_view yText = field(sharedX ? c + 1 : 2 * c + 1);
             if (!ReadYField(yText, *x, present, p))
-                return TextFault(lineNo, "expected a number, \"Null\" or \"Empty\" for Y, not \"" +
-                                             TrimText(yText) + "\"");
+                return TextFault(lineNo, "expected a number, \"Null\" or \"Empty\" for Y, not " +
+                                             Quoted(TrimView(yText)));
             if (!present) continue;
             if (++points > maxPoints) return TextFault(lineNo, TooManyPointsText(maxPoints));
             out.Channels[c].push_back(p);
@@ -220,9 +275,13 @@ std::string SharedXLogHeader(const std::vector<std::string>& titles, char separa
     return line;
 }
 
-std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator) {
+std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator,
+                          size_t channels) {
     std::string line = FloatToStr(x);
-    for (const TiFilePoint& p : values) line += separator + PointYText(p);
+    for (size_t c = 0; c < channels; ++c) {
+        line += separator;
+        if (c < values.size()) line += PointYText(values[c]);
+    }
     return line;
 }
 
@@ -231,57 +290,81 @@ std::vector<uint8_t> CompactIntervalHeader(int channelCount) {
     return {head.begin(), head.end()};
 }
 
-std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>& values) {
+std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiFilePoint>& values,
+                                        size_t channels) {
     std::vector<uint8_t> out;
-    for (const TiFilePoint& p : values) {
-        if (row < 2) PutSingle(out, p.X);
+    for (size_t c = 0; c < channels; ++c) {
+        const bool has = c < values.size();
+        if (row < 2) PutSingle(out, has ? values[c].X : x);
         // The format has no gap: a Null or Empty value is logged as no value.
-        PutSingle(out, p.Status == ipdpsValid ? p.Y : double(kMissing));
+        PutSingle(out, has && values[c].Status == ipdpsValid ? values[c].Y : double(kMissing));
     }
     return out;
 }
 
-TiCompactIntervalBytes BuildCompactIntervalFile(const std::vector<TiFileChannel>& channels) {
-    TiCompactIntervalBytes out;
-    if (channels.empty()) {
-        out.Error = "Compact Interval files need at least one channel";
-        return out;
-    }
-    size_t rows = 0;
-    for (size_t c = 0; c < channels.size(); ++c) {
-        const TiFileChannel& ch = channels[c];
-        rows = std::max(rows, ch.size());
-        for (size_t i = 0; i < ch.size(); ++i) {
-            const std::string where =
-                "channel " + std::to_string(c) + ", point " + std::to_string(i) + ": ";
-            if (ch[i].Status != ipdpsValid) {
-                out.Error = where + "Compact Interval files cannot hold Null or Empty points";
-                return out;
-            }
-            if (!FitsSingle(ch[i].X) || !FitsSingle(ch[i].Y)) {
-                out.Error = where + "value outside the range a Compact Interval file holds";
-                return out;
-            }
+namespace {
+
+// Why the points cannot go into a Compact Interval file, or "".
+std::string CompactIntervalFault(const TiDataFileSource& points) {
+    if (points.ChannelCount() < 1) return "Compact Interval files need at least one channel";
+    for (int c = 0; c < points.ChannelCount(); ++c) {
+        const int64_t n = points.PointCount(c);
+        TiFilePoint first, second;
+        for (int64_t i = 0; i < n; ++i) {
+            const TiFilePoint p = points.Point(c, i);
+            auto at = [&](const char* what) {
+                return "channel " + std::to_string(c) + ", point " + std::to_string(i) + ": " +
+                       what;
+            };
+            if (p.Status != ipdpsValid)
+                return at("Compact Interval files cannot hold Null or Empty points");
+            if (!FitsSingle(p.X) || !FitsSingle(p.Y))
+                return at("value outside the range a Compact Interval file holds");
+            if (i == 0) first = p;
+            if (i == 1) second = p;
             if (i >= 2) {
                 // Only the first two X are stored; later ones must follow their interval.
-                const double expected = ch[0].X + double(i) * (ch[1].X - ch[0].X);
+                const double expected = first.X + double(i) * (second.X - first.X);
                 const double tolerance = 1e-6 * std::max({1.0, std::fabs(expected)});
-                if (std::fabs(ch[i].X - expected) > tolerance) {
-                    out.Error = where + "X does not follow the interval of the first two points";
-                    return out;
-                }
+                if (std::fabs(p.X - expected) > tolerance)
+                    return at("X does not follow the interval of the first two points");
             }
         }
     }
-    out.Bytes = CompactIntervalHeader(static_cast<int>(channels.size()));
-    for (size_t r = 0; r < rows; ++r) {
-        for (const TiFileChannel& ch : channels) {
-            const bool has = r < ch.size();
-            if (r < 2) PutSingle(out.Bytes, has ? ch[r].X : kMissing);
-            PutSingle(out.Bytes, has ? ch[r].Y : kMissing);
+    return {};
+}
+
+}  // namespace
+
+std::string WriteCompactIntervalFile(const TiDataFileSource& points, const TFilePieceSink& out) {
+    const std::string fault = CompactIntervalFault(points);
+    if (!fault.empty()) return fault;
+    const int channels = points.ChannelCount();
+    TPieceBuffer piece(out);
+    std::string& bytes = piece.Text();
+    const std::vector<uint8_t> head = CompactIntervalHeader(channels);
+    bytes.append(head.begin(), head.end());
+    int64_t rows = 0;
+    for (int c = 0; c < channels; ++c) rows = std::max(rows, points.PointCount(c));
+    for (int64_t r = 0; r < rows; ++r) {
+        for (int c = 0; c < channels; ++c) {
+            const bool has = r < points.PointCount(c);
+            const TiFilePoint p = has ? points.Point(c, r) : TiFilePoint{};
+            if (r < 2) PutSingle(bytes, has ? p.X : kMissing);
+            PutSingle(bytes, has ? p.Y : kMissing);
         }
+        piece.Flush();
     }
-    PutRawSingle(out.Bytes, kEndMarker);
+    PutRawSingle(bytes, kEndMarker);
+    piece.Flush(true);
+    return {};
+}
+
+TiCompactIntervalBytes BuildCompactIntervalFile(const std::vector<TiFileChannel>& channels) {
+    TiCompactIntervalBytes out;
+    out.Bytes = Gathered([&](const TFilePieceSink& sink) {
+        out.Error = WriteCompactIntervalFile(TiFileChannelsSource(channels), sink);
+    });
     return out;
 }
 
@@ -295,6 +378,39 @@ bool IsCompactIntervalFile(std::span<const uint8_t> bytes) {
 
 bool IsCompactIntervalFile(TByteInput& in) {
     return IsCompactIntervalFile(in.Peek(std::strlen(kMagic) + 1));
+}
+
+size_t DataFileByteLimit(TByteInput& in) {
+    auto isEnd = [](uint8_t b) { return b == '\r' || b == '\n'; };
+    if (IsCompactIntervalFile(in)) {
+        // The count is the second line, a few digits long, blanks around them as the reader
+        // takes it.
+        const std::span<const uint8_t> head = in.Peek(std::strlen(kMagic) + 32);
+        size_t at = std::strlen(kMagic);
+        while (at < head.size() && (isEnd(head[at]) || head[at] <= ' ')) ++at;
+        int64_t count = 0;
+        size_t digits = 0;
+        for (; at < head.size() && head[at] >= '0' && head[at] <= '9' && digits < 9; ++digits)
+            count = count * 10 + (head[at++] - '0');
+        // Anything else is refused by the reader, at the least limit.
+        if (count < 1 || count > kMaxCompactIntervalChannels) return kMaxDataFileBytes;
+        return MaxDataFileBytes(4 * size_t(count), at + 2);
+    }
+    // The header line, looked at in growing pieces up to the longest line the reader takes.
+    std::span<const uint8_t> head;
+    size_t end = 0;
+    for (size_t n = 4096;; n *= 2) {
+        head = in.Peek(n);
+        end = size_t(std::find_if(head.begin(), head.end(), isEnd) - head.begin());
+        if (end < head.size() || head.size() < n || n > kMaxDataLineBytes) break;
+    }
+    if (end == head.size() || end > kMaxDataLineBytes) return kMaxDataFileBytes;
+    const auto first = head.first(end);
+    const uint8_t sep = std::find(first.begin(), first.end(), '\t') != first.end() ? '\t' : ',';
+    const size_t columns = size_t(std::count(first.begin(), first.end(), sep)) + 1;
+    if (columns > 2 * size_t(kMaxCompactIntervalChannels)) return kMaxDataFileBytes;
+    // A row's separators and its line end.
+    return MaxDataFileBytes(columns + 1, end + 2);
 }
 
 TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
@@ -407,14 +523,14 @@ TiDataFileContents ParseChannelDataLines(Lines& lines, int64_t maxPoints) {
             return TextFault(lineNo, TooManyPointsText(maxPoints));
         const std::string yText = TrimText(line.substr(at + 1));
         const auto x = ReadFileFloat(xText);
-        if (!x) return TextFault(lineNo, "expected a number for X, not \"" + xText + "\"");
+        if (!x) return TextFault(lineNo, "expected a number for X, not " + Quoted(xText));
         if (SameText(yText, "Null")) {
             out.Channels[0].push_back({*x, 0, ipdpsNull});
             continue;
         }
         const auto y = ReadFileFloat(yText);
         if (!y)
-            return TextFault(lineNo, "expected a number or \"Null\" for Y, not \"" + yText + "\"");
+            return TextFault(lineNo, "expected a number or \"Null\" for Y, not " + Quoted(yText));
         out.Channels[0].push_back({*x, *y, ipdpsValid});
     }
     if (!LinesFault(lines).empty()) return TextFault(lines.LineNo() + 1, LinesFault(lines));

@@ -6,14 +6,14 @@
 // and gives the first fault with its line or byte offset; nothing is applied from a file that
 // does not read whole.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "controls/instrument/iPlotDataStore.h"
-
-class TByteInput;
+#include "controls/instrument/iPlotFileText.h"
 
 struct TiFilePoint {
     double X = 0, Y = 0;
@@ -35,14 +35,38 @@ constexpr int kMaxCompactIntervalChannels = 10000;
 // the standard store. Each parser stops at the first point past its maxPoints, so a file of
 // tiny rows costs no more than the points it may bring.
 constexpr int64_t kMaxFilePoints = kMaxPlotBufferBytes / 24;
-// The longest data file a plot or a channel reads. A point takes 24 bytes in the standard store
-// and at most 51 bytes of text in the files the plot writes (two numbers of 24 characters, a
-// separator and the line end); at 72 bytes a point the limit leaves room for the empty columns
-// of channels that end early. Files are read a piece at a time, so a load holds the points it
-// brings, not the file: the limit bounds the time a load may take, the points budget its memory.
+// The longest a channel's own data file may be, and the least a plot's is held to (one of many
+// channels may be longer: MaxDataFileBytes). A point takes 24 bytes in the standard store and at
+// most 51 bytes of text in the files the plot writes (two numbers of 24 characters, a separator and
+// the line end); at 72 bytes a point the limit leaves room for the empty columns of channels that
+// end early. Files are read a piece at a time, so a load holds the points it brings, not the file:
+// the limit bounds the time a load may take, the points budget its memory.
 constexpr size_t kMaxDataFileBytes = size_t(kMaxPlotBufferBytes) * 3;
 // The longest line of a text data file: a header of many long titles, or a row of every channel.
 constexpr size_t kMaxDataLineBytes = size_t(16) << 20;
+// The most bytes of text a number takes in the files: FloatToStr's longest, as
+// "-2.2250738585072014E-308".
+constexpr size_t kMaxNumberTextBytes = 24;
+// The longest data file, after a header of headerBytes, whose rows take rowBytes besides their
+// points' numbers (a text row's separators and line end, a Compact Interval row's singles): a row
+// for each of the most points a file may bring, which is what the plot writes for one channel
+// that holds them all beside channels of one point; never less than kMaxDataFileBytes. A wide
+// plot writes every channel's columns on every row, so what it may write, and read back, grows
+// with its channel count.
+constexpr size_t MaxDataFileBytes(size_t rowBytes, size_t headerBytes) {
+    const size_t most = headerBytes +
+                        size_t(kMaxFilePoints) * (rowBytes + 2 * kMaxNumberTextBytes) +
+                        2 * rowBytes + 4;
+    return most > kMaxDataFileBytes ? most : kMaxDataFileBytes;
+}
+// The longest any header allows: what a file is held to before its header is read.
+constexpr size_t kMaxAnyDataFileBytes =
+    std::max(MaxDataFileBytes(4 * size_t(kMaxCompactIntervalChannels), 64),
+             MaxDataFileBytes(2 * size_t(kMaxCompactIntervalChannels) + 1, kMaxDataLineBytes + 2));
+// The longest a plot's data file may be, from the header at the input's start (not taken): as
+// MaxDataFileBytes for the channels it names; a header that names none the reader takes leaves
+// kMaxDataFileBytes.
+size_t DataFileByteLimit(TByteInput& in);
 // The fault of a file with more than maxPoints points, naming the limit.
 std::string TooManyPointsText(int64_t maxPoints);
 
@@ -50,8 +74,37 @@ std::string TooManyPointsText(int64_t maxPoints);
 // hold are replaced, so the header always splits into the columns written.
 std::string SanitizeDataTitle(const std::string& title, char separator);
 
+// The points a data file is written from, one at a time: a plot's channels as they are, without
+// a copy of them all beside them.
+class TiDataFileSource {
+  public:
+    virtual ~TiDataFileSource() = default;
+    virtual int ChannelCount() const = 0;
+    virtual int64_t PointCount(int channel) const = 0;
+    virtual TiFilePoint Point(int channel, int64_t index) const = 0;
+};
+// Points held in memory as a source.
+class TiFileChannelsSource : public TiDataFileSource {
+  public:
+    explicit TiFileChannelsSource(const std::vector<TiFileChannel>& channels)
+        : channels_(channels) {}
+    int ChannelCount() const override { return static_cast<int>(channels_.size()); }
+    int64_t PointCount(int channel) const override {
+        return static_cast<int64_t>(channels_[size_t(channel)].size());
+    }
+    TiFilePoint Point(int channel, int64_t index) const override {
+        return channels_[size_t(channel)][size_t(index)];
+    }
+
+  private:
+    const std::vector<TiFileChannel>& channels_;
+};
+
 // Text table: header "<title>(X)", "<title>(Y)" per channel, then a row per point index; a
-// channel without that point leaves its two columns empty.
+// channel without that point leaves its two columns empty. Written to out in pieces of about
+// a megabyte, so the writer holds a piece, not the file.
+void WriteTextDataFile(const std::vector<std::string>& titles, const TiDataFileSource& points,
+                       char separator, const TFilePieceSink& out);
 std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
                                        const std::vector<TiFileChannel>& channels, char separator);
 // Reads either text layout, told apart by the header's structure: "(X)" alone in the first
@@ -63,9 +116,12 @@ TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes,
 // The same, read a piece at a time (a file's TByteInput): what it holds is the points it reads.
 TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);
 
-// The shared-X log's header and one row; a Null point is "Null", an Empty one "Empty".
+// The shared-X log's header and one row of its `channels` columns; a Null point is "Null", an
+// Empty one "Empty", and a channel past the values given (one the logged array left out) an
+// empty column.
 std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator);
-std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator);
+std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char separator,
+                          size_t channels);
 
 // Compact Interval: magic, channel count, per row the X of rows 0 and 1 and every Y as
 // little-endian singles, the end marker. Refuses (error set, no bytes) what the format cannot
@@ -76,10 +132,15 @@ struct TiCompactIntervalBytes {
     std::string Error;
 };
 TiCompactIntervalBytes BuildCompactIntervalFile(const std::vector<TiFileChannel>& channels);
+// The same written to out in pieces; the fault, with nothing written, or "".
+std::string WriteCompactIntervalFile(const TiDataFileSource& points, const TFilePieceSink& out);
 // The header alone (magic and count), as a log begins.
 std::vector<uint8_t> CompactIntervalHeader(int channelCount);
-// The bytes of row `row` of a log: X for rows 0 and 1, then Y, per channel.
-std::vector<uint8_t> CompactIntervalRow(int row, const std::vector<TiFilePoint>& values);
+// The bytes of row `row` of a log of `channels` channels: X for rows 0 and 1, then Y, per
+// channel. A channel past the values given has the file's "no value" for its Y, and for its X
+// the row's x: the X of the first two rows is all the reader learns of a channel's X.
+std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiFilePoint>& values,
+                                        size_t channels);
 // The count must be 1 to kMaxCompactIntervalChannels; reading stops at the end marker or at
 // the end of the file after a whole row; a cut row is "Invalid Data". Rows after the second
 // take X from the first two rows' interval.

@@ -170,6 +170,19 @@ constexpr long kLoadBudgetMb = 150;
 constexpr long kLoadBudgetMb = 150;
 #endif
 
+// What a save may take beside the points it writes: a piece of the file at a time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSaveBudgetMb = 4 * 48;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kSaveBudgetMb = 4 * 48;
+#else
+constexpr long kSaveBudgetMb = 48;
+#endif
+#else
+constexpr long kSaveBudgetMb = 48;
+#endif
+
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when there is none.
 long StatusKb(const char* key) {
     std::ifstream in("/proc/self/status");
@@ -246,40 +259,70 @@ TEST_F(HostileFiles, WhatThePlotAndABitmapWriteLoadsBackWhateverItsLength) {
     QTemporaryDir dir;
     const std::string saved = dir.filePath("saved").toStdString();
     const std::string logged = dir.filePath("logged").toStdString();
-    // A day sampled once a second: 1,036,800 points in twelve channels, 1,382,400 in sixteen,
-    // both within a plot's budget, and each file longer than any the plot reads whole.
     constexpr int kRows = 86400;
-    for (const int channels : {12, 16}) {
+    constexpr int kWide = 24;
+    struct Case {
+        const char* what;
+        int channels;
+        int longChannels;  // the channels that take every row; the others take the first
+        int rows;
+        TiPlotDataFileFormat format;
+    } const kCases[] = {
+        // A day sampled once a second: 1,036,800 points in twelve channels, 1,382,400 in
+        // sixteen, both within a plot's budget, and each file longer than any the plot reads
+        // whole.
+        {"a day in twelve channels", 12, 12, kRows, ipdffText},
+        {"a day in sixteen channels", 16, 16, kRows, ipdffText},
+        // One channel holding the points budget beside channels of one point: every row of the
+        // table carries every channel's columns, a file longer than a narrow plot's limit.
+        {"one long channel of 24, text", kWide, 1, int(kMaxFilePoints) - (kWide - 1), ipdffText},
+        {"one long channel of 24, Compact Interval", kWide, 1, int(kMaxFilePoints) - (kWide - 1),
+         ipdffCompactInterval},
+    };
+    for (const Case& c : kCases) {
+        const bool compact = c.format == ipdffCompactInterval;
         TiXYPlot written(nullptr);
-        for (int i = 0; i < channels; ++i) written.AddChannel();
-        // Readings of many digits, X in days: the numbers as long as a real log's.
-        TiDataArray day{{0, 0}, {channels, kRows}, {}};
-        day.Values.resize(size_t(channels) * kRows);
-        for (int ch = 0; ch < channels; ++ch)
-            for (int i = 0; i < kRows; ++i)
-                day.Values[size_t(ch) * kRows + size_t(i)] = std::sin(i * 1e-3 + ch) * 1000 / 3;
+        for (int i = 1; i < c.channels; ++i) written.AddChannel();
+        written.SetDataFileFormat(c.format);
         written.SetLogFileName(logged);
         written.LogActivate(false);
-        written.AddDataArray(1.0 / kRows, day);
+        // Readings of many digits, X in days: the numbers as long as a real log's. A Compact
+        // Interval file keeps singles: there X counts rows.
+        auto reading = [](int ch, int i) { return std::sin(i * 1e-3 + ch) * 1000 / 3; };
+        TiDataArray first{{0}, {c.channels}, {}};
+        for (int ch = 0; ch < c.channels; ++ch) first.Values.push_back(reading(ch, 0));
+        written.AddDataArray(0, first);
+        TiDataArray rest{{0, 0}, {c.longChannels, c.rows - 1}, {}};
+        for (int ch = 0; ch < c.longChannels; ++ch)
+            for (int i = 1; i < c.rows; ++i) rest.Values.push_back(reading(ch, i));
+        written.AddDataArray(compact ? 1.0 : 1.0 / kRows, rest);
         written.LogDeactivate();
-        written.SaveDataToFile(saved);
+        std::string error;
+        // The table is written a piece at a time: what the save holds is not the file's text.
+        EXPECT_LE(PeakGrowthMb([&] { error = ErrorOf([&] { written.SaveDataToFile(saved); }); }),
+                  kSaveBudgetMb)
+            << c.what;
+        ASSERT_EQ(error, "") << c.what;
         for (const std::string& path : {saved, logged}) {
-            SCOPED_TRACE(std::to_string(channels) + " channels, " + path);
+            SCOPED_TRACE(std::string(c.what) + ", " + path);
             EXPECT_GT(FileLength(path), int64_t(kMaxReadFileBytes));
+            if (c.channels == kWide && path == saved)
+                EXPECT_GT(FileLength(path), int64_t(kMaxDataFileBytes));
             TiXYPlot read(nullptr);
-            for (int i = 0; i < channels; ++i) read.AddChannel();
-            std::string error;
+            for (int i = 1; i < c.channels; ++i) read.AddChannel();
             // What the load holds is the points it brings, not the file's text.
             EXPECT_LE(PeakGrowthMb([&] { error = ErrorOf([&] { read.LoadDataFromFile(path); }); }),
                       kLoadBudgetMb);
             ASSERT_EQ(error, "");
             int differ = 0;
-            for (int ch = 0; ch < channels; ++ch) {
+            for (int ch = 0; ch < c.channels; ++ch) {
                 const TiXYPlotChannel& a = *written.GetChannel(ch);
                 const TiXYPlotChannel& b = *read.GetChannel(ch);
-                ASSERT_EQ(b.Count(), kRows);
-                for (int i = 0; i < kRows; ++i)
-                    differ += a.GetX(i) != b.GetX(i) || a.GetY(i) != b.GetY(i);
+                ASSERT_EQ(b.Count(), a.Count());
+                for (int i = 0; i < a.Count(); ++i) {
+                    const double y = compact ? double(float(a.GetY(i))) : a.GetY(i);
+                    differ += a.GetX(i) != b.GetX(i) || y != b.GetY(i);
+                }
             }
             EXPECT_EQ(differ, 0);
         }

@@ -66,6 +66,12 @@ TEST(PlotChannelFiles, DataFileWritesNullAndLeavesEmptyOutAndReadsBack) {
     EXPECT_EQ(ErrorOf([&] { d.LoadDataFromFile(dir / "bad.txt", true); }),
               (dir / "bad.txt") + ": line 2: expected a number or \"Null\" for Y, not \"abc\"");
     EXPECT_EQ(PointsOf(d), want);
+    // A field of a megabyte is quoted by its start.
+    WriteText(dir / "bad.txt", "1\t2\r\n2\t" + std::string(1 << 20, '7') + "x\r\n");
+    EXPECT_EQ(ErrorOf([&] { d.LoadDataFromFile(dir / "bad.txt", true); }),
+              (dir / "bad.txt") + ": line 2: expected a number or \"Null\" for Y, not \"" +
+                  std::string(60, '7') + "...\"");
+    EXPECT_EQ(PointsOf(d), want);
 }
 
 TEST(PlotChannelFiles, SettingsRoundTripAndABadValueChangesNothing) {
@@ -277,10 +283,17 @@ TEST(PlotDataFiles, TextParserTellsLayoutsApartByTheHeaderAndNamesBadLines) {
         {"the most channels a header may name", pairs(kMaxCompactIntervalChannels),
          std::vector<TiFileChannel>(kMaxCompactIntervalChannels), 0},
         {"one channel more", pairs(kMaxCompactIntervalChannels + 1), {}, 1},
+        // A bad field is quoted by its start, however long.
+        {"an X of a megabyte",
+         "a(X)\ta(Y)\r\n1\t2\r\n" + std::string(1 << 20, '1') + "x\t3\r\n",
+         {},
+         3},
+        {"a Y of a megabyte", "(X)\ta(Y)\r\n1\t" + std::string(1 << 20, '2') + "y\r\n", {}, 2},
     };
     for (const Case& c : kCases) {
         const TiDataFileContents f = ParseTextDataFile(Bytes(c.text));
         EXPECT_EQ(f.Line, c.errorLine) << c.name << ": " << f.Error;
+        EXPECT_LT(f.Error.size(), 200u) << c.name;
         if (c.errorLine == 0) {
             EXPECT_EQ(f.Channels, c.channels) << c.name;
         }
@@ -420,6 +433,58 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
     const std::string log = ReadText(dir / "log.ci");
     EXPECT_EQ(log + Singles({2e38f}), ReadText(dir / "d.ci"));
     EXPECT_EQ(ErrorOf([&] { plot.SetDataFileFormat(ipdffText); }), "");
+}
+
+// Every row of the log holds every channel its header names, whatever the array gave: a
+// channel left out has no value there (an empty column, or the Compact Interval "no value").
+// Without a row end in the Compact Interval format, a short row shifted every value after it.
+TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) {
+    PlotTempDir dir;
+    struct Case {
+        const char* name;
+        int rows;
+        int lateChannel;  // the row from which the array gives the second channel too
+    } const kCases[] = {
+        {"one of two channels, 10 rows", 10, -1},     {"one of two channels, 11 rows", 11, -1},
+        {"one of two channels, 1000 rows", 1000, -1}, {"the second channel joins at row 5", 20, 5},
+        {"the second channel joins at row 1", 20, 1},
+    };
+    for (const TiPlotDataFileFormat format : {ipdffText, ipdffCompactInterval}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (format == ipdffText ? ", text" : ", compact"));
+            TiXYPlot plot;
+            plot.AddChannel();
+            plot.SetDataFileFormat(format);
+            plot.SetLogFileName(dir / "log");
+            plot.SetLogBufferSize(7);
+            plot.LogActivate(false);
+            // Values a single holds exactly, X a row apart: the Compact Interval form keeps them.
+            for (int r = 0; r < c.rows; ++r) {
+                const bool both = c.lateChannel >= 0 && r >= c.lateChannel;
+                plot.AddDataArray(r, both ? TiDataArray{{0}, {2}, {r + 0.5, -r - 0.25}}
+                                          : TiDataArray{{0}, {1}, {r + 0.5}});
+            }
+            plot.LogDeactivate();
+            TiXYPlot back;
+            back.AddChannel();
+            ASSERT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log"); }), "");
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_EQ(PointsOf(*back.GetChannel(ch)), PointsOf(*plot.GetChannel(ch)))
+                    << "channel " << ch;
+        }
+    }
+    // A channel added while logging has no column in the log: an array that gives it is refused
+    // before any channel takes a point.
+    TiXYPlot plot;
+    plot.SetLogFileName(dir / "log");
+    plot.LogActivate(false);
+    plot.AddChannel();
+    EXPECT_EQ(ErrorOf([&] {
+                  plot.AddDataArray(1, {{0}, {2}, {1, 2}});
+              }),
+              "Data Array has 2 channels; the log has 1");
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 0);
+    plot.LogDeactivate();
 }
 
 // The log's rows must keep matching its header: what shapes them is refused while it runs,
@@ -575,6 +640,11 @@ TEST(PlotConfigFile, ABadFileIsRefusedWholeAndThePlotStaysAsItWas) {
         {"tables", head + "TableCount = 1001\r\n",
          "line 3: TableCount: expected a count from 0 to 1000"},
         {"no equals", head + "Channel0.Color\r\n", "line 3: expected \"Name = value\""},
+        {"a value of a megabyte", head + "Channel0.Color = " + std::string(1 << 20, '9') + "x\r\n",
+         "line 3: Channel0.Color: expected a whole number, not \"" + std::string(60, '9') +
+             "...\""},
+        {"a name of a megabyte", head + std::string(1 << 20, 'N') + " = 1\r\n",
+         "line 3: unknown property \"" + std::string(60, 'N') + "...\""},
     };
     TiXYPlot plot;
     plot.GetChannel(0)->SetColor(0x0000FF);
