@@ -1,5 +1,6 @@
 #include "controls/instrument/iComponent.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "controls/instrument/iDraw.h"
@@ -432,14 +433,17 @@ void TiComponent::LoadPropertiesFromFile(const std::string& fileName) {
 
 void TiComponent::LoadPropertiesFromBytes(std::span<const uint8_t> bytes,
                                           const std::string& fileName) {
-    TStringList lines;
-    lines.SetText(AnsiToUtf8(std::string(bytes.begin(), bytes.end())));
+    // Plain ASCII is the same in every ANSI code page and in UTF-8: such a file, as nearly every
+    // settings file is, needs no conversion (which takes four times the file's length).
+    std::string text(bytes.begin(), bytes.end());
+    if (std::any_of(text.begin(), text.end(), [](char c) { return uint8_t(c) >= 0x80; }))
+        text = AnsiToUtf8(text);
     // Every value is checked before the first is set: a file refused for one line (a size no
     // screen could show, a number that does not convert) leaves the control as it was.
-    CheckPropertyLines(PropObjectOf(this), lines, fileName);
+    CheckPropertyLines(PropObjectOf(this), text, fileName);
     BeginUpdate();
     try {
-        ReadPropertiesFromList(this, "", lines);
+        ReadPropertyLines(PropObjectOf(this), text);
     } catch (...) {
         EndUpdate();
         throw;

@@ -130,13 +130,6 @@ bool TByteLineReader::Next(std::string& line) {
     return true;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    TTextLineReader reader(text);
-    for (std::string line; reader.Next(line);) lines.push_back(line);
-    return lines;
-}
-
 std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines) {
     std::vector<uint8_t> out;
     for (const std::string& l : lines) {

@@ -18,10 +18,9 @@
 // The file's text as UTF-8: a UTF-8 byte-order mark is dropped, and a file that is not valid
 // UTF-8 is taken as the system code page.
 std::string DecodeFileText(std::span<const uint8_t> bytes);
-// Lines ended by CR LF, LF or CR; a last line without an end counts, an empty tail does not.
-std::vector<std::string> SplitTextLines(const std::string& text);
-// The same lines one at a time, for files of many short lines: a list of them all would take
-// some thirty bytes a line beside the text.
+// The lines of a text one at a time, ended by CR LF, LF or CR (a last line without an end counts,
+// an empty tail does not): settings files may hold millions of short lines, and a list of them
+// all would take some thirty bytes a line beside the text.
 class TTextLineReader {
   public:
     explicit TTextLineReader(const std::string& text) : text_(text) {}

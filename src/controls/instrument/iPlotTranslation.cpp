@@ -23,18 +23,21 @@ const TClassInfo& TiPlotTranslationObject::ClassInfo() const { return StaticClas
 
 TiTranslationFileContents ParseTranslationFile(std::span<const uint8_t> bytes) {
     TiTranslationFileContents out;
-    const std::vector<std::string> lines = SplitTextLines(DecodeFileText(bytes));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t tab = lines[i].find('\t');
+    // A line at a time: a list of them all would take some thirty bytes a line however short,
+    // and a file of empty lines is refused at its first.
+    const std::string text = DecodeFileText(bytes);
+    TTextLineReader lines(text);
+    for (std::string line; lines.Next(line);) {
+        const size_t tab = line.find('\t');
         if (tab == std::string::npos) {
             out.Pairs.clear();
             out.Error = "Invalid Format - Tab Deliminator Missing";
-            out.ErrorLine = static_cast<int>(i + 1);
+            out.ErrorLine = lines.LineNo();
             return out;
         }
         // Everything after the first tab is the replacement, further tabs included.
-        out.Pairs.push_back({UnescapeLineBreaks(lines[i].substr(0, tab)),
-                             UnescapeLineBreaks(lines[i].substr(tab + 1))});
+        out.Pairs.push_back(
+            {UnescapeLineBreaks(line.substr(0, tab)), UnescapeLineBreaks(line.substr(tab + 1))});
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "controls/instrument/iPlotFileText.h"
 #include "platform/ui/FormLoader.h"
 
 std::string TrimText(const std::string& s) {
@@ -137,53 +138,53 @@ double StrToFloat(const std::string& text) {
 
 namespace {
 
-// "#" and the character's number: "#9" for a tab, as it always was, else two digits ("#13",
-// "#35", "#32"), so that a digit after the code never reads as part of it.
-void AppendCode(std::string& out, unsigned char ch) {
-    if (ch == '\t') {
-        out += "#9";
-        return;
-    }
-    out += '#';
-    out += char('0' + ch / 10);
-    out += char('0' + ch % 10);
-}
-
-std::string Escape(const std::string& text, bool escapeTab, bool escapeEnds) {
+// CR, LF and '#' as #13, #10 and #35 (and, when asked, a tab as #9); everything else as it is.
+std::string Escape(const std::string& text, bool escapeTab) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto ch = static_cast<unsigned char>(text[i]);
-        const bool atEnd = i == 0 || i + 1 == text.size();
-        // '#' is escaped too, so a text that holds "#13" itself reads back as it was.
-        if (ch == '\r' || ch == '\n' || ch == '#' || (ch == '\t' && escapeTab) ||
-            (escapeEnds && atEnd && ch <= ' '))
-            AppendCode(out, ch);
+    for (const char ch : text) {
+        if (ch == '\r')
+            out += "#13";
+        else if (ch == '\n')
+            out += "#10";
+        else if (ch == '#')
+            // Escaped too, so a text that holds "#13" itself reads back as it was.
+            out += "#35";
+        else if (ch == '\t' && escapeTab)
+            out += "#9";
         else
-            out += char(ch);
+            out += ch;
     }
     return out;
 }
 
-// One pass from the left: "#3513" is a "#" followed by "13", never a "#" and a CR. With
-// allCodes, a code of two digits up to 32 gives its character as well.
-std::string Unescape(const std::string& text, bool allCodes) {
-    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+// One pass from the left: "#3513" is a "#" followed by "13", never a "#" and a CR. Any other
+// "#" reads as itself, whatever follows it.
+std::string Unescape(const std::string& text, bool tab) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        if (text[i] == '#' && digit(i + 1) && digit(i + 2)) {
-            const int code = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
-            if (code == '\r' || code == '\n' || code == '#' || (allCodes && code <= ' ')) {
-                out += char(code);
+        if (text[i] == '#') {
+            if (text.compare(i, 3, "#13") == 0) {
+                out += '\r';
                 i += 3;
                 continue;
             }
-        }
-        if (text.compare(i, 2, "#9") == 0) {
-            out += '\t';
-            i += 2;
-            continue;
+            if (text.compare(i, 3, "#10") == 0) {
+                out += '\n';
+                i += 3;
+                continue;
+            }
+            if (text.compare(i, 3, "#35") == 0) {
+                out += '#';
+                i += 3;
+                continue;
+            }
+            if (tab && text.compare(i, 2, "#9") == 0) {
+                out += '\t';
+                i += 2;
+                continue;
+            }
         }
         out += text[i++];
     }
@@ -193,14 +194,14 @@ std::string Unescape(const std::string& text, bool allCodes) {
 }  // namespace
 
 std::string EscapeLineBreaks(const std::string& text, bool escapeTab) {
-    return Escape(text, escapeTab, false);
+    return Escape(text, escapeTab);
 }
 
-std::string UnescapeLineBreaks(const std::string& text) { return Unescape(text, false); }
+std::string UnescapeLineBreaks(const std::string& text) { return Unescape(text, true); }
 
-std::string EscapePropertyText(const std::string& text) { return Escape(text, false, true); }
+std::string EscapePropertyText(const std::string& text) { return Escape(text, false); }
 
-std::string UnescapePropertyText(const std::string& text) { return Unescape(text, true); }
+std::string UnescapePropertyText(const std::string& text) { return Unescape(text, false); }
 
 void WritePropertiesToList(TPropObject object, const std::string& prefix, TStrings& lines,
                            const TStringList* skipList, bool onlyNonDefault) {
@@ -280,15 +281,18 @@ void CheckPropertyText(TPropObject object, const std::string& name, const std::s
         StrToFloat(value);
 }
 
-void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::string& fileName) {
+void CheckPropertyLines(TPropObject object, const std::string& text, const std::string& fileName) {
     TLoadedArea area(object);
-    for (int i = 0; i < lines.Count(); ++i) {
+    TTextLineReader lines(text);
+    for (std::string line; lines.Next(line);) {
         std::string name, value;
-        SplitAtSeparator(lines.Get(i), "=", name, value);
+        SplitAtSeparator(line, "=", name, value);
+        if (name.empty()) continue;
         try {
             CheckPropertyText(object, name, value);
         } catch (const std::exception& e) {
-            throw EConvertError(fileName + ", line " + std::to_string(i + 1) + ": " + e.what());
+            throw EConvertError(fileName + ", line " + std::to_string(lines.LineNo()) + ": " +
+                                e.what());
         }
         area.Note(name, value);
     }
@@ -296,6 +300,16 @@ void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::st
         area.Check();
     } catch (const std::exception& e) {
         throw EConvertError(fileName + ": " + e.what());
+    }
+}
+
+void ReadPropertyLines(TPropObject object, const std::string& text) {
+    const std::string separator = FloatToStr(1.1).substr(1, 1);
+    TTextLineReader lines(text);
+    for (std::string line; lines.Next(line);) {
+        std::string name, value;
+        SplitAtSeparator(line, "=", name, value);
+        if (!name.empty()) ReadPropertyFromText(object, name, value, separator);
     }
 }
 

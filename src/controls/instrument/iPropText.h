@@ -4,7 +4,8 @@
 // and read back into the same property tables the window-description loader uses.
 //
 // Values: ordinals (integers, booleans, enumerations, sets, colours) as decimal numbers, floats
-// with "." (either "." or "," is read back), strings with CR and LF written as #13 and #10.
+// with "." (either "." or "," is read back), strings with CR, LF and "#" written as #13, #10 and
+// #35 (EscapePropertyText).
 // Lines are never cut, however long.
 
 #include <cstdint>
@@ -45,9 +46,14 @@ void ReadPropertiesFromList(TPersistent* instance, const std::string& prefix, TS
 // that does not convert, a number out of the property's range). Names that reach no property
 // pass, as the reader passes over them.
 void CheckPropertyText(TPropObject object, const std::string& name, const std::string& value);
-// The same for every "Name = value" line, the error naming fileName and the line; and the size
-// the lines leave the object with, as TLoadedArea checks it.
-void CheckPropertyLines(TPropObject object, const TStrings& lines, const std::string& fileName);
+// The same for every "Name = value" line of a text (lines end at CR LF, LF or CR), the error
+// naming fileName and the line; and the size the lines leave the object with, as TLoadedArea
+// checks it.
+void CheckPropertyLines(TPropObject object, const std::string& text, const std::string& fileName);
+// Reads every "Name = value" line of a text as ReadPropertiesFromList reads a list of them with
+// no prefix, a line at a time: a list of the lines would take some forty bytes a line however
+// short, and a settings file may hold millions of empty ones.
+void ReadPropertyLines(TPropObject object, const std::string& text);
 
 // The sizes a file gives an object and its sub-objects, gathered line by line: a width and a
 // height each within their range can still make more than kMaxControlArea pixels, and which
@@ -100,13 +106,16 @@ TTypeKind GetPropertyTypeKind(TPropObject object, const std::string& prefix,
 // Text without leading and trailing blanks and control characters.
 std::string TrimText(const std::string& text);
 
-// Escapes CR, LF and "#" as #13, #10 and #35 (and, when asked, tab as #9), and back; any other
-// "#" reads as itself, so texts written before "#" was escaped read as they did.
+// Escapes CR, LF and "#" as #13, #10 and #35 (and, when asked, tab as #9), and back, in one
+// pass from the left; any other "#" reads as itself. The translation file's own form.
 std::string EscapeLineBreaks(const std::string& text, bool escapeTab = false);
 std::string UnescapeLineBreaks(const std::string& text);
-// A string value of a property line: as above, and a space or control character that begins
-// or ends the text, which the reader would trim, as its code too (a tab as #9, the others as
-// two digits: #32 for a space, #01 for character 1). The reader takes every such code back;
-// a "#" followed by anything else still reads as itself.
+// A string value of a property line. The file's format writes CR as #13, LF as #10 and
+// everything else as it is, and reads #13 and #10 back: a file written so reads as that format
+// reads it, with one exception. This program writes every "#" as #35, so that a text holding
+// "#13" itself reads back as it was, and its reader takes #35 back as "#" (which every file it
+// has written relies on). No other code is read: "#9", "#32" read as themselves. The reader of a
+// line trims a value's ends, so a text's blanks and control characters at either end are not
+// kept, as in the format.
 std::string EscapePropertyText(const std::string& text);
 std::string UnescapePropertyText(const std::string& text);

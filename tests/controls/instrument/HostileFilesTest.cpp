@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -156,19 +157,22 @@ bool MakeFileOfLength(const std::string& path, size_t length) {
     return ::truncate(path.c_str(), static_cast<off_t>(length)) == 0;
 }
 
-// What a load may take in memory above what the process held before it, as the fuzz seeds'
-// replay holds a seed; four times as much under AddressSanitizer, which holds freed memory back.
+// Budgets four times as large under AddressSanitizer, which holds freed memory back and runs
+// slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kLoadBudgetMb = 4 * 150;
+constexpr long kSanitizerFactor = 4;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr long kLoadBudgetMb = 4 * 150;
+constexpr long kSanitizerFactor = 4;
 #else
-constexpr long kLoadBudgetMb = 150;
+constexpr long kSanitizerFactor = 1;
 #endif
 #else
-constexpr long kLoadBudgetMb = 150;
+constexpr long kSanitizerFactor = 1;
 #endif
+// What a load may take in memory above what the process held before it, as the fuzz seeds'
+// replay holds a seed.
+constexpr long kLoadBudgetMb = 150 * kSanitizerFactor;
 
 // What a save may take beside the points it writes: a piece of the file at a time.
 #if defined(__SANITIZE_ADDRESS__)
@@ -610,41 +614,78 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
     }
 }
 
-// A settings file as long as its limit allows, all empty lines but the last: each line is
-// looked at once. The control's reader took the lines off the front of its list one by one,
-// and each took moved every line behind it: a file like this ran for hours.
+// Processor time this thread has spent, in seconds: a load's own work, whatever else the
+// machine is busy with.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// What a settings file of short lines may cost its loader, within its 4 MB: some eighty
+// megabytes, and a second of processor time (it takes a tenth of that).
+constexpr long kSettingsLoadBudgetMb = 80 * kSanitizerFactor;
+constexpr double kSettingsLoadBudgetSeconds = 1.0 * kSanitizerFactor;
+
+// A settings file as long as its limit allows, all empty lines but the last, each line ended
+// by LF or by CR LF: each line is looked at once and none is held. The control's reader took
+// the lines off the front of its list one by one, and each took moved every line behind it: a
+// file like this ran for hours. The control's and the translations' readers then held a list of
+// every line, some forty bytes a line: 200 MB and 5 to 9 s for four million LF lines.
 TEST_F(HostileFiles, ASettingsFileOfEmptyLinesUpToItsLimitReadsEachLineOnce) {
     QTemporaryDir dir;
-    TiLedRectangle led(nullptr);
-    TiXYPlot plot(nullptr), settings(nullptr);
-    TiXYPlotChannel& channel = *plot.GetChannel(plot.AddChannel());
     struct Loader {
         const char* what;
         const char* last;  // the one line that is not empty
         std::function<void(const std::string&)> load;
         std::function<bool()> read;  // whether the last line took effect
-    } const kLoaders[] = {
-        {"control properties", "ActiveColor = 255",
-         [&](const std::string& p) { led.LoadPropertiesFromFile(p); },
-         [&] { return led.ActiveColor() == 255; }},
-        {"plot properties", "File Type = Plot Config",
-         [&](const std::string& p) { settings.LoadPropertiesFromFile(p); },
-         [&] { return settings.ChannelCount() == 0; }},
-        {"annotations", "AnnotationCount = 2",
-         [&](const std::string& p) { plot.LoadAnnotationsFromFile(p); },
-         [&] { return plot.AnnotationCount() == 2; }},
-        {"channel properties", "File Type = Plot Channel Config\nChannel.TraceLineWidth = 4",
-         [&](const std::string& p) { channel.LoadPropertiesFromFile(p); },
-         [&] { return channel.TraceLineWidth() == 4; }},
+        const char* error = "";      // the end of the error, when the file is refused
     };
-    for (const Loader& l : kLoaders) {
-        SCOPED_TRACE(l.what);
-        const std::string path = dir.filePath(l.what).toStdString();
-        const std::string last = std::string(l.last) + "\n";
-        ASSERT_TRUE(
-            WriteAllText(path, std::string(kMaxSettingsFileBytes - last.size(), '\n') + last));
-        EXPECT_EQ(ErrorOf([&] { l.load(path); }), "");
-        EXPECT_TRUE(l.read());
+    for (const char* end : {"\n", "\r\n"}) {
+        TiLedRectangle led(nullptr);
+        TiXYPlot plot(nullptr), settings(nullptr);
+        TiXYPlotChannel& channel = *plot.GetChannel(plot.AddChannel());
+        const Loader kLoaders[] = {
+            {"control properties", "ActiveColor = 255",
+             [&](const std::string& p) { led.LoadPropertiesFromFile(p); },
+             [&] { return led.ActiveColor() == 255; }},
+            {"plot properties", "File Type = Plot Config",
+             [&](const std::string& p) { settings.LoadPropertiesFromFile(p); },
+             [&] { return settings.ChannelCount() == 0; }},
+            {"annotations", "AnnotationCount = 2",
+             [&](const std::string& p) { plot.LoadAnnotationsFromFile(p); },
+             [&] { return plot.AnnotationCount() == 2; }},
+            {"channel properties", "File Type = Plot Channel Config\nChannel.TraceLineWidth = 4",
+             [&](const std::string& p) { channel.LoadPropertiesFromFile(p); },
+             [&] { return channel.TraceLineWidth() == 4; }},
+            // Each line of a translation file holds a pair: the first empty one is refused.
+            {"translations", "Old\tNew",
+             [&](const std::string& p) { plot.LoadTranslationsFromFile(p); },
+             [&] { return plot.TranslationCount() == 0; },
+             ": line 1: Invalid Format - Tab Deliminator Missing"},
+        };
+        for (const Loader& l : kLoaders) {
+            SCOPED_TRACE(std::string(l.what) + (end[0] == '\r' ? ", CR LF" : ", LF"));
+            const std::string path = dir.filePath(l.what).toStdString();
+            const std::string last = std::string(l.last) + end;
+            std::string empty(
+                (kMaxSettingsFileBytes - last.size()) / std::strlen(end) * std::strlen(end), '\n');
+            if (end[0] == '\r')
+                for (size_t i = 0; i < empty.size(); i += 2) empty[i] = '\r';
+            ASSERT_TRUE(WriteAllText(path, empty + last));
+            std::string error;
+            const double before = ThreadCpuSeconds();
+            const long mb = PeakGrowthMb([&] { error = ErrorOf([&] { l.load(path); }); });
+            const double seconds = ThreadCpuSeconds() - before;
+            EXPECT_LE(mb, kSettingsLoadBudgetMb);
+            EXPECT_LE(seconds, kSettingsLoadBudgetSeconds);
+            if (*l.error) {
+                EXPECT_NE(error.find(path + l.error), std::string::npos) << error;
+            } else {
+                EXPECT_EQ(error, "");
+            }
+            EXPECT_TRUE(l.read());
+        }
     }
 }
 

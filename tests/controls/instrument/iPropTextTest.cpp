@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <functional>
 #include <optional>
 
 #include "CommaLocale.h"
 #include "InstrumentFixture.h"
 #include "controls/instrument/iLedRectangle.h"
+#include "controls/instrument/iPlotAnnotation.h"
+#include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPropText.h"
+#include "controls/instrument/iXYPlotChannel.h"
+#include "platform/core/Files.h"
 
 namespace {
 
@@ -254,10 +260,132 @@ TEST(PropTextValues, SplittingNamesAndListValues) {
     EXPECT_FALSE(ExtractListValue("gamma", value, list));
     EXPECT_EQ(EscapeLineBreaks("a\r\nb"), "a#13#10b");
     EXPECT_EQ(UnescapeLineBreaks("a#13#10b#0D"), "a\r\nb#0D");
-    // A value's ends, which the reader trims, are written as codes that read back.
-    EXPECT_EQ(EscapePropertyText("\t a\tb#1 \x01"), "#9 a\tb#351 #01");
-    EXPECT_EQ(UnescapePropertyText("#9 a\tb#351 #01"), "\t a\tb#1 \x01");
-    EXPECT_EQ(UnescapePropertyText("#32#0D#91#3513#33"), " #0D\t1#13#33");
+    // The translation file's own codes take a tab as #9 too.
+    EXPECT_EQ(EscapeLineBreaks("\t1#", true), "#91#35");
+    EXPECT_EQ(UnescapeLineBreaks("#91#3513"), "\t1#13");
+    // A property text's: CR, LF and '#' only.
+    EXPECT_EQ(EscapePropertyText("\t a\tb#1 \x01\r\n"), "\t a\tb#351 \x01#13#10");
+    EXPECT_EQ(UnescapePropertyText("#9 a\tb#351#32#0D#3513#10"), "#9 a\tb#1#32#0D#13\n");
+}
+
+// The strings of a file written by the format's rules (CR as #13, LF as #10, everything else
+// as it is), read through each loader of property text: only #13 and #10 are codes, and the
+// value's ends are trimmed, as that format reads them.
+TEST_F(PropText, AFileWrittenByTheFormatsRulesReadsAsThatFormatReadsIt) {
+    struct Case {
+        const char* written;  // the value on its line
+        std::string read;
+    } const kCases[] = {
+        {"Track #12", "Track #12"},
+        {"#20 dB", "#20 dB"},
+        {"Ch#05 gain", "Ch#05 gain"},
+        {"#00", "#00"},
+        {"Bus #32", "Bus #32"},
+        {"Room #9", "Room #9"},
+        {"Take #91", "Take #91"},
+        {"#13#10", "\r\n"},
+        {"Knee#13#10two #1 #", "Knee\r\ntwo #1 #"},
+        {"#1013 #1", "\n13 #1"},
+        {"##13", "#\r"},
+        {"a\tb\x01-c", "a\tb\x01-c"},
+        {" \t padded \x1F", "padded"},
+        // The one exception: this program writes every '#' of a text as #35, and reads it back.
+        {"#35 left", "# left"},
+        {"#3513", "#13"},
+    };
+    struct Loader {
+        const char* what;
+        const char* head;  // the lines before the text's
+        const char* name;  // the text's property
+        std::function<std::string(const std::string& path)> load;
+    } const kLoaders[] = {
+        {"control", "File Type = TiLedRectangle", "CenterLabelText",
+         [](const std::string& p) {
+             TiLedRectangle led(nullptr);
+             led.LoadPropertiesFromFile(p);
+             return led.CenterLabelText();
+         }},
+        {"plot", "File Type = Plot Config\r\nChannelCount = 1", "Channel0.TitleText",
+         [](const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.LoadPropertiesFromFile(p);
+             return plot.GetChannel(0)->TitleText();
+         }},
+        {"channel", "File Type = Plot Channel Config", "Channel.TitleText",
+         [](const std::string& p) {
+             TiXYPlot plot(nullptr);
+             TiXYPlotChannel& channel = *plot.GetChannel(plot.AddChannel());
+             channel.LoadPropertiesFromFile(p);
+             return channel.TitleText();
+         }},
+        {"annotations", "AnnotationCount = 1", "Annotation0.Text",
+         [](const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.LoadAnnotationsFromFile(p);
+             return plot.GetAnnotation(0)->Text();
+         }},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("written.txt").toStdString();
+    for (const Loader& l : kLoaders)
+        for (const Case& c : kCases) {
+            ASSERT_TRUE(WriteAllText(
+                path, std::string(l.head) + "\r\n" + l.name + " = " + c.written + "\r\n"));
+            std::string read;
+            EXPECT_EQ(ErrorOf([&] { read = l.load(path); }), "") << l.what << ": " << c.written;
+            EXPECT_EQ(read, c.read) << l.what << ": " << c.written;
+        }
+}
+
+// What this program writes reads back as it was, whatever the text holds: '#' and the codes
+// themselves, tabs, line breaks, control characters. Only the ends are trimmed, as the format
+// reads them.
+TEST_F(PropText, EveryTextTheProgramWritesReadsBack) {
+    struct Case {
+        std::string text;
+        std::string written;                             // the value on its line
+        std::optional<std::string> read = std::nullopt;  // what reads back, when not the text
+    } const kCases[] = {
+        {"Track #10", "Track #3510"},
+        {"#13 literal", "#3513 literal"},
+        {"#", "#35"},
+        {"##", "#35#35"},
+        {"#35", "#3535"},
+        {"#3513", "#353513"},
+        {"Bus #32", "Bus #3532"},
+        {"Room #9", "Room #359"},
+        {"a#\r\nb", "a#35#13#10b"},
+        {"\r\nhead", "#13#10head"},
+        {"tail\n\r", "tail#10#13"},
+        {"inner\ttab", "inner\ttab"},
+        {"a\x01\x1F\x7F!", "a\x01\x1F\x7F!"},
+        {"key = value", "key = value"},
+        // Written in the system's code page, and read back from it.
+        {"\xE7\xA9\xBA #1", "\xBF\xD5 #351"},
+        {std::string("nul\0inside", 10), std::string("nul\0inside", 10)},
+        // The ends are trimmed, as the format reads them.
+        {"  spaced  ", "  spaced  ", "spaced"},
+        {"\tboth\t", "\tboth\t", "both"},
+        {" ", " ", ""},
+        {"\x01x\x1F", "\x01x\x1F", "x"},
+        {" \r\n ", " #13#10 ", "\r\n"},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("led.txt").toStdString();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        TiLedRectangle led(nullptr);
+        led.SetCenterLabelText(c.text);
+        led.SavePropertiesToFile(path);
+        const auto bytes = ReadAllBytes(path);
+        ASSERT_TRUE(bytes);
+        const std::string saved(bytes->begin(), bytes->end());
+        EXPECT_NE(saved.find("\r\nCenterLabelText = " + c.written + "\r\n"), std::string::npos)
+            << testing::PrintToString(saved);
+        TiLedRectangle back(nullptr);
+        back.LoadPropertiesFromFile(path);
+        EXPECT_EQ(back.CenterLabelText(), c.read.value_or(c.text));
+    }
 }
 
 TEST_F(PropText, ObjectPropertiesInTheDescriptionForm) {
