@@ -1,6 +1,6 @@
 #pragma once
-// What the system says of the process's memory: the mapping that holds an address, and whether
-// the process may back its heap with large pages at all.
+// What the system says of the process's memory: the mapping that holds an address, whether the
+// process may back its heap with large pages at all, and what its allocations hold.
 
 #include <unistd.h>
 
@@ -18,6 +18,23 @@
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define RV350_OWN_ALLOCATOR 1
 #endif
+
+#ifdef RV350_OWN_ALLOCATOR
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+// The bytes the process's live allocations hold now, small and large, whichever allocator serves
+// them: what a store that never lets go of anything adds to.
+inline long long HeapInUseBytes() {
+#ifdef RV350_OWN_ALLOCATOR
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+#endif
+}
 
 // Why the heap cannot be watched here, or empty when it can: a sanitizer's allocator keeps a
 // heap of its own, and a system without large pages for ordinary memory takes no advice.

@@ -46,6 +46,8 @@ class TLaidOutTexts {
     }
 
   private:
+    // Only short texts come here (Cacheable), and one laid out takes some 1.5 KB whatever the
+    // font's size: the texts hold a few megabytes at most.
     static constexpr int kMostTexts = 4096;
     QHash<QFont, QHash<QString, TLaidOutText>> byFont_;
     int count_ = 0;

@@ -39,7 +39,12 @@ std::vector<uint8_t> EncodeBmp(const QImage& image, bool withAlpha = false);
 // A picture decoded by decoder, or the one decoded before from the same bytes: files named
 // many times are decoded once, and the images share their pixels until one is drawn on. With
 // premultiplied the picture comes as ARGB32_Premultiplied, converted once as well.
+// Pictures no image holds any more are kept, the most recently used first, while they and the
+// pictures used after them take at most kKeptPictureBytes (bytes, pixels and both shapes) and
+// number at most kKeptPicturesAtMost; the rest are dropped, and decoded again if loaded again.
 using TPictureDecoder = bool (*)(std::span<const uint8_t>, QImage&, std::string*);
+constexpr size_t kKeptPictureBytes = size_t(32) << 20;
+constexpr size_t kKeptPicturesAtMost = 256;
 bool DecodeSharedPicture(TPictureDecoder decoder, std::span<const uint8_t> bytes, QImage& out,
                          std::string* error, bool premultiplied = false);
 

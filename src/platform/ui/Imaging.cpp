@@ -9,6 +9,7 @@
 #include <deque>
 #include <istream>
 #include <iterator>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -21,9 +22,10 @@
 struct TSharedPicture {
     TPictureDecoder decoder = nullptr;
     std::vector<uint8_t> bytes;
+    uint64_t hash = 0;
     QImage image;
-    QImage premultiplied;  // made when first asked for
-    bool decoded = false;
+    QImage premultiplied;   // made when first asked for
+    bool decoded = false;   // image holds the decoded pixels
     bool decoding = false;  // by the background thread, outside the lock
 };
 
@@ -42,6 +44,13 @@ std::string LowerExtension(const std::string& path) {
 // (button faces, knobs, panel backgrounds), and each is decoded once. The images share their
 // pixels until one of them is drawn on, which gives that one its own copy. A picture whose
 // decoding is deferred holds its entry, and the first to ask decodes it for all.
+//
+// Nothing tells the cache when the last image of a picture goes, so a picture no image holds
+// any more stays until the cache next looks: kept while it and the pictures used after it fit
+// in kKeptPictureBytes and kKeptPicturesAtMost, so that a picture loaded again soon (a fill
+// loaded for each paint) is still shared; dropped beyond. A picture in use beyond the bound
+// keeps only the shape its images hold (the plain or the premultiplied pixels) and its bytes,
+// which find it for the next load. Either shape is made again exactly as before from the bytes.
 class TDecodedPictures {
   public:
     using Decoder = TPictureDecoder;
@@ -49,25 +58,33 @@ class TDecodedPictures {
     bool Decode(Decoder decoder, std::span<const uint8_t> bytes, QImage& out, std::string* error,
                 bool premultiplied) {
         std::unique_lock<std::mutex> lock(mutex_);
-        std::shared_ptr<TSharedPicture> e = Find(decoder, bytes);
+        const uint64_t hash = Hash(bytes);
+        std::shared_ptr<TSharedPicture> e = Find(decoder, bytes, hash);
         if (e) WaitWhileDecoding(lock, *e);
         if (!e) {
             QImage decoded;
             if (!decoder(bytes, decoded, error)) return false;
-            e = Add(decoder, bytes);
+            e = Add(decoder, bytes, hash);
             e->image = decoded;
             e->decoded = true;
-        } else if (!e->decoded && !DecodeEntry(*e, error)) {
+        } else if (!HasShape(*e, premultiplied) && !DecodeEntry(*e, error)) {
             return false;
         }
         out = Shape(*e, premultiplied);
+        // Let go first: what the entry holds now is held by the image handed out, or by
+        // nothing.
+        e.reset();
+        Trim();
         return true;
     }
     // The entry of these bytes, made undecoded when there is none yet.
     std::shared_ptr<TSharedPicture> Share(Decoder decoder, std::span<const uint8_t> bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
-        std::shared_ptr<TSharedPicture> e = Find(decoder, bytes);
-        return e ? e : Add(decoder, bytes);
+        const uint64_t hash = Hash(bytes);
+        std::shared_ptr<TSharedPicture> e = Find(decoder, bytes, hash);
+        if (!e) e = Add(decoder, bytes, hash);
+        Trim();
+        return e;
     }
     // The entry's pixels, decoded now when they were not before.
     bool Pixels(TSharedPicture& e, QImage& out, std::string* error) {
@@ -75,6 +92,7 @@ class TDecodedPictures {
         WaitWhileDecoding(lock, e);
         if (!e.decoded && !DecodeEntry(e, error)) return false;
         out = e.image;
+        Trim();
         return true;
     }
     // Queues the entries for a thread of their own, which decodes them one by one, each
@@ -104,7 +122,11 @@ class TDecodedPictures {
     }
 
   private:
-    static constexpr size_t kKeepAtMost = 256;
+    // Most recently used first.
+    using Order = std::list<std::shared_ptr<TSharedPicture>>;
+    // What an entry costs besides its bytes and pixels: the entry, its list and map nodes.
+    static constexpr size_t kEntryBytes = 256;
+
     void DecodeQueued() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!queue_.empty()) {
@@ -131,22 +153,28 @@ class TDecodedPictures {
     void WaitWhileDecoding(std::unique_lock<std::mutex>& lock, const TSharedPicture& e) {
         decodedSignal_.wait(lock, [&e] { return !e.decoding; });
     }
-    std::shared_ptr<TSharedPicture> Find(Decoder decoder, std::span<const uint8_t> bytes) {
-        auto range = entries_.equal_range(Hash(bytes));
+    // The entry of these bytes, now the most recently used; null when there is none.
+    std::shared_ptr<TSharedPicture> Find(Decoder decoder, std::span<const uint8_t> bytes,
+                                         uint64_t hash) {
+        auto range = byHash_.equal_range(hash);
         for (auto it = range.first; it != range.second; ++it) {
-            const TSharedPicture& e = *it->second;
+            const TSharedPicture& e = **it->second;
             if (e.decoder == decoder && e.bytes.size() == bytes.size() &&
-                std::equal(bytes.begin(), bytes.end(), e.bytes.begin()))
-                return it->second;
+                std::equal(bytes.begin(), bytes.end(), e.bytes.begin())) {
+                recent_.splice(recent_.begin(), recent_, it->second);
+                return *it->second;
+            }
         }
         return nullptr;
     }
-    std::shared_ptr<TSharedPicture> Add(Decoder decoder, std::span<const uint8_t> bytes) {
-        if (entries_.size() >= kKeepAtMost) DropUnused();
+    std::shared_ptr<TSharedPicture> Add(Decoder decoder, std::span<const uint8_t> bytes,
+                                        uint64_t hash) {
         auto e = std::make_shared<TSharedPicture>();
         e->decoder = decoder;
         e->bytes.assign(bytes.begin(), bytes.end());
-        entries_.emplace(Hash(bytes), e);
+        e->hash = hash;
+        recent_.push_front(e);
+        byHash_.emplace(hash, recent_.begin());
         return e;
     }
     static bool DecodeEntry(TSharedPicture& e, std::string* error) {
@@ -156,10 +184,16 @@ class TDecodedPictures {
         e.decoded = true;
         return true;
     }
+    static bool HasShape(const TSharedPicture& e, bool premultiplied) {
+        return e.decoded || (premultiplied && !e.premultiplied.isNull());
+    }
     static const QImage& Shape(TSharedPicture& e, bool premultiplied) {
         if (!premultiplied) return e.image;
-        if (e.premultiplied.isNull())
-            e.premultiplied = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!e.premultiplied.isNull()) return e.premultiplied;
+        // A picture decoded premultiplied already is its own premultiplied shape; a second
+        // handle on the same pixels would count as a user and keep the entry for good.
+        if (e.image.format() == QImage::Format_ARGB32_Premultiplied) return e.image;
+        e.premultiplied = e.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         return e.premultiplied;
     }
     // FNV-1a over eight bytes at a time; equal keys are compared byte for byte anyway.
@@ -174,19 +208,49 @@ class TDecodedPictures {
         for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
         return h;
     }
-    // Pictures no image shares any more, and none waits to decode.
-    void DropUnused() {
-        auto unshared = [](const QImage& img) { return img.isNull() || img.isDetached(); };
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            const TSharedPicture& e = *it->second;
-            it = it->second.use_count() == 1 && unshared(e.image) && unshared(e.premultiplied)
-                     ? entries_.erase(it)
-                     : std::next(it);
+    static size_t Cost(const TSharedPicture& e) {
+        return kEntryBytes + e.bytes.size() + size_t(e.image.sizeInBytes()) +
+               size_t(e.premultiplied.sizeInBytes());
+    }
+    // Pixels that only the cache holds: no image handed out shares them. Only the cache hands
+    // out copies, under its lock, so no copy can appear while this is looked at.
+    static bool CacheOnly(const QImage& img) { return !img.isNull() && img.isDetached(); }
+    // Walks the pictures from the most recently used; past the bound, gives up what no image
+    // holds. An entry that a deferred picture or the background queue holds is left whole: its
+    // pixels are waited for.
+    void Trim() {
+        size_t held = 0, count = 0;
+        for (auto it = recent_.begin(); it != recent_.end();) {
+            TSharedPicture& e = **it;
+            held += Cost(e);
+            ++count;
+            const bool beyond = held > kKeptPictureBytes || count > kKeptPicturesAtMost;
+            if (!beyond || it->use_count() > 1 || e.decoding) {
+                ++it;
+                continue;
+            }
+            if (CacheOnly(e.premultiplied)) e.premultiplied = QImage();
+            if (CacheOnly(e.image)) {
+                e.image = QImage();
+                e.decoded = false;
+            }
+            it = e.image.isNull() && e.premultiplied.isNull() ? Erase(it) : std::next(it);
         }
+    }
+    Order::iterator Erase(Order::iterator it) {
+        auto range = byHash_.equal_range((*it)->hash);
+        for (auto m = range.first; m != range.second; ++m) {
+            if (m->second == it) {
+                byHash_.erase(m);
+                break;
+            }
+        }
+        return recent_.erase(it);
     }
     std::mutex mutex_;
     std::condition_variable decodedSignal_;
-    std::unordered_multimap<uint64_t, std::shared_ptr<TSharedPicture>> entries_;
+    Order recent_;
+    std::unordered_multimap<uint64_t, Order::iterator> byHash_;
     std::deque<std::shared_ptr<TSharedPicture>> queue_;
     bool workerRunning_ = false;
     std::thread worker_;

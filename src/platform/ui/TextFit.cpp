@@ -56,15 +56,23 @@ class TAdvanceMemo {
         const Key key{f.stretch(), text};
         if (const auto it = advances_.constFind(key); it != advances_.cend()) return *it;
         const int advance = MeasuredAdvance(f, text);
-        // A plain bound rather than the oldest out: a drag's texts fit well within it.
-        if (advances_.size() >= kMaxMeasures) advances_.clear();
+        // A plain bound rather than the oldest out: a drag's texts fit well within it. An edit
+        // may hold tens of thousands of characters, so the texts' length is bounded too.
+        if (advances_.size() >= kMaxMeasures || characters_ + text.size() > kMaxCharacters)
+            Forget();
         advances_.insert(key, advance);
+        characters_ += text.size();
         return advance;
     }
-    void Forget() { advances_.clear(); }
+    void Forget() {
+        advances_.clear();
+        characters_ = 0;
+    }
 
   private:
     static constexpr qsizetype kMaxMeasures = 128;
+    static constexpr qsizetype kMaxCharacters = 16384;
+    qsizetype characters_ = 0;
     using Key = std::pair<int, QString>;
     QHash<Key, int> advances_;
 };

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "MemoryMaps.h"
 #include "platform/core/Files.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImageCodecs.h"
@@ -594,4 +596,177 @@ TEST(Bitmap, SeeThroughPictureFollowsEveryChange) {
         s.change();
         EXPECT_EQ(alphaAt(s.x, s.y), s.alpha);
     }
+}
+
+namespace {
+
+// A copy of a picture file with its first pixel's bytes replaced by seed: a picture the cache
+// has not met, of the same size.
+std::vector<uint8_t> Reseeded(const std::vector<uint8_t>& bmp, int seed) {
+    std::vector<uint8_t> bytes = bmp;
+    const size_t pixels = bytes[10] | bytes[11] << 8 | bytes[12] << 16;
+    bytes[pixels] = uint8_t(seed);
+    bytes[pixels + 1] = uint8_t(seed >> 8);
+    bytes[pixels + 2] = uint8_t(seed >> 16);
+    return bytes;
+}
+
+std::vector<uint8_t> PlainBmp(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return EncodeBmp(image);
+}
+
+// The decode that the cache holds for these bytes now: one decode while the same key comes back.
+qint64 DecodeKey(TPictureDecoder decoder, const std::vector<uint8_t>& bytes) {
+    QImage image;
+    EXPECT_TRUE(DecodeSharedPicture(decoder, bytes, image, nullptr));
+    return image.cacheKey();
+}
+
+// Loads and drops distinct pictures until those used since take more than the cache keeps.
+void FillPastTheBytes(int seed) {
+    constexpr int kSide = 1024;
+    const std::vector<uint8_t> file = PlainBmp(kSide, kSide, qRgb(1, 2, 3));
+    const size_t each = file.size() + size_t(kSide) * kSide * 4;
+    for (size_t held = 0, i = 0; held <= 2 * kKeptPictureBytes; held += each, ++i)
+        DecodeKey(DecodeBmp, Reseeded(file, seed + int(i)));
+}
+
+// Loads and drops more distinct small pictures than the cache keeps.
+void FillPastTheCount(int seed) {
+    const std::vector<uint8_t> file = PlainBmp(4, 4, qRgb(1, 2, 3));
+    for (size_t i = 0; i <= kKeptPicturesAtMost; ++i)
+        DecodeKey(DecodeBmp, Reseeded(file, seed + int(i)));
+}
+
+}  // namespace
+
+// Pictures loaded one after another, each dropped before the next, leave the process holding
+// about one of them, however many there were; loaded twice at once, or again while it is still
+// kept, a picture is decoded once. Measured as the allocator's bytes in use, which neither a
+// busy machine nor the order of tests changes.
+TEST(Picture, DroppedPicturesGiveBackTheirMemoryAndSharingStays) {
+    constexpr int kSide = 2048;
+    constexpr int kLoads = 40;
+    const std::vector<uint8_t> file = PlainBmp(kSide, kSide, qRgb(40, 90, 160));
+    const long long onePicture = static_cast<long long>(file.size()) + 4LL * kSide * kSide;
+    static_assert(size_t(kSide) * kSide * 7 + 54 <= kKeptPictureBytes,
+                  "one picture fits in the cache, so the same one loaded again is shared");
+    // Room for the allocator's own bookkeeping and what Qt makes on the way.
+    constexpr long long kMargin = 16LL << 20;
+    struct Loader {
+        const char* name;
+        std::function<qint64(const std::vector<uint8_t>&)> load;  // two users, their decode
+    } const loaders[] = {
+        {"picture",
+         [](const std::vector<uint8_t>& bytes) {
+             TPicture first, second;
+             first.LoadFromBytes(bytes);
+             second.LoadFromBytes(bytes);
+             const qint64 key = first.Bitmap()->Image().cacheKey();
+             EXPECT_EQ(second.Bitmap()->Image().cacheKey(), key);
+             // The file's first pixel is the bottom left one.
+             EXPECT_EQ(first.Bitmap()->Image().pixel(0, kSide - 1),
+                       qRgb(bytes[56], bytes[55], bytes[54]));
+             return key;
+         }},
+        {"premultiplied",
+         [](const std::vector<uint8_t>& bytes) {
+             QImage first, second;
+             EXPECT_TRUE(DecodeSharedPicture(DecodeBmp, bytes, first, nullptr, true));
+             EXPECT_TRUE(DecodeSharedPicture(DecodeBmp, bytes, second, nullptr, true));
+             EXPECT_EQ(first.format(), QImage::Format_ARGB32_Premultiplied);
+             EXPECT_EQ(second.cacheKey(), first.cacheKey());
+             return first.cacheKey();
+         }},
+    };
+    int row = 0;
+    for (const Loader& loader : loaders) {
+        for (const bool distinct : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << loader.name << (distinct ? " distinct" : " same"));
+            ++row;
+            const long long before = HeapInUseBytes();
+            std::set<qint64> decodes;
+            for (int i = 0; i < kLoads; ++i)
+                decodes.insert(loader.load(Reseeded(file, row * 1000 + (distinct ? i : 0))));
+            const long long grown = HeapInUseBytes() - before;
+            EXPECT_LE(grown, onePicture + kMargin) << grown / (1 << 20) << " MB held";
+            EXPECT_EQ(decodes.size(), distinct ? size_t(kLoads) : 1u);
+        }
+    }
+}
+
+// A picture dropped from the cache and loaded again is decoded again, and shows exactly what it
+// showed the first time, drawn as a picture and premultiplied; kept, it is not decoded again.
+TEST(Picture, APictureDroppedFromTheCacheDrawsTheSamePixelsWhenLoadedAgain) {
+    QImage seeded(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < seeded.height(); ++y)
+        for (int x = 0; x < seeded.width(); ++x)
+            seeded.setPixel(x, y, qRgba(x * 6, y * 8, (x * y) & 255, 40 + x * 5));
+    struct Kind {
+        const char* name;
+        TPictureDecoder decoder;
+        std::function<std::vector<uint8_t>(const QImage&)> encode;
+    } const kinds[] = {
+        {"bmp", DecodeBmp, [](const QImage& i) { return EncodeBmp(i, true); }},
+        {"png", DecodePng, [](const QImage& i) { return EncodePng(i); }},
+        {"jpeg", DecodeJpeg, [](const QImage& i) { return EncodeJpeg(i, 80); }},
+    };
+    struct Dropping {
+        const char* name;
+        std::function<void(int)> fill;
+        bool dropped;
+    } const droppings[] = {
+        {"kept", [](int) {}, false},
+        {"past the bytes", FillPastTheBytes, true},
+        {"past the count", FillPastTheCount, true},
+    };
+    auto drawn = [](const std::vector<uint8_t>& bytes) {
+        TPicture picture;
+        picture.LoadFromBytes(bytes);
+        TBitmap target(40, 30);
+        target.Canvas()->Draw(0, 0, picture.Graphic());
+        return target.Image().copy();
+    };
+    auto premultiplied = [](TPictureDecoder decoder, const std::vector<uint8_t>& bytes) {
+        QImage image;
+        EXPECT_TRUE(DecodeSharedPicture(decoder, bytes, image, nullptr, true));
+        return image.copy();
+    };
+    int seed = 1 << 16;
+    for (const Kind& kind : kinds) {
+        for (const Dropping& dropping : droppings) {
+            SCOPED_TRACE(::testing::Message() << kind.name << ", " << dropping.name);
+            seeded.setPixel(0, 0, qRgba(seed & 255, seed >> 8 & 255, 7, 255));
+            const std::vector<uint8_t> bytes = kind.encode(seeded);
+            const QImage first = drawn(bytes);
+            const QImage firstPremultiplied = premultiplied(kind.decoder, bytes);
+            const qint64 firstKey = DecodeKey(kind.decoder, bytes);
+            dropping.fill(seed);
+            seed += 1 << 12;
+            EXPECT_EQ(DecodeKey(kind.decoder, bytes) != firstKey, dropping.dropped);
+            EXPECT_EQ(drawn(bytes), first);
+            EXPECT_EQ(premultiplied(kind.decoder, bytes), firstPremultiplied);
+        }
+    }
+}
+
+// Pictures decoded in the background for a window are there when it first paints, however many
+// pictures were loaded and dropped meanwhile.
+TEST(Png, BackgroundDecodedPicturesOutlastTheCacheBound) {
+    const std::vector<uint8_t> bytes = GradientPng(200, 150, 77);
+    QImage whole;
+    ASSERT_TRUE(DecodePng(bytes, whole, nullptr));
+    TPngImage png;
+    {
+        TDeferredPictureDecoding deferred;
+        png.LoadFromBytes(bytes);
+    }
+    DecodeInBackground({&png});
+    WaitForBackgroundDecoding();
+    FillPastTheBytes(1 << 20);
+    FillPastTheCount(1 << 21);
+    EXPECT_TRUE(png.PixelsAtHand());
+    EXPECT_EQ(png.ToImage(), whole);
 }
