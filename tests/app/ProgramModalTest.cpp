@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,6 +26,7 @@
 #include "ProgramFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/framed/VrButtons.h"
+#include "model/Lunitcontrol.h"
 #include "platform/ui/Menus.h"
 #include "ui/dialogs/Fabout.h"
 #include "ui/dialogs/Fbbe.h"
@@ -42,6 +44,7 @@
 #include "ui/dialogs/Fpeqrst.h"
 #include "ui/dialogs/Fpresetlists.h"
 #include "ui/dialogs/Fprocess.h"
+#include "ui/dialogs/Fstorename.h"
 
 namespace {
 
@@ -209,6 +212,26 @@ std::function<void(TProgram&)> PressOn(int page, const char* button) {
     };
 }
 
+// A unit file with one stored preset (U01), for the download.
+std::string UnitFileWithOnePreset() {
+    const std::string path = ScratchPath("modal-download.unt").toStdString();
+    LUnitControl model;
+    model.SlotStatus[0] = 1;
+    UnitFileRecord& r = model.SlotImages[1];
+    r[0] = 1;
+    r[1] = 0xFF;
+    std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
+    EXPECT_TRUE(model.SaveUnitFile(path));
+    return path;
+}
+
+// The download's progress window, while the main window waits disabled under it.
+QWidget* DownloadUp() {
+    return fmProcess && fmProcess->Visible() && !fmProcess->Modal() && !fmMain->Enabled()
+               ? fmProcess->Window()
+               : nullptr;
+}
+
 const TModalCase kCases[] = {
     {"Discovery", [] { return ModalUp(fmNetwork); }, nullptr, TModalCase::Silent},
     {"Password", [] { return ModalUp(fmLockPassWord); }, nullptr, TModalCase::Locked},
@@ -283,6 +306,18 @@ const TModalCase kCases[] = {
      },
      TModalCase::Locked},
     {"OpenFile", ToolkitDialogUp<QFileDialog>, Choose("File", "Open")},
+    // The download shows its progress window without making it modal; the main window is
+    // disabled under it and takes no input either.
+    {"Download", DownloadUp,
+     [](TProgram& p) {
+         const std::string file = UnitFileWithOnePreset();
+         // The unit keeps silent from the download's first request on.
+         TSimFaults silent;
+         for (int code = 0; code < 256; ++code) silent.SilentCodes.insert(uint8_t(code));
+         p.Unit.SetFaults(silent);
+         TFileDialogAnswered dialog(file);
+         ChooseFromMenuBar("File", "Download");
+     }},
 };
 
 class ProgramModal : public ::testing::TestWithParam<TModalCase> {};
@@ -340,6 +375,136 @@ INSTANTIATE_TEST_SUITE_P(Windows, ProgramModal, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TModalCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// Records the order in which windows are raised: the last one raised lies on top.
+class TRaiseLog : public QObject {
+  public:
+    std::vector<QObject*> raised;
+    void Watch(TForm* form) { TestWidget(form)->window()->installEventFilter(this); }
+    // Whether upper was raised after lower, or lower not at all while upper was.
+    bool Above(TForm* upper, TForm* lower) const {
+        auto at = [&](TForm* f) {
+            return std::find(raised.rbegin(), raised.rend(), TestWidget(f)->window()) -
+                   raised.rbegin();
+        };
+        return at(upper) < at(lower);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange) raised.push_back(o);
+        return false;
+    }
+};
+
+// The store list is modal and its name dialog shows above it without being modal. A click on
+// the main window behind both brings them forward in their order: the name dialog stays in
+// front, and takes the keys.
+TEST(ProgramModalFront, TheNameDialogStaysInFrontOfTheStoreListAfterAClickBehindIt) {
+    TProgram program(TProgram::TTime::Manual);
+    ASSERT_TRUE(program.Start());
+    program.Quiet();
+    TRaiseLog log;
+    for (TForm* f : {static_cast<TForm*>(fmMain), static_cast<TForm*>(fmStorePreset),
+                     static_cast<TForm*>(fmStoreName)})
+        log.Watch(f);
+    struct {
+        bool probed = false, nameShown = false, nameAbove = false, focusBehind = true;
+        QWidget* active = nullptr;
+    } seen;
+    TProgram::WhenModal(fmStorePreset, [&] {
+        // The user picks U03: the name dialog opens above the list.
+        auto* grid = static_cast<QTableWidget*>(TestWidget(fmStorePreset->vledPresetName));
+        const QModelIndex cell = grid->model()->index(2, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(cell).center());
+        TProgram::Settle(20);
+        seen.nameShown = fmStoreName->Visible();
+        // ...and then clicks a page button of the main window.
+        log.raised.clear();
+        TControl* page = TProgram::Control(fmMain->CurrentPage == 0 ? "rzbMenuInC" : "rzbMenuInA");
+        WindowClick(TestWidget(page), QPoint(5, 5));
+        TProgram::Settle(20);
+        seen.probed = true;
+        seen.nameAbove = log.Above(fmStoreName, fmStorePreset) && log.Above(fmStorePreset, fmMain);
+        seen.active = QApplication::activeWindow();
+        seen.focusBehind = TProgram::Window()->focusWidget() == TestWidget(page);
+        fmStoreName->Close();
+        fmStorePreset->Close();
+    });
+    QTimer::singleShot(0, [] { TProgram::Click(TProgram::Control("bStore")); });
+    ASSERT_TRUE(TProgram::Pump([&] { return seen.probed && !fmStorePreset->Visible(); }, 20000));
+    EXPECT_TRUE(seen.nameShown);
+    EXPECT_TRUE(seen.nameAbove);
+    EXPECT_EQ(seen.active, TestWidget(fmStoreName)->window());
+    EXPECT_FALSE(seen.focusBehind) << "the click gave the page button the focus";
+}
+
+// A question asked while the download runs (the main window disabled under its progress
+// window) stays in front of the main window when the download ends, enables the main window
+// and gives it the focus; the main window waits until the question is answered.
+TEST(ProgramModalFront, AQuestionAskedDuringTheDownloadStaysInFrontAfterIt) {
+    const std::string file = UnitFileWithOnePreset();
+    TProgram program(TProgram::TTime::Manual);
+    ASSERT_TRUE(program.Start());
+    program.Quiet();
+    // Slow enough that the question comes while the download runs.
+    TSimFaults slow;
+    slow.DelayMs = 40;
+    program.Unit.SetFaults(slow);
+    TFileDialogAnswered dialog(file);
+    TRaiseLog log;
+    log.Watch(fmMain);
+    log.Watch(fmExit);
+    struct {
+        bool asked = false, ended = false, mainBlocked = false, exitAbove = false;
+        bool exitUp = false, pageWorked = true;
+        QWidget* active = nullptr;
+    } seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!seen.asked && DownloadUp()) {
+            seen.asked = true;
+            log.raised.clear();
+            QTimer::singleShot(0, [] { fmExit->ShowModal(); });
+            return;
+        }
+        if (!seen.asked || seen.ended || !fmExit->Modal() || fmMain->Downloading ||
+            !fmMain->Enabled())
+            return;
+        // The download has ended under the question.
+        seen.ended = true;
+        watch.stop();
+        TProgram::Settle(50);
+        seen.exitUp = fmExit->Visible();
+        seen.mainBlocked = fmMain->InputBlocked();
+        seen.exitAbove = log.Above(fmExit, fmMain);
+        seen.active = QApplication::activeWindow();
+        const int page = fmMain->CurrentPage;
+        TProgram::Click(TProgram::Control(page == 0 ? "rzbMenuInC" : "rzbMenuInA"));
+        seen.pageWorked = fmMain->CurrentPage != page;
+        fmExit->SetModalResult(mrCancel);
+    });
+    watch.start(5);
+    QTimer::singleShot(0, [] { ChooseFromMenuBar("File", "Download"); });
+    const bool done = TProgram::Pump([&] { return seen.ended && !fmExit->Visible(); }, 40000);
+    watch.stop();
+    EndModals();
+    ASSERT_TRUE(seen.asked) << "the download never showed its progress window";
+    ASSERT_TRUE(done) << "the download did not end under the question";
+    EXPECT_TRUE(program.WaitForFrame(CM_MCS_MCU_RESET::kCode));
+    EXPECT_TRUE(seen.exitUp);
+    EXPECT_TRUE(seen.mainBlocked);
+    EXPECT_TRUE(seen.exitAbove);
+    EXPECT_EQ(seen.active, TestWidget(fmExit)->window());
+    EXPECT_FALSE(seen.pageWorked) << "the main window took a click under the question";
+    // Answered, the question goes and the main window takes clicks again.
+    EXPECT_FALSE(fmMain->InputBlocked());
+    const int page = fmMain->CurrentPage;
+    TProgram::Activate(TProgram::Window());
+    TProgram::Click(TProgram::Control(page == 0 ? "rzbMenuInC" : "rzbMenuInA"));
+    EXPECT_NE(fmMain->CurrentPage, page);
+}
 
 // File > Exit asks modally, and its OK ends the program through the exit handshake: the unit
 // is logged out and the loop ends.

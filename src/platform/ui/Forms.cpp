@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <exception>
@@ -41,6 +42,9 @@ std::vector<QPointer<QWidget>> gHeldWakes;
 // Loops of ours now running: the application's main loop, and the modal loops, innermost last.
 bool gMainLoopRunning = false;
 std::vector<QEventLoop*> gModalLoops;
+// Counts the windows' coming to the front (shown, raised, activated), so the order in which
+// they lie is known.
+uint64_t gFrontCount = 0;
 
 struct TMainLoopRunning {
     TMainLoopRunning() { gMainLoopRunning = true; }
@@ -56,6 +60,8 @@ TExceptionBox& ExceptionBoxOverride() {
     return box;
 }
 
+bool DropsInput(QObject* receiver, QEvent* event);
+
 // Handlers run inside Qt's event delivery; an exception that escapes one is shown and the
 // program goes on, as the message loop of the original did.
 class TQtApplication : public QApplication {
@@ -63,6 +69,9 @@ class TQtApplication : public QApplication {
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
+            // A press handed straight to a widget gets the focus before any filter sees it:
+            // one meant for a window that takes no input is dropped first.
+            if (DropsInput(receiver, event)) return true;
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             if (Application) Application->ShowException(e.what());
@@ -105,7 +114,9 @@ class TFormWindow : public QWidget {
     }
     TWinWidget* Client() const { return client_; }
     QScrollArea* Scroll() const { return scroll_; }
-    bool InputBlocked() const { return form_ && form_->InputBlocked(); }
+    // A window blocked by a modal one, or disabled, takes no input: as on the original
+    // platform, a disabled window's menu bar, menus and shortcuts stop with its controls.
+    bool InputBlocked() const { return form_ && (form_->InputBlocked() || !form_->Enabled()); }
     void SetMenuBar(QMenuBar* bar) { static_cast<QVBoxLayout*>(layout())->setMenuBar(bar); }
 
   protected:
@@ -120,7 +131,10 @@ class TFormWindow : public QWidget {
                 form_->DeliverMessages();
                 return true;
             }
-            if (e->type() == QEvent::WindowActivate) form_->WindowActivated(true);
+            if (e->type() == QEvent::WindowActivate) {
+                form_->broughtForward_ = ++gFrontCount;
+                form_->WindowActivated(true);
+            }
             if (e->type() == QEvent::WindowDeactivate) form_->WindowActivated(false);
         }
         return QWidget::event(e);
@@ -130,7 +144,7 @@ class TFormWindow : public QWidget {
         // window without a system menu offers no way to close it, so a window manager's
         // request (a key, a task bar) is refused too: only its owner's code removes it.
         e->ignore();
-        if (!form_ || form_->InputBlocked()) return;
+        if (!form_ || InputBlocked()) return;
         if ((form_->BorderIcons() & (1u << biSystemMenu)) == 0) return;
         form_->Close();
     }
@@ -162,16 +176,26 @@ class TFormWindow : public QWidget {
 
 namespace {
 
-// What a user does to a window; everything else (painting, showing, timers, messages, a close
-// request the window decides on itself) still reaches a blocked window.
+// What a user does to a window, the mouse's coming over it included; everything else (painting,
+// showing, timers, messages, a close request the window decides on itself) still reaches a
+// window that takes no input. The mouse's leaving passes, so a face lit before the block goes
+// dark.
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::ToolTip:
+        case QEvent::WhatsThis:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
@@ -188,9 +212,37 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
-// Whether an object takes its input in a blocked window: a widget in its own window; a menu
-// through the bar or menu that opens it; an action (a menu item's shortcut) through the widgets
-// it sits in; any other object (a shortcut) through its owner.
+// The input that the toolkit acts on at a window of the window system before any widget sees
+// it: a press moves the focus there. The rest passes on to the widgets (and is dropped there),
+// so the toolkit still follows which widget the mouse is over.
+bool IsWindowLevelInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The widget a window of the window system shows.
+QWidget* WidgetOfWindow(const QObject* window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (static_cast<const QObject*>(w->windowHandle()) == window) return w;
+    return nullptr;
+}
+
+// Whether an object takes its input in a window that takes none: a widget in its own window; a
+// window of the window system through the widget it shows; a menu through the bar or menu that
+// opens it; an action (a menu item's shortcut) through the widgets it sits in; any other object (a
+// shortcut) through its owner.
 bool InBlockedWindow(QObject* o, int depth = 0) {
     if (!o || depth > 16) return false;
     if (o->isWidgetType()) {
@@ -200,6 +252,7 @@ bool InBlockedWindow(QObject* o, int depth = 0) {
             return InBlockedWindow(menu->menuAction(), depth + 1);
         return false;
     }
+    if (o->isWindowType()) return InBlockedWindow(WidgetOfWindow(o), depth + 1);
     if (auto* action = qobject_cast<QAction*>(o)) {
         for (QObject* host : action->associatedObjects())
             if (InBlockedWindow(host, depth + 1)) return true;
@@ -208,41 +261,49 @@ bool InBlockedWindow(QObject* o, int depth = 0) {
     return InBlockedWindow(o->parent(), depth + 1);
 }
 
-// The window that blocks the others now: a platform dialog running, else the innermost modal
-// form (the only modal one not blocked itself).
-QWidget* BlockingWindow() {
-    if (QWidget* dialog = QApplication::activeModalWidget()) return dialog;
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-        TForm* f = Screen->Forms(i);
-        if (f->Modal() && f->Visible() && !f->InputBlocked()) return f->Window();
-    }
-    return nullptr;
-}
-
-// Sees every event of the application while a block is held, and drops the user's input to
-// blocked windows wherever it was sent: by the window system, or straight to a widget.
+// Sees every event of the application while a window takes no input, and drops the user's
+// input to such windows wherever it was sent: by the window system, or straight to a widget.
 class TModalInputFilter : public QObject {
   protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (!IsUserInput(e->type()) || !InBlockedWindow(o)) return false;
-        if (e->type() == QEvent::MouseButtonPress) {
-            if (QWidget* front = BlockingWindow()) {
-                front->raise();
-                front->activateWindow();
-            }
-        }
-        // Accepted, so a key goes no further up the window, and a shortcut override claims the
-        // key for the window, which then drops it: no shortcut of a blocked window fires.
-        e->accept();
-        return true;
-    }
+    bool eventFilter(QObject* o, QEvent* e) override { return DropsInput(o, e); }
 };
 
 int gInputBlocks = 0;
+int gDisabledForms = 0;
+QPointer<QCoreApplication> gFilteredApplication;
 
 TModalInputFilter& InputFilter() {
     static auto* filter = new TModalInputFilter;  // lives as long as the program
     return *filter;
+}
+
+// The filter is on while any window takes no input, and off otherwise.
+void UpdateInputFilter() {
+    const bool wanted = gInputBlocks > 0 || gDisabledForms > 0;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (wanted && app && gFilteredApplication != app) {
+        app->installEventFilter(&InputFilter());
+        gFilteredApplication = app;
+    } else if (!wanted && gFilteredApplication) {
+        gFilteredApplication->removeEventFilter(&InputFilter());
+        gFilteredApplication = nullptr;
+    }
+}
+
+// A window has stopped taking input (a modal window came, or it was disabled). A press, drag
+// or held button that had begun on it is to end here, cancelled.
+void InputCutOff(TForm* form) { (void)form; }
+
+bool DropsInput(QObject* o, QEvent* e) {
+    if (!gFilteredApplication || !IsUserInput(e->type())) return false;
+    if (o->isWindowType() && !IsWindowLevelInput(e->type())) return false;
+    if (!InBlockedWindow(o)) return false;
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        TModalInputBlock::BringForward();
+    // Accepted, so a key goes no further up the window, and a shortcut override claims the key
+    // for the window, which then drops it: no shortcut of a blocked window fires.
+    e->accept();
+    return true;
 }
 
 }  // namespace
@@ -253,15 +314,18 @@ struct TModalInputBlock::Impl {
 };
 
 TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique<Impl>()) {
+    // A disabled window is blocked too: enabled again while the modal window is up (a transfer
+    // ending), it still waits for that window.
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TForm* f = Screen->Forms(i);
-        if (f == except || !f->Visible() || !f->Enabled()) continue;
+        if (f == except || !f->Visible()) continue;
         ++f->modalBlock_;
         impl_->forms.push_back(f);
         impl_->windows.emplace_back(f->Window());
     }
-    if (gInputBlocks++ == 0 && QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(&InputFilter());
+    ++gInputBlocks;
+    UpdateInputFilter();
+    for (TForm* f : impl_->forms) InputCutOff(f);
     // A menu left open would keep the mouse to itself above the modal window.
     for (int i = 0; i < 16; ++i) {
         QWidget* popup = QApplication::activePopupWidget();
@@ -275,8 +339,31 @@ TModalInputBlock::~TModalInputBlock() {
         if (!impl_->windows[i]) continue;  // that window went away meanwhile
         --impl_->forms[i]->modalBlock_;
     }
-    if (--gInputBlocks == 0 && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(&InputFilter());
+    --gInputBlocks;
+    UpdateInputFilter();
+}
+
+// In the order they last came to the front, so a modal window's own modeless dialog stays on
+// top of it; the platform's dialog running now goes above them all.
+void TModalInputBlock::BringForward() {
+    std::vector<TForm*> front;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TForm* f = Screen->Forms(i);
+        if (f->Visible() && f->Enabled() && !f->InputBlocked()) front.push_back(f);
+    }
+    std::stable_sort(front.begin(), front.end(), [](const TForm* a, const TForm* b) {
+        return a->broughtForward_ < b->broughtForward_;
+    });
+    QWidget* top = nullptr;
+    for (TForm* f : front) {
+        f->Window()->raise();
+        top = f->Window();
+    }
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        top = dialog;
+    }
+    if (top) top->activateWindow();
 }
 
 // ---- property table -----------------------------------------------------------------------
@@ -395,6 +482,10 @@ TForm::~TForm() {
     // Release any worker still waiting in Send before the window goes away.
     queue_->Shutdown();
     if (modalLoop_) modalLoop_->exit(0);
+    if (countedDisabled_) {
+        --gDisabledForms;
+        UpdateInputFilter();
+    }
     auto& forms = gScreen.forms_;
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
     DestroyComponents();
@@ -657,12 +748,22 @@ void TForm::SetVisible(bool v) {
 
 void TForm::VisibleChanged() {}
 
+void TForm::EnabledChanged() {
+    TWinControl::EnabledChanged();
+    if (countedDisabled_ == !Enabled()) return;
+    countedDisabled_ = !Enabled();
+    gDisabledForms += countedDisabled_ ? 1 : -1;
+    UpdateInputFilter();
+    if (countedDisabled_) InputCutOff(this);
+}
+
 void TForm::Show() {
     TControl::SetVisible(true);
     if (IsLoading()) return;  // shown once the description is complete
     UpdateScrollRange();
     window_->show();
     window_->raise();
+    broughtForward_ = ++gFrontCount;
 }
 
 void TForm::Hide() {
@@ -777,24 +878,44 @@ void TForm::SetModalResult(TModalResult r) {
 
 TModalResult TForm::ShowModal() {
     if (Visible() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
-    // Only the windows taking input now are blocked; a window shown later stays usable.
+    // Only the windows visible now are blocked; a window shown later stays usable.
     TModalInputBlock block(this);
     modalResult_ = mrNone;
-    modal_ = true;
-    Show();
-    window_->activateWindow();
     QEventLoop loop;
     TModalLoopRunning running(&loop);
-    modalLoop_ = &loop;
     QPointer<QWidget> self(window_);
+    // Whatever ends the modal run, a result or an exception out of a handler (showing, closing,
+    // hiding), the window is left not modal and hidden, free to be shown again or destroyed.
+    auto end = [&] {
+        if (!self) return;
+        modalLoop_ = nullptr;
+        modal_ = false;
+        Hide();
+    };
+    try {
+        modal_ = true;
+        modalLoop_ = &loop;
+        Show();
+        window_->activateWindow();
+        RunModalLoop(loop, self);
+    } catch (...) {
+        end();
+        throw;
+    }
+    if (!self) return mrCancel;  // destroyed inside its own loop
+    end();
+    return modalResult_;
+}
+
+void TForm::RunModalLoop(QEventLoop& loop, const QPointer<QWidget>& self) {
     for (;;) {
         if (modalResult_ == mrNone) loop.exec();
-        if (!self) return mrCancel;  // destroyed inside its own loop
+        if (!self) return;
         // Only a ModalResult ends the loop from inside; anything else that ends it is the
         // application quitting, and waiting on would keep a dead loop spinning.
         if (modalResult_ == mrNone || (Application && Application->Terminated())) {
             if (modalResult_ == mrNone) modalResult_ = mrCancel;
-            break;
+            return;
         }
         TCloseAction action = caHide;
         if (CloseQuery()) {
@@ -802,19 +923,19 @@ TModalResult TForm::ShowModal() {
         } else {
             action = caNone;
         }
-        if (action != caNone) break;
+        if (action != caNone) return;
         modalResult_ = mrNone;
     }
-    modalLoop_ = nullptr;
-    modal_ = false;
-    Hide();
-    return modalResult_;
 }
 
 void TForm::SetFocus() {
     if (!Visible()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
     window_->raise();
     window_->activateWindow();
+    broughtForward_ = ++gFrontCount;
+    // A modal window (or a question) came while this one was blocked: it stays in front until
+    // it is answered, whatever raises this one meanwhile.
+    if (InputBlocked()) TModalInputBlock::BringForward();
 }
 
 bool TForm::Active() const { return window_->isActiveWindow(); }

@@ -10,11 +10,13 @@
 // and finds its components by name (FindComponent<TLabel>("lbVersion")).
 //
 // Modal windows: ShowModal runs a nested loop in which timers, posted messages and sent messages
-// keep being handled. It blocks user input only to the windows that are visible and enabled when
-// it starts and unblocks exactly those at its end, so a window shown later (a modeless window
-// above the modal one) stays usable. A blocked window takes no input at all: clicks, keys, its
-// menu bar and its shortcuts all stop (see TModalInputBlock).
+// keep being handled. It blocks user input only to the windows that are visible when it starts
+// and unblocks exactly those at its end, so a window shown later (a modeless window above the
+// modal one) stays usable. A blocked window takes no input at all: clicks, keys, the mouse's
+// hover, its menu bar and its shortcuts all stop (see TModalInputBlock). A disabled window takes
+// none either, as on the original platform.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,8 @@ class TBitmap;
 
 class QWidget;
 class QEventLoop;
+template <typename T>
+class QPointer;
 class TFormWindow;
 class TApplication;
 class TMainMenu;
@@ -110,7 +114,8 @@ class TForm : public TWinControl {
     bool Modal() const { return modal_; }
     // Whether a modal window has blocked user input to this one.
     bool InputBlocked() const { return modalBlock_ > 0; }
-    // Brings the window to the front and activates it.
+    // Brings the window to the front and activates it; a window blocked by a modal one stays
+    // below it, and the modal window is activated.
     void SetFocus() override;
     bool Active() const;
 
@@ -179,6 +184,7 @@ class TForm : public TWinControl {
     void TextChanged() override;
     void ColorChanged() override;
     void VisibleChanged() override;
+    void EnabledChanged() override;
     void PaintWindow(QPainter& painter) override;
     void Notification(TComponent* component, TOperation operation) override;
     void AlignControls(TRect& rect) override;
@@ -189,6 +195,7 @@ class TForm : public TWinControl {
     friend class TModalInputBlock;
     friend class TWinControl;
     void DeliverMessages();
+    void RunModalLoop(QEventLoop& loop, const QPointer<QWidget>& self);
     void PlaceOnShow();
     void WindowShown();
     void WindowHidden();
@@ -211,6 +218,8 @@ class TForm : public TWinControl {
     bool closing_ = false;
     bool destroyed_ = false;
     int modalBlock_ = 0;
+    bool countedDisabled_ = false;  // counted among the disabled windows
+    uint64_t broughtForward_ = 0;   // when it last came to the front
     int pendingClientWidth_ = -1;
     int pendingClientHeight_ = -1;
     TModalResult modalResult_ = mrNone;
@@ -223,18 +232,24 @@ class TForm : public TWinControl {
     int minWidth_ = 0, minHeight_ = 0;
 };
 
-// Blocks user input to every window visible and enabled when it starts (but the one given), as
-// a modal window does while it runs, and unblocks exactly those when it ends. Whatever reaches a
-// blocked window is dropped, whoever sends it: mouse and wheel, keys, its menu bar and the menus
-// it opened, shortcuts; a click there brings the modal window forward. Menus open when it starts
-// close. ShowModal holds one, and so do the platform's own dialogs (file, message, colour, font
-// and print dialogs) while they run, so the program's windows wait for them alike.
+// Blocks user input to every window visible when it starts (but the one given), disabled ones
+// included, as a modal window does while it runs, and unblocks exactly those when it ends.
+// Whatever reaches a blocked window is dropped, whoever sends it: mouse, hover and wheel, keys,
+// its menu bar and the menus it opened, shortcuts; a click there moves no focus and brings the
+// windows that take input forward. Menus open when it starts close. ShowModal holds one, and so
+// do the platform's own dialogs (file, message, colour, font and print dialogs) while they run,
+// so the program's windows wait for them alike. A disabled window's input is dropped the same
+// way, block or not.
 class TModalInputBlock {
   public:
     explicit TModalInputBlock(const TForm* except = nullptr);
     ~TModalInputBlock();
     TModalInputBlock(const TModalInputBlock&) = delete;
     TModalInputBlock& operator=(const TModalInputBlock&) = delete;
+
+    // Brings forward the windows that take input and activates the topmost of them: what a
+    // user's click on a window that takes none meets.
+    static void BringForward();
 
   private:
     struct Impl;

@@ -8,10 +8,12 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,13 +196,14 @@ TEST_F(FormsTest, ModelessWindowAboveAModalOneStaysUsable) {
     EXPECT_EQ(log.back(), "main clicked");
 }
 
-// The main window with a menu (File > Open, Alt+F and Ctrl+O) and a button: what a user can
+// The main window with a menu (File > Open, Alt+F and Ctrl+O) and two buttons: what a user can
 // reach on it is counted.
 struct TReachable {
     TMainMenu* menu;
     TMenuItem* open;
     TButton* button;
-    int opened = 0, clicked = 0;
+    TButton* other;
+    int opened = 0, clicked = 0, entered = 0;
     explicit TReachable(TForm* form) {
         menu = new TMainMenu(form);
         auto* file = new TMenuItem(form);
@@ -214,6 +217,8 @@ struct TReachable {
         open->OnClick = [this](TObject*) { ++opened; };
         button = AddButton(form, 10, "bMain");
         button->OnClick = [this](TObject*) { ++clicked; };
+        button->OnMouseEnter = [this](TObject*) { ++entered; };
+        other = AddButton(form, 60, "bOther");
     }
     // Tries every way in, as the window system delivers a user's input and straight to the
     // widgets; says which worked.
@@ -245,19 +250,38 @@ struct TReachable {
         const int clicks = clicked;
         QTest::mouseClick(TestWidget(button), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         if (clicked != clicks) worked.push_back("button");
+        // The mouse comes over the button from elsewhere in the window...
+        const int entries = entered;
+        const QPoint onButton = TestWidget(button)->mapTo(form->Window(), QPoint(5, 5));
+        QTest::mouseMove(window, QPoint(onButton.x(), 150));
+        QTest::mouseMove(window, onButton);
+        QApplication::processEvents();
+        if (entered != entries) worked.push_back("hover");
+        // ...and a click there, as the window system delivers it, takes the keyboard focus
+        // from the other button.
+        TestWidget(other)->setFocus();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onButton);
+        if (form->Window()->focusWidget() == TestWidget(button)) worked.push_back("focus");
         return worked;
     }
 };
 
 // While a modal window runs, and while the platform's own message box or file dialog does, the
-// windows behind take no input at all: not their menus, menu keys or shortcuts either. Once it
-// has gone, all of them work again.
+// windows behind take no input at all: not their menus, menu keys or shortcuts, nor the mouse's
+// hover, and a click there moves no focus. A disabled window takes none either. Once the
+// modal window has gone, or the window is enabled, all of it works again.
 TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
     TReachable reach(main.get());
     QTest::qWait(20);  // the menu bar shows from the loop
     modal = std::make_unique<TLogForm>();
-    const std::vector<std::string> all = {"click on the menu bar", "click handed to the menu bar",
-                                          "Alt+F", "Ctrl+O", "button"};
+    modal->SetBounds(400, 300, 200, 100);  // away from the main window, as the mouse goes
+    const std::vector<std::string> all = {"click on the menu bar",
+                                          "click handed to the menu bar",
+                                          "Alt+F",
+                                          "Ctrl+O",
+                                          "button",
+                                          "hover",
+                                          "focus"};
     ASSERT_EQ(reach.Try(main.get()), all) << "the main window is not reachable to begin with";
     struct Case {
         const char* name;
@@ -274,6 +298,11 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
              TOpenDialog open;
              open.Execute();
          }},
+        {"disabled window", [&] { return !main->Enabled(); },
+         [&] {
+             main->SetEnabled(false);
+             Wait([&] { return main->Enabled(); });
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,10 +312,11 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!c.up()) return;
             poll.stop();
-            blocked = main->InputBlocked();
+            blocked = main->InputBlocked() || !main->Enabled();
             worked = reach.Try(main.get());
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
             if (modal->Modal()) modal->SetModalResult(mrCancel);
+            main->SetEnabled(true);
         });
         poll.start(5);
         c.show();
@@ -296,6 +326,125 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
         EXPECT_EQ(worked, std::vector<std::string>{});
         EXPECT_FALSE(main->InputBlocked());
         EXPECT_EQ(reach.Try(main.get()), all);
+    }
+}
+
+// Records the order in which windows are raised: the last one raised lies on top.
+class TRaiseLog : public QObject {
+  public:
+    std::vector<QObject*> raised;
+    void Watch(TForm& form) { form.Window()->installEventFilter(this); }
+    bool Above(TForm& upper, TForm& lower) const {
+        auto at = [&](TForm& f) {
+            return std::find(raised.rbegin(), raised.rend(), f.Window()) - raised.rbegin();
+        };
+        return at(upper) < at(lower);  // counted from the last raised
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange) raised.push_back(o);
+        return false;
+    }
+};
+
+// A click on a window behind a modal one brings forward the windows that take input in their
+// order: the modeless window shown above the modal one stays above it and is the active one.
+TEST_F(FormsTest, AClickBehindAModalWindowKeepsItsOwnDialogOnTop) {
+    modal = std::make_unique<TLogForm>();
+    TLogForm dialog;
+    modal->SetBounds(300, 0, 200, 100);
+    dialog.SetBounds(300, 150, 200, 100);
+    TRaiseLog log;
+    for (TForm* f : {static_cast<TForm*>(main.get()), static_cast<TForm*>(modal.get()),
+                     static_cast<TForm*>(&dialog)})
+        log.Watch(*f);
+    bool dialogAbove = false;
+    QWidget* active = nullptr;
+    QTimer::singleShot(0, [&] {
+        dialog.Show();
+        dialog.Window()->activateWindow();
+        QTest::qWait(5);
+        log.raised.clear();
+        QTest::mouseClick(main->Window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, 20));
+        QTest::qWait(20);
+        dialogAbove = log.Above(dialog, *modal) && log.Above(*modal, *main);
+        active = QApplication::activeWindow();
+        modal->SetModalResult(mrCancel);
+    });
+    modal->ShowModal();
+    EXPECT_TRUE(dialogAbove);
+    EXPECT_EQ(active, dialog.Window());
+}
+
+// A modal window that came while a window was disabled (a question during a transfer) stays in
+// front of it when that window is enabled again and given the focus; the window still waits.
+TEST_F(FormsTest, AWindowEnabledUnderAModalOneStaysBlockedAndBehindIt) {
+    modal = std::make_unique<TLogForm>();
+    modal->SetBounds(300, 0, 200, 100);
+    TRaiseLog log;
+    log.Watch(*main);
+    log.Watch(*modal);
+    auto* button = AddButton(main.get(), 10, "bMain");
+    int clicked = 0;
+    button->OnClick = [&](TObject*) { ++clicked; };
+    main->SetEnabled(false);
+    bool blocked = false, modalAbove = false;
+    QWidget* active = nullptr;
+    QTimer::singleShot(0, [&] {
+        log.raised.clear();
+        main->SetEnabled(true);
+        main->SetFocus();
+        QTest::qWait(20);
+        blocked = main->InputBlocked();
+        modalAbove = log.Above(*modal, *main);
+        active = QApplication::activeWindow();
+        QTest::mouseClick(TestWidget(button), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        modal->SetModalResult(mrCancel);
+    });
+    modal->ShowModal();
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(modalAbove);
+    EXPECT_EQ(active, modal->Window());
+    EXPECT_EQ(clicked, 0);
+    EXPECT_FALSE(main->InputBlocked());
+}
+
+// Whatever ends a modal run, a result or an exception out of a close handler, the window is
+// left not modal and hidden, the windows behind take input again, and it shows modally again
+// and goes away cleanly.
+TEST_F(FormsTest, ShowModalUnwindsAnExceptionOutOfItsHandlers) {
+    struct Case {
+        const char* name;
+        std::function<void(TForm&)> arm;
+    } cases[] = {
+        {"OnCloseQuery throws",
+         [](TForm& f) {
+             f.OnCloseQuery = [](TObject*, bool&) { throw std::runtime_error("query"); };
+         }},
+        {"OnClose throws",
+         [](TForm& f) {
+             f.OnClose = [](TObject*, TCloseAction&) { throw std::runtime_error("close"); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modal = std::make_unique<TLogForm>();
+        c.arm(*modal);
+        QTimer::singleShot(0, [&] { modal->SetModalResult(mrOk); });
+        EXPECT_THROW(modal->ShowModal(), std::runtime_error);
+        EXPECT_FALSE(modal->Modal());
+        EXPECT_FALSE(modal->Visible());
+        EXPECT_FALSE(main->InputBlocked());
+        modal->OnCloseQuery = nullptr;
+        modal->OnClose = nullptr;
+        QTimer::singleShot(0, [&] { modal->SetModalResult(mrYes); });
+        EXPECT_EQ(modal->ShowModal(), mrYes);
+        EXPECT_FALSE(main->InputBlocked());
+        modal->Show();
+        modal.reset();  // destroyed while shown, after the failed run
+        QTest::qWait(5);
     }
 }
 
