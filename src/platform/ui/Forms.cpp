@@ -25,6 +25,7 @@
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PressCancel.h"
 #include "platform/ui/QtTimers.h"
 #include "platform/ui/WidgetSupport.h"
 
@@ -253,6 +254,8 @@ struct TModalInputBlock::Impl {
 };
 
 TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique<Impl>()) {
+    // First, while input still reaches the windows: a press held in one of them ends now.
+    CancelPressOutside(except);
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TForm* f = Screen->Forms(i);
         if (f == except || !f->Visible() || !f->Enabled()) continue;
