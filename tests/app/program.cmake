@@ -17,6 +17,12 @@ rv350_add_test(app_tests QT
   SOURCES ProgramSilenceTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
 target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+# A press held on the main window when a modal window comes up ends there: nothing steps on or
+# reaches the unit afterwards.
+rv350_add_test(app_tests QT
+  SOURCES ProgramPressTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
 # The program lets go of the unit and finds it again, over TCP and a pseudo-terminal: every
 # log-out reaches the unit, and one Scan reconnects after a lost link.
 rv350_add_test(app_tests QT

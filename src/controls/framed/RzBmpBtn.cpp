@@ -295,7 +295,9 @@ void TRzBmpButton::FinishStep(bool counts) {
     } else if (counts) {
         SetDown(!down_);
     } else {
-        if (down_) state_ = bsExclusive;
+        // Let go away from it: the face goes back to what the latch says, also when no move
+        // said the mouse had left (a press a window coming up ended).
+        state_ = down_ ? bsExclusive : bsUp;
         RepaintNow();
     }
     if (counts) Click();

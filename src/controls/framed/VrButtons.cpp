@@ -153,8 +153,14 @@ void TVrPowerButton::MouseUp(TMouseButton button, TShiftState shift, int x, int 
     bool toggled = false;
     if (pressed_) {
         pressed_ = false;
-        SetActive(!active_);
-        toggled = true;
+        // Let go away from the button (a press a window coming up ended, at no point of it) it
+        // toggles nothing; the pressed look goes all the same.
+        if (ClientRect().Contains({x, y})) {
+            SetActive(!active_);
+            toggled = true;
+        } else {
+            RequestRepaint();
+        }
     }
     TVrCustomImageControl::MouseUp(button, shift, x, y);
     if (toggled) BaseClick();
@@ -350,7 +356,8 @@ void TVrDemoButton::MouseMove(TShiftState shift, int x, int y) {
 void TVrDemoButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
         SetMouseCapture(false);
-        bool counts = pressed_ && down_;
+        // Only a release over the button counts, also when no move said it left first.
+        bool counts = pressed_ && down_ && ClientRect().Contains({x, y});
         pressed_ = false;
         down_ = false;
         if (counts) {

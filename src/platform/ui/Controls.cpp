@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PressCancel.h"
 #include "platform/ui/SurfaceCache.h"
 #include "platform/ui/TypInfo.h"
 #include "platform/ui/WidgetSupport.h"
@@ -337,6 +338,7 @@ bool TControlFilter::MouseEvent(QWidget* widget, QEvent* event) {
     TControl* c = control_;
     auto* win = dynamic_cast<TWinControl*>(c);
     if (!c->InputEnabled()) return true;  // disabled: input stops here, the look stays
+    if (!NoteMouseButton(c, widget, event)) return true;  // the release of a cancelled press
     bool onClient = win && widget == win->ClientWidget();
     // An inner part of a compound widget (a list's viewport, a combo box's edit).
     bool inner = widget != c->Widget() && !onClient;
@@ -883,6 +885,11 @@ bool TControl::Showing() const {
 
 void TControl::SetEnabled(bool v) {
     if (v == enabled_) return;
+    if (!v) {
+        // While input still reaches it, so the press ends through the usual release.
+        CancelPressWithin(this);
+        if (!enabled_) return;  // the cancelled press's own handlers disabled it
+    }
     enabled_ = v;
     Perform(CM_ENABLEDCHANGED, v);
 }

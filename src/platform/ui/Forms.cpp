@@ -26,6 +26,7 @@
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Imaging.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PressCancel.h"
 #include "platform/ui/QtTimers.h"
 #include "platform/ui/WidgetSupport.h"
 
@@ -290,10 +291,6 @@ void UpdateInputFilter() {
     }
 }
 
-// A window has stopped taking input (a modal window came, or it was disabled). A press, drag
-// or held button that had begun on it is to end here, cancelled.
-void InputCutOff(TForm* form) { (void)form; }
-
 bool DropsInput(QObject* o, QEvent* e) {
     if (!gFilteredApplication || !IsUserInput(e->type())) return false;
     if (o->isWindowType() && !IsWindowLevelInput(e->type())) return false;
@@ -314,6 +311,8 @@ struct TModalInputBlock::Impl {
 };
 
 TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique<Impl>()) {
+    // First, while input still reaches the windows: a press held in one of them ends now.
+    CancelPressOutside(except);
     // A disabled window is blocked too: enabled again while the modal window is up (a transfer
     // ending), it still waits for that window.
     for (int i = 0; i < Screen->FormCount(); ++i) {
@@ -325,7 +324,6 @@ TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique
     }
     ++gInputBlocks;
     UpdateInputFilter();
-    for (TForm* f : impl_->forms) InputCutOff(f);
     // A menu left open would keep the mouse to itself above the modal window.
     for (int i = 0; i < 16; ++i) {
         QWidget* popup = QApplication::activePopupWidget();
@@ -754,7 +752,6 @@ void TForm::EnabledChanged() {
     countedDisabled_ = !Enabled();
     gDisabledForms += countedDisabled_ ? 1 : -1;
     UpdateInputFilter();
-    if (countedDisabled_) InputCutOff(this);
 }
 
 void TForm::Show() {

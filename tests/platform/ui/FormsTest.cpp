@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,6 +166,105 @@ TEST_F(FormsTest, ShowModalFromATimerKeepsTimersPostsAndSendsAlive) {
     EXPECT_LT(at("message 1"), at("returned"));
     EXPECT_LT(at("message 2"), at("returned"));
     EXPECT_GE(ticks, 3);
+}
+
+// A press the user began before a modal window came up (or before the window was disabled)
+// ends there, as a press let go away from the control: its OnMouseUp runs, it does not click,
+// its pressed look goes and it holds the mouse no longer. The user's own release, under the
+// modal window or once it has gone, changes nothing more, and the next click is an ordinary one.
+TEST_F(FormsTest, APressThatAModalWindowInterruptsEndsWithoutAClick) {
+    auto* button = AddButton(main.get(), 10, "bPressed");
+    auto* box = new TPaintBox(main.get());
+    box->SetParent(main.get());
+    box->SetBounds(100, 10, 40, 30);
+    auto* panel = new TPanel(main.get());
+    panel->SetParent(main.get());
+    panel->SetBounds(150, 10, 60, 40);
+    // A windowed control that takes the mouse to itself when pressed, and keeps it.
+    panel->OnMouseDown = [panel](TObject*, TMouseButton, TShiftState, int, int) {
+        panel->SetMouseCapture(true);
+    };
+    struct Target {
+        const char* name;
+        TControl* control;
+        QWidget* widget;  // where the user's press lands
+        QPoint at;
+    } targets[] = {
+        {"toolkit button", button, TestWidget(button), QPoint(5, 5)},
+        {"graphic control", box, main->ClientWidget(), QPoint(110, 20)},
+        {"panel holding the mouse", panel, TestWidget(panel), QPoint(5, 5)},
+    };
+    // How the press is interrupted: during() runs while it is; the user lets go of the button
+    // then, or only once the window takes input again.
+    struct Interrupt {
+        const char* name;
+        bool releaseAfter;
+        std::function<void(const std::function<void()>& during)> run;
+    } interrupts[] = {
+        {"modal form", false,
+         [&](const std::function<void()>& during) {
+             modal = std::make_unique<TLogForm>();
+             QTimer::singleShot(0, [&, during] {
+                 during();
+                 modal->SetModalResult(mrCancel);
+             });
+             modal->ShowModal();
+         }},
+        {"message box", false,
+         [](const std::function<void()>& during) {
+             QTimer poll;
+             QObject::connect(&poll, &QTimer::timeout, [&] {
+                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 if (!box) return;
+                 poll.stop();
+                 during();
+                 box->reject();
+             });
+             poll.start(5);
+             DialogProvider().MessageBox("text", "caption", MB_OK);
+         }},
+        {"disabled window", true,
+         [&](const std::function<void()>& during) {
+             main->SetEnabled(false);
+             during();
+             main->SetEnabled(true);
+         }},
+    };
+    for (const Target& t : targets) {
+        int ups = 0, clicks = 0;
+        t.control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+        t.control->OnClick = [&](TObject*) { ++clicks; };
+        for (const Interrupt& in : interrupts) {
+            SCOPED_TRACE(std::string(t.name) + ", " + in.name);
+            ups = clicks = 0;
+            QTest::mousePress(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
+            ASSERT_EQ(ups, 0);
+            int upsDuring = -1, clicksDuring = -1;
+            bool heldDuring = true, downDuring = true;
+            in.run([&] {
+                upsDuring = ups;
+                clicksDuring = clicks;
+                heldDuring = t.control->MouseCapture() || QWidget::mouseGrabber() != nullptr;
+                auto* pushed = qobject_cast<QAbstractButton*>(TestWidget(t.control));
+                downDuring = pushed && pushed->isDown();
+                if (!in.releaseAfter)
+                    QTest::mouseRelease(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
+            });
+            if (in.releaseAfter)
+                QTest::mouseRelease(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
+            QTest::qWait(10);
+            EXPECT_EQ(upsDuring, 1);
+            EXPECT_EQ(clicksDuring, 0);
+            EXPECT_FALSE(heldDuring);
+            EXPECT_FALSE(downDuring);
+            EXPECT_EQ(ups, 1) << "the user's own release ran OnMouseUp again";
+            EXPECT_EQ(clicks, 0);
+            QTest::mouseClick(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
+            EXPECT_EQ(clicks, 1) << "the next click did not click";
+            EXPECT_EQ(ups, 2);
+            if (t.control->MouseCapture()) t.control->SetMouseCapture(false);  // the panel's
+        }
+    }
 }
 
 TEST_F(FormsTest, ModelessWindowAboveAModalOneStaysUsable) {
