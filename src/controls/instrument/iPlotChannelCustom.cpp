@@ -381,6 +381,15 @@ void TiPlotChannelCustom::SetRingBufferSize(int v) {
     DoChange();
 }
 
+void TiPlotChannelCustom::SetRingBufferSizes(std::span<const int> sizes) {
+    if (sizes.empty()) return;
+    for (int v : sizes)
+        if (v < 0) throw EiError("Ring Buffer Size can not be negative");
+    CancelDrag();
+    data_->SetRingBufferSizes(sizes);
+    DoChange();
+}
+
 #define PLOT_STORED_SETTER(Setter, Type, Field) \
     void TiPlotChannelCustom::Setter(Type v) {  \
         data_->Stored().Field = v;              \
@@ -408,18 +417,20 @@ void TiPlotChannelCustom::SetLogFileName(const std::string& v) {
 
 void TiPlotChannelCustom::SetDataStyle(TiPlotDataStyle v) {
     if (v == dataStyle_) return;
-    RemakeStore(v, data_->RingBufferSize());
+    const int ring = data_->RingBufferSize();
+    RemakeStore(v, std::span<const int>(&ring, 1));
 }
 
-void TiPlotChannelCustom::RemakeStore(TiPlotDataStyle style, int ring) {
-    if (ring < 0) throw EiError("Ring Buffer Size can not be negative");
+void TiPlotChannelCustom::RemakeStore(TiPlotDataStyle style, std::span<const int> rings) {
+    for (int v : rings)
+        if (v < 0) throw EiError("Ring Buffer Size can not be negative");
     dataStyle_ = style;
     const TiPlotPointStyle kept = data_->Stored();
     CancelDrag();
     // The old store and its points go before the new ring is made.
     data_ = NewPlotDataList(style);
     data_->Stored() = kept;
-    data_->SetRingBufferSize(ring);
+    data_->SetRingBufferSizes(rings);
     DoChange();
 }
 

@@ -143,6 +143,11 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     void SetUserCanMoveDataPointsStyle(TiPlotChannelDataPointMoveStyle v) { moveStyle_ = v; }
     int RingBufferSize() const { return data_->RingBufferSize(); }
     void SetRingBufferSize(int v);
+    // The ring sizes in turn, as SetRingBufferSize of each would leave the channel, the store
+    // resized once (the store's SetRingBufferSizes).
+    void SetRingBufferSizes(std::span<const int> sizes);
+    // What the store is now: ring, capacity, points held.
+    TiPlotRingShape RingShape() const { return data_->RingShape(); }
     bool TraceVisible() const { return traceVisible_; }
     void SetTraceVisible(bool v) { SetBool(v, traceVisible_); }
     TColor Color() const { return data_->Stored().TraceLineColor; }
@@ -207,10 +212,10 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     TiPlotDataStyle DataStyle() const { return dataStyle_; }
     // Replaces the store (its points go), keeping the look and the ring size.
     void SetDataStyle(TiPlotDataStyle v);
-    // Replaces the store by an empty one of the style, keeping the look, with a ring of the
-    // given size: what a settings file's style and ring lines make together, so a ring never
-    // takes the size of a style the lines go on to leave.
-    void RemakeStore(TiPlotDataStyle style, int ring);
+    // Replaces the store by an empty one of the style, keeping the look, that then takes the
+    // ring sizes in turn: what a settings file's style and ring lines make together, so a ring
+    // never takes the size of a style the lines go on to leave.
+    void RemakeStore(TiPlotDataStyle style, std::span<const int> rings);
 
     // The channel manager's defaults.
     TColor ChannelColor() const override { return Color(); }

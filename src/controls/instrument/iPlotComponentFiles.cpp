@@ -23,64 +23,85 @@ int64_t HeldBufferBytes(const TiPlotComponent& plot, const TiPlotChannelCustom* 
 namespace {
 
 // What a channel's settings lines do to its store as ApplyChannelLines applies them, from the
-// ring size and style it has.
+// store and style it has.
 struct TStorePlan {
     bool Remake = false;  // a style line changes the style: the store is made anew
     int Style = ipdsStandard;
-    std::vector<int> Rings;  // the ring sizes the store takes, in order
-    int64_t PeakBytes = 0;   // the largest ring on the way, in bytes
-    int64_t FinalBytes = 0;  // the ring it ends with, in bytes
-    // Whether the lines give the store a ring other than the one it has.
-    bool AsksForRing(int ring) const {
-        return Remake || std::any_of(Rings.begin(), Rings.end(), [&](int r) { return r != ring; });
-    }
+    // The ring sizes the store takes, in order: with Remake, the ring the last style change
+    // kept and then the ring lines after it; else every ring line.
+    std::vector<int> Rings;
+    // The most the store holds after any of the lines, as one at a time would leave it but at
+    // the style the lines end with, where that is more than it holds now; 0 when no line asks
+    // for more.
+    int64_t PeakBytes = 0;
+    int64_t FinalBytes = 0;  // what the store holds once the lines are applied
 };
 
-TStorePlan PlanStore(const std::vector<TiPropertyLine>& lines, int ring, int style) {
+bool IsStyleLine(const TiPropertyLine& l) { return SameText(l.Name, "DataStyle"); }
+bool IsRingLine(const TiPropertyLine& l) { return SameText(l.Name, "RingBufferSize"); }
+
+TStorePlan PlanStore(const std::vector<TiPropertyLine>& lines, TiPlotRingShape shape, int style,
+                     int64_t heldNow) {
+    // The lines were checked against the channel's table: these convert.
+    auto value = [](const TiPropertyLine& l) { return int(StrToInt(l.Value)); };
     TStorePlan plan;
-    plan.Style = style;
-    for (const TiPropertyLine& l : lines) {
-        // The lines were checked against the channel's table: these convert.
-        if (SameText(l.Name, "RingBufferSize")) plan.Rings.push_back(int(StrToInt(l.Value)));
-        if (SameText(l.Name, "DataStyle")) {
-            const int next = int(StrToInt(l.Value));
-            // As the setter: a style the store already has changes nothing.
-            plan.Remake = plan.Remake || next != plan.Style;
-            plan.Style = next;
-        }
+    // As the setter: a style the store already has changes nothing. Only the last change
+    // counts for the store; rings before it matter only through the ring it keeps.
+    size_t lastChange = lines.size();
+    int current = style;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!IsStyleLine(lines[i])) continue;
+        if (value(lines[i]) != current) lastChange = i;
+        current = value(lines[i]);
     }
-    // A store made anew without a ring line keeps the ring the channel has.
-    if (plan.Remake && plan.Rings.empty()) plan.Rings.push_back(ring);
+    plan.Remake = lastChange < lines.size();
+    plan.Style = current;
+    // The store's shape line by line; a ring off keeps its capacity, so what the store holds
+    // after each line is its capacity.
     const int64_t point = PlotPointBytes(plan.Style);
-    for (int r : plan.Rings) plan.PeakBytes = std::max(plan.PeakBytes, r * point);
-    plan.FinalBytes = (plan.Rings.empty() ? ring : plan.Rings.back()) * point;
+    current = style;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (IsStyleLine(lines[i])) {
+            const int next = value(lines[i]);
+            if (next == current) continue;
+            current = next;
+            const int ring = shape.On ? shape.Capacity : 0;
+            shape = {};
+            StepRingShape(shape, ring);
+            if (i == lastChange) plan.Rings.assign(1, ring);
+        } else if (IsRingLine(lines[i])) {
+            StepRingShape(shape, value(lines[i]));
+            if (!plan.Remake || i > lastChange) plan.Rings.push_back(value(lines[i]));
+        } else {
+            continue;
+        }
+        const int64_t held = shape.Capacity * point;
+        if (held > heldNow) plan.PeakBytes = std::max(plan.PeakBytes, held);
+    }
+    plan.FinalBytes = shape.Capacity * point;
     return plan;
 }
 
 }  // namespace
 
 void ApplyChannelLines(TiPlotChannelCustom& channel, const std::vector<TiPropertyLine>& lines) {
-    const TStorePlan plan = PlanStore(lines, channel.RingBufferSize(), channel.DataStyle());
-    if (plan.Remake) channel.RemakeStore(static_cast<TiPlotDataStyle>(plan.Style), plan.Rings[0]);
+    const TStorePlan plan = PlanStore(lines, channel.RingShape(), channel.DataStyle(), 0);
+    if (plan.Remake)
+        channel.RemakeStore(static_cast<TiPlotDataStyle>(plan.Style), plan.Rings);
+    else
+        channel.SetRingBufferSizes(plan.Rings);
     std::vector<TiPropertyLine> rest;
-    bool firstRing = plan.Remake;
-    for (const TiPropertyLine& l : lines) {
-        if (SameText(l.Name, "DataStyle")) continue;
-        if (firstRing && SameText(l.Name, "RingBufferSize")) {
-            firstRing = false;
-            continue;
-        }
-        rest.push_back(l);
-    }
+    for (const TiPropertyLine& l : lines)
+        if (!IsStyleLine(l) && !IsRingLine(l)) rest.push_back(l);
     ApplyPropertyLines(PropObjectOf(&channel), rest);
 }
 
 std::string PlotConfigBufferFault(const TiPlotConfig& config) {
     // The file makes every channel anew: only what it gives them counts. Channels are made one
-    // after another, each beside the rings of those before it.
+    // after another, each beside what those before it hold.
     int64_t before = 0, peak = 0;
     for (const auto& lines : config.Groups[ipckChannel]) {
-        const TStorePlan plan = PlanStore(lines, 0, ipdsStandard);
+        const TStorePlan plan = PlanStore(lines, {}, ipdsStandard, 0);
         peak = std::max(peak, before + plan.PeakBytes);
         before += plan.FinalBytes;
     }
@@ -90,9 +111,11 @@ std::string PlotConfigBufferFault(const TiPlotConfig& config) {
 
 std::string ChannelConfigBufferFault(const TiPlotChannelCustom& channel,
                                      const std::vector<TiPropertyLine>& lines) {
-    const TStorePlan plan = PlanStore(lines, channel.RingBufferSize(), channel.DataStyle());
-    // A growing store keeps what it holds; a file that leaves the ring alone asks for nothing.
-    if (plan.PeakBytes == 0 || !plan.AsksForRing(channel.RingBufferSize())) return {};
+    // A file that never has the store hold more than it does now asks for nothing: a growing
+    // store keeps what it holds.
+    const TStorePlan plan =
+        PlanStore(lines, channel.RingShape(), channel.DataStyle(), channel.MemoryUsed());
+    if (plan.PeakBytes == 0) return {};
     TiPlotComponent* plot = channel.Owner();
     const int64_t total = plan.PeakBytes + (plot ? HeldBufferBytes(*plot, &channel) : 0);
     if (total <= kMaxPlotBufferBytes) return {};

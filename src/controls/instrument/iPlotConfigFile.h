@@ -60,10 +60,12 @@ std::string PlotConfigBufferFault(const TiPlotConfig& config);
 std::string ChannelConfigBufferFault(const TiPlotChannelCustom& channel,
                                      const std::vector<TiPropertyLine>& lines);
 // Applies a channel's settings lines (checked first) as one at a time would leave it, but for
-// what its store costs on the way: the store is made once, in the style the lines end with and
-// with the first ring they give, before the other lines; later ring lines resize it in order. A
-// style a later line leaves never holds a ring, and a ring given before its style costs what it
-// costs after it.
+// what its store costs on the way: before the other lines, the store is made anew once, in the
+// style the lines end with, when they change it, and it takes the ring lines after that change
+// (all of them when there is none) as one run, resized once. A style a later line leaves never
+// holds a ring, and a ring given before its style costs what it costs after it. The budgets
+// above weigh every ring line at that style, by the capacity the store would hold after it: a
+// smaller ring gives its memory back, a ring turned off keeps its capacity.
 void ApplyChannelLines(TiPlotChannelCustom& channel, const std::vector<TiPropertyLine>& lines);
 
 // The annotation file: "AnnotationCount = n" (0 to kMaxPlotConfigObjects) and lines

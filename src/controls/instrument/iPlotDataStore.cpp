@@ -87,20 +87,59 @@ int TiPlotDataCustomList::SlotForAdd(int& addedIndex, bool& overwrote) {
     return tail_ == 0 ? count_ - 1 : tail_ - 1;
 }
 
-void TiPlotDataCustomList::SetRingBufferSize(int value) {
-    if (value < 0) throw EiError("Ring Buffer Size can not be negative");
-    if (value == 0) {
-        if (ringBufferEnabled_) {
-            ringBufferEnabled_ = false;
-            if (tail_ != 0) Clear();
+TiPlotRingStep StepRingShape(TiPlotRingShape& shape, int size) {
+    TiPlotRingStep step;
+    auto clear = [&] {
+        step.Cleared = true;
+        shape.Count = 0;
+        shape.Wrapped = false;
+        // A store without ring lets its array go when cleared.
+        if (!shape.On) shape.Capacity = 0;
+    };
+    if (size == 0) {
+        if (shape.On) {
+            shape.On = false;
+            if (shape.Wrapped) clear();
         }
-        return;
+        return step;
     }
-    ringBufferEnabled_ = true;
-    if (value == capacity_) return;
-    if (tail_ != 0) Clear();
-    if (value < capacity_ && value < count_) DeletePoints(count_ - value);
-    SetCapacity(value);
+    shape.On = true;
+    if (size == shape.Capacity) return step;
+    if (shape.Wrapped) clear();
+    // The newest points stay.
+    if (size < shape.Count) {
+        step.Dropped = shape.Count - size;
+        shape.Count = size;
+    }
+    shape.Capacity = size;
+    return step;
+}
+
+void TiPlotDataCustomList::SetRingBufferSizes(std::span<const int> values) {
+    for (int v : values) {
+        if (v < 0) throw EiError("Ring Buffer Size can not be negative");
+        if (v > maxDataPoints_) throw EiError("Exceed Maximum List Size");
+    }
+    // The sizes are followed on the store's shape alone; what they do to the points happens as
+    // it would one size at a time (a clear, the compact interval store's first X moving on with
+    // each drop), but the records move and the array is resized once, at the end.
+    TiPlotRingShape shape = RingShape();
+    int dropped = 0;
+    for (int v : values) {
+        const TiPlotRingStep step = StepRingShape(shape, v);
+        if (step.Cleared) {
+            ringBufferEnabled_ = shape.On;
+            Clear();
+            dropped = 0;
+        }
+        if (step.Dropped > 0) {
+            count_ -= step.Dropped;
+            dropped += step.Dropped;
+            Dropped(step.Dropped);
+        }
+    }
+    ringBufferEnabled_ = shape.On;
+    Settle(dropped, shape.Capacity);
 }
 
 void TiPlotDataCustomList::Clear() {
@@ -261,11 +300,6 @@ int TiPlotDataCompactIntervalList::Add(double x, double y, bool, bool) {
 void TiPlotDataCompactIntervalList::Clear() {
     TiPlotDataArrayList::Clear();
     interval_ = -1;
-}
-
-void TiPlotDataCompactIntervalList::DeletePoints(int size) {
-    TiPlotDataArrayList::DeletePoints(size);
-    firstX_ += size * interval_;
 }
 
 // ---- full: everything per point ----

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Graphics.h"
@@ -74,6 +77,25 @@ int PlotPointBytes(int dataStyle);
 // "<what> would take <n> bytes, more than the 32 MB a plot's buffers may take".
 std::string PlotBufferFault(const std::string& what, int64_t bytes);
 
+// What the ring sizes do to a store, apart from its points: whether the ring is on, its
+// capacity, the points it holds and whether the ring has wrapped.
+struct TiPlotRingShape {
+    bool On = false;
+    int Capacity = 0;
+    int Count = 0;
+    bool Wrapped = false;
+};
+// What one ring size does on the way: the points cleared first, or the oldest ones dropped.
+struct TiPlotRingStep {
+    bool Cleared = false;
+    int Dropped = 0;
+};
+// Moves the shape on by a ring size as SetRingBufferSize does (a size of 0 turns the ring off
+// and keeps the capacity and points, unless the ring had wrapped: then it is cleared and lets its
+// array go; a wrapped ring given another size is cleared first; a smaller size keeps the newest
+// points), and says what happened to the points. The size is not checked.
+TiPlotRingStep StepRingShape(TiPlotRingShape& shape, int size);
+
 // One point as a trace reads it.
 struct TiPlotXYPoint {
     double X = 0, Y = 0;
@@ -92,8 +114,16 @@ class TiPlotDataCustomList {
     // The ring's size is its capacity; 0 while the store grows instead.
     int RingBufferSize() const { return ringBufferEnabled_ ? capacity_ : 0; }
     // Raises EiError for a negative size.
-    void SetRingBufferSize(int value);
+    void SetRingBufferSize(int value) { SetRingBufferSizes(std::span<const int>(&value, 1)); }
+    // Leaves the store exactly as SetRingBufferSize of each size in turn would, points, order
+    // and every field, but moves the points and sizes the array once, to the last size: a run of
+    // sizes costs what its end state costs. Raises before any change for a negative size or one
+    // above MaxDataPoints.
+    void SetRingBufferSizes(std::span<const int> values);
     bool RingWrapped() const { return tail_ != 0; }
+    TiPlotRingShape RingShape() const {
+        return {ringBufferEnabled_, capacity_, count_, tail_ != 0};
+    }
 
     // The channel-wide look; stores copy it into points that keep their own.
     TiPlotPointStyle& Stored() { return stored_; }
@@ -144,7 +174,14 @@ class TiPlotDataCustomList {
     // Where the next record goes, growing or overwriting as the store's mode says; sets
     // addedIndex to the new point's index and overwrote when the oldest point was replaced.
     int SlotForAdd(int& addedIndex, bool& overwrote);
+    // Resizes the array to exactly newCapacity records (a smaller one gives the memory back),
+    // in index order; Count follows a smaller capacity.
     virtual void Grow(int newCapacity) = 0;
+    // The dropped oldest records of a run of ring sizes leave the front of the (unwrapped) array,
+    // and the array takes the run's last capacity.
+    virtual void Settle(int dropped, int newCapacity) = 0;
+    // The size oldest points have left the store (after Count went down by size).
+    virtual void Dropped(int /*size*/) {}
     void CheckDeleteSize(int size, const char* message) const;
 
     int count_ = 0;
@@ -156,6 +193,28 @@ class TiPlotDataCustomList {
     int dataPointSize_;
     int maxDataPoints_;
     TiPlotPointStyle stored_;
+};
+
+// Makes the records a resize adds without writing them: a slot beyond Count is written before
+// it is read, and a ring of millions of places that no point has reached yet then costs neither
+// the time to clear it nor, until points come, resident memory.
+template <class R>
+struct TiPlotUninitAllocator : std::allocator<R> {
+    template <class U>
+    struct rebind {
+        using other = TiPlotUninitAllocator<U>;
+    };
+    TiPlotUninitAllocator() = default;
+    template <class U>
+    TiPlotUninitAllocator(const TiPlotUninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 // The array work every layout shares: records of type R, capacity_ of them.
@@ -170,14 +229,14 @@ class TiPlotDataArrayList : public TiPlotDataCustomList {
         CheckDeleteSize(size, DeleteMessage());
         if (size == 0) return;
         Unwrap();
-        list_.erase(list_.begin(), list_.begin() + size);
-        list_.resize(static_cast<size_t>(capacity_));
         count_ -= size;
+        DropFront(size);
+        Dropped(size);
     }
     void Clear() override {
         TiPlotDataCustomList::Clear();
         if (!ringBufferEnabled_) {
-            std::vector<R>().swap(list_);
+            decltype(list_)().swap(list_);
         }
     }
 
@@ -198,16 +257,29 @@ class TiPlotDataArrayList : public TiPlotDataCustomList {
     // 0, so the mapping never reaches outside the array.
     void Grow(int newCapacity) override {
         Unwrap();
-        // Resized in place: the array keeps its leading records, and growing reallocates only
-        // now and then, as the vector itself doubles.
-        list_.resize(static_cast<size_t>(newCapacity));
-        if (newCapacity == 0) list_.shrink_to_fit();
+        // The array holds exactly the capacity the store counts (MemoryUsed), what the plot's
+        // buffer budget weighs: no slack from the vector's own doubling when it grows, and a
+        // smaller capacity lets the rest go.
+        const size_t n = static_cast<size_t>(newCapacity);
+        if (n > list_.capacity()) list_.reserve(n);
+        list_.resize(n);
+        if (list_.capacity() > n) list_.shrink_to_fit();
         capacity_ = newCapacity;
         if (count_ > newCapacity) count_ = newCapacity;
     }
+    void Settle(int dropped, int newCapacity) override {
+        // A wrapped ring is cleared before it loses points: dropped ones lie at the front.
+        if (dropped > 0) DropFront(dropped);
+        if (newCapacity != capacity_) Grow(newCapacity);
+    }
+    // The Count points behind the first size records move to the front.
+    void DropFront(int size) {
+        const auto from = list_.begin() + size;
+        std::copy(from, from + count_, list_.begin());
+    }
     void Unwrap() {
         if (tail_ == 0) return;
-        std::vector<R> ordered;
+        std::vector<R, TiPlotUninitAllocator<R>> ordered;
         ordered.reserve(list_.size());
         for (int i = 0; i < count_; ++i) ordered.push_back(At(i));
         ordered.resize(list_.size());
@@ -215,7 +287,7 @@ class TiPlotDataArrayList : public TiPlotDataCustomList {
         tail_ = 0;
     }
 
-    std::vector<R> list_;
+    std::vector<R, TiPlotUninitAllocator<R>> list_;
 };
 
 // X, Y and a flag word (Null, Empty, marker visible, marker style): 24 bytes a point.
@@ -272,7 +344,10 @@ class TiPlotDataCompactIntervalList : public TiPlotDataArrayList<float> {
     void GetXYEmptyNull(int index, double& x, double& y, bool& empty, bool& isNull) const override;
     int Add(double x, double y, bool isNull, bool empty) override;
     void Clear() override;
-    void DeletePoints(int size) override;
+
+  protected:
+    // The points left keep their X.
+    void Dropped(int size) override { firstX_ += size * interval_; }
 
   private:
     double interval_ = -1;

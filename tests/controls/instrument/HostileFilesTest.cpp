@@ -197,20 +197,47 @@ long StatusKb(const char* key) {
     return -1;
 }
 
-// How far the resident set's peak rose above what the process held while f ran, in MB. Memory
-// freed before goes back to the system first, so what f takes shows even where the allocator
-// would have reused it. Where the kernel cannot start a new peak, the rise above the peak
-// before it: a load far over budget still shows.
-long PeakGrowthMb(const std::function<void()>& f) {
+// The processor time a load may take, for a file of a few kilobytes that once took seconds:
+// counted for the process alone, so a machine busy with other work does not fail it; four times
+// as much under AddressSanitizer.
+constexpr double kLoadBudgetSeconds = kLoadBudgetMb / 150;
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct TLoadCost {
+    long PeakMb = 0;     // how far the resident set's peak rose above what the process held
+    long HeldMb = 0;     // what the process holds afterwards above what it held before
+    double Seconds = 0;  // processor time
+};
+
+// What f costs. Memory freed before goes back to the system first, so what f takes shows even
+// where the allocator would have reused it, and what f freed goes back before what it holds is
+// counted. Where the kernel cannot start a new peak, the rise above the peak before it: a load
+// far over budget still shows.
+TLoadCost CostOf(const std::function<void()>& f) {
     ::malloc_trim(0);
     std::ofstream reset("/proc/self/clear_refs");
     reset << "5";
     reset.flush();
-    const long before = reset ? StatusKb("VmRSS") : StatusKb("VmHWM");
+    const long rss = StatusKb("VmRSS");
+    const long before = reset ? rss : StatusKb("VmHWM");
+    const double start = ProcessSeconds();
     f();
+    TLoadCost cost;
+    cost.Seconds = ProcessSeconds() - start;
     const long peak = StatusKb("VmHWM");
-    return peak >= 0 && before >= 0 ? (peak - std::min(peak, before)) / 1024 : 0;
+    cost.PeakMb = peak >= 0 && before >= 0 ? (peak - std::min(peak, before)) / 1024 : 0;
+    ::malloc_trim(0);
+    const long after = StatusKb("VmRSS");
+    cost.HeldMb = after >= 0 && rss >= 0 ? (after - std::min(after, rss)) / 1024 : 0;
+    return cost;
 }
+
+long PeakGrowthMb(const std::function<void()>& f) { return CostOf(f).PeakMb; }
 
 TEST_F(HostileFiles, EachLoaderTakesTheLongestFileItsLimitAllowsAndRefusesOneByteMore) {
     QTemporaryDir dir;
@@ -474,6 +501,19 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
         WriteAllText(path, text);
         return ErrorOf([&] { p.GetChannel(1)->LoadPropertiesFromFile(path); });
     };
+    // Lines of 64 kB in all: the compact style, then rings of 4,194,304 and 1 in turn, ending
+    // with the large one. The line names carry the prefix, or none for a channel's own file,
+    // which channelFile gives "Channel.".
+    auto alternating = [](const std::string& prefix) {
+        std::vector<std::string> lines{prefix + "DataStyle = 1"};
+        size_t length = 0;
+        for (int i = 0; length < (64u << 10) - 64 || i % 2 == 1; ++i) {
+            lines.push_back(prefix + "RingBufferSize = " + (i % 2 ? "1" : "4194304"));
+            length += lines.back().size() + 10;
+        }
+        lines.push_back(prefix + "RingBufferSize = 4194304");
+        return lines;
+    };
     // 4,194,304 places, the most a file may give a ring: 16 MB in the compact interval store,
     // 32 MB in the compact one, 96 MB in the standard one and 576 MB with every point's look.
     const std::string kRing = "RingBufferSize = 4194304";
@@ -481,7 +521,10 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
         const char* what;
         std::function<std::string(TiXYPlot&)> load;  // the load's error, "" when it loaded
         const char* error;
-        int64_t points;  // the plot's points or ring places after the load
+        int64_t points;  // the places the plot's stores hold after the load
+        // The processor time it may take: a settings file a second; a data file of the most
+        // points a plot may hold reads each of them, and is not what this bound is about.
+        double seconds = 1;
     } const kCases[] = {
         // Lines apply one by one, but no line may make a store the budget refuses: a style the
         // lines go on to leave never holds their ring, and a ring given before its style costs
@@ -500,6 +543,34 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
         {"channel settings: a ring before the style that makes it fit",
          [&](TiXYPlot& p) {
              return channelFile(p, {kRing, "DataStyle = 1"});
+         },
+         "", 4194304},
+        // A ring that shrinks gives its memory back; one turned off keeps its places for the
+        // points to come, and they count.
+        {"settings: four channels each given a ring of 1,398,000 and then none",
+         [&](TiXYPlot& p) {
+             std::string text = "File Type = Plot Config\r\nChannelCount = 4\r\n";
+             for (int i = 0; i < 4; ++i)
+                 text += "Channel" + std::to_string(i) + ".RingBufferSize = 1398000\r\nChannel" +
+                         std::to_string(i) + ".RingBufferSize = 0\r\n";
+             WriteAllText(path, text);
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
+         },
+         "the channels' ring buffers would take 134208000 bytes", 0},
+        {"channel settings: a ring of 1,398,000 and then none keeps its places",
+         [&](TiXYPlot& p) {
+             return channelFile(p, {"RingBufferSize = 1398000", "RingBufferSize = 0"});
+         },
+         "", 1398000},
+        // Each line costs what it says, not the size of the ring it gives.
+        {"channel settings: 64 kB of rings of 4194304 and 1 in turn, in the compact store",
+         [&](TiXYPlot& p) { return channelFile(p, alternating("")); }, "", 4194304},
+        {"settings: a channel's 64 kB of rings of 4194304 and 1 in turn",
+         [&](TiXYPlot& p) {
+             std::string text = "File Type = Plot Config\r\nChannelCount = 2\r\n";
+             for (const std::string& l : alternating("Channel1.")) text += l + "\r\n";
+             WriteAllText(path, text);
+             return ErrorOf([&] { p.LoadPropertiesFromFile(path); });
          },
          "", 4194304},
         {"channel settings: a ring too large for the style is refused whatever follows",
@@ -567,13 +638,13 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
              WriteAllBytes(path, compactFile(kMost));
              return ErrorOf([&] { p.LoadDataFromFile(path); });
          },
-         "", kMost},
+         "", kMost, 8},
         {"data: one point more",
          [&](TiXYPlot& p) {
              WriteAllBytes(path, compactFile(kMost + 1));
              return ErrorOf([&] { p.LoadDataFromFile(path); });
          },
-         "holds more than 1398101 points", 0},
+         "holds more than 1398101 points", 0, 8},
         {"channel data: points filling what the other channel leaves",
          [&](TiXYPlot& p) {
              p.GetChannel(0)->SetRingBufferSize(kMost - 10);
@@ -582,7 +653,7 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
                           "7,8\r\n8,9\r\n9,0\r\n");
              return ErrorOf([&] { p.GetChannel(1)->LoadDataFromFile(path, true); });
          },
-         "", kMost},
+         "", kMost, 8},
         {"channel data: one point more",
          [&](TiXYPlot& p) {
              p.GetChannel(0)->SetRingBufferSize(kMost - 10);
@@ -591,7 +662,7 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
                           "7,8\r\n8,9\r\n9,0\r\n10,1\r\n");
              return ErrorOf([&] { p.GetChannel(1)->LoadDataFromFile(path, true); });
          },
-         overBudget.c_str(), kMost - 10},
+         overBudget.c_str(), kMost - 10, 8},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -599,17 +670,22 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
         plot.AddChannel();
         plot.AddChannel();
         std::string error;
-        EXPECT_LE(PeakGrowthMb([&] { error = c.load(plot); }), kLoadBudgetMb);
+        const TLoadCost cost = CostOf([&] { error = c.load(plot); });
+        EXPECT_LE(cost.PeakMb, kLoadBudgetMb);
+        EXPECT_LE(cost.Seconds, c.seconds * kLoadBudgetSeconds);
+        // What the plot holds after the load is within its budget, whatever the lines did on
+        // the way; a few megabytes more for the text and the allocator's own.
+        EXPECT_LE(cost.HeldMb, (kMaxPlotBufferBytes >> 20) * kLoadBudgetMb / 150 + 8);
         if (*c.error == 0) {
             EXPECT_EQ(error, "");
         } else {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
             EXPECT_NE(error.find(path), std::string::npos) << error;
         }
+        // The places every channel's store holds.
         int64_t held = 0;
         for (int i = 0; i < plot.ChannelCount(); ++i)
-            held += std::max<int64_t>(plot.GetChannel(i)->RingBufferSize(),
-                                      plot.GetChannel(i)->Count());
+            held += plot.GetChannel(i)->RingShape().Capacity;
         EXPECT_EQ(held, c.points);
     }
 }

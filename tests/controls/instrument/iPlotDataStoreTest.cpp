@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/instrument/iPlotDataStore.h"
@@ -115,6 +116,77 @@ TEST(PlotDataStore, RingSizeChanges) {
         EXPECT_EQ(Xs(s), c.Held) << c.Adds << " " << c.Ring << " " << c.NewRing;
         EXPECT_EQ(s.RingBufferSize(), c.NewRing);
     }
+}
+
+// Everything a store shows of itself and its points, the compact interval store's X and
+// interval included.
+std::string StateOf(const TiPlotDataCustomList& s) {
+    std::string out = std::to_string(s.Count()) + "/" + std::to_string(s.Capacity()) + " ring " +
+                      std::to_string(s.RingBufferSize()) + (s.RingWrapped() ? " wrapped" : "") +
+                      " bytes " + std::to_string(s.MemoryUsed());
+    if (auto* ci = dynamic_cast<const TiPlotDataCompactIntervalList*>(&s))
+        out += " interval " + std::to_string(ci->Interval()) + " first " +
+               std::to_string(ci->FirstX());
+    for (int i = 0; i < s.Count(); ++i) {
+        double x = 0, y = 0;
+        bool empty = false, isNull = false;
+        s.GetXYEmptyNull(i, x, y, empty, isNull);
+        out += " (" + std::to_string(x) + "," + std::to_string(y) + (isNull ? ",N" : "") +
+               (empty ? ",E" : "") + ")";
+    }
+    return out;
+}
+
+TEST(PlotDataStore, ARunOfRingSizesLeavesWhatEachSizeInTurnLeaves) {
+    struct Case {
+        int Ring;  // ring size before the points (0: none)
+        int Adds;  // points with X 1.5, 3, 4.5, ...
+        std::vector<int> Run;
+    };
+    const Case kCases[] = {
+        {0, 0, {40000, 1, 40000, 1}},
+        {0, 9, {20, 5, 0, 3, 0}},     // a growing store: the newest stay
+        {0, 9, {7, 6, 5, 8, 4, 30}},  // each smaller size drops the oldest again
+        {4, 7, {4, 4, 9}},            // wrapped: its own size changes nothing, another clears
+        {4, 7, {4, 0}},               // wrapped and turned off: cleared, the array goes
+        {4, 7, {0, 10, 2}},
+        {5, 3, {5, 0, 5, 0}},  // not wrapped: off and on keeps the points and the capacity
+        {5, 3, {2, 0, 1}},
+        {3, 3, {}},
+    };
+    for (TiPlotDataStyle style :
+         {ipdsStandard, ipdsCompact, ipdsCompactInterval, ipdsFullFeature}) {
+        for (const Case& c : kCases) {
+            auto fill = [&](TiPlotDataCustomList& s) {
+                if (c.Ring) s.SetRingBufferSize(c.Ring);
+                for (int i = 1; i <= c.Adds; ++i) s.Add(i * 1.5, i * 0.1, i % 3 == 0, i % 4 == 0);
+            };
+            auto run = NewPlotDataList(style), each = NewPlotDataList(style);
+            fill(*run);
+            fill(*each);
+            run->SetRingBufferSizes(c.Run);
+            for (int v : c.Run) each->SetRingBufferSize(v);
+            std::string sizes;
+            for (int v : c.Run) sizes += " " + std::to_string(v);
+            SCOPED_TRACE("style " + std::to_string(style) + ", ring " + std::to_string(c.Ring) +
+                         ", " + std::to_string(c.Adds) + " points, sizes" + sizes);
+            EXPECT_EQ(StateOf(*run), StateOf(*each));
+            // And they go on alike: the next points land and overwrite in the same places.
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(run->Add(100 + i, i, false, false), each->Add(100 + i, i, false, false));
+                EXPECT_EQ(StateOf(*run), StateOf(*each));
+            }
+        }
+    }
+}
+
+TEST(PlotDataStore, ARunOfRingSizesWithABadSizeChangesNothing) {
+    TiPlotDataCompactList s;
+    for (int i = 0; i < 5; ++i) s.Add(i, i, false, false);
+    const std::string before = StateOf(s);
+    EXPECT_THROW(s.SetRingBufferSizes(std::vector<int>{3, -1}), EiError);
+    EXPECT_THROW(s.SetRingBufferSizes(std::vector<int>{2, s.MaxDataPoints() + 1}), EiError);
+    EXPECT_EQ(StateOf(s), before);
 }
 
 TEST(PlotDataStore, NegativeSizesAreRefusedAndChangeNothing) {

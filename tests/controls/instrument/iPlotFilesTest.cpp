@@ -20,7 +20,9 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotLegend.h"
+#include "controls/instrument/iPlotPropertyFiles.h"
 #include "controls/instrument/iPlotToolBar.h"
+#include "controls/instrument/iPropText.h"
 #include "controls/instrument/iTypes.h"
 #include "controls/instrument/iXYPlotChannel.h"
 
@@ -119,6 +121,82 @@ TEST(PlotChannelFiles, SettingsRoundTripAndABadValueChangesNothing) {
         EXPECT_EQ(d.Color(), 0x123456) << k.name;
         EXPECT_EQ(d.DataStyle(), ipdsCompact) << k.name;
         d.AddXY(1, 1);  // the store is still there
+    }
+}
+
+// What a channel shows of its store: style, ring, capacity and every point as it reads.
+std::string StoreStateOf(TiPlotChannelCustom& c) {
+    std::string out = "style " + std::to_string(c.DataStyle()) + " ring " +
+                      std::to_string(c.RingBufferSize()) + " bytes " +
+                      std::to_string(c.MemoryUsed()) + (c.RingShape().Wrapped ? " wrapped" : "");
+    for (const TiFilePoint& p : PointsOf(c))
+        out += " (" + std::to_string(p.X) + "," + std::to_string(p.Y) + "," +
+               std::to_string(p.Status) + ")";
+    return out;
+}
+
+// A settings file's ring and style lines make the store once and resize it once; the channel
+// ends as applying the lines one at a time leaves it, whatever it held before, and goes on
+// alike when points come.
+TEST(PlotChannelFiles, RingAndStyleLinesLeaveTheChannelAsOneLineAtATime) {
+    struct Start {
+        const char* what;
+        TiPlotDataStyle style;
+        int ring, adds;
+    } const kStarts[] = {
+        {"new", ipdsStandard, 0, 0},
+        {"growing, with gaps", ipdsStandard, 0, 9},
+        {"wrapped compact interval ring", ipdsCompactInterval, 4, 7},
+        {"full ring not yet full", ipdsFullFeature, 6, 3},
+    };
+    const std::vector<std::vector<std::string>> kFiles = {
+        // The ring the style change keeps is the one the lines left: off, so none.
+        {"RingBufferSize = 5", "RingBufferSize = 0", "DataStyle = 1"},
+        {"DataStyle = 1", "RingBufferSize = 100000", "RingBufferSize = 1",
+         "RingBufferSize = 100000", "RingBufferSize = 1"},
+        {"RingBufferSize = 3", "Color = 255", "RingBufferSize = 2", "RingBufferSize = 0"},
+        {"RingBufferSize = 8", "DataStyle = 3", "RingBufferSize = 2", "DataStyle = 2",
+         "RingBufferSize = 6"},
+        {"RingBufferSize = 8", "DataStyle = 2", "DataStyle = 0"},
+        {"DataStyle = 2", "RingBufferSize = 4", "DataStyle = 2", "RingBufferSize = 2"},
+        {"RingBufferSize = 0"},
+        {"RingBufferSize = 2", "RingBufferSize = 12", "TraceLineWidth = 3"},
+        {"RingBufferSize = 7", "RingBufferSize = 5", "RingBufferSize = 9", "RingBufferSize = 4"},
+    };
+    for (const Start& start : kStarts) {
+        for (const auto& file : kFiles) {
+            std::string text = "File Type = Plot Channel Config\r\n";
+            std::vector<TiPropertyLine> lines;
+            for (const std::string& l : file) {
+                text += "Channel." + l + "\r\n";
+                const size_t eq = l.find(" = ");
+                lines.push_back({int(lines.size()) + 2, l.substr(0, eq), l.substr(eq + 3)});
+            }
+            SCOPED_TRACE(std::string(start.what) + ": " + text);
+            TiXYPlot plot;
+            TiXYPlotChannel& loaded = *plot.GetChannel(0);
+            TiXYPlotChannel& each = *plot.GetChannel(plot.AddChannel());
+            for (TiXYPlotChannel* c : {&loaded, &each}) {
+                c->SetColor(0x808080);
+                c->SetDataStyle(start.style);
+                c->SetRingBufferSize(start.ring);
+                for (int i = 1; i <= start.adds; ++i) {
+                    c->AddXY(i * 2.5, i * 0.25);
+                    if (i % 4 == 0) c->AddNull();
+                }
+            }
+            const std::vector<uint8_t> bytes(text.begin(), text.end());
+            loaded.LoadPropertiesFromBytes(bytes, "file");
+            for (const TiPropertyLine& l : lines) ApplyPropertyLines(PropObjectOf(&each), {l});
+            EXPECT_EQ(StoreStateOf(loaded), StoreStateOf(each));
+            EXPECT_EQ(loaded.Color(), each.Color());
+            EXPECT_EQ(loaded.TraceLineWidth(), each.TraceLineWidth());
+            for (int i = 0; i < 5; ++i) {
+                loaded.AddXY(50 + i * 2.5, i);
+                each.AddXY(50 + i * 2.5, i);
+            }
+            EXPECT_EQ(StoreStateOf(loaded), StoreStateOf(each));
+        }
     }
 }
 
