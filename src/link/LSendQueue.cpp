@@ -79,7 +79,8 @@ uint32_t ElapsedMs(int64_t start, int64_t now, int64_t frequency) {
 LSendQueue::LSendQueue(std::recursive_mutex& linkLock, TSendFrame sendFrame)
     : lock_(linkLock), sendFrame_(std::move(sendFrame)) {}
 
-void LSendQueue::StartSend(const std::vector<uint8_t>& frame) {
+void LSendQueue::StartSend(const std::vector<uint8_t>& frame, uint64_t ticket) {
+    sentTicket_ = ticket;
     sendStart_ = Clock().Counter();
     frequency_ = Clock().Frequency();
     sendFrame_(frame);
@@ -90,14 +91,14 @@ void LSendQueue::Enqueue(std::vector<uint8_t> frame, bool force) {
     lastCode_ = FrameCode(frame);
     if (!busy_) {
         busy_ = true;
-        StartSend(frame);
+        StartSend(frame, ++newestTicket_);
         return;
     }
     if (!force && backMarked_ && !queue_.empty() && SameTarget(queue_.back().Frame, frame)) {
         queue_.back().Frame = std::move(frame);
         return;
     }
-    queue_.push_back({std::move(frame), force});
+    queue_.push_back({std::move(frame), force, ++newestTicket_});
     backMarked_ = !force;
 }
 
@@ -112,7 +113,7 @@ void LSendQueue::SendNext() {
     queue_.pop_front();
     // A frame that has left the queue is never written over.
     if (queue_.empty()) backMarked_ = false;
-    StartSend(front.Frame);
+    StartSend(front.Frame, front.Ticket);
 }
 
 void LSendQueue::Clear() {
@@ -173,4 +174,14 @@ std::optional<size_t> LSendQueue::Mark() const {
 int LSendQueue::LastCode() const {
     std::lock_guard<std::recursive_mutex> g(lock_);
     return lastCode_;
+}
+
+uint64_t LSendQueue::NewestTicket() const {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return newestTicket_;
+}
+
+uint64_t LSendQueue::SentTicket() const {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return sentTicket_;
 }

@@ -10,6 +10,12 @@
 // each runs whole under the link's lock. The lock is never held across a hand-over to the GUI
 // thread: the worker delivers the reply first and calls SendNext afterwards.
 //
+// Every frame taken gets the next number, 1, 2, 3...; a frame that replaces a queued one takes
+// over that one's number. Since one frame is out at a time and replies come in order, the reply
+// the link hands over answers the frame numbered SentTicket(): a step that waits for the reply
+// to its own request notes NewestTicket() right after enqueueing it, and a reply answering an
+// earlier frame (one already out when the step began) is told apart by its lower number.
+//
 // A paced link holds one, built on its own lock and its plain send:
 //   LSendQueue queue_{Lock(), [this](const std::vector<uint8_t>& f) { LComm::SendVector(f); }};
 // Its Enqueue returns at once when closed, restarts the keep-alive, then calls queue_.Enqueue;
@@ -60,14 +66,19 @@ class LSendQueue {
     // Code (byte 5) of the most recently enqueued frame; -1 before the first or after a frame
     // too short to carry one.
     int LastCode() const;
+    // The number of the newest frame taken (0 before the first), and of the frame that went
+    // out last: the one whose reply is awaited or being handed over (0 before the first).
+    uint64_t NewestTicket() const;
+    uint64_t SentTicket() const;
 
   private:
     struct Entry {
         std::vector<uint8_t> Frame;
         bool Forced = false;
+        uint64_t Ticket = 0;
     };
 
-    void StartSend(const std::vector<uint8_t>& frame);
+    void StartSend(const std::vector<uint8_t>& frame, uint64_t ticket);
 
     std::recursive_mutex& lock_;
     TSendFrame sendFrame_;
@@ -75,6 +86,8 @@ class LSendQueue {
     bool busy_ = false;
     bool backMarked_ = false;  // the back of the queue is the mark
     int lastCode_ = -1;
+    uint64_t newestTicket_ = 0;
+    uint64_t sentTicket_ = 0;
     int64_t sendStart_ = 0;
     int64_t frequency_ = 1;
 };

@@ -77,6 +77,11 @@ class LLink {
     // go out at once. The paced links override both.
     virtual void Enqueue(std::vector<uint8_t> frame, bool force);
     virtual void SetKeepAlivePaused(bool paused) { (void)paused; }
+    // The paced links number the frames they take (LSendQueue): the newest frame's number, and
+    // the number of the frame that went out last, which the reply being handed over answers.
+    // 0 from a link that numbers nothing: it cannot tell one reply from another.
+    virtual uint64_t NewestTicket() const { return 0; }
+    virtual uint64_t SentTicket() const { return 0; }
 
     void SetMaxResends(uint32_t count) { maxResends_ = count; }
     uint32_t Timeout() const { return timeout_; }

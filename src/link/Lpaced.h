@@ -59,6 +59,8 @@ class LPaced : public Base {
     }
 
     void SetKeepAlivePaused(bool paused) override { paused_ = paused; }
+    uint64_t NewestTicket() const override { return queue_.NewestTicket(); }
+    uint64_t SentTicket() const override { return queue_.SentTicket(); }
     bool KeepAlivePaused() const { return paused_; }
 
     // Assembles frames (worker thread, lock held).

@@ -8,11 +8,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <string>
 
 #include "ProgramFixture.h"
+#include "TestWidget.h"
 #include "link/Lcmd.h"
 #include "model/Lunitcontrol.h"
 #include "platform/ui/ComCtrls.h"
@@ -115,6 +117,70 @@ TEST(ProgramFiles, APresetFileBringsItsKeyShiftToTheUnitAndTheScreen) {
     const auto sent = program.Frames(CM_MCS_KEYSHIFT::kCode);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(TProgram::Payload(sent[0]), (std::vector<uint8_t>{6}));
+}
+
+// What the unit had received when the progress window went away: its hide is watched as it
+// happens, so frames that arrive after it are not counted.
+class TEditsAtClose : public QObject {
+  public:
+    TEditsAtClose(TProgram& program, TForm* form) : program_(program), widget_(TestWidget(form)) {
+        if (widget_) widget_->installEventFilter(this);
+    }
+    ~TEditsAtClose() override {
+        if (widget_) widget_->removeEventFilter(this);
+    }
+    bool Closed() const { return closed_; }
+    size_t Edits() const { return edits_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Hide && !closed_) {
+            closed_ = true;
+            edits_ = program_.EditFrames().size();
+        }
+        return false;
+    }
+
+  private:
+    TProgram& program_;
+    QPointer<QWidget> widget_;
+    bool closed_ = false;
+    size_t edits_ = 0;
+};
+
+// The unit answers level requests late, and Open starts while the meters' request is out: that
+// reply comes first, with the preset still on its way, and must not end the wait. The progress
+// window goes only once the unit has every command of the preset.
+TEST(ProgramFiles, TheProgressWindowAfterOpenStaysUntilTheUnitHasEveryCommand) {
+    TProgram program;
+    ASSERT_TRUE(program.Start());
+    const std::string path = ScratchPath("slowlevels.prs").toStdString();
+    {
+        TFileDialogAnswered dialog(path);
+        ChooseMenu("Save");
+    }
+    TSimFaults slow;
+    ASSERT_TRUE(slow.Apply("delay=400:0x40"));
+    program.Unit.SetFaults(slow);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        program.Quiet();
+        // A level request has just reached the unit: its reply is 400 ms away.
+        program.ClearFrames();
+        ASSERT_TRUE(program.WaitForFrame(kCmdLevels));
+        program.ClearFrames();
+        TEditsAtClose atClose(program, fmProcess);
+        {
+            TFileDialogAnswered dialog(path);
+            ChooseMenu("Open");
+            ASSERT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
+        }
+        ASSERT_TRUE(atClose.Closed());
+        program.Quiet();
+        const size_t all = program.EditFrames().size();
+        EXPECT_GT(all, 100u) << "the preset's commands";
+        EXPECT_EQ(atClose.Edits(), all) << "the window closed before the unit had the preset";
+    }
 }
 
 // The file dialog speaks the language the Language menu chose, and follows it when it changes.

@@ -320,10 +320,16 @@ class TProgram {
             },
             ms);
     }
-    // The program's network link has no frame out unanswered and none queued.
+    // Every edit handed to the program's network link has been answered by the unit: none is
+    // queued and none is out awaiting its reply (the meters' and the link's own frames may be).
     static bool LinkIdle() {
-        auto* net = fmMain ? dynamic_cast<LNetProc*>(fmMain->ComLink.load()) : nullptr;
-        return !net || net->Queue().IsIdle();
+        auto* net = fmMain ? dynamic_cast<LNetProc*>(fmMain->NetLink.load()) : nullptr;
+        if (!net) return true;
+        // The queue first: a frame leaves it for the transmit buffer, never the other way.
+        for (const Bytes& f : net->Queue().Frames())
+            if (f.size() > 5 && !Background(f[5])) return false;
+        const Bytes out = net->TransmitBuffer();
+        return !(net->Queue().Busy() && out.size() > 5 && !Background(out[5]));
     }
     // The payload of a frame: the bytes after its code, before the end marker.
     static Bytes Payload(const Bytes& frame) {

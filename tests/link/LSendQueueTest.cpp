@@ -333,6 +333,41 @@ TEST(SendQueue, ClearDropsQueuedFramesAndBusy) {
     EXPECT_EQ(r.sent.size(), 1u) << "nothing queued survives Clear";
 }
 
+// Each frame taken gets the next number; one that replaces a queued frame takes over its
+// number; the frame that went out last is the one a reply handed over now answers.
+TEST(SendQueue, FramesAreNumberedAsTakenAndTheSentOneIsKnown) {
+    Recorder r;
+    EXPECT_EQ(r.queue.NewestTicket(), 0u);
+    EXPECT_EQ(r.queue.SentTicket(), 0u);
+    r.queue.Enqueue(kInFlight, false);  // 1, out at once
+    EXPECT_EQ(r.queue.NewestTicket(), 1u);
+    EXPECT_EQ(r.queue.SentTicket(), 1u);
+    r.queue.Enqueue(Peq(0, 1, 100), true);   // 2
+    r.queue.Enqueue(Peq(0, 1, 110), false);  // 3: a forced frame is never replaced
+    r.queue.Enqueue(Peq(0, 1, 120), false);  // replaces 3
+    EXPECT_EQ(r.queue.NewestTicket(), 3u);
+    r.queue.Enqueue(Cmd(kCmdLevels), false);  // 4
+    EXPECT_EQ(r.queue.NewestTicket(), 4u);
+    struct Reply {
+        uint64_t Sent;  // the number of the frame that goes out on it
+        Bytes Frame;
+    };
+    for (const Reply& s :
+         {Reply{2, Peq(0, 1, 100)}, Reply{3, Peq(0, 1, 120)}, Reply{4, Cmd(kCmdLevels)}}) {
+        EXPECT_EQ(r.queue.SentTicket(), s.Sent - 1);
+        r.queue.SendNext();
+        EXPECT_EQ(r.queue.SentTicket(), s.Sent);
+        EXPECT_EQ(r.sent.back(), s.Frame);
+    }
+    // Idle again: the numbers go on, and a stray reply leaves the last one sent.
+    r.queue.SendNext();
+    EXPECT_EQ(r.queue.SentTicket(), 4u);
+    r.queue.Clear();
+    r.queue.Enqueue(Gain(3, 1), false);
+    EXPECT_EQ(r.queue.NewestTicket(), 5u);
+    EXPECT_EQ(r.queue.SentTicket(), 5u);
+}
+
 TEST(SendQueue, ShortFramesNeverCoalesce) {
     Recorder r;
     r.queue.Enqueue(kInFlight, false);

@@ -51,6 +51,18 @@ std::vector<uint8_t> ParseHex(const std::string& text) {
     return out;
 }
 
+// A list of codes as "0x10,0x13".
+void InsertCodes(const std::string& text, std::set<uint8_t>& codes) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        codes.insert(
+            static_cast<uint8_t>(std::strtol(text.substr(start, end - start).c_str(), nullptr, 0)));
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> SimReplyFrame(uint8_t code, std::span<const uint8_t> payload,
@@ -77,16 +89,12 @@ bool TSimFaults::Apply(const std::string& text) {
     if (key == "none") {
         *this = TSimFaults{};
     } else if (key == "silent") {
-        size_t start = 0;
-        while (start < value.size()) {
-            size_t end = value.find(',', start);
-            if (end == std::string::npos) end = value.size();
-            SilentCodes.insert(static_cast<uint8_t>(
-                std::strtol(value.substr(start, end - start).c_str(), nullptr, 0)));
-            start = end + 1;
-        }
+        InsertCodes(value, SilentCodes);
     } else if (key == "delay") {
         DelayMs = std::atoi(value.c_str());
+        DelayCodes.clear();
+        if (const size_t colon = value.find(':'); colon != std::string::npos)
+            InsertCodes(value.substr(colon + 1), DelayCodes);
     } else if (key == "direction") {
         WrongDirection = true;
     } else if (key == "garbage") {
@@ -135,12 +143,14 @@ std::vector<TSimWrite> TSimUnit::Receive(std::span<const uint8_t> bytes) {
         frames_.push_back(frame);
         std::vector<uint8_t> reply = AnswerLocked(frame);
         if (reply.empty() || faults_.SilentCodes.count(frame[5])) continue;
-        for (auto& w : Shape(reply)) writes.push_back(std::move(w));
+        for (auto& w : Shape(frame[5], reply)) writes.push_back(std::move(w));
     }
     return writes;
 }
 
-std::vector<TSimWrite> TSimUnit::Shape(const std::vector<uint8_t>& reply) {
+std::vector<TSimWrite> TSimUnit::Shape(uint8_t request, const std::vector<uint8_t>& reply) {
+    const int delayMs =
+        faults_.DelayCodes.empty() || faults_.DelayCodes.count(request) ? faults_.DelayMs : 0;
     std::vector<uint8_t> r = reply;
     if (faults_.ShortPayload >= 0 && r.size() - 9 > static_cast<size_t>(faults_.ShortPayload)) {
         std::vector<uint8_t> payload(r.begin() + 6, r.begin() + 6 + faults_.ShortPayload);
@@ -173,10 +183,10 @@ std::vector<TSimWrite> TSimUnit::Shape(const std::vector<uint8_t>& reply) {
     }
     if (faults_.Split && bytes.size() > 1) {
         size_t half = bytes.size() / 2;
-        return {{faults_.DelayMs, std::vector<uint8_t>(bytes.begin(), bytes.begin() + half)},
+        return {{delayMs, std::vector<uint8_t>(bytes.begin(), bytes.begin() + half)},
                 {faults_.SplitGapMs, std::vector<uint8_t>(bytes.begin() + half, bytes.end())}};
     }
-    return {{faults_.DelayMs, std::move(bytes)}};
+    return {{delayMs, std::move(bytes)}};
 }
 
 bool TSimUnit::HasHeld() const {

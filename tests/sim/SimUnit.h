@@ -18,6 +18,7 @@
 struct TSimFaults {
     std::set<uint8_t> SilentCodes;  // requests with these codes get no reply at all
     int DelayMs = 0;                // every reply waits this long
+    std::set<uint8_t> DelayCodes;   // ...or, when not empty, only replies to these requests
     bool WrongDirection = false;    // replies carry direction byte 0x00 instead of 0x01
     std::vector<uint8_t> Garbage;   // written before every reply
     bool Split = false;             // every reply goes out in two writes
@@ -27,8 +28,8 @@ struct TSimFaults {
     bool ZeroLength = false;        // a frame with length byte 0 goes before every reply
     int ShortPayload = -1;          // replies carry at most this many payload bytes (-1: all)
 
-    // Applies one "--fault" text: silent=0x10,0x13  delay=MS  direction  garbage=55AA
-    // split[=MS]  join[=MS]  zero  short=N  none. False for text it does not know.
+    // Applies one "--fault" text: silent=0x10,0x13  delay=MS[:0x40,0x41]  direction
+    // garbage=55AA  split[=MS]  join[=MS]  zero  short=N  none. False for text it does not know.
     bool Apply(const std::string& text);
 };
 
@@ -85,7 +86,7 @@ class TSimUnit {
   private:
     std::vector<uint8_t> AnswerLocked(std::span<const uint8_t> frame);
     std::vector<uint8_t> ApplySetter(uint8_t code, std::span<const uint8_t> p);
-    std::vector<TSimWrite> Shape(const std::vector<uint8_t>& reply);
+    std::vector<TSimWrite> Shape(uint8_t request, const std::vector<uint8_t>& reply);
     std::array<uint8_t, kSlotImageSize> CurrentSlotImage() const;
 
     mutable std::mutex lock_;

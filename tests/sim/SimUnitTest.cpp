@@ -257,6 +257,25 @@ TEST(SimUnit, FaultsBendTheReplies) {
         EXPECT_EQ(w[0].Bytes.back(), x);
     }
     {
+        // A delay for some requests only: the others are answered at once.
+        TSimUnit unit;
+        TSimFaults f;
+        ASSERT_TRUE(f.Apply("delay=400:0x40,0x12"));
+        EXPECT_EQ(f.DelayCodes, (std::set<uint8_t>{0x40, 0x12}));
+        unit.SetFaults(f);
+        struct Case {
+            uint8_t Code;
+            int DelayMs;
+        };
+        for (const Case& c : {Case{0x40, 400}, Case{0x12, 400}, Case{0x10, 0}, Case{0x3E, 0}}) {
+            auto w = unit.Receive(Frame(CM_MCS_CMD(1, c.Code)));
+            ASSERT_EQ(w.size(), 1u) << int(c.Code);
+            EXPECT_EQ(w[0].DelayMs, c.DelayMs) << int(c.Code);
+        }
+        ASSERT_TRUE(f.Apply("delay=30"));
+        EXPECT_TRUE(f.DelayCodes.empty());
+    }
+    {
         TSimUnit unit;
         TSimFaults f;
         ASSERT_TRUE(f.Apply("garbage=55AA"));

@@ -16,10 +16,11 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
-                 "  SPEC: silent=0x10,0x13 delay=MS direction garbage=55AA split[=MS] join[=MS]\n"
-                 "        zero short=N none\n");
+    std::fprintf(
+        stderr,
+        "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
+        "  SPEC: silent=0x10,0x13 delay=MS[:CODES] direction garbage=55AA split[=MS] join[=MS]\n"
+        "        zero short=N none\n");
     return 2;
 }
 

@@ -29,20 +29,26 @@ void GrowHeapInLargePages() {
     // The heap grows by the reserve at once and gives back only what lies beyond it; advice
     // given to a stretch stays with it, where a stretch grown later would come without.
     mallopt(M_TOP_PAD, kReserve);
-    // One block just larger than what is free at the heap's end makes it grow now. It is kept
-    // under the map threshold for the moment, so that it comes from the heap. Its end lies
-    // next to what is already in use, so no page of the reserve is touched.
-    const size_t atEnd = mallinfo2().keepcost;
+    // One block larger than what is free at the heap's end, and than any room freed further
+    // down, makes it grow now: room freed before the start (the toolkit, or whatever ran
+    // first, may have freed blocks larger than the end's) would otherwise take the block and
+    // the heap would not grow at all. It is kept under the map threshold for the moment, so
+    // that it comes from the heap. It starts where the heap's free end starts, so of the
+    // reserve only the page where it ends is touched.
+    const struct mallinfo2 info = mallinfo2();
+    const size_t atEnd = info.keepcost;
+    const size_t freedBelow = info.fordblks - atEnd;
     char* const before = static_cast<char*>(sbrk(0));
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     // Volatile, or the compiler may drop an allocation it sees freed unused.
-    void* volatile block = malloc(atEnd + 64);
+    void* volatile block = malloc((atEnd > freedBelow ? atEnd : freedBelow) + 64);
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
     free(block);
     char* const after = static_cast<char*>(sbrk(0));
     if (before == reinterpret_cast<char*>(-1) || after - before < kReserve / 2) {
-        // The system keeps the heap from growing so far (a limit on the process's memory):
-        // it goes on growing a little at a time, as it would have.
+        // The system keeps the heap from growing so far (a limit on the process's memory), or
+        // the room freed before is too large to step over with a block from the heap: it goes
+        // on growing a little at a time, as it would have.
         mallopt(M_TOP_PAD, kDefaultPad);
         return;
     }

@@ -579,6 +579,14 @@ class TfmMain : public TForm, public IUnitHost {
     void SetLinkTimeout(uint32_t ms);
     void SetLinkResends(uint32_t count);
     void SetKeepAlivePaused(bool paused);
+    // The number the open link gave the newest frame handed to it (0: no link, or one that
+    // numbers nothing). A step that waits for the reply to its request notes it right after
+    // sending the request.
+    uint64_t NewestTicket() const;
+    // While a reply is handled: whether it answers the frame numbered ticket or a later one, and
+    // not a frame that was already out before. True for ticket 0 and on a link that numbers
+    // nothing.
+    bool ReplyAnswersFrom(uint64_t ticket) const;
 
     // The USB link's physical write, on its worker: one output report of the claimed device's
     // report length. Writes nothing without a USB link or a claimed device. True when the
@@ -700,6 +708,9 @@ class TfmMain : public TForm, public IUnitHost {
         DescriptionTimer("tmInLevelDet");  // 300 ms, repeating: asks for the levels
     TTimerComponent& tmPolling = DescriptionTimer("tmPolling");  // 1 ms, one-shot
     int PresetLoadWait = 0;
+    // The first frame handed to the link after an opened preset's commands: only the reply to a
+    // level request from there on shows that the unit has taken them all.
+    uint64_t PresetLoadTicket = 0;
     int UploadSlot = 0;
 
   private:
@@ -742,6 +753,9 @@ class TfmMain : public TForm, public IUnitHost {
     uint32_t IpAddress = 0;
     int AutoIp = 0;
     int TransferState = 0;
+    // The command whose acknowledgement TransferState's step waits for (0: any): an
+    // acknowledgement of an edit still out when the conversation began must not take the step.
+    uint64_t TransferTicket = 0;
     int CurrentPreset = 0;
     // Open while the window fills its controls from the model: the setters then only store,
     // and curve and view refreshes wait for the outermost bracket to close.
@@ -843,6 +857,8 @@ class TfmMain : public TForm, public IUnitHost {
     void OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
     // The acknowledgement's step for the current TransferState.
     void OnAckReply(uint8_t address);
+    // Sets the acknowledgement's step, waiting for the acknowledgement of the command just sent.
+    void AwaitAck(int state);
     // Asks the unit for its settings (command 0x22): after connecting, after a factory default
     // and once the operation lock is open. Nothing without a link.
     void StartParameterUpload(int force);

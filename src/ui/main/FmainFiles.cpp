@@ -50,8 +50,10 @@ void TfmMain::OpenPresetFile() {
         LSuppressSend quiet(SendSuppression);
         UpdateAllFromUnit();
     }
-    // The level request queues behind the preset's commands: its reply closes the window once
-    // the unit has taken them all.
+    // The meters' next level request queues behind the preset's commands: its reply closes the
+    // window once the unit has taken them all. A request that was out or queued before them
+    // is answered first, while the unit is still taking the preset, so it does not count.
+    PresetLoadTicket = NewestTicket() + 1;
     PresetLoadWait = kPresetLoadWaitDone;
     if (IsConnected() && fmProcess && ShowModalForm && !fmProcess->Visible())
         ShowModalForm(fmProcess);
@@ -75,8 +77,8 @@ void TfmMain::DownloadUnitFile() {
     PauseLiveStatus();
     SetLinkTimeout(10000);
     LinkCheckLimit = 15;
-    TransferState = 10;
     SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdFactoryDefault), 1);
+    AwaitAck(10);
     SetEnabled(false);
     ShowProgress("SID_DOWNLOAD_PRESET", 16, false);
 }

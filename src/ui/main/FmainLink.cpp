@@ -31,6 +31,19 @@ void TfmMain::SendCmd(const LCmd& cmd, int force, int framed) {
     link->Enqueue(std::move(bytes), force != 0);
 }
 
+uint64_t TfmMain::NewestTicket() const {
+    const LLink* link = FirstLink();
+    return link ? link->NewestTicket() : 0;
+}
+
+bool TfmMain::ReplyAnswersFrom(uint64_t ticket) const {
+    const LLink* link = FirstLink();
+    if (ticket == 0 || !link || link->NewestTicket() == 0) return true;
+    // One frame is out at a time and the unit answers in order: the reply handed over now
+    // answers the frame that went out last.
+    return link->SentTicket() >= ticket;
+}
+
 void TfmMain::SetLinkTimeout(uint32_t ms) {
     if (LLink* link = FirstLink()) link->SetTimeout(ms);
 }

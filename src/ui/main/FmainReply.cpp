@@ -123,7 +123,7 @@ bool TfmMain::ReplyAwaitedByTransfer(uint8_t code) const {
         case CM_MCS_DOWNLOAD::kCode:
             return Downloading;
         case kCmdLevels:
-            return PresetLoadWait == kPresetLoadWaitDone;
+            return PresetLoadWait == kPresetLoadWaitDone && ReplyAnswersFrom(PresetLoadTicket);
         default:
             return false;
     }
@@ -155,8 +155,10 @@ void TfmMain::RouteUnitInfo(uint8_t, const std::vector<uint8_t>& payload) {
 
 void TfmMain::RouteStatus(uint8_t, const std::vector<uint8_t>& payload) {
     if (payload[kLockFlagOffset] != 0) {
-        // The unit's operation lock is engaged: the password prompt comes first.
+        // The unit's operation lock is engaged: the password prompt comes first. No
+        // acknowledgement of a frame sent before this reply may take the state away.
         TransferState = 8;
+        TransferTicket = NewestTicket() + 1;
         tmLockPrompt.SetEnabled(true);
         return;
     }
@@ -169,7 +171,7 @@ void TfmMain::RoutePassVerdict(uint8_t, const std::vector<uint8_t>& payload) {
 
 void TfmMain::RouteLevels(uint8_t, const std::vector<uint8_t>& payload) {
     OnLevelReply(payload);
-    if (PresetLoadWait == kPresetLoadWaitDone) {
+    if (PresetLoadWait == kPresetLoadWaitDone && ReplyAnswersFrom(PresetLoadTicket)) {
         tmPolling.SetEnabled(true);
         PresetLoadWait = 0;
         if (fmProcess) fmProcess->Finish();

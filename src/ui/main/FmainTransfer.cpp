@@ -107,10 +107,10 @@ void TfmMain::StorePreset(int n, const std::string& name) {
     if (lbPstName) lbPstName->SetCaption(AnsiToUtf8(seven));
     PendingStoreName = seven;
     SetLinkTimeout(10000);
-    TransferState = 2;
     SendCmd(
         CM_MCS_PRESETNAME(GetDeviceAddress(), std::span(UnitControl->ParameterImage).subspan(1)),
         1);
+    AwaitAck(2);
     ShowProgress("SID_STORE_PRESET", 2, true);
 }
 
@@ -127,9 +127,9 @@ void TfmMain::RecallPreset(int n) {
     PauseLiveStatus();
     SetLinkTimeout(10000);
     CurrentPreset = n;
-    TransferState = 1;
     ReadingParameters = true;
     SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdRecall, static_cast<uint32_t>(n)), 1);
+    AwaitAck(1);
     ShowProgress("SID_LOAD_PRESET", kBlockCount, true);
 }
 
@@ -138,8 +138,8 @@ void TfmMain::StartFactoryDefault() {
     PauseLiveStatus();
     LinkCheckLimit = 15;
     SetLinkTimeout(10000);
-    TransferState = 3;
     SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdFactoryDefault), 1);
+    AwaitAck(3);
 }
 
 // ---- upload of all presets ----
@@ -170,8 +170,8 @@ void TfmMain::UploadPresets() {
 void TfmMain::RequestPresetData(int slot) {
     // An information reply outside an upload has no preset to select.
     if (slot < 1 || slot > kRecordCount) return;
-    TransferState = 4;
     SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdSelectSlot, static_cast<uint32_t>(slot)), 1);
+    AwaitAck(4);
 }
 
 void TfmMain::OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload) {
@@ -193,9 +193,9 @@ void TfmMain::OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payl
         tmUpload.SetEnabled(true);
         return;
     }
-    TransferState = 4;
     if (fmProcess) fmProcess->ProgressBar->SetPosition(fmProcess->ProgressBar->Position() + 1);
     SendCmd(CM_MCS_CMD(address, kCmdSelectSlot, static_cast<uint32_t>(UploadSlot)), 1);
+    AwaitAck(4);
 }
 
 void TfmMain::tmUploadTimer(void*) {
@@ -221,7 +221,7 @@ void TfmMain::OnTransferAck(int state) {
             break;
         case 10:  // the download is announced: the header first
             SendCmd(CM_MCS_WRITE_EEPROM(GetDeviceAddress(), 0, kUnitInfoSize, UnitFileHeader), 1);
-            TransferState = 5;
+            AwaitAck(5);
             break;
         case 5:
             DownloadNextPreset(DownloadRecord);

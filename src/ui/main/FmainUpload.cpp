@@ -91,7 +91,15 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
     if (fmProcess) fmProcess->Finish();
 }
 
+void TfmMain::AwaitAck(int state) {
+    TransferState = state;
+    TransferTicket = NewestTicket();
+}
+
 void TfmMain::OnAckReply(uint8_t) {
+    // The acknowledgement of an edit that was out, or queued, before the step's command takes
+    // no step: the unit has not answered that command yet.
+    if (TransferState != 0 && !ReplyAnswersFrom(TransferTicket)) return;
     const int state = TransferState;
     TransferState = 0;
     const uint8_t address = static_cast<uint8_t>(DeviceAddress);
@@ -105,7 +113,7 @@ void TfmMain::OnAckReply(uint8_t) {
             LinkCheckLimit = 15;
             SendCmd(CM_MCS_CMD(address, kCmdStore, static_cast<uint32_t>(CurrentPreset)), 1);
             if (fmProcess) fmProcess->ProgressBar->SetPosition(1);
-            TransferState = 9;
+            AwaitAck(9);
             break;
         case 3:  // factory default done: read the unit again
             SetLinkTimeout(5000);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,4 +96,35 @@ TEST(Heap, WhereALimitRefusesTheReserveTheHeapStillGrowsAsItWould) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit set, 3: the reserve was taken anyway, "
                                          "4: a small block was refused";
+}
+
+// Whatever ran before the start may have freed blocks larger than the room left at the heap's
+// end; the start still grows the heap by the reserve, under the advice.
+TEST(Heap, RoomFreedBeforeTheStartDoesNotKeepTheHeapFromGrowing) {
+    if (const std::string why = HeapNotWatchable(); !why.empty()) GTEST_SKIP() << why;
+    if (grownHere) GTEST_SKIP() << "this process's heap has grown already";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Four MiB of small blocks, of which the lower half is freed: a hole far larger than
+        // what is left at the heap's end, with blocks still in use above it.
+        std::vector<char*> blocks;
+        for (int i = 0; i < 2048; ++i) {
+            blocks.push_back(static_cast<char*>(malloc(2000)));
+            blocks.back()[0] = 1;
+        }
+        for (int i = 0; i < 1024; ++i) free(blocks[static_cast<size_t>(i)]);
+        if (mallinfo2().fordblks - mallinfo2().keepcost < kMiB) _exit(2);
+        char* const endBefore = static_cast<char*>(sbrk(0));
+        GrowHeapInLargePages();
+        char* const endAfter = static_cast<char*>(sbrk(0));
+        if (endAfter - endBefore < 63 * kMiB) _exit(3);
+        if (FlagsOfMappingHolding(endAfter - 1).find(" hg ") == std::string::npos) _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no hole was made, 3: the heap did not grow by the "
+                                         "reserve, 4: its new end is not under the advice";
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -707,13 +709,20 @@ TEST(Application, ItsStartHasTheHeapGrowUnderLargePageAdvice) {
     char arg0[] = "test";
     char* argv[] = {arg0, nullptr};
     TApplication app(argc, argv);
+    // Blocks come first from room freed earlier in this process (by the toolkit's own start, or
+    // by tests before this one, in any number), then from what is left at the heap's old end;
+    // the stretch the start grew comes after both. So blocks are made until one comes from
+    // there, however much room lay before it.
+    const char* const untouched = static_cast<char*>(sbrk(0)) - mallinfo2().keepcost;
     std::vector<std::unique_ptr<char[]>> blocks;
-    for (int i = 0; i < 2048; ++i) {
+    bool advised = false;
+    for (int i = 1; i <= 64 * 1024 && !advised; ++i) {
         blocks.push_back(std::make_unique<char[]>(2000));
         blocks.back()[0] = char(i);
+        if (i % 256 == 0 && blocks.back().get() >= untouched)
+            advised = FlagsOfMappingHolding(blocks.back().get()).find(" hg ") != std::string::npos;
     }
-    const std::string flags = FlagsOfMappingHolding(blocks.back().get());
-    EXPECT_NE(flags.find(" hg "), std::string::npos) << flags;
+    EXPECT_TRUE(advised) << FlagsOfMappingHolding(blocks.back().get());
 }
 
 TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {

@@ -36,6 +36,8 @@ class RecordingLink : public LLink {
         queue.Enqueue(std::move(frame), force);
     }
     void SetKeepAlivePaused(bool p) override { paused = p; }
+    uint64_t NewestTicket() const override { return queue.NewestTicket(); }
+    uint64_t SentTicket() const override { return queue.SentTicket(); }
 
     std::vector<Bytes> enqueued;
     std::vector<bool> forced;
@@ -131,6 +133,25 @@ TEST_F(FmainLink, DraggedSliderSendsOnlyItsLatestValueWhileBusy) {
     EXPECT_EQ(com.transmitted, (std::vector<Bytes>{CM_MCS_GAIN(1, 3, 100).Pack(kPackFrame)}));
     EXPECT_EQ(com.queue.Frames(), (std::vector<Bytes>{CM_MCS_GAIN(1, 3, 109).Pack(kPackFrame),
                                                       CM_MCS_GAIN(1, 4, 1).Pack(kPackFrame)}));
+}
+
+// A step of a conversation waits for the acknowledgement of its own command: the one of an
+// edit that was out when the step began comes first and takes no step.
+TEST_F(FmainLink, AnAcknowledgementOfAnEarlierFrameTakesNoTransferStep) {
+    form.NetLink = &net;
+    form.DeviceAddress = 1;
+    const Bytes ack = {0x10, 0x02, 0x01, 0x01, 0x01, 0x01, 0x10, 0x03, 0x01};
+    form.SendCmd(CM_MCS_GAIN(1, 3, 5), 0);  // out at once
+    form.SendCmd(CM_MCS_CMD(1, kCmdRecall, 2), 1);
+    form.AwaitAck(1);       // recall sent: read the recalled settings on its acknowledgement
+    form.DecodeReply(ack);  // the gain's
+    EXPECT_EQ(form.TransferState, 1);
+    EXPECT_EQ(net.enqueued.size(), 2u) << "nothing sent on another frame's acknowledgement";
+    net.queue.SendNext();  // the recall goes out
+    form.DecodeReply(ack);
+    EXPECT_EQ(form.TransferState, 0);
+    ASSERT_EQ(net.enqueued.size(), 3u);
+    EXPECT_EQ(net.enqueued.back(), CM_MCS_CMD(1, kCmdReadBlock, 0).Pack(kPackFrame));
 }
 
 TEST_F(FmainLink, HidWriteSendsOneReportOfTheDeviceLength) {
