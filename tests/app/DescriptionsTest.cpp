@@ -15,6 +15,7 @@
 #include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iPlotPreview.h"
 #include "controls/instrument/iValueConverterEdit.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
 
@@ -88,6 +89,61 @@ TEST(WindowDescriptions, EveryCompiledInDescriptionLoadsIntoItsWindow) {
             EXPECT_GT(w->second->ComponentCount(), 0) << path;
         }
     }
+}
+
+// Where two texts part: the first differing line with its number, or empty when they are equal.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool moreA = bool(std::getline(sa, la)), moreB = bool(std::getline(sb, lb));
+        if (!moreA && !moreB) return {};
+        if (!moreA || !moreB || la != lb)
+            return "line " + std::to_string(line) + ": \"" + (moreA ? la : "<end>") + "\" then \"" +
+                   (moreB ? lb : "<end>") + "\"";
+    }
+}
+
+// Every window the program makes at start-up, written as a description, read back and written
+// again, gives the same text: nothing the description holds (tab order included) depends on the
+// order the writer lists the controls in. The main window lists its pages in front-to-back order,
+// the page in front last, not in their tab order.
+TEST(WindowDescriptions, EveryWindowWrittenReadBackAndWrittenAgainGivesTheSameText) {
+    int argc = 1;
+    char arg0[] = "rv350edit";
+    char* argv[] = {arg0, nullptr};
+    TApplication app(argc, argv);
+    CreateApplicationForms(app);
+
+    int windows = 0;
+    for (int i = 0; i < app.ComponentCount(); ++i) {
+        auto* form = dynamic_cast<TForm*>(app.Components(i));
+        if (!form) continue;
+        SCOPED_TRACE(form->Name());
+        ++windows;
+        const std::string text = WriteDescription(*form);
+        TForm copy;
+        try {
+            copy.ReadDescriptionText(text, form->Name() + ".written");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "reading back: " << e.what();
+            continue;
+        }
+        EXPECT_EQ(copy.ComponentCount(), form->ComponentCount());
+        const std::string again = WriteDescription(copy);
+        EXPECT_EQ(again.size(), text.size());
+        EXPECT_EQ(FirstDifference(text, again), "");
+        if (form->Name() != "fmMain") continue;
+        // The pages the main window's tab order once swapped keep their places.
+        for (const char* page : {"rzgFftGain", "rzgFftInA", "rzgParamGain"}) {
+            auto* original = form->FindComponent<TWinControl>(page);
+            auto* read = copy.FindComponent<TWinControl>(page);
+            ASSERT_TRUE(original && read) << page;
+            EXPECT_EQ(read->TabOrder(), original->TabOrder()) << page;
+        }
+        EXPECT_EQ(copy.FindComponent<TWinControl>("rzgFftInA")->TabOrder(), 19);
+    }
+    EXPECT_GE(windows, 30);
 }
 
 }  // namespace

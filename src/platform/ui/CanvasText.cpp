@@ -160,19 +160,54 @@ bool IsIdeograph(QChar c) {
            (u >= 0xF900 && u <= 0xFAFF);
 }
 
-// Where the word that starts at pos ends: at a blank, or between two ideographs.
+// Marks a line may not begin with: they stay with the character before them.
+bool IsClosingMark(QChar c) {
+    static const QString kMarks = QStringLiteral(u"，。、；：？！）」』”’】》〉〕〗］｝");
+    return kMarks.contains(c);
+}
+
+// Marks a line may not end with: they stay with the character after them.
+bool IsOpeningMark(QChar c) {
+    static const QString kMarks = QStringLiteral(u"（「『“‘【《〈〔〖［｛");
+    return kMarks.contains(c);
+}
+
+// Whether a line may break between a and b with no blank there, as Chinese text is broken:
+// between two ideographs, after a closing mark and before an opening one.
+bool BreaksBetween(QChar a, QChar b) {
+    if (IsClosingMark(b) || IsOpeningMark(a)) return false;
+    return (IsIdeograph(a) || IsClosingMark(a)) && (IsIdeograph(b) || IsOpeningMark(b));
+}
+
+// Where the word that starts at pos ends: at a blank, or where Chinese text breaks.
 int WordEnd(const QString& s, int pos) {
     const int n = int(s.size());
     int end = pos;
     while (end < n && s[end] != ' ') {
         ++end;
-        if (end < n && IsIdeograph(s[end - 1]) && IsIdeograph(s[end])) break;
+        if (end < n && BreaksBetween(s[end - 1], s[end])) break;
     }
     return end;
 }
 
-// Breaks one paragraph at spaces and between ideographs so each line fits width, as many words
-// on a line as fit; a word wider than the width stays whole on its own line.
+// Where the part of a word wider than the line that starts at `start` ends: after as many
+// characters as fit, at least one, broken only beside an ideograph ("果，" in a box one glyph
+// wide shows "果" over "，" rather than losing "，" to the clip). A word without one
+// ("HighShelf", "don’t", "Echo" of "Echo效果") is not broken: end is returned.
+int SplitWideWord(const QFontMetrics& fm, const QString& s, int start, int end, bool tabs,
+                  int width) {
+    int split = end;
+    for (int i = start + 1; i < end; ++i) {
+        if (s[i].isLowSurrogate() || !(IsIdeograph(s[i - 1]) || IsIdeograph(s[i]))) continue;
+        if (split != end && MeasureLine(fm, s.mid(start, i - start), tabs) > width) break;
+        split = i;
+    }
+    return split;
+}
+
+// Breaks one paragraph at spaces and where Chinese text breaks so each line fits width, as many
+// words on a line as fit; a word wider than the width is broken beside its Chinese characters,
+// and one without any stays whole on its own line.
 std::vector<Line> WrapGreedy(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
     std::vector<Line> out;
     const QString& s = para.text;
@@ -185,9 +220,17 @@ std::vector<Line> WrapGreedy(const QFontMetrics& fm, const Line& para, int width
         bool any = false;
         while (pos <= n) {
             const int wordEnd = WordEnd(s, pos);
-            if (any && MeasureLine(fm, s.mid(start, wordEnd - start), tabs) > width) {
+            const bool fits = MeasureLine(fm, s.mid(start, wordEnd - start), tabs) <= width;
+            if (any && !fits) {
                 next = pos;
                 break;
+            }
+            if (!any && !fits) {
+                const int split = SplitWideWord(fm, s, start, wordEnd, tabs, width);
+                if (split < wordEnd) {
+                    lineEnd = next = split;
+                    break;
+                }
             }
             any = true;
             lineEnd = wordEnd;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -212,6 +213,13 @@ class TReader {
         loaded_.push_back(&root);
         ReadBody(root);
         if (tok_.Kind != TTok::End) lex_.Fail(tok_.Line, "text after the final 'end'");
+        // Tab places are set once every control is read, lowest first: each control then ends at
+        // the place its value names whatever order the text lists the controls in (set as each
+        // came, a place beyond the siblings read so far was cut short). Equal values keep text
+        // order.
+        std::stable_sort(places_.begin(), places_.end(),
+                         [](const TPlace& a, const TPlace& b) { return a.Value < b.Value; });
+        for (const TPlace& p : places_) Try(p.Line, [&] { p.Prop->SetOrd(p.Instance, p.Value); });
         // References may name components declared further down; they resolve at the end.
         for (const auto& f : fixups_) {
             TComponent* target = root.FindComponent(f.Target);
@@ -451,6 +459,10 @@ class TReader {
                         wrongValue("a number");
                     if (v.K != TValue::Ident && v.K != TValue::Number) wrongValue("a single value");
                     if (!p.SetOrd) wrongValue("no value (read-only)");
+                    if (p.Kind == TPropKind::Integer && SameText(p.Name, "TabOrder")) {
+                        places_.push_back({&p, inst, TextToOrd(p, v.Text), line});
+                        break;
+                    }
                     p.SetOrd(inst, TextToOrd(p, v.Text));
                     break;
                 case TPropKind::Set: {
@@ -581,6 +593,13 @@ class TReader {
         int Line;
     };
     std::vector<TFixup> fixups_;
+    struct TPlace {
+        const TPropInfo* Prop;
+        void* Instance;
+        int64_t Value;
+        int Line;
+    };
+    std::vector<TPlace> places_;  // tab places, set once every control is read
     std::map<std::string, std::vector<uint8_t>> compiledInPictures_;
     std::vector<uint8_t> fileBytes_;  // the picture file read last
     static constexpr int kMaxDepth = 64;

@@ -622,6 +622,33 @@ TEST(FormLoader, WrittenDescriptionReadsBackTheSameValues) {
     EXPECT_EQ(WriteDescription(copy), text);
 }
 
+// Each windowed control ends at the tab place its description names, whatever order the text
+// lists the controls in; set as each control came, a place beyond those read so far was cut
+// short ({2, 1, 0} ended as c, a, b), and a window written and read back wrote other places.
+TEST(FormLoader, TabOrderIsTheOneTheTextNamesWhateverOrderTheControlsComeIn) {
+    const std::vector<std::vector<int>> kOrders = {{0, 1, 2}, {2, 1, 0}, {1, 2, 0},
+                                                   {2, 0, 1}, {0, 2, 1}, {1, 0, 2}};
+    const char* const kNames[] = {"pnA", "pnB", "pnC"};
+    for (const std::vector<int>& orders : kOrders) {
+        std::string text = "object fmTest: TForm\n";
+        for (size_t i = 0; i < orders.size(); ++i)
+            text += std::string("  object ") + kNames[i] +
+                    ": TPanel\n    TabOrder = " + std::to_string(orders[i]) + "\n  end\n";
+        text += "end\n";
+        TfmTest form;
+        form.ReadDescriptionText(text, "Ftabs.form");
+        std::string what;
+        for (int o : orders) what += std::to_string(o) + " ";
+        for (size_t i = 0; i < orders.size(); ++i)
+            EXPECT_EQ(form.FindComponent<TPanel>(kNames[i])->TabOrder(), orders[i])
+                << kNames[i] << " of " << what;
+        const std::string written = WriteDescription(form);
+        TfmTest copy;
+        copy.ReadDescriptionText(written, "written.form");
+        EXPECT_EQ(WriteDescription(copy), written) << what;
+    }
+}
+
 TEST(PropertyTables, InheritedPropertiesComeFirstInDeclarationOrder) {
     const TClassInfo& info = TLabel::StaticClassInfo();
     ASSERT_GE(info.Props.size(), 3u);

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -112,12 +113,25 @@ TEST_F(CanvasTest, DrawTextFitOptionStillWrapsATextWithASpaceButNotOneWithout) {
 }
 
 TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
-    Make(200, 60);
+    constexpr int kW = 200, kH = 120;
+    Make(kW, kH);
     c->Font()->SetName("Tahoma");
     c->Font()->SetHeight(-11);
     const std::string word = "HighShelf";
     const int natural = c->TextWidth(word);
     const int line = c->TextHeight("Ag");
+    // Chinese text broken in narrow boxes: after a closing mark, before an opening one, between
+    // ideographs; a part too wide for its box is broken between its characters.
+    const std::string effect =
+        "\xe6\x95\x88\xe6\x9e\x9c\xef\xbc\x8c\xe9\x9f\xb3"
+        "\xe9\x87\x8f\xe3\x80\x82";  // 效果，音量。
+    const std::string quoted =
+        "\xe2\x80\x9c\xe5\xbc\x95\xe5\x8f\xb7\xe2\x80\x9d"
+        "\xe6\xb5\x8b\xe8\xaf\x95\xe4\xb8\x80\xe4\xb8\x8b";          // “引号”测试一下
+    const int han = c->TextWidth("\xe6\x95\x88");                    // 效
+    const int withComma = c->TextWidth("\xe6\x9e\x9c\xef\xbc\x8c");  // 果，
+    const int quoteUnit = std::max(c->TextWidth("\xe2\x80\x9c\xe5\xbc\x95"),   // “引
+                                   c->TextWidth("\xe5\x8f\xb7\xe2\x80\x9d"));  // 号”
     std::vector<TCutText> heard;
     SetCutTextWatcher([&](const TCutText& t) { heard.push_back(t); });
     struct Case {
@@ -126,25 +140,87 @@ TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
         TRect box;
         unsigned flags;
         bool cut;
+        std::vector<std::string> lines;  // when given: the lines drawn, each whole, top down
     } const kCases[] = {
-        {"roomy", word, {0, 0, natural + 4, 20}, DT_SINGLELINE, false},
-        {"condensed to fit", word, {0, 0, natural * 7 / 8, 20}, DT_SINGLELINE | DT_FITWIDTH, false},
+        {"roomy", word, {0, 0, natural + 4, 20}, DT_SINGLELINE, false, {}},
+        {"condensed to fit",
+         word,
+         {0, 0, natural * 7 / 8, 20},
+         DT_SINGLELINE | DT_FITWIDTH,
+         false,
+         {}},
         {"too narrow to condense",
          word,
          {0, 0, natural / 2, 20},
          DT_SINGLELINE | DT_FITWIDTH,
-         true},
-        {"plain and narrow", word, {0, 0, natural - 4, 20}, DT_SINGLELINE, true},
-        {"unclipped", word, {0, 0, natural / 2, 20}, DT_SINGLELINE | DT_NOCLIP, false},
-        {"measured only", word, {0, 0, natural / 2, 20}, DT_SINGLELINE | DT_CALCRECT, false},
-        {"wrapped into two lines", "Reverb Time", {0, 0, natural, 2 * line}, DT_WORDBREAK, false},
-        {"wrapped below the box", "Reverb Time", {0, 0, natural, line}, DT_WORDBREAK, true},
+         true,
+         {}},
+        {"plain and narrow", word, {0, 0, natural - 4, 20}, DT_SINGLELINE, true, {}},
+        {"unclipped", word, {0, 0, natural / 2, 20}, DT_SINGLELINE | DT_NOCLIP, false, {}},
+        {"measured only", word, {0, 0, natural / 2, 20}, DT_SINGLELINE | DT_CALCRECT, false, {}},
+        {"wrapped into two lines",
+         "Reverb Time",
+         {0, 0, natural, 2 * line},
+         DT_WORDBREAK,
+         false,
+         {"Reverb", "Time"}},
+        {"wrapped below the box", "Reverb Time", {0, 0, natural, line}, DT_WORDBREAK, true, {}},
+        {"a comma stays with the ideograph before it",
+         effect,
+         {0, 0, withComma, 4 * line},
+         DT_WORDBREAK,
+         false,
+         {"\xe6\x95\x88", "\xe6\x9e\x9c\xef\xbc\x8c", "\xe9\x9f\xb3", "\xe9\x87\x8f\xe3\x80\x82"}},
+        {"quotes stay with the ideographs they enclose",
+         quoted,
+         {0, 0, quoteUnit, 6 * line},
+         DT_WORDBREAK,
+         false,
+         {"\xe2\x80\x9c\xe5\xbc\x95", "\xe5\x8f\xb7\xe2\x80\x9d", "\xe6\xb5\x8b", "\xe8\xaf\x95",
+          "\xe4\xb8\x80", "\xe4\xb8\x8b"}},
+        {"quotes and their ideographs wider than the box are broken between them",
+         quoted,
+         {0, 0, han, 8 * line},
+         DT_WORDBREAK,
+         false,
+         {"\xe2\x80\x9c", "\xe5\xbc\x95", "\xe5\x8f\xb7", "\xe2\x80\x9d", "\xe6\xb5\x8b",
+          "\xe8\xaf\x95", "\xe4\xb8\x80", "\xe4\xb8\x8b"}},
+        {"a mark and its ideograph wider than the box are broken between them",
+         effect,
+         {0, 0, han, 6 * line},
+         DT_WORDBREAK,
+         false,
+         {"\xe6\x95\x88", "\xe6\x9e\x9c", "\xef\xbc\x8c", "\xe9\x9f\xb3", "\xe9\x87\x8f",
+          "\xe3\x80\x82"}},
+    };
+    // Every pixel of the canvas, to compare a drawing with another.
+    auto pixels = [&] {
+        std::vector<TColor> all;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) all.push_back(c->Pixels(x, y));
+        return all;
     };
     for (const Case& k : kCases) {
         heard.clear();
+        Make(kW, kH);
+        c->Font()->SetName("Tahoma");
+        c->Font()->SetHeight(-11);
         TRect r = k.box;
         c->DrawText(k.text, r, k.flags);
         EXPECT_EQ(!heard.empty(), k.cut) << k.what;
+        if (k.lines.empty()) continue;
+        // The same pixels as the expected lines written one under the other.
+        const std::vector<TColor> drawn = pixels();
+        Make(kW, kH);
+        c->Font()->SetName("Tahoma");
+        c->Font()->SetHeight(-11);
+        int y = k.box.Top;
+        for (const std::string& l : k.lines) {
+            EXPECT_LE(c->TextWidth(l), k.box.Width()) << k.what << ": " << l;
+            c->TextOut(k.box.Left, y, l);
+            y += line;
+        }
+        EXPECT_TRUE(pixels() == drawn) << k.what;
     }
     heard.clear();
     TRect r{0, 0, natural / 2, 20};
