@@ -20,7 +20,10 @@
 #endif
 
 #ifdef RV350_OWN_ALLOCATOR
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// Declared here rather than through <sanitizer/allocator_interface.h>: gcc's sanitizer runtime
+// provides the function but Debian ships that header only with clang.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
