@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/Lranges.h"
 #include "platform/core/Files.h"
 
 namespace {
@@ -41,6 +42,8 @@ PresetFileContents ParsePresetFile(std::span<const uint8_t> bytes) {
         return r;
     }
     r.Body.assign(bytes.begin() + kPresetMagicSize, bytes.end());
+    // Only the part a load takes is mended: the words after it never leave the file.
+    r.Clamped = ClampPresetImage(std::span(r.Body).first(kPresetLoadSize));
     return r;
 }
 
@@ -75,6 +78,10 @@ UnitFileContents ParseUnitFile(std::span<const uint8_t> bytes) {
         if (start >= bytes.size()) break;
         const size_t n = std::min(kUnitFileRecordSize, bytes.size() - start);
         std::copy_n(bytes.begin() + start, n, r.Records[k].begin());
+        // Records without the marker are skipped by a download, so they are left as they are.
+        UnitFileRecord& record = r.Records[k];
+        if (record[1] == kSlotMarker)
+            r.Clamped += ClampPresetImage(std::span(record).subspan(2, kPresetImageSize));
     }
     return r;
 }
@@ -118,7 +125,11 @@ bool LUnitControl::SavePresetFile(const std::string& path) const {
 std::string LUnitControl::LoadPresetFile(const std::string& path) {
     PresetFileContents file = ReadPresetFile(path);
     if (!file.Error.empty()) return file.Error;
-    SetMute(kMuteAll, true);
-    UnpackPreset(file.Body);
+    LoadPresetBody(file.Body);
     return {};
+}
+
+void LUnitControl::LoadPresetBody(std::span<const uint8_t> body) {
+    SetMute(kMuteAll, true);
+    UnpackPreset(body);
 }

@@ -26,6 +26,8 @@ constexpr uint8_t kSlotMarker = 0xFF;
 // Error text keys.
 inline constexpr std::string_view kErrorFileKey = "SID_INFO_ERROR_FILE";
 inline constexpr std::string_view kErrorDownloadKey = "SID_INFO_ERROR_DOWNLAOD";
+// A file taken after some of its values were set back into their ranges; "%1" is their count.
+inline constexpr std::string_view kDamagedFileKey = "SID_INFO_DAMAGED_FILE";
 
 // The path with the extension of its last component replaced by ext, or ext added when it has
 // none. Dots in folder names are left alone.
@@ -34,9 +36,11 @@ std::string FileNameWithExtension(const std::string& path, std::string_view ext)
 struct PresetFileContents {
     std::string Error;          // empty when accepted, else the error text key
     std::vector<uint8_t> Body;  // the 1567 bytes after the magic: preset image and CR LF
+    int Clamped = 0;            // values of the loaded part set back into their ranges
 };
 
-// Accepts exactly 1583 bytes headed by the magic.
+// Accepts exactly 1583 bytes headed by the magic. Every value that a load takes into the model
+// is brought into its editor's range: nothing a control could not set reaches the unit.
 PresetFileContents ParsePresetFile(std::span<const uint8_t> bytes);
 PresetFileContents ReadPresetFile(const std::string& path);
 // A packed preset (magic and image) and CR LF.
@@ -49,8 +53,10 @@ struct UnitFileContents {
     std::array<uint8_t, kUnitInfoSize> Header{};
     // Records 1..17 at index 0..16; bytes the file does not supply are zero.
     std::array<UnitFileRecord, kUnitFileRecordCount> Records{};
+    int Clamped = 0;  // values of the records a download sends, set back into their ranges
 };
 
-// Accepts 25187 bytes or more headed by the magic; bytes after record 17 are ignored.
+// Accepts 25187 bytes or more headed by the magic; bytes after record 17 are ignored. The
+// preset image of every record marked as a stored preset is brought into the editor's ranges.
 UnitFileContents ParseUnitFile(std::span<const uint8_t> bytes);
 UnitFileContents ReadUnitFile(const std::string& path);

@@ -257,6 +257,8 @@ class LUnitControl {
     // Reads a preset file; when it is accepted, switches all mute on and loads it (as the File
     // menu does). Returns the error text key, or an empty string on success.
     std::string LoadPresetFile(const std::string& path);
+    // The load of an accepted preset file's body: all mute on, then the preset.
+    void LoadPresetBody(std::span<const uint8_t> body);
 
     uint16_t Word(int offset) const;
     void SetWord(int offset, uint16_t value);

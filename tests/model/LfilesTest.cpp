@@ -6,9 +6,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ModelTestHost.h"
+#include "model/Leffects.h"
 #include "model/Lfiles.h"
+#include "model/Lranges.h"
 #include "platform/core/Files.h"
 
 namespace fs = std::filesystem;
@@ -65,12 +68,43 @@ LUnitControl ModelWithU03() {
     std::copy(info.begin(), info.end(), m.UnitInfo.begin());
     m.SlotStatus[2] = 1;
     UnitFileRecord& r = m.SlotImages[3];
-    const Bytes body = Pattern(1565, 8);
+    // Any bytes, with the values the editor gives a range kept inside it: as an upload of a
+    // preset the editor stored brings them.
+    Bytes body = Pattern(1565, 8);
+    ClampPresetImage(body);
     r.fill(0);
     r[0] = 3;
     r[1] = 0xFF;
     std::copy(body.begin(), body.end(), r.begin() + 2);
     return m;
+}
+
+uint16_t ValueAt(std::span<const uint8_t> preset, const ValueRange& r) {
+    const size_t at = static_cast<size_t>(r.Offset - 1);
+    return r.Width == 1 ? preset[at] : static_cast<uint16_t>(preset[at] | preset[at + 1] << 8);
+}
+
+void PutValue(Bytes& preset, const ValueRange& r, uint16_t v) {
+    const size_t at = static_cast<size_t>(r.Offset - 1);
+    preset[at] = static_cast<uint8_t>(v);
+    if (r.Width == 2) preset[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The ranged values a preset file's load takes: those inside its first 1559 bytes.
+std::vector<ValueRange> LoadedRanges() {
+    std::vector<ValueRange> out;
+    for (const ValueRange& r : PresetValueRanges())
+        if (static_cast<size_t>(r.Offset - 1 + r.Width) <= kPresetLoadSize) out.push_back(r);
+    return out;
+}
+
+// Every ranged value of a packed preset set by f; the file around it with magic and CR LF.
+Bytes PresetFileWith(const std::function<uint16_t(const ValueRange&)>& f) {
+    Bytes packed = LUnitControl().PackPreset();
+    Bytes preset(packed.begin() + 16, packed.end());
+    for (const ValueRange& r : PresetValueRanges()) PutValue(preset, r, f(r));
+    std::copy(preset.begin(), preset.end(), packed.begin() + 16);
+    return BuildPresetFile(packed);
 }
 
 }  // namespace
@@ -346,4 +380,153 @@ TEST(UnitFile, SaveIntoADottedFolderAndFailedSaveKeepTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile(target + ".unt"), before);
     EXPECT_EQ(FilesIn(dir.path / "backup.2026"), 1u);
+}
+
+// The table of ranges agrees with what the program holds itself: the factory image and every
+// effect template lie inside it, so a preset of them is never taken for a damaged one.
+TEST(PresetRanges, TheFactoryImageAndTheEffectTemplatesLieWithinThem) {
+    EXPECT_GT(PresetValueRanges().size(), 500u);
+    Bytes image(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566);
+    EXPECT_EQ(ClampPresetImage(image), 0);
+    for (int n = 0; n < kEffectPresetCount; ++n) {
+        SCOPED_TRACE(n);
+        Bytes withTemplate = image;
+        std::copy(EffectPresetTable[n].begin(), EffectPresetTable[n].end(),
+                  withTemplate.begin() + kOffEffectBlock - 1);
+        EXPECT_EQ(ClampPresetImage(withTemplate), 0);
+    }
+    // A few rows read from the editors: the music limiter, the subwoofer's high-cut frequency,
+    // a mic's exciter low frequency, Out4's right delay and the AGC.
+    struct Row {
+        int Offset;
+        int Width;
+        uint16_t Min, Max;
+    };
+    const Row kRows[] = {{InputRecordOffset(2) + kInLimit, 2, 0, 100},
+                         {VoiceRecordOffset(5) + 7 * 6 + 2, 2, 0, 140},
+                         {InputRecordOffset(1) + kInXoverLowFreq, 2, 55, 96},
+                         {VoiceRecordOffset(6) + kOutDelay2, 2, 0, 4800},
+                         {kWordAgc, 2, 0, 120},
+                         {InputRecordOffset(0) + 19 * 6 + 5, 1, 0, 4},
+                         {InputRecordOffset(0) + 21 * 6 + 5, 1, 0, 10}};
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.Offset);
+        const ValueRange* r = PresetValueRangeAt(row.Offset);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Width, row.Width);
+        EXPECT_EQ(r->Min, row.Min);
+        EXPECT_EQ(r->Max, row.Max);
+    }
+    // Carried words no control edits stay out: the spare slot, the reserved level word, the
+    // mute mask, the compressor threshold the factory image sets above its slider.
+    for (int offset : {InputRecordOffset(0) + 20 * 6, VoiceRecordOffset(3) + kOutLevel,
+                       kWordMuteMask, VoiceRecordOffset(3) + kOutCompThreshold})
+        EXPECT_EQ(PresetValueRangeAt(offset), nullptr) << offset;
+}
+
+// A file of the right length and magic whose values lie outside what the editor allows (a
+// damaged disk, a file cut and padded, another device's file) is taken with every such value
+// at the nearest end of its range, counted; the rest of its bytes as they are. A file the
+// program writes is taken as it is.
+TEST(PresetFile, ValuesOutsideTheirRangesAreSetToTheNearestEndAndCounted) {
+    TempDir dir;
+    const std::vector<ValueRange> loaded = LoadedRanges();
+    int belowStart = 0;
+    for (const ValueRange& r : loaded) belowStart += r.Min > 0;
+    ASSERT_GT(belowStart, 0);
+    Bytes random = Pattern(1583, 66);
+    std::copy(kPresetMagic.begin(), kPresetMagic.end(), random.begin());
+    LUnitControl edited;
+    edited.SetPresetName("Club");
+    edited.SetLimit(2, 100);
+    edited.SetDelay(12, 4800);
+    edited.SetHiMode(2);
+    const Bytes atTheEnds = PresetFileWith([](const ValueRange& r) { return r.Max; });
+    const Bytes atTheStarts = PresetFileWith([](const ValueRange& r) { return r.Min; });
+    struct Case {
+        const char* Name;
+        Bytes File;
+        int Clamped;   // -1: some
+        Bytes Mended;  // the file as taken; empty: as it is
+    };
+    const Case kCases[] = {
+        {"factory.prs", BuildPresetFile(LUnitControl().PackPreset()), 0, {}},
+        {"edited.prs", BuildPresetFile(edited.PackPreset()), 0, {}},
+        {"ends.prs", atTheEnds, 0, {}},
+        {"starts.prs", atTheStarts, 0, {}},
+        {"past.prs", PresetFileWith([](const ValueRange& r) { return uint16_t(r.Max + 1); }),
+         static_cast<int>(loaded.size()), atTheEnds},
+        {"below.prs",
+         PresetFileWith([](const ValueRange& r) { return uint16_t(r.Min ? r.Min - 1 : r.Min); }),
+         belowStart, atTheStarts},
+        {"random.prs", random, -1, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(dir / c.Name, c.File);
+        const PresetFileContents file = ReadPresetFile(dir / c.Name);
+        ASSERT_EQ(file.Error, "");
+        if (c.Clamped >= 0) EXPECT_EQ(file.Clamped, c.Clamped);
+        if (c.Clamped < 0) EXPECT_GT(file.Clamped, 100);
+        for (const ValueRange& r : loaded) {
+            const uint16_t v = ValueAt(file.Body, r);
+            ASSERT_TRUE(v >= r.Min && v <= r.Max) << r.Offset << ": " << v;
+        }
+        // Bytes without a range, and those the load never takes, are the file's own.
+        std::vector<bool> ranged(kPresetFileBody, false);
+        for (const ValueRange& r : loaded)
+            for (int i = 0; i < r.Width; ++i) ranged[r.Offset - 1 + i] = true;
+        for (size_t i = 0; i < kPresetFileBody; ++i)
+            if (!ranged[i]) ASSERT_EQ(file.Body[i], c.File[16 + i]) << i;
+        if (c.Clamped == 0) EXPECT_EQ(file.Body, Bytes(c.File.begin() + 16, c.File.end()));
+        if (!c.Mended.empty())
+            EXPECT_TRUE(std::equal(file.Body.begin(), file.Body.begin() + kPresetLoadSize,
+                                   c.Mended.begin() + 16));
+
+        // What the model holds and what it sends come from the mended values.
+        RecordingHost host;
+        LUnitControl m(&host);
+        ASSERT_EQ(m.LoadPresetFile(dir / c.Name), "");
+        Bytes held(m.ParameterImage.begin() + 1, m.ParameterImage.begin() + 1 + kPresetLoadSize);
+        EXPECT_EQ(held, Bytes(file.Body.begin(), file.Body.begin() + kPresetLoadSize));
+        if (!c.Mended.empty()) {
+            RecordingHost mendedHost;
+            LUnitControl mended(&mendedHost);
+            WriteFile(dir / "mended.prs", c.Mended);
+            ASSERT_EQ(mended.LoadPresetFile(dir / "mended.prs"), "");
+            ASSERT_EQ(host.Sent.size(), mendedHost.Sent.size());
+            for (size_t i = 0; i < host.Sent.size(); ++i)
+                ASSERT_EQ(host.Sent[i].Frame, mendedHost.Sent[i].Frame) << i;
+        }
+    }
+}
+
+// A download sends each stored record's preset image as it is: a damaged one is mended first,
+// the empty records and the marker and number bytes stay as the file has them.
+TEST(UnitFile, AStoredRecordWithValuesOutsideTheirRangesIsMended) {
+    TempDir dir;
+    LUnitControl m = ModelWithU03();
+    ASSERT_TRUE(m.SaveUnitFile(dir / "good.unt"));
+    const UnitFileContents good = ReadUnitFile(dir / "good.unt");
+    ASSERT_EQ(good.Error, "");
+    EXPECT_EQ(good.Clamped, 0);
+    EXPECT_EQ(good.Records[2], m.SlotImages[3]);
+
+    Bytes damaged = ReadFile(dir / "good.unt");
+    const size_t record3 = 35 + 2 * 1574;
+    const ValueRange* limit = PresetValueRangeAt(InputRecordOffset(2) + kInLimit);
+    const ValueRange* status = PresetValueRangeAt(kWordWorkingStatus);
+    ASSERT_TRUE(limit && status);
+    damaged[record3 + 2 + limit->Offset - 1] = 142;
+    damaged[record3 + 2 + status->Offset - 1] = 7;  // sent by a download, unlike by a preset file
+    WriteFile(dir / "damaged.unt", damaged);
+    const UnitFileContents u = ReadUnitFile(dir / "damaged.unt");
+    ASSERT_EQ(u.Error, "");
+    EXPECT_EQ(u.Clamped, 2);
+    UnitFileRecord expected = m.SlotImages[3];
+    expected[2 + limit->Offset - 1] = 100;
+    expected[2 + status->Offset - 1] = 2;
+    EXPECT_EQ(u.Records[2], expected);
+    for (int k = 0; k < 17; ++k)
+        if (k != 2) EXPECT_EQ(u.Records[k], good.Records[k]) << k;
 }

@@ -909,6 +909,9 @@ class TfmMain : public TForm, public IUnitHost {
     void DownloadUnitFile();
     // Shows the language text of key in the information box.
     void ShowInformation(const std::string& key);
+    // The same with "%1" of the text replaced by a count.
+    void ShowInformation(const std::string& key, int count);
+    void ShowInformationText(const std::string& text);
 
     TTimerComponent& tmUpload = DescriptionTimer("tmUpload");  // 300 ms: writes the unit file
     // The unit file being downloaded: header, records 1..17 at 0..16, the record being sent

@@ -41,11 +41,15 @@ void TfmMain::SavePresetFile() {
 
 void TfmMain::OpenPresetFile() {
     if (!odOpenPreset->Execute()) return;
-    const std::string error = UnitControl->LoadPresetFile(odOpenPreset->FileName());
-    if (!error.empty()) {
-        ShowInformation(error);
+    const PresetFileContents file = ReadPresetFile(odOpenPreset->FileName());
+    if (!file.Error.empty()) {
+        ShowInformation(file.Error);
         return;
     }
+    // Said before the load, so that the box never stands in the way of the progress window that
+    // the unit's answer closes.
+    if (file.Clamped > 0) ShowInformation(std::string(kDamagedFileKey), file.Clamped);
+    UnitControl->LoadPresetBody(file.Body);
     {
         LSuppressSend quiet(SendSuppression);
         UpdateAllFromUnit();
@@ -69,6 +73,13 @@ void TfmMain::DownloadUnitFile() {
     if (!file.Error.empty()) {
         ShowInformation(file.Error);
         return;
+    }
+    // One word for the whole file, before anything goes out; the download then sends the
+    // mended records.
+    if (file.Clamped > 0) {
+        ShowInformation(std::string(kDamagedFileKey), file.Clamped);
+        // The link may have gone while the box was up.
+        if (!IsConnected()) return;
     }
     UnitFileHeader = file.Header;
     UnitFileRecords = file.Records;

@@ -80,12 +80,21 @@ void TfmMain::ShowProgress(const std::string& key, int max, bool modal) {
     if (ShowModalForm && !fmProcess->Visible()) ShowModalForm(fmProcess);
 }
 
-void TfmMain::ShowInformation(const std::string& key) {
+void TfmMain::ShowInformation(const std::string& key) { ShowInformationText(GetLanguageText(key)); }
+
+void TfmMain::ShowInformation(const std::string& key, int count) {
+    std::string text = GetLanguageText(key);
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(count));
+    ShowInformationText(text);
+}
+
+void TfmMain::ShowInformationText(const std::string& text) {
     if (!fmInformation) {
-        if (InfoBox) InfoBox(GetLanguageText(key));
+        if (InfoBox) InfoBox(text);
         return;
     }
-    fmInformation->lbMessage->SetCaption(GetLanguageText(key));
+    fmInformation->lbMessage->SetCaption(text);
     if (ShowModalForm) ShowModalForm(fmInformation);
 }
 

@@ -9,15 +9,19 @@
 #include "controls/framed/RzBmpBtn.h"
 #include "controls/gdiplus/AdvProgressBar.h"
 #include "model/Lfiles.h"
+#include "model/Lranges.h"
 #include "platform/core/Files.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
 
+// Settings unlike the factory's, every value inside the range its editor gives it: settings the
+// editor can make.
 ParameterImageBytes DistinctImage(int seed) {
     ParameterImageBytes img = DefaultUnitImage;
     for (size_t i = 8; i < 1560; i += 7) img[i] = static_cast<uint8_t>(i * 13 + seed);
+    ClampPresetImage(std::span(img).subspan(1, kPresetImageSize));
     return img;
 }
 
@@ -135,7 +139,7 @@ TEST_F(TransferTest, FactoryDefaultThenTheUploadReadsTheFactorySettings) {
     StartWindows();
     ASSERT_TRUE(Connect());
     TfmMain& m = *main;
-    ASSERT_NE(m.UnitControl->ParameterImage[15], DefaultUnitImage[15]);
+    ASSERT_NE(m.UnitControl->ParameterImage[22], DefaultUnitImage[22]);
     unit.ClearFrames();
     m.StartFactoryDefault();
     EXPECT_EQ(m.TransferState, 3);
