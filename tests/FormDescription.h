@@ -40,7 +40,8 @@ inline std::unique_ptr<Node> Parse(const std::string& text) {
             continue;
         }
         if (inCollection) {
-            if (line == ">") inCollection = false;
+            // The list closes on a line of its own or on its last item's "end>".
+            if (line == ">" || line == "end>") inCollection = false;
             continue;
         }
         if (line.rfind("object ", 0) == 0) {

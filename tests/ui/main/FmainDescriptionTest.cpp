@@ -14,6 +14,8 @@
 
 #include "FmainTimers.h"
 #include "FormDescription.h"
+#include "model/Lranges.h"
+#include "model/Lunitcontrol.h"
 #include "platform/ui/FormLoader.h"
 
 namespace {
@@ -526,3 +528,101 @@ TEST_F(FmainDescription, EveryPictureNamedIsCompiledIn) {
 }
 
 }  // namespace
+
+// The ranges a damaged preset's values are brought into are the ranges of the controls that
+// edit them: each slider and counter below, read from its window's description, gives the
+// table's row for the value it sets (the AGC counter runs negative and stores its negation).
+TEST(PresetValueRanges, AreTheRangesOfTheControlsThatEditThem) {
+    InitProgramResources();
+    std::map<std::string, std::map<std::string, Node*>> forms;
+    for (const char* f : {"Fmain", "Fcomp", "Fexciter", "Fbbe"}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadResourceBytes(std::string(":/forms/") + f + ".form", bytes)) << f;
+        Node* root = Parse(std::string(bytes.begin(), bytes.end())).release();
+        std::vector<Node*> all;
+        Walk(root, all);
+        for (Node* n : all) forms[f][n->Name] = n;
+    }
+    struct Row {
+        const char* Form;
+        std::string Control;
+        int Offset;
+        bool Negated = false;
+    };
+    std::vector<Row> rows = {
+        {"Fmain", "isMicVol", kWordMicVolPercent},
+        {"Fmain", "udMicLimit", kWordMicLimit},
+        {"Fmain", "isGainInA", InputRecordOffset(0) + kInGain},
+        {"Fmain", "isGainInB", InputRecordOffset(1) + kInGain},
+        {"Fmain", "isGainInC", InputRecordOffset(2) + kInGain},
+        {"Fmain", "udLimitInC", InputRecordOffset(2) + kInLimit},
+        {"Fmain", "udKeyShiftInC", kWordKeyShift},
+        {"Fmain", "isDvdGain", kWordPreGain0},
+        {"Fmain", "isBgmGain", kWordPreGain1},
+        {"Fmain", "isLowCutFreqInA", InputRecordOffset(0) + 21 * kBandRecordSize + 2},
+        {"Fmain", "isLowCutFreqInB", InputRecordOffset(1) + 21 * kBandRecordSize + 2},
+        {"Fmain", "isLowCutFreqInC", InputRecordOffset(2) + 11 * kBandRecordSize + 2},
+        {"Fmain", "isLowCutFreqOut3", VoiceRecordOffset(5) + 6 * kBandRecordSize + 2},
+        {"Fmain", "isHighCutFreqOut3", VoiceRecordOffset(5) + 7 * kBandRecordSize + 2},
+        {"Fmain", "isLDelayOut1", VoiceRecordOffset(3) + kOutDelay1},
+        {"Fmain", "isRDelayOut1", VoiceRecordOffset(3) + kOutDelay2},
+        {"Fmain", "isDelayOut2", VoiceRecordOffset(4) + kOutDelay1},
+        {"Fmain", "isDelayOut3", VoiceRecordOffset(5) + kOutDelay1},
+        {"Fmain", "isLDelayOut4", VoiceRecordOffset(6) + kOutDelay1},
+        {"Fmain", "isRDelayOut4", VoiceRecordOffset(6) + kOutDelay2},
+        {"Fmain", "udOut3Agc", kWordAgc, true},
+        {"Fmain", "udLimitOut5", kWordEffectLimit},
+        {"Fmain", "isGainOut5", kWordEffectVolPercent},
+        {"Fmain", "isEchoPreDelay", kWordEchoPreDelay},
+        {"Fmain", "isEchoDelay", kWordEchoDelay},
+        {"Fmain", "isEchoDelay2", kWordEchoDelay2},
+        {"Fmain", "isEchoRepeat", kWordEchoRepeat},
+        {"Fmain", "isEchoRepeat2", kWordEchoRepeat2},
+        {"Fmain", "isEchoGain", kWordEchoGain},
+        {"Fmain", "isEchoDouble", kWordEchoDouble},
+        {"Fmain", "isRvbPreDelay", kWordRvbPreDelay},
+        {"Fmain", "isRvbStereo", kWordRvbStereo},
+        {"Fmain", "isRvbExciter", kWordRvbExciter},
+        {"Fmain", "isRvbReflect", kWordRvbReflect},
+        {"Fmain", "isRvbGain", kWordRvbGain},
+        {"Fmain", "isRvbTime", kWordRvbTime},
+        {"Fexciter", "isExciterLowGain", InputRecordOffset(0) + kInXoverLowGain},
+        {"Fexciter", "isExciterLowFreq", InputRecordOffset(0) + kInXoverLowFreq},
+        {"Fexciter", "isExciterHighGain", InputRecordOffset(1) + kInXoverHighGain},
+        {"Fexciter", "isExciterHighFreq", InputRecordOffset(1) + kInXoverHighFreq},
+        {"Fbbe", "isBbeLowGain", InputRecordOffset(2) + kInXoverLowGain},
+        {"Fbbe", "isBbeLowFreq", InputRecordOffset(2) + kInXoverLowFreq},
+        {"Fbbe", "isBbeHighGain", InputRecordOffset(2) + kInXoverHighGain},
+        {"Fbbe", "isBbeHighFreq", InputRecordOffset(2) + kInXoverHighFreq},
+    };
+    const char* const kBalances[4] = {"isMicBalOut", "isMusicBalOut", "isEchoBalOut",
+                                      "isRvbBalOut"};
+    for (int n = 1; n <= 4; ++n) {
+        for (int s = 0; s < 4; ++s) {
+            rows.push_back({"Fmain", kBalances[s] + std::to_string(n),
+                            VoiceRecordOffset(n + 2) + kOutBalance + 2 * s});
+            rows.push_back({"Fmain", kBalances[s] + std::to_string(n),
+                            DanceRecordOffset(n + 2) + kOutBalance + 2 * s});
+        }
+        rows.push_back({"Fcomp", "isRatio", VoiceRecordOffset(n + 2) + kOutCompRatio});
+        rows.push_back({"Fcomp", "isAttack", VoiceRecordOffset(n + 2) + kOutCompAttack});
+        rows.push_back({"Fcomp", "isRelease", VoiceRecordOffset(n + 2) + kOutCompRelease});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Control + " at " + std::to_string(row.Offset));
+        const auto it = forms[row.Form].find(row.Control);
+        ASSERT_NE(it, forms[row.Form].end());
+        const Node* c = it->second;
+        const auto prop = [c](const char* key) {
+            const auto p = c->Props.find(key);
+            return p == c->Props.end() ? 0 : std::stoi(p->second);
+        };
+        const int lo = row.Negated ? -prop("Max") : prop("Min");
+        const int hi = row.Negated ? -prop("Min") : prop("Max");
+        const ValueRange* r = PresetValueRangeAt(row.Offset);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Width, 2);
+        EXPECT_EQ(r->Min, lo);
+        EXPECT_EQ(r->Max, hi);
+    }
+}

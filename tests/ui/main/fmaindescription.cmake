@@ -2,4 +2,4 @@
 # Tag-driven handlers build. Needs none of the control classes, only the compiled-in text.
 rv350_add_test(ui_fmain_description_tests
   SOURCES FmainDescriptionTest.cpp
-  DEPS platform_ui)
+  DEPS model platform_ui)
