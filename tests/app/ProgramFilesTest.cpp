@@ -6,19 +6,30 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "ProgramFixture.h"
 #include "TestWidget.h"
 #include "link/Lcmd.h"
+#include "model/Lfiles.h"
+#include "model/Lranges.h"
 #include "model/Lunitcontrol.h"
+#include "platform/core/Files.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
+#include "ui/dialogs/Finformation.h"
+#include "ui/dialogs/Fprocess.h"
+#include "ui/main/Fmain.h"
 
 namespace {
 
@@ -79,7 +90,182 @@ TDialogTexts OpenDialogTexts() {
     return texts;
 }
 
+using Bytes = std::vector<uint8_t>;
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+// A preset file of the factory settings with every ranged value set by f.
+Bytes PresetFileWith(const std::function<uint16_t(const ValueRange&)>& f) {
+    Bytes packed = LUnitControl().PackPreset();
+    for (const ValueRange& r : PresetValueRanges()) {
+        const size_t at = kPresetMagicSize + static_cast<size_t>(r.Offset - 1);
+        const uint16_t v = f(r);
+        packed[at] = static_cast<uint8_t>(v);
+        if (r.Width == 2) packed[at + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    return BuildPresetFile(packed);
+}
+
+// The frames the model sends for a preset file's bytes taken as they are, as the program sent
+// them before a file's values were ever looked at: all mute, then the load. The name command
+// carries the seven image bytes after the name as the model held them before.
+std::vector<Bytes> FramesOfTheRawFile(const Bytes& file, const ParameterImageBytes& before) {
+    struct THost : IUnitHost {
+        std::vector<Bytes> Frames;
+        uint8_t GetDeviceAddress() override { return fmMain->GetDeviceAddress(); }
+        bool IsSendSuppressed() override { return false; }
+        void SendCmd(const LCmd& cmd, int, int) override { Frames.push_back(cmd.Pack(1)); }
+    } host;
+    LUnitControl m(&host);
+    m.ParameterImage = before;
+    m.SetMute(kMuteAll, true);
+    m.UnpackPreset(std::span(file).subspan(kPresetMagicSize));
+    return host.Frames;
+}
+
+// The link may fold a frame into an identical one still waiting (the file's all mute follows
+// the window's own), so repeats count once.
+std::vector<Bytes> Once(std::vector<Bytes> v) {
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+// What the window shows of some values with a range, from the effect limit the damaged files
+// once showed as "229" to the delays.
+std::vector<std::string> ScreenOfRangedValues() {
+    std::vector<std::string> out;
+    for (const char* n : {"cvdLimitOut5", "cvdLimitInC", "cvdMicLimit", "cvdKeyShiftInC",
+                          "cvdHighCutFreqOut3", "cvdCompThresholdOut1", "cvdRvbTime",
+                          "cvdEchoDelay", "cvdLDelayOut1", "cvdGainOut5", "cvdMicVol"})
+        out.push_back(n + std::string("=") + TProgram::Control(n)->Text());
+    for (const char* n : {"udLimitOut5", "udLimitInC", "udMicLimit", "udKeyShiftInC", "udOut3Agc"})
+        out.push_back(n + std::string("=") +
+                      std::to_string(TProgram::Control<TUpDown>(n)->Position()));
+    return out;
+}
+
+struct TOpened {
+    ParameterImageBytes Before;
+    std::vector<std::string> Messages;
+    std::vector<Bytes> Frames;
+    std::vector<std::string> Screen;
+};
+
+// File > Open with the file; every information box that shows is read and closed.
+TOpened OpenThroughTheMenu(TProgram& program, const std::string& path) {
+    TOpened opened;
+    program.Quiet();
+    program.ClearFrames();
+    bool up = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const bool shown = fmInformation->Visible() && fmInformation->Modal();
+        if (shown && !up) {
+            opened.Messages.push_back(fmInformation->lbMessage->Caption());
+            TProgram::Click(fmInformation->btnOK);
+        }
+        up = shown;
+    });
+    watch.start(2);
+    opened.Before = fmMain->UnitControl->ParameterImage;
+    {
+        TFileDialogAnswered dialog(path);
+        ChooseMenu("Open");
+        EXPECT_TRUE(TProgram::Pump(
+            [] { return TProgram::Connected() && !fmProcess->Visible() && !TProgram::AnyModal(); },
+            10000));
+    }
+    program.Quiet();
+    watch.stop();
+    opened.Frames = program.EditFrames();
+    opened.Screen = ScreenOfRangedValues();
+    return opened;
+}
+
 }  // namespace
+
+// A preset file of the right length and magic whose values lie outside what the editor allows
+// (a damaged disk, a file cut and padded) opens with one message saying how many values were set
+// back into their ranges; the model, the window and the unit then hold exactly what its mended
+// twin gives them. A file the program writes opens as ever: no message, the frames its bytes
+// make.
+TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
+    TProgram program;
+    ASSERT_TRUE(program.Start());
+    const std::string saved = ScratchPath("saved.prs").toStdString();
+    {
+        TFileDialogAnswered dialog(saved);
+        ChooseMenu("Save");
+    }
+    Bytes random(kPresetFileSize);
+    uint32_t seed = 66;
+    for (uint8_t& b : random) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    std::copy(kPresetMagic.begin(), kPresetMagic.end(), random.begin());
+    Bytes randomMended = random;
+    const int randomClamped =
+        ClampPresetImage(std::span(randomMended).subspan(kPresetMagicSize, kPresetLoadSize));
+    ASSERT_GT(randomClamped, 100);
+    int loaded = 0;
+    for (const ValueRange& r : PresetValueRanges())
+        loaded += static_cast<size_t>(r.Offset - 1 + r.Width) <= kPresetLoadSize;
+
+    struct Case {
+        const char* Name;
+        Bytes File;        // empty: the file the program saved
+        int Clamped;       // 0: a sound file
+        const char* Twin;  // the sound file it opens as
+    };
+    const Case kCases[] = {
+        {"factory.prs", BuildPresetFile(LUnitControl().PackPreset()), 0, nullptr},
+        {"saved.prs", {}, 0, nullptr},
+        {"ends.prs", PresetFileWith([](const ValueRange& r) { return r.Max; }), 0, nullptr},
+        {"past.prs", PresetFileWith([](const ValueRange& r) { return uint16_t(r.Max + 1); }),
+         loaded, "ends.prs"},
+        {"mended.prs", randomMended, 0, nullptr},
+        {"random.prs", random, randomClamped, "mended.prs"},
+    };
+    const std::string factory = ScratchPath("reset.prs").toStdString();
+    WriteBytes(factory, kCases[0].File);
+    std::map<std::string, TOpened> sound;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = c.File.empty() ? saved : ScratchPath(c.Name).toStdString();
+        if (!c.File.empty()) WriteBytes(path, c.File);
+        // Every case starts from the factory settings, so that what a load sends depends on the
+        // file alone.
+        ASSERT_TRUE(OpenThroughTheMenu(program, factory).Messages.empty());
+        const TOpened opened = OpenThroughTheMenu(program, path);
+        if (c.Clamped == 0) {
+            EXPECT_TRUE(opened.Messages.empty());
+            const Bytes file = ReadAllBytes(path).value_or(Bytes{});
+            EXPECT_GE(opened.Frames.size(), 220u);
+            EXPECT_EQ(Once(opened.Frames), Once(FramesOfTheRawFile(file, opened.Before)));
+            sound[c.Name] = opened;
+        } else {
+            std::string text = fmMain->GetLanguageText(std::string(kDamagedFileKey));
+            ASSERT_NE(text.find("%1"), std::string::npos);
+            text.replace(text.find("%1"), 2, std::to_string(c.Clamped));
+            EXPECT_EQ(opened.Messages, std::vector<std::string>{text});
+            const TOpened& twin = sound.at(c.Twin);
+            EXPECT_EQ(Once(opened.Frames), Once(twin.Frames));
+            EXPECT_EQ(opened.Screen, twin.Screen);
+        }
+        // Whatever the file held, the model holds nothing a control could not set.
+        Bytes held(fmMain->UnitControl->ParameterImage.begin() + 1,
+                   fmMain->UnitControl->ParameterImage.begin() + 1 + kPresetLoadSize);
+        EXPECT_EQ(ClampPresetImage(held), 0);
+    }
+    // The limiter of 142 a damaged file once sent is 100 at most on the unit.
+    EXPECT_EQ(sound.at("ends.prs").Screen, ScreenOfRangedValues());
+    EXPECT_EQ(TProgram::Control<TUpDown>("udLimitOut5")->Position(), 100);
+}
 
 // Saved with one key shift, raised after, the file opened again: the unit takes the file's key
 // shift with the rest, so the screen and the unit agree.
