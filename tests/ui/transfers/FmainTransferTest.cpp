@@ -382,6 +382,65 @@ TEST_F(TransferTest, FileFlowsRefuseWithTheirTextAndSendNothing) {
     EXPECT_TRUE(TransferFrames(unit).empty());
 }
 
+// A unit file whose one stored record holds values outside the editor's ranges: the window says
+// once, before anything goes out, how many were set back into range, and the unit receives the
+// mended record; the record's number and marker, the empty records and the header go as they are.
+TEST_F(TransferTest, DownloadingAUnitFileWithADamagedRecordSendsItWithinTheRanges) {
+    StartWindows();
+    ASSERT_TRUE(Connect());
+    TfmMain& m = *main;
+    LUnitControl model;
+    model.SlotStatus[3] = 1;
+    UnitFileRecord& r = model.SlotImages[4];
+    r.fill(0);
+    r[0] = 4;
+    r[1] = 0xFF;
+    std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
+    const UnitFileRecord sound = r;
+    // Every ranged value of the record one past its end.
+    for (const ValueRange& v : PresetValueRanges()) {
+        const size_t at = 2 + static_cast<size_t>(v.Offset - 1);
+        r[at] = static_cast<uint8_t>(v.Max + 1);
+        if (v.Width == 2) r[at + 1] = static_cast<uint8_t>((v.Max + 1) >> 8);
+    }
+    const std::string path = PathOf("damaged.unt");
+    ASSERT_TRUE(model.SaveUnitFile(path));
+
+    AnswerFile(path);
+    unit.ClearFrames();
+    modal.clear();
+    m.DownloadUnitFile();
+    EXPECT_EQ(modal, (std::vector<std::string>{"fmInformation"}));
+    std::string text = m.GetLanguageText("SID_INFO_DAMAGED_FILE");
+    ASSERT_NE(text.find("%1"), std::string::npos);
+    text.replace(text.find("%1"), 2, std::to_string(PresetValueRanges().size()));
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), text);
+    fmInformation->Hide();
+    ASSERT_TRUE(Pump([&] { return unit.ResetCount() == 1; }));
+
+    const std::vector<Bytes> down = TransferFrames(unit);
+    std::vector<int> expected = {kCmdFactoryDefault, CM_MCS_WRITE_EEPROM::kCode};
+    for (int i = 0; i < 32; ++i) expected.push_back(CM_MCS_DOWNLOAD::kCode);
+    expected.push_back(CM_MCS_MCU_RESET::kCode);
+    ASSERT_EQ(Codes(down), expected);
+    // The unit holds the record at the ends of its ranges: every value at its top.
+    const auto slot = unit.Slot(4);
+    Bytes held(slot.begin() + 1, slot.end());
+    EXPECT_EQ(ClampPresetImage(held), 0);
+    for (const ValueRange& v : PresetValueRanges()) {
+        const size_t at = static_cast<size_t>(v.Offset - 1);
+        const int value = v.Width == 1 ? held[at] : held[at] | held[at + 1] << 8;
+        ASSERT_EQ(value, v.Max) << v.Offset;
+    }
+    // Everything without a range is the file's own.
+    std::vector<bool> ranged(kPresetImageSize, false);
+    for (const ValueRange& v : PresetValueRanges())
+        for (int i = 0; i < v.Width; ++i) ranged[v.Offset - 1 + i] = true;
+    for (size_t i = 0; i < kPresetImageSize; ++i)
+        if (!ranged[i]) ASSERT_EQ(held[i], sound[2 + i]) << i;
+    EXPECT_EQ(slot[0], 0xFF);
+}
+
 TEST_F(TransferTest, OpeningAPresetFileSendsItsCommandsInOrderAndWaitsForTheLevels) {
     StartWindows();
     ASSERT_TRUE(Connect());
