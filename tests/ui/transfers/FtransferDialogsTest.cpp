@@ -188,6 +188,7 @@ TEST_F(TransferTest, EveryTextTheWindowsLookUpHasItsOwnLineInTheChoosableLanguag
                           "SID_INFO_ERROR_UNIT",
                           "SID_INFO_ERROR_VERSION",
                           "SID_INFO_ERROR_DOWNLAOD",
+                          "SID_INFO_DAMAGED_FILE",
                           "SID_PROCESS",
                           "SID_UPLOAD_PARAMETER",
                           "SID_UPLOAD_PRESET",
