@@ -36,6 +36,9 @@ enum LinkEventCode : int {
     // Serial: the worker's wait for the port, a new frame or a stop could not be made; the
     // worker ends. Parameter: the address byte of the pending frame.
     leWaitFailed = 6,
+    // TCP: the unit closed or reset the connection. Raised by the main window's socket handler
+    // on the link of that connection; parameter: the number the main window gave that link.
+    leConnectionClosed = 7,
 };
 
 // Settings at creation, and how long Close waits for the worker.

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +22,12 @@
 #include "ProgramFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "link/Lcmd.h"
+#include "link/Ldefine.h"
+#include "model/Lunitcontrol.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "ui/dialogs/Fabout.h"
 #include "ui/dialogs/Fexit.h"
 #include "ui/dialogs/Finformation.h"
 
@@ -261,5 +269,193 @@ TEST(ProgramScan, AScanAfterAFailedTryStartsOnAConnectionOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProgramConnect, ::testing::Values(TLine::Tcp, TLine::Pty),
                          LineName);
+
+// ---- the unit ends the connection ----
+
+using TEnd = TSimTcpServer::TEnd;
+
+// What the program is doing when the unit closes or resets its connection.
+enum class TWhile {
+    Idle,      // nothing but the meters and the keep-alive
+    Transfer,  // a transfer chosen from the File menu, its progress window up
+    Held,      // the user holds a repeating button pressed
+    Modal,     // a box of the program's own is open
+};
+
+struct TUnitEndCase {
+    const char* Name;
+    TWhile While;
+    const char* What;  // the menu item of the transfer, or the button held
+    TEnd How;
+};
+
+void PrintTo(const TUnitEndCase& c, std::ostream* os) { *os << c.Name; }
+
+const TUnitEndCase kUnitEndCases[] = {
+    {"IdleClose", TWhile::Idle, nullptr, TEnd::Close},
+    {"IdleReset", TWhile::Idle, nullptr, TEnd::Reset},
+    {"DownloadAllClose", TWhile::Transfer, "Download", TEnd::Close},
+    {"DownloadAllReset", TWhile::Transfer, "Download", TEnd::Reset},
+    {"UploadAllClose", TWhile::Transfer, "Upload", TEnd::Close},
+    {"OpenSendingClose", TWhile::Transfer, "Open", TEnd::Close},
+    {"HeldLimiterClose", TWhile::Held, "rzbMicLimitAdd", TEnd::Close},
+    {"AboutBoxClose", TWhile::Modal, nullptr, TEnd::Close},
+};
+
+// What a connection of the program's own sends the unit before the user edits anything: the
+// search, the identity and status, the parameter read, and the link's own frames.
+bool ConnectionFrame(const Bytes& f) {
+    static const std::vector<uint8_t> codes = {
+        kCmdScan,          kCmdIdentity,       kCmdStatus,   kCmdStartUpload,
+        kCmdCurrentPreset, kCmdReadPresetName, kCmdReadBlock};
+    return TProgram::Background(f[5]) || std::count(codes.begin(), codes.end(), f[5]) > 0;
+}
+
+class ProgramUnitEnds : public ::testing::TestWithParam<TUnitEndCase> {};
+
+// The unit closes or resets its TCP connection. The program ends the link at once, as on any
+// link event: within a second of its time the discovery dialog is up, over whatever was open,
+// a transfer under way has ended with its progress window gone, a held press has ended, and the
+// window is unlinked. The program does not try the unit again by itself; one Scan reconnects on
+// a new connection, and the unit then hears only that connection's own frames: nothing of the
+// ended transfer or press follows. The program runs on the test's clock, which stands still
+// while a frame awaits its reply, so a link left to its time-outs would never end.
+TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
+    const TUnitEndCase& c = GetParam();
+    // A unit file with one stored preset for Download All, the factory preset for Open.
+    const std::string unitFile = ScratchPath("ends.unt").toStdString();
+    const std::string presetFile = ScratchPath("ends.prs").toStdString();
+    {
+        LUnitControl model;
+        model.SlotStatus[0] = 1;
+        UnitFileRecord& r = model.SlotImages[1];
+        r[0] = 1;
+        r[1] = 0xFF;
+        std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
+        ASSERT_TRUE(model.SaveUnitFile(unitFile));
+        ASSERT_TRUE(LUnitControl().SavePresetFile(presetFile));
+    }
+    TProgram program(TProgram::TTime::Manual);
+    program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset for Upload All
+    ASSERT_TRUE(program.Start());
+    TFileDialogAnswered dialog(std::string(c.What ? c.What : "") == "Open" ? presetFile : unitFile);
+    TControl* held = nullptr;
+    QWidget* heldWidget = nullptr;
+    QPoint heldAt;
+    if (c.While == TWhile::Held) {
+        ASSERT_TRUE(TProgram::ShowPage(8));
+        held = TProgram::Control(c.What);
+        ASSERT_TRUE(TProgram::OnTop(held)) << c.What;
+    }
+    program.Quiet();
+    program.ClearFrames();
+
+    struct {
+        int phase = 0;
+        int64_t closedAt = 0, dialogAt = 0;
+        bool ended = false, progressUp = true, linkLeft = true, linked = true;
+        bool repeating = true, overTheBox = false;
+        int transferState = -1, connections = 0;
+        std::string caption, brokenText;
+        size_t transferFrames = 0;
+    } seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        switch (seen.phase) {
+            case 0: {  // the unit ends the connection once the program is where the case says
+                const bool ready = c.While == TWhile::Transfer
+                                       ? fmProcess->Visible() && program.Unit.FrameCount() >= 4
+                                   : c.While == TWhile::Modal
+                                       ? fmAbout->Visible() && fmAbout->Modal()
+                                       : true;
+                if (!ready) return;
+                seen.phase = 1;
+                seen.transferFrames = program.Unit.FrameCount();
+                seen.ended = program.Server.EndConnection(c.How);
+                seen.closedAt = program.ClockMs();
+                program.ClearFrames();
+                return;
+            }
+            case 1:  // the discovery dialog comes
+                if (!(fmNetwork->Visible() && fmNetwork->Modal())) return;
+                seen.phase = 2;
+                seen.dialogAt = program.ClockMs();
+                seen.progressUp = fmProcess->Visible();
+                seen.transferState = fmMain->TransferState;
+                seen.linkLeft = TProgram::OpenLink() != nullptr;
+                seen.linked = fmMain->Linked || fmMain->Connected;
+                seen.caption = fmMain->Caption();
+                seen.repeating = fmMain->FindComponent<TTimerComponent>("tmLimitUp")->Enabled();
+                seen.overTheBox = fmAbout->Visible();
+                return;
+            case 2:  // it says the link broke; the user clicks Scan
+                if (!fmNetwork->btnOK->Enabled()) return;
+                seen.phase = 3;
+                seen.brokenText = fmNetwork->lblScan->Caption();
+                seen.connections = program.Server.Connections();
+                // The hand that held the button lets go under the dialog.
+                if (heldWidget)
+                    QTest::mouseRelease(heldWidget, Qt::LeftButton, Qt::NoModifier, heldAt);
+                TProgram::Click(fmNetwork->btnOK);
+                return;
+            case 3:  // linked again; the box the close came under is closed by the user
+                if (!TProgram::Connected()) return;
+                seen.phase = 4;
+                if (c.While == TWhile::Modal) fmAbout->SetModalResult(mrCancel);
+                return;
+            default:
+                return;
+        }
+    });
+    watch.start(1);
+    const bool done = RunUntil(
+        [&] {
+            switch (c.While) {
+                case TWhile::Transfer:
+                    TProgram::Control<TMenuItem>(c.What)->Click();
+                    break;
+                case TWhile::Held:
+                    heldWidget = TProgram::WidgetAt(held, TProgram::Centre(held), heldAt);
+                    QTest::mousePress(heldWidget, Qt::LeftButton, Qt::NoModifier, heldAt);
+                    TProgram::Settle(30);
+                    break;
+                case TWhile::Modal:
+                    fmAbout->ShowModal();
+                    break;
+                case TWhile::Idle:
+                    break;
+            }
+        },
+        [&] { return seen.phase == 4 && !TProgram::AnyModal(); }, 30000);
+    watch.stop();
+    ASSERT_GE(seen.phase, 2) << "the discovery dialog never came; phase " << seen.phase;
+    EXPECT_TRUE(seen.ended) << "the unit had no connection to end";
+    if (c.While == TWhile::Transfer) {
+        EXPECT_GE(seen.transferFrames, 4u);
+    }
+    EXPECT_LT(seen.dialogAt - seen.closedAt, 1000);
+    EXPECT_FALSE(seen.progressUp);
+    EXPECT_EQ(seen.transferState, 0);
+    EXPECT_FALSE(seen.linkLeft);
+    EXPECT_FALSE(seen.linked);
+    EXPECT_EQ(seen.caption, std::string(kProgramTitle) + " " + std::string(kVersionText));
+    EXPECT_FALSE(seen.repeating) << "the held button still steps";
+    EXPECT_EQ(seen.overTheBox, c.While == TWhile::Modal);
+    ASSERT_TRUE(done) << "one Scan did not reconnect; phase " << seen.phase;
+    EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
+    // Nothing tried the unit again before the Scan, which made one connection.
+    EXPECT_EQ(seen.connections, 1);
+    EXPECT_EQ(program.Server.Connections(), 2);
+    // Since the close the unit heard the new connection and nothing of what went before.
+    program.Quiet();
+    for (const Bytes& f : program.Unit.Frames())
+        EXPECT_TRUE(ConnectionFrame(f)) << "frame with code " << int(f[5]) << " after the close";
+    EXPECT_FALSE(program.Frames(kCmdScan).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramUnitEnds, ::testing::ValuesIn(kUnitEndCases),
+                         [](const ::testing::TestParamInfo<TUnitEndCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 }  // namespace

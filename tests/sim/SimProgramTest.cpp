@@ -105,6 +105,43 @@ TEST(SimProgram, ServesAnEphemeralLoopbackPortAndPrintsIt) {
     EXPECT_EQ(reply[11], 1);
 }
 
+// On SIGUSR1 the program closes the connection it serves, on SIGUSR2 it resets it, and says
+// so; the port stays open for the next.
+TEST(SimProgram, SignalsEndTheServedConnection) {
+    Program p;
+    ASSERT_TRUE(p.Start({"--tcp", "127.0.0.1:0"}));
+    const std::string line = p.Line();
+    const std::string prefix = "rv350sim: tcp 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    const int port = std::stoi(line.substr(prefix.size()));
+    struct Case {
+        int signal;
+        const char* said;
+        ssize_t read;
+    } cases[] = {{SIGUSR1, "rv350sim: connection closed", 0},
+                 {SIGUSR2, "rv350sim: connection reset", -1}};
+    for (const Case& c : cases) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+        // Served once a request is answered.
+        const uint8_t scan[] = {0x10, 0x02, 0x00, 0x01, 0x01, 0x10, 0x10, 0x03, 0x11};
+        ASSERT_EQ(write(fd, scan, sizeof scan), ssize_t(sizeof scan));
+        pollfd pf{fd, POLLIN, 0};
+        ASSERT_EQ(poll(&pf, 1, 5000), 1);
+        uint8_t buf[64];
+        ASSERT_GT(read(fd, buf, sizeof buf), 0);
+        kill(p.pid, c.signal);
+        EXPECT_EQ(p.Line(), c.said);
+        ASSERT_EQ(poll(&pf, 1, 5000), 1);
+        EXPECT_EQ(read(fd, buf, sizeof buf), c.read);
+        close(fd);
+    }
+}
+
 TEST(SimProgram, PrintsTheSlavePathOfItsPseudoTerminal) {
     Program p;
     ASSERT_TRUE(p.Start({"--pty"}));

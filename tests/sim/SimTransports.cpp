@@ -22,11 +22,13 @@ bool IsLoopbackAddress(const std::string& address) {
 
 TSimTransport::TSimTransport(TSimUnit& unit) : unit_(unit) {
     stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    endFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 TSimTransport::~TSimTransport() {
     Stop();
     if (stopFd_ >= 0) ::close(stopFd_);
+    if (endFd_ >= 0) ::close(endFd_);
 }
 
 void TSimTransport::Stop() {
@@ -84,11 +86,17 @@ bool TSimTransport::Serve(int fd) {
                             .count();
             timeout = std::max<int>(0, unit_.Faults().JoinHoldMs - static_cast<int>(held));
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-        int n = ::poll(fds, 2, timeout);
+        pollfd fds[3] = {{fd, POLLIN, 0}, {stopFd_, POLLIN, 0}, {endFd_, POLLIN, 0}};
+        int n = ::poll(fds, 3, timeout);
         if (stopping_) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
+        if (fds[2].revents & POLLIN) {
+            uint64_t asked;
+            while (::read(endFd_, &asked, sizeof asked) > 0) {
+            }
+            return true;
+        }
         if (n == 0) {
             Perform(fd, unit_.FlushHeld());
             continue;
@@ -167,9 +175,42 @@ void TSimTcpServer::Run() {
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, 1 /* TCP_NODELAY */, &one, sizeof one);
         ++connections_;
+        {
+            std::lock_guard<std::mutex> g(endLock_);
+            serving_ = true;
+        }
         Serve(fd);
+        int how = 0;
+        {
+            // A request that came as the connection ended for another reason is spent with it.
+            std::lock_guard<std::mutex> g(endLock_);
+            serving_ = false;
+            how = endHow_.exchange(0);
+            uint64_t spent;
+            while (::read(endFd_, &spent, sizeof spent) > 0) {
+            }
+        }
+        if (how == static_cast<int>(TEnd::Reset) + 1) {
+            const linger reset{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
         ::close(fd);
+        if (how != 0) {
+            std::lock_guard<std::mutex> g(endLock_);
+            ++ended_;
+        }
+        endDone_.notify_all();
     }
+}
+
+bool TSimTcpServer::EndConnection(TEnd how) {
+    std::unique_lock<std::mutex> g(endLock_);
+    if (!serving_) return false;
+    const int before = ended_;
+    endHow_ = static_cast<int>(how) + 1;
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t r = ::write(endFd_, &one, sizeof one);
+    return endDone_.wait_for(g, std::chrono::seconds(5), [&] { return ended_ != before; });
 }
 
 TSimPty::~TSimPty() {

@@ -4,7 +4,9 @@
 // makes the writes it returns.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -21,8 +23,8 @@ class TSimTransport {
     void Stop();
 
   protected:
-    // Runs the loop on fd (the connection); returns when stopped or the peer went away.
-    // Returns false when the peer closed.
+    // Runs the loop on fd (the connection); returns when stopped, asked to end the connection
+    // (EndRequested then tells how) or the peer went away. Returns false when the peer closed.
     bool Serve(int fd);
     void StartThread();
     virtual void Run() = 0;
@@ -31,6 +33,7 @@ class TSimTransport {
 
     TSimUnit& unit_;
     int stopFd_ = -1;
+    int endFd_ = -1;  // wakes Serve to end the connection it serves
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
@@ -49,6 +52,11 @@ class TSimTcpServer : public TSimTransport {
     void Drop();
     // The unit is back, listening on the port it had.
     bool Restart(std::string* error = nullptr);
+    // The unit ends the connection it serves, closing its socket (reset: with a zero linger,
+    // so the editor sees a reset instead of an orderly close), and goes on listening for the
+    // next. Returns once the socket is closed; false when no connection was being served.
+    enum class TEnd { Close, Reset };
+    bool EndConnection(TEnd how = TEnd::Close);
 
   private:
     void Run() override;
@@ -56,6 +64,11 @@ class TSimTcpServer : public TSimTransport {
     int port_ = 0;
     std::string address_;
     std::atomic<int> connections_{0};
+    std::mutex endLock_;
+    std::condition_variable endDone_;
+    bool serving_ = false;  // guarded by endLock_
+    int ended_ = 0;         // connections ended on request; guarded by endLock_
+    std::atomic<int> endHow_{0};
 };
 
 class TSimPty : public TSimTransport {

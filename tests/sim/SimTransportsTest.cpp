@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "SimTransports.h"
@@ -92,6 +93,44 @@ TEST(SimTransports, HeldReplyIsFlushedAloneWhenNoOtherFollows) {
     ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
     EXPECT_EQ(ReadSome(fd, 9).size(), 9u);
     ::close(fd);
+}
+
+// The unit ends its connection on request, by an orderly close or by a reset, and serves the
+// next editor that connects.
+TEST(SimTransports, TcpServerEndsItsConnectionOnRequestAndServesTheNext) {
+    struct Case {
+        TSimTcpServer::TEnd how;
+        ssize_t read;  // what the editor's next read returns
+        int error;     // and its errno when that is -1
+    } cases[] = {{TSimTcpServer::TEnd::Close, 0, 0}, {TSimTcpServer::TEnd::Reset, -1, ECONNRESET}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how == TSimTcpServer::TEnd::Close ? "close" : "reset");
+        TSimUnit unit;
+        TSimTcpServer server(unit);
+        ASSERT_TRUE(server.Start("127.0.0.1", 0));
+        EXPECT_FALSE(server.EndConnection(c.how));  // nobody connected yet
+        int fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        auto req = CM_MCS_CMD(1, 0x10).Pack(kPackFrame);
+        ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
+        ASSERT_EQ(ReadSome(fd, 9).size(), 9u);  // served
+        ASSERT_TRUE(server.EndConnection(c.how));
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 3000), 1);
+        uint8_t buf[16];
+        errno = 0;
+        EXPECT_EQ(::read(fd, buf, sizeof buf), c.read);
+        if (c.read < 0) {
+            EXPECT_EQ(errno, c.error);
+        }
+        ::close(fd);
+        fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
+        EXPECT_EQ(ReadSome(fd, 9).size(), 9u);
+        ::close(fd);
+        EXPECT_EQ(server.Connections(), 2);
+    }
 }
 
 TEST(SimTransports, PtyAnswersOnTheSlaveSide) {

@@ -3,7 +3,8 @@
 //   rv350sim --pty                    serve a pseudo-terminal; its slave path is printed
 //   rv350sim --fault silent=0x13 ...  bend the replies (see TSimFaults::Apply)
 //   rv350sim --lock 1234              start with the operation lock engaged
-// It runs until interrupted.
+// It runs until interrupted. SIGUSR1 makes it close the TCP connection it serves, SIGUSR2 reset
+// it (as a unit switched off or restarted would); it then waits for the next.
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
+        "  SIGUSR1 closes the TCP connection served, SIGUSR2 resets it\n"
         "  SPEC: silent=0x10,0x13 delay=MS[:CODES] direction garbage=55AA split[=MS] join[=MS]\n"
         "        zero short=N none\n");
     return 2;
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     sigaddset(&stop, SIGHUP);
+    sigaddset(&stop, SIGUSR1);
+    sigaddset(&stop, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     TSimUnit unit;
@@ -84,7 +88,15 @@ int main(int argc, char** argv) {
         std::printf("rv350sim: pty %s\n", line->SlavePath().c_str());
     }
     std::fflush(stdout);
-    int sig = 0;
-    sigwait(&stop, &sig);
-    return 0;
+    for (;;) {
+        int sig = 0;
+        sigwait(&stop, &sig);
+        if (sig != SIGUSR1 && sig != SIGUSR2) return 0;
+        const auto how = sig == SIGUSR1 ? TSimTcpServer::TEnd::Close : TSimTcpServer::TEnd::Reset;
+        const bool ended = server && server->EndConnection(how);
+        std::printf("rv350sim: %s\n", !ended           ? "no connection to end"
+                                      : sig == SIGUSR1 ? "connection closed"
+                                                       : "connection reset");
+        std::fflush(stdout);
+    }
 }

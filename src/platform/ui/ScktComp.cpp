@@ -134,6 +134,7 @@ void TClientSocket::SetActive(bool value) {
     }
     bool wasConnected = socket_.Connected();
     active_ = false;
+    up_ = false;
     pending_.clear();
     if (tcp_) {
         // A handler may close the socket from inside one of its own events: let Qt finish
@@ -155,6 +156,7 @@ void TClientSocket::HandleConnecting() {
 void TClientSocket::HandleConnected() {
     // Each send is a whole frame the unit waits for; none is held back to join the next, and
     // none is left behind in the system when the connection closes right after it.
+    up_ = true;
     tcp_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Bytes sent while connecting go out first, in order.
     if (!pending_.empty()) {
@@ -199,17 +201,22 @@ void TClientSocket::HandleError(int qtError) {
                    (connected ? "send" : "connect") + "'");
     }
     if (active_ && tcp_ && tcp_->state() != QAbstractSocket::ConnectedState) {
-        // The attempt is over; the component is inactive again.
+        // The attempt, or the connection, is over; the component is inactive again.
+        const bool wasUp = up_;
         active_ = false;
+        up_ = false;
         pending_.clear();
         QObject::disconnect(tcp_.get(), nullptr, nullptr, nullptr);
         tcp_.release()->deleteLater();
+        // A connection that was up has ended: its handlers hear of it as of any other end.
+        if (wasUp && OnDisconnect) OnDisconnect(Sender, &socket_);
     }
 }
 
 void TClientSocket::HandleDisconnected() {
     if (!active_) return;
     active_ = false;
+    up_ = false;
     pending_.clear();
     if (tcp_) {
         QObject::disconnect(tcp_.get(), nullptr, nullptr, nullptr);

@@ -66,6 +66,8 @@ class TClientSocket {
 
     TSocketNotifyEvent OnConnecting;
     TSocketNotifyEvent OnConnect;
+    // Once for each connection that was made, when it ends: the far end closed or reset it, an
+    // error ended it, or SetActive(false) closed it (then from inside that call).
     TSocketNotifyEvent OnDisconnect;
     TSocketNotifyEvent OnRead;
     TSocketErrorEvent OnError;
@@ -87,6 +89,7 @@ class TClientSocket {
     std::string address_;
     int port_ = 0;
     bool active_ = false;
+    bool up_ = false;  // the connection was made and has not ended yet
     bool readScheduled_ = false;
     std::string pending_;  // bytes sent before the connection was up
     TCustomWinSocket socket_{this};

@@ -803,6 +803,7 @@ class TfmMain : public TForm, public IUnitHost {
     void ClientSocketError(void* Sender, TCustomWinSocket* Socket, TErrorEvent ErrorEvent,
                            int& ErrorCode);
     void ClientSocketRead(void* Sender, TCustomWinSocket* Socket);
+    void ClientSocketDisconnect(void* Sender, TCustomWinSocket* Socket);
 
     // Language texts of the current language (Language: "English", "ChineseGB",
     // "ChineseBIG5").
@@ -847,6 +848,10 @@ class TfmMain : public TForm, public IUnitHost {
     // The GUI thread's view of the frames in the TCP stream, for the resend rule of short reads.
     LFrameAssembler netRx_;
     bool netRxPartial_ = false;
+    // Counts the TCP links opened, so the end of a connection is told only to its own link.
+    uint32_t netLinkNumber_ = 0;
+    // Set while the program closes the connection itself.
+    bool closingSocket_ = false;
     // ---- end connection lifecycle ----
 
     // ---- Link hub: the parameter upload after connecting (FmainUpload.cpp) ----

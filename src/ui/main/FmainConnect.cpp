@@ -108,6 +108,9 @@ void TfmMain::BindLinkHub() {
         ClientSocketError(s, k, e, code);
     };
     ClientSocket.OnRead = [this](void* s, TCustomWinSocket* k) { ClientSocketRead(s, k); };
+    ClientSocket.OnDisconnect = [this](void* s, TCustomWinSocket* k) {
+        ClientSocketDisconnect(s, k);
+    };
     ClientSocketWrite = [this](const std::vector<uint8_t>& frame) {
         return ClientSocket.Socket()->SendBuf(frame.data(), static_cast<int>(frame.size())) > 0;
     };
@@ -141,8 +144,11 @@ void TfmMain::ReleaseLink(std::atomic<LLink*>& slot, std::unique_ptr<LLink>& own
 
 void TfmMain::ReleaseNetLink() {
     ReleaseLink(NetLink, netOwned_);
-    // The connection belonged to the try: the next one starts on a socket of its own.
+    // The connection belonged to the try: the next one starts on a socket of its own. Its end
+    // is the program's own doing, not the unit's.
+    closingSocket_ = true;
     ClientSocket.SetActive(false);
+    closingSocket_ = false;
 }
 
 // ---- opening ----
@@ -203,6 +209,7 @@ void TfmMain::OpenNetLink() {
     LNetProc* net = link.get();
     netOwned_ = std::move(link);
     NetLink.store(net);
+    ++netLinkNumber_;
     // A frame the old link left half-read is not the new link's: its first short read must be
     // judged on its own.
     netRx_.Clear();
@@ -344,7 +351,15 @@ void TfmMain::ShowDiscoveryAgain() {
 
 void TfmMain::OnLinkState(TMessage& message) {
     const int code = static_cast<int>(message.WParam);
-    if (code == leNoReply && Scanning) {
+    message.Result = 0;
+    if (code == leConnectionClosed) {
+        // Only the connection of the TCP link open now counts. A disconnect already under way
+        // (the connect button, a wrong unit, the unit's restart after a download) ends the link
+        // itself, in its own order and without the discovery dialog.
+        const bool ownLink = netOwned_ && static_cast<uint32_t>(message.LParam) == netLinkNumber_;
+        if (!ownLink || tmDisconnect.Enabled()) return;
+    }
+    if ((code == leNoReply || code == leConnectionClosed) && Scanning) {
         if (comOwned_)
             ReleaseLink(ComLink, comOwned_);
         else if (usbOwned_)
@@ -357,7 +372,6 @@ void TfmMain::OnLinkState(TMessage& message) {
         CloseLink();
         ShowDiscoveryAgain();
     }
-    message.Result = 0;
 }
 
 // ---- timers ----
@@ -475,7 +489,19 @@ void TfmMain::ClientSocketConnect(void*, TCustomWinSocket* Socket) {
 }
 
 void TfmMain::ClientSocketError(void*, TCustomWinSocket*, TErrorEvent, int& ErrorCode) {
+    // Silenced: an error that ends the connection also ends it as a disconnect, and that is
+    // where the link hears of it.
     ErrorCode = 0;
+}
+
+void TfmMain::ClientSocketDisconnect(void*, TCustomWinSocket*) {
+    // The unit closed or reset the connection (or an error ended it): the link has nothing left
+    // to talk through, so it ends now as on any link event, rather than after its time-outs.
+    // The program's own close comes here too, from inside ReleaseNetLink, and is not the unit's
+    // doing. The event is posted, never handled in here: its handler opens the discovery
+    // dialog's loop, and the socket is still inside its own event.
+    if (closingSocket_ || !netOwned_) return;
+    netOwned_->OnEvent(leConnectionClosed, netLinkNumber_);
 }
 
 void TfmMain::ClientSocketRead(void*, TCustomWinSocket* Socket) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -218,4 +220,51 @@ TEST(ClientSocket, AHandlerMayCloseTheSocketFromItsOwnReadEvent) {
     QTest::qWait(50);
     EXPECT_EQ(reads, 1);
     EXPECT_FALSE(socket.Active());
+}
+
+// The far end resets the connection (its socket closed with a zero linger): the connection
+// ends as a close does, with one disconnect event and no error box.
+TEST(ClientSocket, FarEndResettingEndsTheConnectionWithoutAnErrorBox) {
+    ErrorBoxRecorder box;
+    Server server;
+    TClientSocket socket;
+    Recorder rec;
+    rec.Attach(socket);
+    ErrorRecorder errors;
+    errors.Attach(socket);
+    Connect(socket, "127.0.0.1", server.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.Socket()->Connected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Client() != nullptr; }, 5000));
+    const linger reset{1, 0};
+    ASSERT_EQ(::setsockopt(static_cast<int>(server.Client()->socketDescriptor()), SOL_SOCKET,
+                           SO_LINGER, &reset, sizeof reset),
+              0);
+    server.Client()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.Active(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(rec.events.back(), "disconnect");
+    EXPECT_EQ(std::count(rec.events.begin(), rec.events.end(), "disconnect"), 1);
+    EXPECT_TRUE(box.texts.empty());
+    // A write after the end is refused, not kept for a connection that will not come.
+    EXPECT_EQ(socket.Socket()->SendBuf("x", 1), 0);
+}
+
+// The program's own close of a connection that was up reports the end once, from inside the
+// call, so a handler can tell it from the far end's; a close of nothing reports nothing.
+TEST(ClientSocket, OwnCloseReportsTheEndFromInsideTheCall) {
+    Server server;
+    TClientSocket socket;
+    Recorder rec;
+    rec.Attach(socket);
+    bool closing = false;
+    std::vector<bool> duringClose;
+    socket.OnDisconnect = [&](void*, TCustomWinSocket*) { duringClose.push_back(closing); };
+    Connect(socket, "127.0.0.1", server.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.Socket()->Connected(); }, 5000));
+    closing = true;
+    socket.SetActive(false);
+    closing = false;
+    socket.SetActive(false);
+    QTest::qWait(50);
+    EXPECT_EQ(duringClose, std::vector<bool>{true});
 }

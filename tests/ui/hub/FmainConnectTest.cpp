@@ -258,6 +258,47 @@ TEST_F(FmainConnect, ATcpLinkIsWatchedOnlyByItsLinkEvents) {
     EXPECT_EQ(hub->modal[0], "fmNetwork");
 }
 
+TEST_F(FmainConnect, AConnectionTheUnitClosesWhileScanningEndsTheTryAtOnce) {
+    QTcpServer listener;
+    QTcpSocket* peer = nullptr;
+    OpenTcpLinkTo(listener, peer);
+    if (HasFatalFailure()) return;
+    TfmMain& m = *hub->main;
+    ASSERT_TRUE(m.Scanning);
+    fmNetwork->tmConnect.SetEnabled(false);
+    peer->close();
+    // Long before the scan's own wait of 20 s: the try has failed and the link is gone.
+    ASSERT_TRUE(THubWindows::Pump([&] { return m.NetLink.load() == nullptr; }, 2000));
+    EXPECT_TRUE(fmNetwork->tmConnect.Enabled());
+    EXPECT_EQ(fmNetwork->ScanResult, 0);
+    EXPECT_FALSE(m.Connected);
+    EXPECT_TRUE(hub->modal.empty());
+}
+
+TEST_F(FmainConnect, AConnectionTheUnitClosesDuringADisconnectLeavesTheCloseToIt) {
+    StartTcp();
+    TfmMain& m = *hub->main;
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(Uploaded());
+    fmNetwork->Hide();
+    hub->modal.clear();
+    // The end of a connection that is not the open link's is not this link's concern.
+    m.MessageTarget().Post(WM_LINK_EVENT, leConnectionClosed, 0);
+    THubWindows::Pump([] { return false; }, 50);
+    EXPECT_TRUE(m.Linked);
+    EXPECT_NE(m.NetLink.load(), nullptr);
+    // The connect button disconnects; the unit closes its end before that disconnect runs.
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(m.tmDisconnect.Enabled());
+    ASSERT_TRUE(server.EndConnection());
+    ASSERT_TRUE(THubWindows::Pump([&] { return m.NetLink.load() == nullptr; }, 3000));
+    THubWindows::Pump([] { return false; }, 50);
+    // The disconnect ended the link as it always does: no discovery dialog.
+    EXPECT_TRUE(hub->modal.empty());
+    EXPECT_FALSE(m.Linked);
+    EXPECT_EQ(m.rzbMenuLink->Caption(), m.GetLanguageText("SID_UNLINK"));
+}
+
 TEST_F(FmainConnect, CloseLinkAfterAFailedTryStillLeavesTheWindowUnlinked) {
     // Mended: with scan result 0 the close used to return before clearing the state, leaving
     // the window "connected" with no link.
