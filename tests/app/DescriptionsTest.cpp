@@ -6,18 +6,22 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "app/Startup.h"
+#include "controls/instrument/iEditorBasicComponents.h"
 #include "controls/instrument/iOPCExplorer.h"
+#include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotEditor.h"
 #include "controls/instrument/iPlotPreview.h"
 #include "controls/instrument/iValueConverterEdit.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FormLoader.h"
 #include "platform/ui/Forms.h"
+#include "ui/dialogs/Fcomp.h"
 
 namespace {
 
@@ -104,10 +108,70 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     }
 }
 
-// Every window the program makes at start-up, written as a description, read back and written
-// again, gives the same text: nothing the description holds (tab order included) depends on the
-// order the writer lists the controls in. The main window lists its pages in front-to-back order,
-// the page in front last, not in their tab order.
+// A window written as a description reads back into copy, with as many components, and copy
+// written again gives the same text.
+void ExpectWrittenReadBackAndWrittenAgainTheSame(const TForm& form, TForm& copy) {
+    const std::string text = WriteDescription(form);
+    try {
+        copy.ReadDescriptionText(text, form.Name() + ".written");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "reading back: " << e.what();
+        return;
+    }
+    EXPECT_EQ(copy.ComponentCount(), form.ComponentCount());
+    const std::string again = WriteDescription(copy);
+    EXPECT_EQ(again.size(), text.size());
+    EXPECT_EQ(FirstDifference(text, again), "");
+}
+
+// Opens each window the program makes only when it is asked for, the way the program opens it,
+// and hands it to visit while it is open: the compressor window's plot opens its editor and its
+// print preview, the preview its settings, the editor's value pickers the value converter, and
+// an OPC manager the OPC explorer.
+void OpenEveryOnRequestWindow(TApplication& app, const std::function<void(TForm&)>& visit) {
+    auto* plot = fmComp->FindComponent<TiXYPlot>("ipComp");
+    ASSERT_NE(plot, nullptr);
+    struct Runners {
+        ~Runners() {
+            PlotEditorModalRunner = nullptr;
+            TiPlotPreviewForm::ShowModalRunner = nullptr;
+            TiComponentEditorValueConverterPicker::ShowModalRunner = nullptr;
+        }
+    } runners;
+    auto visitAndCancel = [&visit](TForm* form) {
+        visit(*form);
+        return mrCancel;
+    };
+    TiComponentEditorValueConverterPicker::ShowModalRunner = visitAndCancel;
+    PlotEditorModalRunner = [&](TForm* form) {
+        visit(*form);
+        auto* picker = form->FindComponent<TiComponentEditorValueConverterPicker>(
+            "XAxisMinValueConverterPicker");
+        EXPECT_NE(picker, nullptr);
+        if (picker) picker->Click();
+        return mrCancel;
+    };
+    plot->SetEditorFormStyle(ipfsModal);
+    EditPlotProperties(plot);
+    TiPlotPreviewForm::ShowModalRunner = visitAndCancel;
+    ShowPlotPreview(plot, [&](TForm* form) {
+        visit(*form);
+        dynamic_cast<TiPlotPreviewForm&>(*form).SettingsButtonClick(nullptr);
+        return mrCancel;
+    });
+    // Made as an OPC manager's explorer command makes it; listing the server connections in it
+    // needs the OPC client library, which adds tree lines and no component.
+    TiOPCExplorerForm explorer(&app);
+    visit(explorer);
+}
+
+// Every window the program can make, those it makes at start-up and those it makes only when
+// asked, written as a description, read back and written again, gives the same text: nothing the
+// description holds (tab order included) depends on the order the writer lists the controls in,
+// and the components a window makes in code without a name (the OPC explorer's image list, the
+// value converter's date and time pickers, the plot editor's layout menu items) read back as
+// the writer wrote them. The main window lists its pages in front-to-back order, the page in
+// front last, not in their tab order.
 TEST(WindowDescriptions, EveryWindowWrittenReadBackAndWrittenAgainGivesTheSameText) {
     int argc = 1;
     char arg0[] = "rv350edit";
@@ -121,18 +185,8 @@ TEST(WindowDescriptions, EveryWindowWrittenReadBackAndWrittenAgainGivesTheSameTe
         if (!form) continue;
         SCOPED_TRACE(form->Name());
         ++windows;
-        const std::string text = WriteDescription(*form);
         TForm copy;
-        try {
-            copy.ReadDescriptionText(text, form->Name() + ".written");
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "reading back: " << e.what();
-            continue;
-        }
-        EXPECT_EQ(copy.ComponentCount(), form->ComponentCount());
-        const std::string again = WriteDescription(copy);
-        EXPECT_EQ(again.size(), text.size());
-        EXPECT_EQ(FirstDifference(text, again), "");
+        ExpectWrittenReadBackAndWrittenAgainTheSame(*form, copy);
         if (form->Name() != "fmMain") continue;
         // The pages the main window's tab order once swapped keep their places.
         for (const char* page : {"rzgFftGain", "rzgFftInA", "rzgParamGain"}) {
@@ -144,6 +198,17 @@ TEST(WindowDescriptions, EveryWindowWrittenReadBackAndWrittenAgainGivesTheSameTe
         EXPECT_EQ(copy.FindComponent<TWinControl>("rzgFftInA")->TabOrder(), 19);
     }
     EXPECT_GE(windows, 30);
+
+    std::vector<std::string> onRequest;
+    OpenEveryOnRequestWindow(app, [&onRequest](TForm& form) {
+        SCOPED_TRACE(form.Name());
+        onRequest.push_back(form.Name());
+        TForm copy;
+        ExpectWrittenReadBackAndWrittenAgainTheSame(form, copy);
+    });
+    EXPECT_EQ(onRequest, (std::vector<std::string>{"iPlotEditorForm", "iValueConverterEditForm",
+                                                   "iPlotPreviewForm", "iPlotPreviewSettingsForm",
+                                                   "iOPCExplorerForm"}));
 }
 
 }  // namespace

@@ -200,6 +200,10 @@ class TReader {
         if (IsSymbol(":")) {
             Advance();
             className = ExpectKind(TTok::Ident, "a class name").Text;
+        } else if (FindClass(name.Text)) {
+            // A window without a name, written by its class alone; it keeps the name it has.
+            className = name.Text;
+            name.Text.clear();
         }
         // The root names its own class; when that class is registered, root must be one.
         if (!className.empty()) {
@@ -208,7 +212,7 @@ class TReader {
                     lex_.Fail(name.Line, "the window is not a " + className);
             }
         }
-        Try(name.Line, [&] { root.SetName(name.Text); });
+        if (!name.Text.empty()) Try(name.Line, [&] { root.SetName(name.Text); });
         root.BeginLoading();
         loaded_.push_back(&root);
         ReadBody(root);
@@ -295,9 +299,16 @@ class TReader {
             ~Leave() { --d; }
         } leave{depth_};
         Advance();
-        TToken name = ExpectKind(TTok::Ident, "a component name");
-        ExpectSymbol(":");
-        TToken cls = ExpectKind(TTok::Ident, "a class name");
+        // "object Name: TClass", or "object TClass" for a component without a name, as the
+        // writer puts one that a window made in code and never named.
+        TToken name = ExpectKind(TTok::Ident, "a component name or a class name");
+        TToken cls = name;
+        if (IsSymbol(":")) {
+            Advance();
+            cls = ExpectKind(TTok::Ident, "a class name");
+        } else {
+            name.Text.clear();
+        }
         const TClassInfo* info = FindClass(cls.Text);
         if (!info) lex_.Fail(cls.Line, "unknown class " + cls.Text);
         if (!info->Create) lex_.Fail(cls.Line, "class " + cls.Text + " cannot be created");
@@ -739,7 +750,12 @@ void WriteProps(std::ostringstream& out, const TClassInfo& info, void* inst,
 void WriteObject(std::ostringstream& out, const TComponent& c, const TComponent& root,
                  const std::string& indent) {
     const TClassInfo& info = c.ClassInfo();
-    out << indent << "object " << c.Name() << ": " << info.Name << "\n";
+    // A component the window made in code without a name is written by its class alone and
+    // read back without a name: a name made up here could clash with one the window looks its
+    // controls up by.
+    out << indent << "object ";
+    if (!c.Name().empty()) out << c.Name() << ": ";
+    out << info.Name << "\n";
     auto* self = const_cast<TComponent*>(&c);
     WriteProps(out, info, InstanceOf(info, self), "", indent + "  ");
     std::vector<TComponent*> children;

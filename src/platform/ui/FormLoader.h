@@ -16,7 +16,8 @@
 // (Items.Strings = ( 'one' 'two' )), collections (Panels = < item Text = 'x' end >), pictures
 // as the image file's bytes in hex (Picture.Data = { 89504E47... }) or as a path beside the
 // description or under the resources (Picture = 'artwork/knob.jpg'), and references to other
-// components of the window by name (PopupMenu = pmCurve). "//" starts a comment.
+// components of the window by name (PopupMenu = pmCurve). "//" starts a comment. A component
+// without a name is written "object TImageList", by its class alone.
 //
 // The loader creates each nested object from the class registry, sets its properties in file
 // order through the class's property table, binds events to the window's handlers by name and

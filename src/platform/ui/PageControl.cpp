@@ -58,6 +58,11 @@ int TPageControl::ActivePageIndex() const {
 }
 
 void TPageControl::SetActivePageIndex(int index) {
+    // A description gives the index before the sheets it counts: it is taken once they are read.
+    if (IsLoading()) {
+        loadedPageIndex_ = index;
+        return;
+    }
     const auto sheets = Sheets();
     if (index >= 0 && index < static_cast<int>(sheets.size())) SetActivePage(sheets[index]);
 }
@@ -88,6 +93,11 @@ void TPageControl::LayoutPages() {
 
 void TPageControl::Loaded() {
     TCustomControl::Loaded();
+    if (loadedPageIndex_ >= 0) {
+        const int index = loadedPageIndex_;
+        loadedPageIndex_ = -1;
+        SetActivePageIndex(index);
+    }
     LayoutPages();
 }
 

@@ -41,6 +41,7 @@ class TPageControl : public TCustomControl {
     void LayoutPages();
     std::vector<TTabSheet*> Sheets() const;
     TTabSheet* activePage_ = nullptr;
+    int loadedPageIndex_ = -1;  // named by the description before its sheets were read
 };
 
 class TTabSheet : public TCustomControl {

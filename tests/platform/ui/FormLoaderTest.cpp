@@ -317,6 +317,10 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
     } cases[] = {
         {"unknown class", "object f: TForm\n  object a: TNoSuchThing\n  end\nend\n", 2,
          "unknown class TNoSuchThing"},
+        {"unknown class of a component without a name",
+         "object f: TForm\n  object TNoSuchThing\n  end\nend\n", 2, "unknown class TNoSuchThing"},
+        {"colon without a name", "object f: TForm\n  object : TLabel\n  end\nend\n", 2,
+         "expected a component name or a class name but found ':'"},
         {"unknown property",
          "object f: TForm\n  object a: TLabel\n    Colour = clRed\n  end\nend\n", 3,
          "unknown property Colour"},
@@ -620,6 +624,52 @@ TEST(FormLoader, WrittenDescriptionReadsBackTheSameValues) {
     EXPECT_EQ(copy.FindComponent<TImage>("imLogo")->Picture()->Width(), 3);
     EXPECT_EQ(copy.FindComponent<TMenuItem>("Open")->Tag(), 3);
     EXPECT_EQ(WriteDescription(copy), text);
+}
+
+// Components a window makes in code and never names are written by their class alone and read
+// back without a name, in their places: a control in its panel, a menu item in its menu, a
+// component of the window itself. A window without a name is written the same way.
+TEST(FormLoader, ComponentsWithoutANameAreWrittenByTheirClassAndReadBackWithoutOne) {
+    RegisterProbe();
+    TfmTest form;
+    form.ReadDescriptionText(FullDescription(), "Ftest.form");
+    auto* label = new TLabel(&form);
+    label->SetParent(form.FindComponent<TPanel>("pnMain"));
+    label->SetCaption("made in code");
+    auto* item = new TMenuItem(&form);
+    item->SetCaption("&Close");
+    form.FindComponent<TMenuItem>("File")->Add(item);
+    auto* timer = new TTimerComponent(&form);
+    timer->SetInterval(700);
+    const std::string text = WriteDescription(form);
+    for (const char* line : {"\n    object TLabel\n", "\n      object TMenuItem\n",
+                             "\n  object TTimer\n    Interval = 700\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    TfmTest copy;
+    copy.ReadDescriptionText(text, "written.form");
+    ASSERT_EQ(copy.ComponentCount(), form.ComponentCount());
+    EXPECT_EQ(WriteDescription(copy), text);
+    auto* readLabel = dynamic_cast<TLabel*>(copy.FindComponent<TPanel>("pnMain")->Controls(3));
+    ASSERT_NE(readLabel, nullptr);
+    EXPECT_EQ(readLabel->Name(), "");
+    EXPECT_EQ(readLabel->Caption(), "made in code");
+    TMenuItem* file = copy.FindComponent<TMenuItem>("File");
+    ASSERT_EQ(file->Count(), 3);
+    EXPECT_EQ(file->Items(2)->Name(), "");
+    EXPECT_EQ(file->Items(2)->Caption(), "&Close");
+    // The named components keep their names and places.
+    EXPECT_EQ(copy.FindComponent<TMenuItem>("Open")->Tag(), 3);
+
+    TForm nameless;
+    nameless.SetCaption("no name");
+    const std::string window = WriteDescription(nameless);
+    EXPECT_EQ(window.rfind("object TForm\n", 0), 0u) << window;
+    TForm namelessCopy;
+    namelessCopy.ReadDescriptionText(window, "nameless.form");
+    EXPECT_EQ(namelessCopy.Name(), "");
+    EXPECT_EQ(namelessCopy.Caption(), "no name");
+    EXPECT_EQ(WriteDescription(namelessCopy), window);
 }
 
 // Each windowed control ends at the tab place its description names, whatever order the text
