@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "controls/instrument/iPlotFileText.h"
+#include "platform/core/Excerpt.h"
 #include "platform/ui/FormLoader.h"
 
 std::string TrimText(const std::string& s) {
@@ -118,7 +119,7 @@ int64_t StrToInt(const std::string& text) {
     auto [p, ec] = std::from_chars(b, e, v, base);
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     if (b == e || ec != std::errc() || p != e || v > limit)
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError("'" + Excerpt(text) + "' is not a valid integer value");
     return negative ? int64_t(0 - v) : int64_t(v);
 }
 
@@ -132,7 +133,7 @@ double StrToFloat(const std::string& text) {
     double v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
     if (b == e || ec != std::errc() || p != e)
-        throw EConvertError("'" + text + "' is not a valid floating point value");
+        throw EConvertError("'" + Excerpt(text) + "' is not a valid floating point value");
     return v;
 }
 
