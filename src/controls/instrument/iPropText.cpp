@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "controls/instrument/iPlotFileText.h"
+#include "platform/core/Excerpt.h"
 #include "platform/ui/FormLoader.h"
 
 std::string TrimText(const std::string& s) {
@@ -118,7 +119,7 @@ int64_t StrToInt(const std::string& text) {
     auto [p, ec] = std::from_chars(b, e, v, base);
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     if (b == e || ec != std::errc() || p != e || v > limit)
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        throw EConvertError("'" + Excerpt(text) + "' is not a valid integer value");
     return negative ? int64_t(0 - v) : int64_t(v);
 }
 
@@ -132,23 +133,32 @@ double StrToFloat(const std::string& text) {
     double v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
     if (b == e || ec != std::errc() || p != e)
-        throw EConvertError("'" + text + "' is not a valid floating point value");
+        throw EConvertError("'" + Excerpt(text) + "' is not a valid floating point value");
     return v;
 }
 
 namespace {
 
-// CR, LF and '#' as #13, #10 and #35 (and, when asked, a tab as #9); everything else as it is.
-std::string Escape(const std::string& text, bool escapeTab) {
+// True where the "#" at i is followed by a code the reader takes back: "13", "10" or "35".
+bool ReadsAsCode(const std::string& text, size_t i) {
+    return text.compare(i + 1, 2, "13") == 0 || text.compare(i + 1, 2, "10") == 0 ||
+           text.compare(i + 1, 2, "35") == 0;
+}
+
+// CR and LF as #13 and #10 (and, when asked, a tab as #9); everything else as it is but '#'.
+// With everyHash a '#' is always #35 (the translation file's form); without, only where the
+// two characters after it would read back as a code, so "#13" typed as text reads back as it
+// was and "Mic #1" stays as typed.
+std::string Escape(const std::string& text, bool escapeTab, bool everyHash) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         if (ch == '\r')
             out += "#13";
         else if (ch == '\n')
             out += "#10";
-        else if (ch == '#')
-            // Escaped too, so a text that holds "#13" itself reads back as it was.
+        else if (ch == '#' && (everyHash || ReadsAsCode(text, i)))
             out += "#35";
         else if (ch == '\t' && escapeTab)
             out += "#9";
@@ -194,12 +204,12 @@ std::string Unescape(const std::string& text, bool tab) {
 }  // namespace
 
 std::string EscapeLineBreaks(const std::string& text, bool escapeTab) {
-    return Escape(text, escapeTab);
+    return Escape(text, escapeTab, true);
 }
 
 std::string UnescapeLineBreaks(const std::string& text) { return Unescape(text, true); }
 
-std::string EscapePropertyText(const std::string& text) { return Escape(text, false); }
+std::string EscapePropertyText(const std::string& text) { return Escape(text, false, false); }
 
 std::string UnescapePropertyText(const std::string& text) { return Unescape(text, false); }
 

@@ -4,8 +4,8 @@
 // and read back into the same property tables the window-description loader uses.
 //
 // Values: ordinals (integers, booleans, enumerations, sets, colours) as decimal numbers, floats
-// with "." (either "." or "," is read back), strings with CR, LF and "#" written as #13, #10 and
-// #35 (EscapePropertyText).
+// with "." (either "." or "," is read back), strings with CR and LF written as #13 and #10, and a
+// "#" that a code would follow as #35 (EscapePropertyText).
 // Lines are never cut, however long.
 
 #include <cstdint>
@@ -111,11 +111,11 @@ std::string TrimText(const std::string& text);
 std::string EscapeLineBreaks(const std::string& text, bool escapeTab = false);
 std::string UnescapeLineBreaks(const std::string& text);
 // A string value of a property line. The file's format writes CR as #13, LF as #10 and
-// everything else as it is, and reads #13 and #10 back: a file written so reads as that format
-// reads it, with one exception. This program writes every "#" as #35, so that a text holding
-// "#13" itself reads back as it was, and its reader takes #35 back as "#" (which every file it
-// has written relies on). No other code is read: "#9", "#32" read as themselves. The reader of a
-// line trims a value's ends, so a text's blanks and control characters at either end are not
-// kept, as in the format.
+// everything else as it is, and reads #13 and #10 back. This program's reader takes #35 back as
+// "#" too (files of its earlier versions wrote every "#" so), so a "#" followed by "13", "10" or
+// "35" is written as #35, and every other "#" as it is: a text without those sequences is
+// written exactly as the format writes it, and every text reads back as it was. No other code
+// is read: "#9", "#32" read as themselves. The reader of a line trims a value's ends, so a
+// text's blanks and control characters at either end are not kept, as in the format.
 std::string EscapePropertyText(const std::string& text);
 std::string UnescapePropertyText(const std::string& text);

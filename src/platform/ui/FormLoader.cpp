@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/Excerpt.h"
 #include "platform/core/Files.h"
 #include "platform/ui/Imaging.h"
 
@@ -228,9 +229,9 @@ class TReader {
         for (const auto& f : fixups_) {
             TComponent* target = root.FindComponent(f.Target);
             if (SameText(f.Target, root.Name())) target = &root;
-            if (!target) lex_.Fail(f.Line, "unknown component " + f.Target);
+            if (!target) lex_.Fail(f.Line, "unknown component " + Excerpt(f.Target));
             if (!f.Prop->ObjClass->IsInstance(target))
-                lex_.Fail(f.Line, f.Target + " is not a " + f.Prop->ObjClass->Name);
+                lex_.Fail(f.Line, Excerpt(f.Target) + " is not a " + f.Prop->ObjClass->Name);
             Try(f.Line, [&] { f.Prop->SetRef(f.Instance, target); });
         }
         for (TComponent* c : loaded_) c->Loaded();
@@ -257,7 +258,7 @@ class TReader {
     }
     std::string Found() const {
         if (tok_.Kind == TTok::End) return " but the text ended";
-        return " but found '" + tok_.Text + "'";
+        return " but found '" + Excerpt(tok_.Text) + "'";
     }
 
     template <class F>
@@ -310,11 +311,11 @@ class TReader {
             name.Text.clear();
         }
         const TClassInfo* info = FindClass(cls.Text);
-        if (!info) lex_.Fail(cls.Line, "unknown class " + cls.Text);
+        if (!info) lex_.Fail(cls.Line, "unknown class " + Excerpt(cls.Text));
         if (!info->Create) lex_.Fail(cls.Line, "class " + cls.Text + " cannot be created");
         TComponent* root = loaded_.front();
         if (root->FindComponent(name.Text))
-            lex_.Fail(name.Line, "duplicate component name " + name.Text);
+            lex_.Fail(name.Line, "duplicate component name " + Excerpt(name.Text));
         TComponent* c = nullptr;
         Try(line, [&] {
             c = info->Create(root);
@@ -435,7 +436,8 @@ class TReader {
             size_t dot = rest.find('.');
             std::string head = rest.substr(0, dot);
             const TPropInfo* p = info->Find(head);
-            if (!p) lex_.Fail(line, "unknown property " + head + " of class " + info->Name);
+            if (!p)
+                lex_.Fail(line, "unknown property " + Excerpt(head) + " of class " + info->Name);
             if (dot == std::string::npos) return Apply(*p, inst, v, line, "");
             std::string tail = rest.substr(dot + 1);
             if (p->Kind == TPropKind::Class) {
@@ -458,7 +460,7 @@ class TReader {
         if (!sub.empty()) {
             bool ok = (p.Kind == TPropKind::Strings && SameText(sub, "Strings")) ||
                       (p.Kind == TPropKind::Picture && SameText(sub, "Data"));
-            if (!ok) lex_.Fail(line, "unknown property " + sub + " of " + p.Name);
+            if (!ok) lex_.Fail(line, "unknown property " + Excerpt(sub) + " of " + p.Name);
         }
         Try(line, [&] {
             switch (p.Kind) {
@@ -536,9 +538,10 @@ class TReader {
                 case TPropKind::Event: {
                     if (v.K != TValue::Ident) wrongValue("a handler name");
                     const std::any* h = handlers_ ? handlers_->Find(v.Text) : nullptr;
-                    if (!h) lex_.Fail(line, "unknown handler " + v.Text);
+                    if (!h) lex_.Fail(line, "unknown handler " + Excerpt(v.Text));
                     if (!p.SetEvent(inst, *h))
-                        lex_.Fail(line, "handler " + v.Text + " does not fit event " + p.Name);
+                        lex_.Fail(line,
+                                  "handler " + Excerpt(v.Text) + " does not fit event " + p.Name);
                     break;
                 }
             }
@@ -585,7 +588,7 @@ class TReader {
             return *bytes;
         }
         if (const std::vector<uint8_t>* bytes = CompiledInBytes(":/" + path)) return *bytes;
-        lex_.Fail(line, "picture " + path + " not found");
+        lex_.Fail(line, "picture " + Excerpt(path) + " not found");
     }
     const std::vector<uint8_t>* CompiledInBytes(const std::string& resource) {
         auto it = compiledInPictures_.find(resource);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/Excerpt.h"
+
 namespace {
 
 std::map<std::string, const TClassInfo*, TextLess>& Registry() {
@@ -284,7 +286,7 @@ int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
                 i = j + 1;
                 if (item.empty()) {
                     if (j == body.size()) break;
-                    throw EConvertError("empty element in set " + s);
+                    throw EConvertError("empty element in set " + Excerpt(s));
                 }
                 bool found = false;
                 if (prop.Names) {
@@ -296,7 +298,8 @@ int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
                     }
                 }
                 if (!found)
-                    throw EConvertError("\"" + item + "\" is not an element of " + prop.Name);
+                    throw EConvertError("\"" + Excerpt(item) + "\" is not an element of " +
+                                        prop.Name);
             }
             return v;
         }
@@ -315,8 +318,8 @@ int64_t TextToOrd(const TPropInfo& prop, const std::string& text) {
     // one it can hold.
     if (prop.Kind == TPropKind::Enumeration && ParseInt(s, v)) {
         if (EnumHolds(prop, v)) return v;
-        throw EConvertError("\"" + s + "\" is not a value of " + prop.Name);
+        throw EConvertError("\"" + Excerpt(s) + "\" is not a value of " + prop.Name);
     }
     if (prop.Kind != TPropKind::Set && ParseInt(s, v)) return v;
-    throw EConvertError("\"" + s + "\" is not a valid value for " + prop.Name);
+    throw EConvertError("\"" + Excerpt(s) + "\" is not a valid value for " + prop.Name);
 }

@@ -43,9 +43,12 @@ class HostileFiles : public InstrumentTestBase {
 TEST_F(HostileFiles, PropertyFileWithASizeNoScreenShowsIsRefusedWholeNamingTheLine) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("led.txt").toStdString();
+    // A value of a megabyte in the system's code page, its 60th byte inside a character.
+    std::string wide = "Width = x";
+    for (int i = 0; i < (1 << 19); ++i) wide += "\xBF\xD5";
     struct Case {
-        const char* line;
-        const char* message;
+        std::string line;
+        std::string message;
     } const kCases[] = {
         // 8388600 x 20 pixels took seconds and most of a gigabyte per bitmap of the control.
         {"Width = 8388600", "Width: expected a number from -8192 to 8192, not 8388600"},
@@ -57,6 +60,16 @@ TEST_F(HostileFiles, PropertyFileWithASizeNoScreenShowsIsRefusedWholeNamingTheLi
         {"CenterLabelEndsMargin = 4294967296", "expected a number from"},
         {"Width = 99999999999999999999", "is not a valid integer value"},
         {"CenterLabelAlignment = 7", "CenterLabelAlignment: expected a value from 0 to"},
+        // A bad value is quoted by its start, however long, and never by half a character.
+        {"Width = " + std::string(1 << 20, '7') + "x",
+         ", line 5: '" + std::string(60, '7') + "...' is not a valid integer value"},
+        {wide, ", line 5: 'x" +
+                   [] {
+                       std::string s;
+                       for (int i = 0; i < 19; ++i) s += "\xE7\xA9\xBA";
+                       return s;
+                   }() +
+                   "...' is not a valid integer value"},
     };
     auto* led = Add<TiLedRectangle>(5, 6, 30, 12);
     led->SetOptionSaveAllProperties(true);
@@ -66,9 +79,12 @@ TEST_F(HostileFiles, PropertyFileWithASizeNoScreenShowsIsRefusedWholeNamingTheLi
                                                    "ActiveColor = 255\r\nLeft = 0\r\nTop = 0\r\n") +
                                            c.line + "\r\nShowReflection = 0\r\n"));
         const std::string error = ErrorOf([&] { led->LoadPropertiesFromFile(path); });
-        EXPECT_NE(error.find(path + ", line 5: "), std::string::npos) << c.line << ": " << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.line << ": " << error;
-        EXPECT_EQ(Snapshot(*led), before) << c.line;
+        EXPECT_NE(error.find(path + ", line 5: "), std::string::npos)
+            << c.line.substr(0, 80) << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << c.line.substr(0, 80) << ": " << error;
+        EXPECT_LT(error.size(), 200u) << c.line.substr(0, 80);
+        EXPECT_EQ(Snapshot(*led), before) << c.line.substr(0, 80);
         EXPECT_FALSE(led->UpdateActive());
     }
     // The largest sizes allowed still load.

@@ -808,7 +808,7 @@ TEST(PlotAnnotationFile, SaveAndLoadGiveTheSameAnnotations) {
     EXPECT_EQ(saved.rfind("AnnotationCount = " + std::to_string(std::size(kTexts)) + "\r\n", 0),
               0u);
     EXPECT_NE(saved.find("Annotation2.Text = \tboth ends\t\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Annotation7.Text = #359 #3532 as typed\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Annotation7.Text = #9 #32 as typed\r\n"), std::string::npos) << saved;
     TiXYPlot back;
     back.AddAnnotation();
     back.LoadAnnotationsFromFile(dir / "a.txt");

@@ -13,6 +13,7 @@
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iXYPlotChannel.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Files.h"
 
 namespace {
@@ -263,8 +264,9 @@ TEST(PropTextValues, SplittingNamesAndListValues) {
     // The translation file's own codes take a tab as #9 too.
     EXPECT_EQ(EscapeLineBreaks("\t1#", true), "#91#35");
     EXPECT_EQ(UnescapeLineBreaks("#91#3513"), "\t1#13");
-    // A property text's: CR, LF and '#' only.
-    EXPECT_EQ(EscapePropertyText("\t a\tb#1 \x01\r\n"), "\t a\tb#351 \x01#13#10");
+    // A property text's: CR, LF, and '#' only before a code.
+    EXPECT_EQ(EscapePropertyText("\t a\tb#1 \x01\r\n"), "\t a\tb#1 \x01#13#10");
+    EXPECT_EQ(EscapePropertyText("#10#13#35#"), "#3510#3513#3535#");
     EXPECT_EQ(UnescapePropertyText("#9 a\tb#351#32#0D#3513#10"), "#9 a\tb#1#32#0D#13\n");
 }
 
@@ -289,7 +291,8 @@ TEST_F(PropText, AFileWrittenByTheFormatsRulesReadsAsThatFormatReadsIt) {
         {"##13", "#\r"},
         {"a\tb\x01-c", "a\tb\x01-c"},
         {" \t padded \x1F", "padded"},
-        // The one exception: this program writes every '#' of a text as #35, and reads it back.
+        // The one exception: this program reads #35 back as '#', as its earlier versions wrote
+        // every '#'.
         {"#35 left", "# left"},
         {"#3513", "#13"},
     };
@@ -338,30 +341,41 @@ TEST_F(PropText, AFileWrittenByTheFormatsRulesReadsAsThatFormatReadsIt) {
 }
 
 // What this program writes reads back as it was, whatever the text holds: '#' and the codes
-// themselves, tabs, line breaks, control characters. Only the ends are trimmed, as the format
-// reads them.
+// themselves, tabs, line breaks, control characters; through each writer of property text. A
+// '#' is written as #35 only where a code follows it, else as typed. Only the ends are trimmed,
+// as the format reads them. The same text as the earlier versions wrote it (every '#' as #35)
+// reads back the same.
 TEST_F(PropText, EveryTextTheProgramWritesReadsBack) {
     struct Case {
         std::string text;
-        std::string written;                             // the value on its line
-        std::optional<std::string> read = std::nullopt;  // what reads back, when not the text
+        std::string written;                                 // the value on its line
+        std::optional<std::string> read = std::nullopt;      // what reads back, when not the text
+        std::optional<std::string> previous = std::nullopt;  // earlier versions' line, when not
     } const kCases[] = {
+        {"Mic #1", "Mic #1", {}, "Mic #351"},
+        {"C# minor", "C# minor", {}, "C#35 minor"},
+        {"Track #12", "Track #12", {}, "Track #3512"},
+        {"A#13B", "A#3513B"},
+        {"x#10", "x#3510"},
+        {"#35", "#3535"},
         {"Track #10", "Track #3510"},
         {"#13 literal", "#3513 literal"},
-        {"#", "#35"},
-        {"##", "#35#35"},
-        {"#35", "#3535"},
+        {"#", "#", {}, "#35"},
+        {"##", "##", {}, "#35#35"},
+        {"##13", "##3513", {}, "#35#3513"},
         {"#3513", "#353513"},
-        {"Bus #32", "Bus #3532"},
-        {"Room #9", "Room #359"},
-        {"a#\r\nb", "a#35#13#10b"},
+        {"#1#0", "#1#0", {}, "#351#350"},
+        {"#1\r3", "#1#133", {}, "#351#133"},
+        {"Bus #32", "Bus #32", {}, "Bus #3532"},
+        {"Room #9", "Room #9", {}, "Room #359"},
+        {"a#\r\nb", "a##13#10b", {}, "a#35#13#10b"},
         {"\r\nhead", "#13#10head"},
         {"tail\n\r", "tail#10#13"},
         {"inner\ttab", "inner\ttab"},
         {"a\x01\x1F\x7F!", "a\x01\x1F\x7F!"},
         {"key = value", "key = value"},
-        // Written in the system's code page, and read back from it.
-        {"\xE7\xA9\xBA #1", "\xBF\xD5 #351"},
+        // Written in the control's file in the system's code page, and read back from it.
+        {"\xE7\xA9\xBA #1", "\xE7\xA9\xBA #1", {}, "\xE7\xA9\xBA #351"},
         {std::string("nul\0inside", 10), std::string("nul\0inside", 10)},
         // The ends are trimmed, as the format reads them.
         {"  spaced  ", "  spaced  ", "spaced"},
@@ -370,22 +384,85 @@ TEST_F(PropText, EveryTextTheProgramWritesReadsBack) {
         {"\x01x\x1F", "\x01x\x1F", "x"},
         {" \r\n ", " #13#10 ", "\r\n"},
     };
+    struct Writer {
+        const char* what;
+        const char* name;  // the text's property, as its line names it
+        bool codePage;     // the file is in the system's code page, not UTF-8
+        std::function<void(const std::string& text, const std::string& path)> save;
+        std::function<std::string(const std::string& path)> load;
+    } const kWriters[] = {
+        {"control", "CenterLabelText", true,
+         [](const std::string& text, const std::string& p) {
+             TiLedRectangle led(nullptr);
+             led.SetCenterLabelText(text);
+             led.SavePropertiesToFile(p);
+         },
+         [](const std::string& p) {
+             TiLedRectangle led(nullptr);
+             led.LoadPropertiesFromFile(p);
+             return led.CenterLabelText();
+         }},
+        {"plot", "Channel0.TitleText", false,
+         [](const std::string& text, const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.GetChannel(0)->SetTitleText(text);
+             plot.SavePropertiesToFile(p);
+         },
+         [](const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.LoadPropertiesFromFile(p);
+             return plot.GetChannel(0)->TitleText();
+         }},
+        {"channel", "Channel.TitleText", false,
+         [](const std::string& text, const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.GetChannel(0)->SetTitleText(text);
+             plot.GetChannel(0)->SavePropertiesToFile(p);
+         },
+         [](const std::string& p) {
+             TiXYPlot plot(nullptr);
+             TiXYPlotChannel& channel = *plot.GetChannel(plot.AddChannel());
+             channel.LoadPropertiesFromFile(p);
+             return channel.TitleText();
+         }},
+        {"annotations", "Annotation0.Text", false,
+         [](const std::string& text, const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.GetAnnotation(plot.AddAnnotation())->SetText(text);
+             plot.SaveAnnotationsToFile(p);
+         },
+         [](const std::string& p) {
+             TiXYPlot plot(nullptr);
+             plot.LoadAnnotationsFromFile(p);
+             return plot.GetAnnotation(0)->Text();
+         }},
+    };
     QTemporaryDir dir;
-    const std::string path = dir.filePath("led.txt").toStdString();
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        TiLedRectangle led(nullptr);
-        led.SetCenterLabelText(c.text);
-        led.SavePropertiesToFile(path);
-        const auto bytes = ReadAllBytes(path);
-        ASSERT_TRUE(bytes);
-        const std::string saved(bytes->begin(), bytes->end());
-        EXPECT_NE(saved.find("\r\nCenterLabelText = " + c.written + "\r\n"), std::string::npos)
-            << testing::PrintToString(saved);
-        TiLedRectangle back(nullptr);
-        back.LoadPropertiesFromFile(path);
-        EXPECT_EQ(back.CenterLabelText(), c.read.value_or(c.text));
-    }
+    const std::string path = dir.filePath("written.txt").toStdString();
+    for (const Writer& w : kWriters)
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(w.what) + ": " + testing::PrintToString(c.text));
+            ASSERT_EQ(ErrorOf([&] { w.save(c.text, path); }), "");
+            const auto bytes = ReadAllBytes(path);
+            ASSERT_TRUE(bytes);
+            std::string saved(bytes->begin(), bytes->end());
+            const auto lineOf = [&](const std::string& value) {
+                return "\r\n" + std::string(w.name) + " = " +
+                       (w.codePage ? Utf8ToAnsi(value) : value) + "\r\n";
+            };
+            const std::string line = lineOf(c.written);
+            const size_t at = saved.find(line);
+            ASSERT_NE(at, std::string::npos) << testing::PrintToString(saved);
+            std::string read;
+            EXPECT_EQ(ErrorOf([&] { read = w.load(path); }), "");
+            EXPECT_EQ(read, c.read.value_or(c.text));
+            // The line as the earlier versions wrote it.
+            if (!c.previous) continue;
+            saved.replace(at, line.size(), lineOf(*c.previous));
+            ASSERT_TRUE(WriteAllText(path, saved));
+            EXPECT_EQ(ErrorOf([&] { read = w.load(path); }), "");
+            EXPECT_EQ(read, c.read.value_or(c.text)) << "as written before";
+        }
 }
 
 TEST_F(PropText, ObjectPropertiesInTheDescriptionForm) {

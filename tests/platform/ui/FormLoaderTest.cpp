@@ -313,7 +313,7 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
         const char* what;
         std::string text;
         int line;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"unknown class", "object f: TForm\n  object a: TNoSuchThing\n  end\nend\n", 2,
          "unknown class TNoSuchThing"},
@@ -378,6 +378,22 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
         {"control outside a window",
          "object f: TForm\n  object m: TMainMenu\n    object a: TLabel\n    end\n  end\nend\n", 3,
          "can only sit in a windowed control"},
+        // A bad field is quoted by its start, however long.
+        {"number of a megabyte",
+         "object f: TForm\n  Tag = " + std::string(1 << 20, '9') + "\nend\n", 2,
+         "\"" + std::string(60, '9') + "...\" is not a valid value for Tag"},
+        {"enumeration of a megabyte",
+         "object f: TForm\n  Position = po" + std::string(1 << 20, 'x') + "\nend\n", 2,
+         "\"po" + std::string(58, 'x') + "...\" is not a valid value for Position"},
+        {"set element of a megabyte",
+         "object f: TForm\n  Font.Style = [fsBold, " + std::string(1 << 20, 'h') + "]\nend\n", 2,
+         "\"" + std::string(60, 'h') + "...\" is not an element of Style"},
+        {"class name of a megabyte",
+         "object f: TForm\n  object a: T" + std::string(1 << 20, 'c') + "\n  end\nend\n", 2,
+         "unknown class T" + std::string(59, 'c') + "..."},
+        {"unexpected name of a megabyte",
+         "object f: TForm\n  object a " + std::string(1 << 20, 'n') + "\n  end\nend\n", 2,
+         "expected ':' but found '" + std::string(60, 'n') + "...'"},
     };
     for (const auto& c : cases) {
         TfmTest form;
@@ -389,6 +405,7 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
             EXPECT_EQ(e.Line(), c.line) << c.what << ": " << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
                 << c.what << ": " << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 200u) << c.what;
             EXPECT_NE(std::string(e.what()).find("Fbad.form(" + std::to_string(c.line) + ")"),
                       std::string::npos)
                 << e.what();
