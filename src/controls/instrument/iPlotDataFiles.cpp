@@ -21,21 +21,38 @@ constexpr double kLargestCompactValue = 9e37;
 // What a writer gathers before it hands a piece of the file on.
 constexpr size_t kFilePieceBytes = size_t(1) << 20;
 
-// Gathers a file's bytes and hands them on a piece at a time.
+// Gathers a file's bytes and hands them on a piece at a time. Its room grows with what it holds,
+// up to a piece: a small file, as most saves are, must not cost a piece's allocation (under a
+// sanitizer, a mapping made and dropped on every write).
 class TPieceBuffer {
   public:
-    explicit TPieceBuffer(const TFilePieceSink& out) : out_(out) { text_.reserve(kFilePieceBytes); }
+    explicit TPieceBuffer(const TFilePieceSink& out) : out_(out) {}
     std::string& Text() { return text_; }
-    // Hands the piece on once it is full; at the end, whatever is left.
+    // Called after each whole part (the header, a row). Hands the piece on once it is full, or
+    // once another part as long as the longest so far would take it past a piece, so the room
+    // never has to grow past one; at the end, whatever is left.
     void Flush(bool end = false) {
-        if (text_.size() < kFilePieceBytes && !(end && !text_.empty())) return;
-        out_(text_);
-        text_.clear();
+        if (text_.empty()) return;
+        longest_ = std::max(longest_, text_.size() - mark_);
+        const size_t wanted = text_.size() + longest_;
+        if (end || wanted > kFilePieceBytes) {
+            out_(text_);
+            text_.clear();
+        } else if (wanted > text_.capacity()) {
+            // Into fresh room: a string grown in place at least doubles, past a piece.
+            std::string room;
+            room.reserve(std::min(std::max(2 * text_.capacity(), wanted), kFilePieceBytes));
+            room.append(text_);
+            text_.swap(room);
+        }
+        mark_ = text_.size();
     }
 
   private:
     const TFilePieceSink& out_;
     std::string text_;
+    size_t mark_ = 0;     // where the part being written began
+    size_t longest_ = 0;  // the longest part so far
 };
 
 // All the pieces written, as one block of bytes.

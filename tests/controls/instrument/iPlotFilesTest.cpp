@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommaLocale.h"
 #include "InstrumentFixture.h"
+#include "MemoryMaps.h"
 #include "PlotFileFixture.h"
 #include "controls/instrument/iPlotAnnotation.h"
 #include "controls/instrument/iPlotAxis.h"
@@ -446,6 +449,53 @@ TEST(PlotDataFiles, CompactIntervalWriterRefusesWhatTheFormatCannotHold) {
     EXPECT_NE(ErrorOf([&] { plot.SaveDataToFile(dir / "d.ci"); }).find("Error Saving Data - "),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "d.ci"));
+}
+
+// A writer holds the file it writes up to a piece of about a megabyte: a small file, as most
+// saves are, costs what it is, and a long one a piece at a time, never two.
+TEST(PlotDataFiles, AWriterHoldsWhatItsFileNeedsUpToAPiece) {
+    constexpr long long kPiece = 1 << 20;
+    const auto channels = [](int rows) {
+        std::vector<TiFileChannel> out(3);
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < rows; ++i) out[size_t(c)].push_back({double(i), (i + c) / 3.0});
+        return out;
+    };
+    const std::vector<std::string> titles = {"a", "b", "c"};
+    struct Case {
+        const char* name;
+        std::vector<TiFileChannel> channels;
+        bool compact;
+        long long mostHeld;  // what the writer may hold when it hands a piece on
+    } const kCases[] = {
+        {"a row of three points, text", channels(1), false, kPiece / 16},
+        {"a row of three points, Compact Interval", channels(1), true, kPiece / 16},
+        {"a file of several pieces, text", channels(40000), false, kPiece + kPiece / 4},
+        {"a file of several pieces, Compact Interval", channels(120000), true, kPiece + kPiece / 4},
+    };
+    for (const Case& c : kCases) {
+        const TiFileChannelsSource source(c.channels);
+        const std::vector<uint8_t> whole = c.compact ? BuildCompactIntervalFile(c.channels).Bytes
+                                                     : BuildTextDataFile(titles, c.channels, '\t');
+        std::string written;
+        written.reserve(whole.size());
+        long long held = 0;
+        size_t largest = 0;
+        long long before = 0;
+        const TFilePieceSink sink = [&](std::string_view piece) {
+            held = std::max(held, HeapInUseBytes() - before);
+            largest = std::max(largest, piece.size());
+            written += piece;
+        };
+        before = HeapInUseBytes();
+        if (c.compact)
+            EXPECT_EQ(WriteCompactIntervalFile(source, sink), "") << c.name;
+        else
+            WriteTextDataFile(titles, source, '\t', sink);
+        EXPECT_LE(held, c.mostHeld) << c.name;
+        EXPECT_LE(largest, size_t(kPiece)) << c.name;
+        EXPECT_EQ(written, std::string(whole.begin(), whole.end())) << c.name;
+    }
 }
 
 // ---- the plot's log and AddDataArray ----
