@@ -188,6 +188,13 @@ void PlotSeeds() {
         ciLog.insert(ciLog.end(), r.begin(), r.end());
     }
     Seed("fuzz_compact_interval", "short-log.dat", ciLog);
+    // The same log cut inside a single by a crash: the values before the cut read.
+    ciLog.resize(ciLog.size() - 5);
+    Seed("fuzz_compact_interval", "torn-log.dat", ciLog);
+    // Rows of more columns than the header names, and a last row a crash cut inside a field.
+    Seed("fuzz_text_data", "long-rows.txt",
+         Bytes("a(X)\ta(Y)\r\n0\t1\t9\t8\r\n1\t2.5\t\t\t7\r\n2\tNu"));
+    Seed("fuzz_shared_x_log", "torn-row.txt", Bytes(log + "1.5\t3\t-2\t4\t5\r\n2\t1e"));
     Seed("fuzz_channel_data", "points.txt", BuildChannelDataFile(channels[0], ','));
     Seed("fuzz_translation_file", "pairs.txt",
          BuildTranslationFile({{"Channel", "Kanal"}, {"Axis", "Achse = Y"}}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 
 #include "controls/instrument/iPlotChannelCustom.h"
@@ -211,6 +212,77 @@ void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes)
     if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
 }
+
+// The last n bytes of a file of the given length (all of it when shorter).
+std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n) {
+    n = size_t(std::min<int64_t>(length, int64_t(n)));
+    std::vector<uint8_t> out(n);
+    std::ifstream in(fileName, std::ios::binary);
+    if (in) in.seekg(length - int64_t(n));
+    if (in) in.read(reinterpret_cast<char*>(out.data()), std::streamsize(n));
+    if (!in) throw EiError(FileFault(fileName, 0, "cannot be opened to append to"));
+    return out;
+}
+
+void CutFile(const std::string& fileName, int64_t length) {
+    std::error_code error;
+    std::filesystem::resize_file(fileName, uintmax_t(length), error);
+    if (error) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+
+// A text log whose last row lost its line end in a crash: rows appended to it would join that
+// row, and the joined row would make the whole log unreadable. A row that reads gets its line
+// end and keeps its values; one cut inside a field it cannot read ("Nu" of "Null", "1e" of
+// "1e-05") was never whole and goes, as the reader passes it over, so what loads before the
+// append loads after it.
+void MendTornTextLog(const std::string& fileName, const std::vector<uint8_t>& header,
+                     int64_t length, size_t channels) {
+    const int64_t body = length - int64_t(header.size());
+    if (body <= 0) return;
+    const std::vector<uint8_t> tail = ReadFileTail(fileName, length, kMaxDataLineBytes + 1);
+    auto isEnd = [](uint8_t b) { return b == '\r' || b == '\n'; };
+    if (isEnd(tail.back())) return;
+    const auto end = std::find_if(tail.rbegin(), tail.rend(), isEnd);
+    const std::vector<uint8_t> torn(end.base(), tail.end());
+    std::vector<uint8_t> row = header;
+    row.insert(row.end(), torn.begin(), torn.end());
+    row.insert(row.end(), {'\r', '\n'});
+    // A row too long for any reader has no line end in the tail; it is ended, as it stands.
+    const bool reads =
+        end == tail.rend() || ParseTextDataFile(row, kMaxFilePoints, channels).Error.empty();
+    if (reads)
+        AppendBytes(fileName, {'\r', '\n'});
+    else
+        CutFile(fileName, length - int64_t(torn.size()));
+}
+
+// A Compact Interval log that a crash cut inside a row: the format has no row end, so rows
+// appended after it would be read a row out of step. The row is completed with the format's
+// "no value", nothing before it changed; only the bytes of a single cut short go, as they
+// never were a value. In the first two rows, which carry X, a missing X is the row's (its
+// first channel's), as a row the log writes gives a channel an array left out.
+void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t length,
+                        int64_t channels) {
+    const int64_t body = length - int64_t(headerBytes);
+    const int64_t firstRows = 2 * channels * 8;
+    const int64_t rowBytes = body <= firstRows ? channels * 8 : channels * 4;
+    const int64_t into = body <= firstRows ? body % rowBytes : (body - firstRows) % rowBytes;
+    if (body <= 0 || into == 0) return;
+    const int64_t cut = into % 4, whole = (into - cut) / 4;
+    std::vector<uint8_t> x = CompactIntervalNoValues(1);
+    if (rowBytes == channels * 8 && whole > 0) {
+        const std::vector<uint8_t> row = ReadFileTail(fileName, length, size_t(into));
+        x.assign(row.begin(), row.begin() + 4);
+    }
+    if (cut) CutFile(fileName, length - cut);
+    std::vector<uint8_t> rest;
+    for (int64_t i = whole; i < rowBytes / 4; ++i) {
+        const bool isX = rowBytes == channels * 8 && i % 2 == 0;
+        const std::vector<uint8_t> v = isX ? x : CompactIntervalNoValues(1);
+        rest.insert(rest.end(), v.begin(), v.end());
+    }
+    AppendBytes(fileName, rest);
+}
 }  // namespace
 
 void TiPlotComponent::SetDataFileColumnSeparator(TiPlotDataFileColumnSeparator v) {
@@ -403,12 +475,16 @@ void TiPlotComponent::SaveDataToFile(const std::string& fileName) {
 void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
     try {
         // Read a piece at a time: a day's log is longer than what its points take. How long the
-        // file may be follows from its header: a wide plot writes every channel's columns on
-        // every row, however few of its channels hold points there.
+        // file may be follows from its header and the plot: a wide plot writes every channel's
+        // columns on every row, however few of its channels hold points there, but a file's
+        // channels past this plot's are passed over and buy it no time. A file too long for
+        // them is refused here, from its length, before a row is read.
+        const size_t channels = static_cast<size_t>(ChannelCount());
         TByteInput in(fileName, kMaxAnyDataFileBytes);
-        in.Limit(DataFileByteLimit(in));
-        const TiDataFileContents file =
-            IsCompactIntervalFile(in) ? ParseCompactIntervalFile(in) : ParseTextDataFile(in);
+        in.Limit(DataFileByteLimit(in, channels));
+        const TiDataFileContents file = IsCompactIntervalFile(in)
+                                            ? ParseCompactIntervalFile(in, kMaxFilePoints, channels)
+                                            : ParseTextDataFile(in, kMaxFilePoints, channels);
         if (file.Error.empty()) {
             // Points for a ring land in the buffer it already has; a growing store grows.
             int64_t total = HeldBufferBytes(*this);
@@ -427,11 +503,6 @@ void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
                               file.Error);
             throw EiError(FileFault(fileName, file.Line, file.Error));
         }
-        if (file.Channels.size() > static_cast<size_t>(ChannelCount()))
-            throw EiError(FileFault(fileName, 0,
-                                    "holds " + std::to_string(file.Channels.size()) +
-                                        " channels; the plot has " +
-                                        std::to_string(ChannelCount())));
         // One repaint for the whole file, and none of it when a point is refused.
         const bool updateWas = UpdateActive();
         BeginUpdate();
@@ -483,9 +554,14 @@ void TiPlotComponent::LogActivate(bool append) {
             !std::equal(header.begin(), header.end(), head->begin(),
                         [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); }))
             throw EiError(FileFault(logFileName_, 1, "the log's header does not match this plot"));
+        // A log a crash cut off is made whole before a row is added to it.
+        if (dataFileFormat_ == ipdffCompactInterval)
+            MendTornCompactLog(logFileName_, header.size(), length, ChannelCount());
+        else
+            MendTornTextLog(logFileName_, header, length, size_t(ChannelCount()));
         if (dataFileFormat_ == ipdffCompactInterval) {
             // Rows 0 and 1 carry X; later rows only Y. Count the rows already there.
-            const int64_t body = length - int64_t(header.size());
+            const int64_t body = FileLength(logFileName_) - int64_t(header.size());
             const int64_t n = ChannelCount();
             const int64_t twoRows = 2 * n * 8;
             logRowsWritten_ =
@@ -515,8 +591,9 @@ void TiPlotComponent::FlushDataLog() {
     std::vector<uint8_t> bytes;
     int rows = logRowsWritten_;
     for (const auto& [x, values] : logBuffer_) {
-        // Every row holds every channel of the header, whatever the array logged: the Compact
-        // Interval format has no row end, so a short row would shift every value after it.
+        // Every row holds every channel of the header and no more, whatever the array logged: the
+        // Compact Interval format has no row end, so a short or long row would shift every value
+        // after it. A channel added while logging has no column: its points reach the plot only.
         if (dataFileFormat_ == ipdffCompactInterval) {
             const std::vector<uint8_t> row = CompactIntervalRow(rows++, x, values, logChannels_);
             bytes.insert(bytes.end(), row.begin(), row.end());
@@ -549,10 +626,6 @@ void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
     if (channels > ChannelCount())
         throw EiError("Data Array has " + std::to_string(channels) + " channels; the plot has " +
                       std::to_string(ChannelCount()));
-    // The log's rows hold the channels its header names; one added since has no column there.
-    if (loggingActive_ && size_t(channels) > logChannels_)
-        throw EiError("Data Array has " + std::to_string(channels) + " channels; the log has " +
-                      std::to_string(logChannels_));
     const int samples = dims == 1 ? 1 : data.Counts[1];
     // A sample of the second form goes one step of xValue past the channel's last X.
     auto nextX = [&](const TiPlotChannelCustom* ch) {

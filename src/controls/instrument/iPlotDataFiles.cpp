@@ -63,11 +63,12 @@ std::vector<uint8_t> Gathered(Write write) {
     return bytes;
 }
 
-// The fields of a line into fields, which keeps its room from row to row: a wide table's rows
-// have thousands.
-void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+// The first maxFields fields of a line into fields, which keeps its room from row to row: a
+// wide table's rows have thousands, and a plot reads only the columns of its own channels.
+void SplitFields(std::string_view line, char separator, std::vector<std::string_view>& fields,
+                 size_t maxFields = std::string_view::npos) {
     fields.clear();
-    for (size_t start = 0;;) {
+    for (size_t start = 0; fields.size() < maxFields;) {
         const size_t at = line.find(separator, start);
         fields.push_back(line.substr(start, at == std::string_view::npos ? at : at - start));
         if (at == std::string_view::npos) return;
@@ -209,7 +210,7 @@ std::string LinesFault(const TByteLineReader& lines) {
 }
 
 template <class Lines>
-TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints) {
+TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints, size_t maxChannels) {
     std::string first, line;
     if (!lines.Next(first)) {
         const std::string fault = LinesFault(lines);
@@ -239,34 +240,46 @@ TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints) {
         return TextFault(1,
                          "expected a header of \"(X)\" and \"(Y)\" column pairs, or \"(X)\" "
                          "and \"(Y)\" columns");
-    const size_t channels = sharedX ? head.size() - 1 : head.size() / 2;
+    // The channels past the plot's are passed over: a log keeps the columns of a channel
+    // deleted while it ran, and a wider plot's file still gives this one its channels.
+    const size_t channels = std::min(sharedX ? head.size() - 1 : head.size() / 2, maxChannels);
+    const size_t fields = sharedX ? channels + 1 : 2 * channels;
     TiDataFileContents out;
     out.Channels.resize(channels);
     int64_t points = 0;
     std::vector<std::string_view> f;
+    std::vector<size_t> taken;  // the channels the row gave a point, to take back a torn row
     for (bool have = more; have; have = lines.Next(line)) {
         // An empty row holds no point.
         if (line.empty()) continue;
         const int lineNo = lines.LineNo();
-        // Counted before the row is split, as the header's columns are.
-        if (size_t(std::count(line.begin(), line.end(), sep)) + 1 > columns)
-            return TextFault(lineNo, "expected at most " + std::to_string(columns) + " columns");
-        SplitFields(line, sep, f);
+        // Only the plot's columns are split; what a row holds past them is passed over.
+        SplitFields(line, sep, f, fields);
         auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string_view(); };
+        // A last row without its line end that does not read was cut off by a crash while it
+        // was written: it is passed over whole, so the rows before it still load.
+        auto fault = [&](const std::string& what) {
+            if (lines.Ended()) return TextFault(lineNo, what);
+            for (size_t c : taken) out.Channels[c].pop_back();
+            points -= int64_t(taken.size());
+            return out;
+        };
+        taken.clear();
         for (size_t c = 0; c < channels; ++c) {
             const std::string_view xText = TrimView(field(sharedX ? 0 : 2 * c));
             if (xText.empty()) continue;
             const auto x = ReadFileFloat(std::string(xText));
-            if (!x) return TextFault(lineNo, "expected a number for X, not " + Quoted(xText));
+            if (!x) return fault("expected a number for X, not " + Quoted(xText));
             TiFilePoint p;
             bool present = false;
             const std::string_view yText = field(sharedX ? c + 1 : 2 * c + 1);
             if (!ReadYField(yText, *x, present, p))
-                return TextFault(lineNo, "expected a number, \"Null\" or \"Empty\" for Y, not " +
-                                             Quoted(TrimView(yText)));
+                return fault("expected a number, \"Null\" or \"Empty\" for Y, not " +
+                             Quoted(TrimView(yText)));
             if (!present) continue;
             if (++points > maxPoints) return TextFault(lineNo, TooManyPointsText(maxPoints));
             out.Channels[c].push_back(p);
+            taken.push_back(c);
         }
     }
     if (!LinesFault(lines).empty()) return TextFault(lines.LineNo() + 1, LinesFault(lines));
@@ -275,15 +288,16 @@ TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints) {
 
 }  // namespace
 
-TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes, int64_t maxPoints,
+                                     size_t maxChannels) {
     const std::string text = DecodeFileText(bytes);
     TTextLineReader lines(text);
-    return ParseTextDataLines(lines, maxPoints);
+    return ParseTextDataLines(lines, maxPoints, maxChannels);
 }
 
-TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints) {
+TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints, size_t maxChannels) {
     TByteLineReader lines(in, kMaxDataLineBytes);
-    return ParseTextDataLines(lines, maxPoints);
+    return ParseTextDataLines(lines, maxPoints, maxChannels);
 }
 
 std::string SharedXLogHeader(const std::vector<std::string>& titles, char separator) {
@@ -316,6 +330,12 @@ std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiF
         // The format has no gap: a Null or Empty value is logged as no value.
         PutSingle(out, has && values[c].Status == ipdpsValid ? values[c].Y : double(kMissing));
     }
+    return out;
+}
+
+std::vector<uint8_t> CompactIntervalNoValues(size_t count) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < count; ++i) PutRawSingle(out, kMissing);
     return out;
 }
 
@@ -397,7 +417,7 @@ bool IsCompactIntervalFile(TByteInput& in) {
     return IsCompactIntervalFile(in.Peek(std::strlen(kMagic) + 1));
 }
 
-size_t DataFileByteLimit(TByteInput& in) {
+size_t DataFileByteLimit(TByteInput& in, size_t maxChannels) {
     auto isEnd = [](uint8_t b) { return b == '\r' || b == '\n'; };
     if (IsCompactIntervalFile(in)) {
         // The count is the second line, a few digits long, blanks around them as the reader
@@ -411,7 +431,7 @@ size_t DataFileByteLimit(TByteInput& in) {
             count = count * 10 + (head[at++] - '0');
         // Anything else is refused by the reader, at the least limit.
         if (count < 1 || count > kMaxCompactIntervalChannels) return kMaxDataFileBytes;
-        return MaxDataFileBytes(4 * size_t(count), at + 2);
+        return MaxDataFileBytes(4 * std::min(size_t(count), maxChannels), at + 2);
     }
     // The header line, looked at in growing pieces up to the longest line the reader takes.
     std::span<const uint8_t> head;
@@ -426,16 +446,18 @@ size_t DataFileByteLimit(TByteInput& in) {
     const uint8_t sep = std::find(first.begin(), first.end(), '\t') != first.end() ? '\t' : ',';
     const size_t columns = size_t(std::count(first.begin(), first.end(), sep)) + 1;
     if (columns > 2 * size_t(kMaxCompactIntervalChannels)) return kMaxDataFileBytes;
-    // A row's separators and its line end.
-    return MaxDataFileBytes(columns + 1, end + 2);
+    // A row's separators before the last column read, and its line end: the columns of the
+    // channels past the plot's are passed over, and grant no more time to the load.
+    return MaxDataFileBytes(std::min(columns, 2 * maxChannels) + 1, end + 2);
 }
 
-TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes, int64_t maxPoints) {
+TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes, int64_t maxPoints,
+                                            size_t maxChannels) {
     TByteInput in(bytes);
-    return ParseCompactIntervalFile(in, maxPoints);
+    return ParseCompactIntervalFile(in, maxPoints, maxChannels);
 }
 
-TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints) {
+TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints, size_t maxChannels) {
     TiDataFileContents out;
     auto fault = [&](int64_t offset, const std::string& what) {
         out.Channels.clear();
@@ -473,7 +495,8 @@ TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints) {
     if (!digits || count < 1 || count > kMaxCompactIntervalChannels)
         return fault(countAt, "expected a channel count from 1 to " +
                                   std::to_string(kMaxCompactIntervalChannels));
-    out.Channels.resize(static_cast<size_t>(count));
+    // The channels past the plot's are read over: every row holds them all.
+    out.Channels.resize(std::min(static_cast<size_t>(count), maxChannels));
     std::vector<double> x0(static_cast<size_t>(count)), step(static_cast<size_t>(count));
     auto readSingle = [&](double& v) {
         const std::span<const uint8_t> b = in.Peek(4);
@@ -493,16 +516,19 @@ TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints) {
             // The end of the file after a whole row ends the data as the marker does.
             if (c == 0 && in.AtEnd()) return out;
             double x = 0, y = 0;
-            if (row < 2 && !readSingle(x)) return fault(at, "Invalid Data");
+            // A file that ends inside a row was cut off by a crash while a log wrote it: the
+            // values before the cut are whole and load.
+            if (row < 2 && !readSingle(x)) return out;
             if (row < 2 && x > 1.5e38) return out;
-            if (!readSingle(y)) return fault(in.Offset(), "Invalid Data");
+            if (!readSingle(y)) return out;
             if (y > 1.5e38) return out;
             if (std::isnan(x) || std::isnan(y)) return fault(at, "Invalid Data");
             const size_t ci = static_cast<size_t>(c);
             if (row == 0) x0[ci] = x;
             if (row == 1) step[ci] = x - x0[ci];
             if (row >= 2) x = x0[ci] + double(row) * step[ci];
-            if (std::fabs(x) < kLargestCompactValue && std::fabs(y) < kLargestCompactValue) {
+            if (ci < out.Channels.size() && std::fabs(x) < kLargestCompactValue &&
+                std::fabs(y) < kLargestCompactValue) {
                 if (++points > maxPoints) return fault(at, TooManyPointsText(maxPoints));
                 out.Channels[ci].push_back({x, y, ipdpsValid});
             }

@@ -64,9 +64,10 @@ constexpr size_t kMaxAnyDataFileBytes =
     std::max(MaxDataFileBytes(4 * size_t(kMaxCompactIntervalChannels), 64),
              MaxDataFileBytes(2 * size_t(kMaxCompactIntervalChannels) + 1, kMaxDataLineBytes + 2));
 // The longest a plot's data file may be, from the header at the input's start (not taken): as
-// MaxDataFileBytes for the channels it names; a header that names none the reader takes leaves
-// kMaxDataFileBytes.
-size_t DataFileByteLimit(TByteInput& in);
+// MaxDataFileBytes for the channels that will be read, those the header names up to maxChannels
+// (the plot's); a header that names none the reader takes leaves kMaxDataFileBytes. A header's
+// claim of many channels buys no time for a plot of few: the file is refused from its length.
+size_t DataFileByteLimit(TByteInput& in, size_t maxChannels);
 // The fault of a file with more than maxPoints points, naming the limit.
 std::string TooManyPointsText(int64_t maxPoints);
 
@@ -110,11 +111,15 @@ std::vector<uint8_t> BuildTextDataFile(const std::vector<std::string>& titles,
 // Reads either text layout, told apart by the header's structure: "(X)" alone in the first
 // column and "(Y)" columns after it is the shared-X log, "(X)"/"(Y)" pairs the table. The
 // separator is the tab when the header holds one, else the comma. Gives as many channels as
-// the header names.
+// the header names, up to maxChannels; the columns past them, in the header or in a row, are
+// passed over. A last row without its line end that does not read (a log cut off by a crash)
+// is passed over too.
 TiDataFileContents ParseTextDataFile(std::span<const uint8_t> bytes,
-                                     int64_t maxPoints = kMaxFilePoints);
+                                     int64_t maxPoints = kMaxFilePoints,
+                                     size_t maxChannels = kMaxCompactIntervalChannels);
 // The same, read a piece at a time (a file's TByteInput): what it holds is the points it reads.
-TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);
+TiDataFileContents ParseTextDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints,
+                                     size_t maxChannels = kMaxCompactIntervalChannels);
 
 // The shared-X log's header and one row of its `channels` columns; a Null point is "Null", an
 // Empty one "Empty", and a channel past the values given (one the logged array left out) an
@@ -142,11 +147,16 @@ std::vector<uint8_t> CompactIntervalHeader(int channelCount);
 std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiFilePoint>& values,
                                         size_t channels);
 // The count must be 1 to kMaxCompactIntervalChannels; reading stops at the end marker or at
-// the end of the file after a whole row; a cut row is "Invalid Data". Rows after the second
-// take X from the first two rows' interval.
+// the end of the file, inside a row too (a log cut off by a crash: the values before the cut
+// load). Rows after the second take X from the first two rows' interval. Gives the count's
+// channels up to maxChannels; the values of the others are read over.
 TiDataFileContents ParseCompactIntervalFile(std::span<const uint8_t> bytes,
-                                            int64_t maxPoints = kMaxFilePoints);
-TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);
+                                            int64_t maxPoints = kMaxFilePoints,
+                                            size_t maxChannels = kMaxCompactIntervalChannels);
+TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints,
+                                            size_t maxChannels = kMaxCompactIntervalChannels);
+// The single the format writes for "no value", count times: what completes a row a crash cut.
+std::vector<uint8_t> CompactIntervalNoValues(size_t count);
 bool IsCompactIntervalFile(std::span<const uint8_t> bytes);
 // Looks at the input's first line without taking it.
 bool IsCompactIntervalFile(TByteInput& in);

@@ -33,9 +33,11 @@ std::string DecodeFileText(std::span<const uint8_t> bytes) {
 bool TTextLineReader::Next(std::string& line) {
     if (pos_ >= text_.size()) return false;
     const size_t end = text_.find_first_of("\r\n", pos_);
+    ended_ = true;
     if (end == std::string::npos) {
         line.assign(text_, pos_, std::string::npos);
         pos_ = text_.size();
+        ended_ = false;
     } else {
         line.assign(text_, pos_, end - pos_);
         pos_ = end + 1;
@@ -92,12 +94,14 @@ std::span<const uint8_t> TByteInput::Peek(size_t n) {
 bool TByteLineReader::Next(std::string& line) {
     if (tooLong_) return false;
     raw_.clear();
+    ended_ = true;
     bool any = false;
     for (;;) {
         const std::span<const uint8_t> held = in_.Available();
         if (held.empty()) {
             // A last line without an end counts; an empty tail does not.
             if (!any) return false;
+            ended_ = false;
             break;
         }
         any = true;

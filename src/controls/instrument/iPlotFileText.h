@@ -27,11 +27,14 @@ class TTextLineReader {
     // The next line and its 1-based number; false after the last.
     bool Next(std::string& line);
     int LineNo() const { return lineNo_; }
+    // False when the line Next gave is the file's last and has no end: a row a crash cut off.
+    bool Ended() const { return ended_; }
 
   private:
     const std::string& text_;
     size_t pos_ = 0;
     int lineNo_ = 0;
+    bool ended_ = true;
 };
 // Bytes taken from the front of a file read a piece at a time, or of bytes already in memory:
 // the parsers of long data files read through one of these, so a file costs the piece held and
@@ -76,6 +79,8 @@ class TByteLineReader {
     int LineNo() const { return lineNo_; }
     bool TooLong() const { return tooLong_; }
     size_t MaxLine() const { return maxLine_; }
+    // As TTextLineReader::Ended.
+    bool Ended() const { return ended_; }
 
   private:
     TByteInput& in_;
@@ -83,6 +88,7 @@ class TByteLineReader {
     std::string raw_;
     int lineNo_ = 0;
     bool tooLong_ = false;
+    bool ended_ = true;
 };
 // Lines joined, each ended by CR LF.
 std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines);

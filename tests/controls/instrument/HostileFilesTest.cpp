@@ -489,6 +489,7 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
     constexpr int kMost = int(kMaxPlotBufferBytes / 24);
     ASSERT_EQ(kMost, 1398101);
     const std::string overBudget = "more than the 32 MB a plot's buffers may take";
+    const std::string tooLong = FileTooLongText(kMaxDataFileBytes);
     auto ringsFile = [](int first, int second) {
         return "File Type = Plot Config\r\nChannelCount = 2\r\nChannel0.RingBufferSize = " +
                std::to_string(first) + "\r\nChannel1.RingBufferSize = " + std::to_string(second) +
@@ -679,6 +680,44 @@ TEST_F(HostileFiles, APlotsBuffersTogetherStayWithinItsBudget) {
              return ErrorOf([&] { p.GetChannel(1)->LoadDataFromFile(path, true); });
          },
          overBudget.c_str(), kMost - 10, 8},
+        // The channels a file holds past the plot's are passed over, in the header and in a row.
+        {"data: a file of four channels into a plot of two loads channels 0 and 1",
+         [&](TiXYPlot& p) {
+             p.DeleteChannel(2);
+             WriteAllText(path,
+                          "a(X)\ta(Y)\tb(X)\tb(Y)\tc(X)\tc(Y)\td(X)\td(Y)\r\n"
+                          "1\t2\t3\t4\t5\t6\t7\t8\r\n9\t10\t11\t12\t13\t14\t15\t16\t17\t18\r\n");
+             const std::string error = ErrorOf([&] { p.LoadDataFromFile(path); });
+             const TiXYPlotChannel &a = *p.GetChannel(0), &b = *p.GetChannel(1);
+             EXPECT_EQ(a.Count(), 2);
+             EXPECT_EQ(b.Count(), 2);
+             if (a.Count() == 2 && b.Count() == 2)
+                 EXPECT_EQ(std::vector<double>({a.GetX(0), a.GetY(0), a.GetX(1), a.GetY(1),
+                                                b.GetX(0), b.GetY(0), b.GetX(1), b.GetY(1)}),
+                           std::vector<double>({1, 2, 9, 10, 3, 4, 11, 12}));
+             return error;
+         },
+         "", 4},
+        // How long a file may be follows the channels the plot reads, not the header's claim:
+        // refused from its length, before a row is read, naming the limit.
+        {"data: a header of 10,000 channels over 150 MB of rows into a plot of two",
+         [&](TiXYPlot& p) {
+             p.DeleteChannel(2);
+             std::string head = "(X)";
+             for (int i = 0; i < kMaxCompactIntervalChannels; ++i) head += "\tc(Y)";
+             WriteAllText(path, head + "\r\n");
+             ::truncate(path.c_str(), off_t(head.size() + (size_t(150) << 20)));
+             return ErrorOf([&] { p.LoadDataFromFile(path); });
+         },
+         tooLong.c_str(), 0},
+        {"data: a Compact Interval count of 10,000 over 150 MB of rows into a plot of two",
+         [&](TiXYPlot& p) {
+             p.DeleteChannel(2);
+             WriteAllText(path, "Compact Interval\r\n10000\r\n");
+             ::truncate(path.c_str(), off_t((size_t(150) << 20)));
+             return ErrorOf([&] { p.LoadDataFromFile(path); });
+         },
+         tooLong.c_str(), 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -359,7 +359,11 @@ TEST(PlotDataFiles, TextParserTellsLayoutsApartByTheHeaderAndNamesBadLines) {
         {"odd columns", "a(X)\ta(Y)\tb(X)\r\n", {}, 1},
         {"bad X", "a(X)\ta(Y)\r\n1\t2\r\nx\t3\r\n", {}, 3},
         {"infinite Y", "a(X)\ta(Y)\r\n1\tinf\r\n", {}, 2},
-        {"too many columns", "a(X)\ta(Y)\r\n1\t2\t3\r\n", {}, 2},
+        // The columns past the header's, or the plot's, are passed over.
+        {"a row of more columns than the header", "a(X)\ta(Y)\r\n1\t2\t3\r\n", {{{1, 2}}}, 0},
+        // A last row a crash cut inside a field, without its line end, is passed over whole.
+        {"a torn last row", "(X)\ta(Y)\tb(Y)\r\n1\t2\t3\r\n4\t5\tNu", {{{1, 2}}, {{1, 3}}}, 0},
+        {"a bad last row with its line end", "(X)\ta(Y)\r\n1\t2\r\n4\tNu\r\n", {}, 3},
         {"empty", "", {}, 1},
         {"the most channels a header may name", pairs(kMaxCompactIntervalChannels),
          std::vector<TiFileChannel>(kMaxCompactIntervalChannels), 0},
@@ -404,7 +408,9 @@ TEST(PlotDataFiles, CompactIntervalReaderChecksCountAndRows) {
          18, 0},
         {"count too big", head + "100000\r\n", "expected a channel count from 1 to 10000", 18, 0},
         {"count not a number", head + "x\r\n", "expected a channel count from 1 to 10000", 18, 0},
-        {"cut row", head + "1\r\n" + Singles({0, 1}) + "ab", "Invalid Data", 29, 0},
+        // A file cut inside a row, as a crash leaves a log: the values before the cut load.
+        {"cut inside a single", head + "1\r\n" + Singles({0, 1}) + "ab", "", -1, 1},
+        {"cut after an X", head + "2\r\n" + Singles({0, 1, 0, 2, 1, 3, 1}), "", -1, 3},
         {"end of file after a row", head + "1\r\n" + Singles({0, 1, 1, 2, 3}), "", -1, 3},
         {"two channels, one short",
          head + "2\r\n" + Singles({0, 1, 1e38f, 1e38f, 1, 2, 5, 6, 3, 1e38f, 2e38f}), "", -1, 4},
@@ -566,53 +572,91 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
 // Every row of the log holds every channel its header names, whatever the array gave: a
 // channel left out has no value there (an empty column, or the Compact Interval "no value").
 // Without a row end in the Compact Interval format, a short row shifted every value after it.
+// A channel deleted while logging keeps its column, which a plot of the channels left passes
+// over; one added has none, and its points reach the plot alone. A log a crash cut short (the
+// file losing its last bytes) loads its whole rows, and rows appended to it load after them.
 TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) {
     PlotTempDir dir;
     struct Case {
         const char* name;
         int rows;
         int lateChannel;  // the row from which the array gives the second channel too
-    } const kCases[] = {
-        {"one of two channels, 10 rows", 10, -1},     {"one of two channels, 11 rows", 11, -1},
-        {"one of two channels, 1000 rows", 1000, -1}, {"the second channel joins at row 5", 20, 5},
-        {"the second channel joins at row 1", 20, 1},
+        int channels = 2;
+        bool all = false;    // every array gives every channel the plot has
+        int deletedAt = -1;  // the row at which the last channel is deleted
+        int addedAt = -1;    // the row at which a channel is added
+        int cutBytes = 0;    // bytes the log loses at row kCutAt, before the log goes on
     };
+    constexpr int kCutAt = 10;
+    std::vector<Case> cases = {
+        {"one of two channels, 10 rows", 10, -1},
+        {"one of two channels, 11 rows", 11, -1},
+        {"one of two channels, 1000 rows", 1000, -1},
+        {"the second channel joins at row 5", 20, 5},
+        {"the second channel joins at row 1", 20, 1},
+        {"the last of three channels deleted at row 5", 20, -1, 3, true, 5},
+        {"a channel added at row 5", 20, -1, 2, true, -1, 5},
+        {"a channel added at row 1", 20, -1, 2, true, -1, 1},
+    };
+    for (int cut = 1; cut <= 9; ++cut)
+        cases.push_back({"a log cut short, then appended to", 20, -1, 3, true, -1, -1, cut});
     for (const TiPlotDataFileFormat format : {ipdffText, ipdffCompactInterval}) {
-        for (const Case& c : kCases) {
-            SCOPED_TRACE(std::string(c.name) + (format == ipdffText ? ", text" : ", compact"));
+        const bool compact = format == ipdffCompactInterval;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (compact ? ", compact" : ", text") + ", cut " +
+                         std::to_string(c.cutBytes));
             TiXYPlot plot;
-            plot.AddChannel();
+            for (int i = 1; i < c.channels; ++i) plot.AddChannel();
             plot.SetDataFileFormat(format);
             plot.SetLogFileName(dir / "log");
             plot.SetLogBufferSize(7);
             plot.LogActivate(false);
+            // The rows a cut reaches (a Compact Interval row of three channels takes 12 bytes
+            // after the second row, a text row more) are not whole; every other row must load.
+            const int torn = c.cutBytes ? (compact ? (c.cutBytes + 11) / 12 : 1) : 0;
+            auto whole = [&](std::vector<TiFilePoint> points, int upTo) {
+                std::erase_if(points, [&](const TiFilePoint& p) {
+                    return (p.X >= kCutAt - torn && p.X < kCutAt) || p.X >= upTo;
+                });
+                return points;
+            };
+            auto loadsAsLogged = [&](int upTo) {
+                TiXYPlot back;
+                for (int i = 1; i < plot.ChannelCount(); ++i) back.AddChannel();
+                ASSERT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log"); }), "");
+                // The log's columns are the channels it started with.
+                const int logged = c.channels;
+                for (int ch = 0; ch < plot.ChannelCount(); ++ch)
+                    EXPECT_EQ(whole(PointsOf(*back.GetChannel(ch)), upTo),
+                              ch < logged ? whole(PointsOf(*plot.GetChannel(ch)), upTo)
+                                          : std::vector<TiFilePoint>{})
+                        << "channel " << ch;
+            };
             // Values a single holds exactly, X a row apart: the Compact Interval form keeps them.
             for (int r = 0; r < c.rows; ++r) {
+                if (r == c.deletedAt) plot.DeleteChannel(plot.ChannelCount() - 1);
+                if (r == c.addedAt) plot.AddChannel();
+                if (c.cutBytes && r == kCutAt) {
+                    plot.LogDeactivate();
+                    const std::string log = ReadText(dir / "log");
+                    WriteText(dir / "log", log.substr(0, log.size() - size_t(c.cutBytes)));
+                    loadsAsLogged(kCutAt);
+                    plot.LogActivate(true);
+                }
                 const bool both = c.lateChannel >= 0 && r >= c.lateChannel;
-                plot.AddDataArray(r, both ? TiDataArray{{0}, {2}, {r + 0.5, -r - 0.25}}
-                                          : TiDataArray{{0}, {1}, {r + 0.5}});
+                const int given = c.all ? plot.ChannelCount() : both ? 2 : 1;
+                TiDataArray a{{0}, {given}, {}};
+                for (int ch = 0; ch < given; ++ch)
+                    a.Values.push_back(ch == 0 ? r + 0.5 : ch == 1 ? -r - 0.25 : 2 * r + 0.75);
+                // A torn row whose last field is "Null": cut inside it, it cannot be read.
+                if (c.cutBytes && r == kCutAt - 1) a.Values.back() = 1.5e-301;
+                plot.AddDataArray(r, a);
             }
             plot.LogDeactivate();
-            TiXYPlot back;
-            back.AddChannel();
-            ASSERT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log"); }), "");
-            for (int ch = 0; ch < 2; ++ch)
-                EXPECT_EQ(PointsOf(*back.GetChannel(ch)), PointsOf(*plot.GetChannel(ch)))
-                    << "channel " << ch;
+            loadsAsLogged(c.rows);
+            if (c.addedAt >= 0) EXPECT_EQ(plot.GetChannel(2)->Count(), c.rows - c.addedAt);
         }
     }
-    // A channel added while logging has no column in the log: an array that gives it is refused
-    // before any channel takes a point.
-    TiXYPlot plot;
-    plot.SetLogFileName(dir / "log");
-    plot.LogActivate(false);
-    plot.AddChannel();
-    EXPECT_EQ(ErrorOf([&] {
-                  plot.AddDataArray(1, {{0}, {2}, {1, 2}});
-              }),
-              "Data Array has 2 channels; the log has 1");
-    EXPECT_EQ(plot.GetChannel(0)->Count(), 0);
-    plot.LogDeactivate();
 }
 
 // The log's rows must keep matching its header: what shapes them is refused while it runs,
