@@ -392,8 +392,9 @@ TEST(FormLoader, ErrorsNameTheFileAndTheLine) {
          "object f: TForm\n  object a: T" + std::string(1 << 20, 'c') + "\n  end\nend\n", 2,
          "unknown class T" + std::string(59, 'c') + "..."},
         {"unexpected name of a megabyte",
-         "object f: TForm\n  object a " + std::string(1 << 20, 'n') + "\n  end\nend\n", 2,
-         "expected ':' but found '" + std::string(60, 'n') + "...'"},
+         "object f: TForm\n  object a: TLabel\n    Left " + std::string(1 << 20, 'n') +
+             "\n  end\nend\n",
+         3, "expected '=' but found '" + std::string(60, 'n') + "...'"},
     };
     for (const auto& c : cases) {
         TfmTest form;
