@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstddef>
 #include <limits>
