@@ -87,7 +87,8 @@ bool CutsCleanlyAt(const QString& s, int i) {
 }
 
 // The largest index in [lo, hi) at which holds(index) is true, given that it holds at lo
-// (which is not asked) and, past lo, for a leading part of the range only. The search starts at
+// (which is not asked; lo may stand for "none") and, past lo, for a leading part of the range
+// only. The search starts at
 // guess and widens from there, so where lines come out alike it asks about two indices a line.
 template <typename Holds>
 int LastHolding(int lo, int hi, int guess, Holds holds) {
@@ -155,23 +156,34 @@ class TParagraphWrap {
         std::vector<TLineSpan> lines;
         const int words = int(words_.size());
         int k = 0, start = 0;
-        int moreWords = 0, splitAt = 0;  // what the line before took: where to look first
+        // What the line before took: where to look first.
+        int moreWords = 0, splitPlace = 0, splitLength = 0;
         while (lines.size() <= most) {
             const int end = words_[k].End;
-            const int wide = FirstWidePrefix(start, end, width);
             int last = k;
-            if (wide < end || Measure(start, end) > width) {
-                const int split = SplitWideWord(start, end, wide, width, splitAt);
-                if (split < end) {
-                    lines.push_back({start, split});
-                    start = split;
+            if (end - start > kFirstPrefix) {
+                // Where a long word would be broken tells whether it fits at all.
+                const TSplit split = SplitLongWord(start, end, width, splitPlace, splitLength);
+                if (split.At < end) {
+                    lines.push_back({start, split.At});
+                    start = split.At;
                     continue;
                 }
+                if (split.Fits) last = MoreWords(k, start, width, k + moreWords);
             } else {
-                last = LastHolding(k, words, k + moreWords,
-                                   [&](int j) { return Fits(start, words_[j].End, width); });
-                moreWords = last - k;
+                // Searched with the first word: the words that fit tell that it does.
+                last = MoreWords(k - 1, start, width, k + moreWords);
+                if (last < k) {
+                    const int split = SplitWideWord(start, end, width);
+                    if (split < end) {
+                        lines.push_back({start, split});
+                        start = split;
+                        continue;
+                    }
+                    last = k;
+                }
             }
+            moreWords = last - k;
             lines.push_back({start, words_[last].End});
             if (last + 1 >= words) break;
             k = last + 1;
@@ -209,23 +221,60 @@ class TParagraphWrap {
         return FirstWidePrefix(start, end, width) == end && Measure(start, end) <= width;
     }
 
+    // The last word from `fits` on that fits on a line from start, all before it fitting too;
+    // `fits` itself when none after it does.
+    int MoreWords(int fits, int start, int width, int guess) const {
+        return LastHolding(fits, int(words_.size()), guess,
+                           [&](int j) { return Fits(start, words_[j].End, width); });
+    }
+
     // Where the part of a word too wide for its line, from start to end, is broken: after as
     // many characters as fit, at least one, and only beside an ideograph ("果，" in a box one
     // glyph wide shows "果" over "，" rather than losing "，" to the clip); end when the word has
-    // no such place ("HighShelf", "don’t"). wide is where a part of it is known too wide.
-    int SplitWideWord(int start, int end, int wide, int width, int& guess) const {
+    // no such place ("HighShelf", "don’t").
+    int SplitWideWord(int start, int end, int width) const {
         std::vector<int> places;
-        for (int i = start + 1; i < end; ++i) {
-            if (!BreaksWideWordAt(s_, i)) continue;
-            // The first place is taken even when too wide; past `wide` none other fits.
-            if (!places.empty() && i >= wide) break;
-            places.push_back(i);
-        }
+        for (int i = start + 1; i < end; ++i)
+            if (BreaksWideWordAt(s_, i)) places.push_back(i);
         if (places.empty()) return end;
-        const int at = LastHolding(0, int(places.size()), guess,
-                                   [&](int j) { return Measure(start, places[j]) <= width; });
+        return places[LastHolding(0, int(places.size()), 0,
+                                  [&](int j) { return Measure(start, places[j]) <= width; })];
+    }
+
+    struct TSplit {
+        int At;     // where the word is broken; its end when it is not
+        bool Fits;  // when not: whether it fits whole
+    };
+
+    // A word longer than a line is likely to be, broken as SplitWideWord breaks it, looking at
+    // its places only as far as a line reaches: first twice as far as the line before (guess
+    // and reach say where it was broken), then twice as far again until a place is too wide or
+    // the word ends.
+    TSplit SplitLongWord(int start, int end, int width, int& guess, int& reach) const {
+        std::vector<int> places;
+        auto fits = [&](int j) { return Measure(start, places[j]) <= width; };
+        int scanned = start + 1;
+        int bound = std::min(end, start + std::max(kFirstPrefix, 2 * reach));
+        int at = 0, from = guess;
+        for (;;) {
+            for (; scanned < bound; ++scanned)
+                if (BreaksWideWordAt(s_, scanned)) places.push_back(scanned);
+            if (places.size() >= 2) {
+                at = LastHolding(0, int(places.size()), from, fits);
+                // A place past it is too wide, so the whole word is.
+                if (at + 1 < int(places.size())) break;
+                from = at;
+            }
+            if (bound >= end) {
+                if (Measure(start, end) <= width) return {end, true};
+                if (places.empty()) return {end, false};
+                break;
+            }
+            bound = std::min(end, start + 2 * (bound - start));
+        }
         guess = at;
-        return places[at];
+        reach = places[at] - start;
+        return {places[at], false};
     }
 
     const QFontMetrics& fm_;

@@ -132,6 +132,12 @@ TEST(TextWrap, LinesAreThoseOfMeasuringEveryWordFromTheLineStart) {
          false},
         {Repeat(QString::fromUtf8("Mic 效果（Echo）音量 "), 12), false},
         {Repeat(QString::fromUtf8("测"), 40) + " " + Repeat("Long", 30), false},
+        // One run whose lines differ much in length, so where the line before broke is a poor
+        // guess for the next.
+        {Repeat(QString::fromUtf8("效"), 3) + Repeat("W", 25) +
+             Repeat(QString::fromUtf8("效"), 30) + Repeat("i", 50) + QString::fromUtf8("效") +
+             Repeat("m", 7) + Repeat(QString::fromUtf8("1效"), 20),
+         false},
     };
     const int kWidths[] = {0, 1, 6, 11, 12, 22, 30, 36, 44, 60, 97, 250, 1000};
     for (int pixels : {11, 16}) {
