@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -201,8 +203,14 @@ class TParagraphWrap {
     // Parts up to this many characters are measured whole at once.
     static constexpr int kFirstPrefix = 16;
 
+    // Searches at several widths measure many of the same parts, so each is measured once.
     int Measure(int start, int end) const {
-        return LineAdvance(fm_, s_.mid(start, end - start), tabs_);
+        const auto key = (uint64_t(uint32_t(start)) << 32) | uint32_t(end);
+        const auto it = measured_.find(key);
+        if (it != measured_.end()) return it->second;
+        const int w = LineAdvance(fm_, s_.mid(start, end - start), tabs_);
+        measured_.emplace(key, w);
+        return w;
     }
 
     // The end of a part of start..end already wider than width, trying parts that double in
@@ -282,6 +290,7 @@ class TParagraphWrap {
     const bool tabs_;
     const int n_;
     std::vector<Word> words_;
+    mutable std::unordered_map<uint64_t, int> measured_;
 };
 
 }  // namespace
