@@ -1,10 +1,12 @@
 // The curve view's page work: clear and copy a 1030 x 231 page, and draw a 4096-point curve
-// on it, as each redraw of a view does.
+// on it, as each redraw of a view does. And wrapped text laid out in a narrow box: a long run
+// a line may break nowhere in but beside its ideographs must take time that follows its length.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "BenchApplication.h"
@@ -81,6 +83,39 @@ void BM_DrawPageAndCurve(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawPageAndCurve)->Unit(benchmark::kMicrosecond);
+
+// A run of `bytes` bytes of UTF-8 repeating unit.
+std::string Run(const std::string& unit, size_t bytes) {
+    std::string text;
+    while (text.size() + unit.size() <= bytes) text += unit;
+    return text;
+}
+
+// Laid out as a wrapped label lays it out, in a box 60 px wide. "1效": no blank and no place a
+// line may break but beside an ideograph, so every line is a part broken out of one long word;
+// "a效": a line may break wherever a Latin letter meets an ideograph.
+void WrapRun(benchmark::State& state, const std::string& unit) {
+    App();
+    TBitmap page(200, 200);
+    TCanvas* c = page.Canvas();
+    c->Font()->SetName("Tahoma");
+    c->Font()->SetHeight(-11);
+    const std::string text = Run(unit, size_t(state.range(0)));
+    int height = 0;
+    for (auto _ : state) {
+        TRect r{0, 0, 60, 200};
+        height = c->DrawText(text, r, DT_WORDBREAK | DT_CALCRECT);
+        benchmark::DoNotOptimize(height);
+    }
+    state.counters["lines"] = double(height) / c->TextHeight("Ag");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_WrapUnbrokenRun(benchmark::State& state) { WrapRun(state, "1\xe6\x95\x88"); }
+BENCHMARK(BM_WrapUnbrokenRun)->Arg(4000)->Arg(64 * 1024)->Unit(benchmark::kMillisecond);
+
+void BM_WrapLatinAndIdeographs(benchmark::State& state) { WrapRun(state, "a\xe6\x95\x88"); }
+BENCHMARK(BM_WrapLatinAndIdeographs)->Arg(4000)->Arg(64 * 1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasFontCache.h"
 #include "platform/ui/TextFit.h"
+#include "platform/ui/TextWrap.h"
 
 namespace {
 
@@ -71,19 +72,8 @@ struct Line {
     int underline = -1;
 };
 
-// Tab stops every eight average characters, as the program's tabbed texts expect.
-int TabWidth(const QFontMetrics& fm) { return std::max(1, 8 * fm.averageCharWidth()); }
-
 int MeasureLine(const QFontMetrics& fm, const QString& text, bool tabs) {
-    if (!tabs || !text.contains('\t')) return fm.horizontalAdvance(text);
-    int x = 0;
-    int tab = TabWidth(fm);
-    const auto parts = text.split('\t');
-    for (int i = 0; i < parts.size(); ++i) {
-        x += fm.horizontalAdvance(parts[i]);
-        if (i + 1 < parts.size()) x = (x / tab + 1) * tab;
-    }
-    return x;
+    return LineAdvance(fm, text, tabs);
 }
 
 // Tells a watcher of the lines that lose their ends or their lower part to the clip; a single
@@ -151,125 +141,17 @@ void Ellipsize(const QFontMetrics& fm, Line& line, int width, unsigned flags, bo
     if (line.underline >= t.size()) line.underline = -1;
 }
 
-// Characters written with no blank between them, any two of which a line may break between,
-// as the Chinese texts are: the CJK ideographs, kana and Hangul syllables.
-bool IsIdeograph(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
-           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) ||
-           (u >= 0xF900 && u <= 0xFAFF);
-}
-
-// Marks a line may not begin with: they stay with the character before them.
-bool IsClosingMark(QChar c) {
-    static const QString kMarks = QStringLiteral(u"，。、；：？！）」』”’】》〉〕〗］｝");
-    return kMarks.contains(c);
-}
-
-// Marks a line may not end with: they stay with the character after them.
-bool IsOpeningMark(QChar c) {
-    static const QString kMarks = QStringLiteral(u"（「『“‘【《〈〔〖［｛");
-    return kMarks.contains(c);
-}
-
-// Whether a line may break between a and b with no blank there, as Chinese text is broken:
-// between two ideographs, after a closing mark and before an opening one.
-bool BreaksBetween(QChar a, QChar b) {
-    if (IsClosingMark(b) || IsOpeningMark(a)) return false;
-    return (IsIdeograph(a) || IsClosingMark(a)) && (IsIdeograph(b) || IsOpeningMark(b));
-}
-
-// Where the word that starts at pos ends: at a blank, or where Chinese text breaks.
-int WordEnd(const QString& s, int pos) {
-    const int n = int(s.size());
-    int end = pos;
-    while (end < n && s[end] != ' ') {
-        ++end;
-        if (end < n && BreaksBetween(s[end - 1], s[end])) break;
-    }
-    return end;
-}
-
-// Where the part of a word wider than the line that starts at `start` ends: after as many
-// characters as fit, at least one, broken only beside an ideograph ("果，" in a box one glyph
-// wide shows "果" over "，" rather than losing "，" to the clip). A word without one
-// ("HighShelf", "don’t", "Echo" of "Echo效果") is not broken: end is returned.
-int SplitWideWord(const QFontMetrics& fm, const QString& s, int start, int end, bool tabs,
-                  int width) {
-    int split = end;
-    for (int i = start + 1; i < end; ++i) {
-        if (s[i].isLowSurrogate() || !(IsIdeograph(s[i - 1]) || IsIdeograph(s[i]))) continue;
-        if (split != end && MeasureLine(fm, s.mid(start, i - start), tabs) > width) break;
-        split = i;
-    }
-    return split;
-}
-
-// Breaks one paragraph at spaces and where Chinese text breaks so each line fits width, as many
-// words on a line as fit; a word wider than the width is broken beside its Chinese characters,
-// and one without any stays whole on its own line.
-std::vector<Line> WrapGreedy(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
+// Breaks one paragraph so each line fits width; the underlined character keeps its mark on the
+// line it lands on.
+std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
     std::vector<Line> out;
-    const QString& s = para.text;
-    int start = 0;
-    int n = int(s.size());
-    while (start <= n) {
-        int lineEnd = start;  // end of the text kept on this line
-        int next = n + 1;     // where the next line starts
-        int pos = start;
-        bool any = false;
-        while (pos <= n) {
-            const int wordEnd = WordEnd(s, pos);
-            const bool fits = MeasureLine(fm, s.mid(start, wordEnd - start), tabs) <= width;
-            if (any && !fits) {
-                next = pos;
-                break;
-            }
-            if (!any && !fits) {
-                const int split = SplitWideWord(fm, s, start, wordEnd, tabs, width);
-                if (split < wordEnd) {
-                    lineEnd = next = split;
-                    break;
-                }
-            }
-            any = true;
-            lineEnd = wordEnd;
-            if (wordEnd >= n) {
-                next = n + 1;
-                break;
-            }
-            pos = wordEnd;
-            while (pos < n && s[pos] == ' ') ++pos;
-            if (pos >= n) {
-                next = n + 1;
-                break;
-            }
-        }
-        Line line{s.mid(start, lineEnd - start), -1};
-        if (para.underline >= start && para.underline < lineEnd)
-            line.underline = para.underline - start;
-        out.push_back(line);
-        if (next > n) break;
-        start = next;
+    for (const TLineSpan& span : ::WrapParagraph(fm, para.text, width, tabs)) {
+        Line line{para.text.mid(span.Start, span.End - span.Start), -1};
+        if (para.underline >= span.Start && para.underline < span.End)
+            line.underline = para.underline - span.Start;
+        out.push_back(std::move(line));
     }
     return out;
-}
-
-// Breaks one paragraph so each line fits width. A run of ideographs with no blank in it reads
-// best in even lines ("效果" over "音量", not "效果音" over "量"): it is broken at the narrowest
-// width that needs no more lines than width does.
-std::vector<Line> WrapParagraph(const QFontMetrics& fm, const Line& para, int width, bool tabs) {
-    std::vector<Line> lines = WrapGreedy(fm, para, width, tabs);
-    if (lines.size() < 2 || para.text.contains(' ')) return lines;
-    int lo = 1, hi = width;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (WrapGreedy(fm, para, mid, tabs).size() <= lines.size())
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo < width ? WrapGreedy(fm, para, lo, tabs) : lines;
 }
 
 // A paragraph with no blank that wraps between its ideographs into lines that each fit the box,
@@ -378,7 +260,7 @@ void TCanvas::DrawTextRun(QPainter& p, int x, int y, const QString& text, int un
     } else if (!tabs) {
         p.drawText(QPoint(x, baseline), text);
     } else {
-        int tab = TabWidth(fm), cx = 0;
+        int tab = TabStopWidth(fm), cx = 0;
         const auto parts = text.split('\t');
         for (int i = 0; i < parts.size(); ++i) {
             p.drawText(QPoint(x + cx, baseline), parts[i]);

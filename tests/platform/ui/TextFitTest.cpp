@@ -121,7 +121,8 @@ TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
     const int natural = c->TextWidth(word);
     const int line = c->TextHeight("Ag");
     // Chinese text broken in narrow boxes: after a closing mark, before an opening one, between
-    // ideographs; a part too wide for its box is broken between its characters.
+    // ideographs and where they meet Latin letters; a part too wide for its box is broken between
+    // its characters. Latin text breaks only at its blanks, curly quotes or not.
     const std::string effect =
         "\xe6\x95\x88\xe6\x9e\x9c\xef\xbc\x8c\xe9\x9f\xb3"
         "\xe9\x87\x8f\xe3\x80\x82";  // 效果，音量。
@@ -129,6 +130,7 @@ TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
         "\xe2\x80\x9c\xe5\xbc\x95\xe5\x8f\xb7\xe2\x80\x9d"
         "\xe6\xb5\x8b\xe8\xaf\x95\xe4\xb8\x80\xe4\xb8\x8b";          // “引号”测试一下
     const int han = c->TextWidth("\xe6\x95\x88");                    // 效
+    const int twoHan = c->TextWidth("\xe6\xb5\x8b\xe8\xaf\x95");     // 测试
     const int withComma = c->TextWidth("\xe6\x9e\x9c\xef\xbc\x8c");  // 果，
     const int quoteUnit = std::max(c->TextWidth("\xe2\x80\x9c\xe5\xbc\x95"),   // “引
                                    c->TextWidth("\xe5\x8f\xb7\xe2\x80\x9d"));  // 号”
@@ -192,6 +194,31 @@ TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
          false,
          {"\xe6\x95\x88", "\xe6\x9e\x9c", "\xef\xbc\x8c", "\xe9\x9f\xb3", "\xe9\x87\x8f",
           "\xe3\x80\x82"}},
+        {"brackets open and close lines, whatever their neighbours",
+         "AB\xef\xbc\x88\xe6\xb5\x8b\xe8\xaf\x95\xef\xbc\x89"
+         "CD",  // AB（测试）CD
+         {0, 0, twoHan, 4 * line},
+         DT_WORDBREAK,
+         false,
+         {"AB", "\xef\xbc\x88\xe6\xb5\x8b", "\xe8\xaf\x95\xef\xbc\x89", "CD"}},
+        {"a colon ends a line before Latin text",
+         "\xe8\xae\xbe\xe7\xbd\xae\xef\xbc\x9aMic 1",  // 设置：Mic 1
+         {0, 0, 36, 2 * line},
+         DT_WORDBREAK,
+         false,
+         {"\xe8\xae\xbe\xe7\xbd\xae\xef\xbc\x9a", "Mic 1"}},
+        {"ideographs and a Latin word break where they meet",
+         "\xe9\x9f\xb3\xe9\x87\x8fVolume",  // 音量Volume
+         {0, 0, 44, 2 * line},
+         DT_WORDBREAK,
+         false,
+         {"\xe9\x9f\xb3\xe9\x87\x8f", "Volume"}},
+        {"curly quotes in Latin text keep their word whole",
+         "\xe2\x80\x9cQuoted\xe2\x80\x9d\xe2\x80\x9cText\xe2\x80\x9d",  // “Quoted”“Text”
+         {0, 0, c->TextWidth("\xe2\x80\x9cQuoted\xe2\x80\x9d"), 2 * line},
+         DT_WORDBREAK | DT_NOCLIP,
+         false,
+         {"\xe2\x80\x9cQuoted\xe2\x80\x9d\xe2\x80\x9cText\xe2\x80\x9d"}},
     };
     // Every pixel of the canvas, to compare a drawing with another.
     auto pixels = [&] {
@@ -216,7 +243,8 @@ TEST_F(CanvasTest, ALineDrawnCutEvenCondensedIsReportedToTheWatcher) {
         c->Font()->SetHeight(-11);
         int y = k.box.Top;
         for (const std::string& l : k.lines) {
-            EXPECT_LE(c->TextWidth(l), k.box.Width()) << k.what << ": " << l;
+            if (!(k.flags & DT_NOCLIP))
+                EXPECT_LE(c->TextWidth(l), k.box.Width()) << k.what << ": " << l;
             c->TextOut(k.box.Left, y, l);
             y += line;
         }
