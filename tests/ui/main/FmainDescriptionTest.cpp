@@ -534,13 +534,14 @@ TEST_F(FmainDescription, EveryPictureNamedIsCompiledIn) {
 // table's row for the value it sets (the AGC counter runs negative and stores its negation).
 TEST(PresetValueRanges, AreTheRangesOfTheControlsThatEditThem) {
     InitProgramResources();
+    std::vector<std::unique_ptr<Node>> roots;
     std::map<std::string, std::map<std::string, Node*>> forms;
     for (const char* f : {"Fmain", "Fcomp", "Fexciter", "Fbbe"}) {
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(ReadResourceBytes(std::string(":/forms/") + f + ".form", bytes)) << f;
-        Node* root = Parse(std::string(bytes.begin(), bytes.end())).release();
+        roots.push_back(Parse(std::string(bytes.begin(), bytes.end())));
         std::vector<Node*> all;
-        Walk(root, all);
+        Walk(roots.back().get(), all);
         for (Node* n : all) forms[f][n->Name] = n;
     }
     struct Row {
