@@ -323,18 +323,9 @@ class ProgramUnitEnds : public ::testing::TestWithParam<TUnitEndCase> {};
 TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     const TUnitEndCase& c = GetParam();
     // A unit file with one stored preset for Download All, the factory preset for Open.
-    const std::string unitFile = ScratchPath("ends.unt").toStdString();
+    const std::string unitFile = UnitFileWithOnePreset("ends.unt");
     const std::string presetFile = ScratchPath("ends.prs").toStdString();
-    {
-        LUnitControl model;
-        model.SlotStatus[0] = 1;
-        UnitFileRecord& r = model.SlotImages[1];
-        r[0] = 1;
-        r[1] = 0xFF;
-        std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
-        ASSERT_TRUE(model.SaveUnitFile(unitFile));
-        ASSERT_TRUE(LUnitControl().SavePresetFile(presetFile));
-    }
+    ASSERT_TRUE(LUnitControl().SavePresetFile(presetFile));
     TProgram program(TProgram::TTime::Manual);
     program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset for Upload All
     ASSERT_TRUE(program.Start());

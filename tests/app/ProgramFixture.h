@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
+#include "model/Lunitcontrol.h"
 #include "SimTransports.h"
 #include "SimUnit.h"
 #include "TestWidget.h"
@@ -90,6 +92,20 @@ inline int RunUntilClosed(TApplication& app, const std::function<void()>& meanwh
 inline QString ScratchPath(const QString& name) {
     static QTemporaryDir dir;
     return QDir(dir.path()).filePath(name);
+}
+
+// A unit file in the scratch folder with one stored preset (U01, the factory image), for the
+// transfers that send a unit file.
+inline std::string UnitFileWithOnePreset(const QString& name) {
+    const std::string path = ScratchPath(name).toStdString();
+    LUnitControl model;
+    model.SlotStatus[0] = 1;
+    UnitFileRecord& r = model.SlotImages[1];
+    r[0] = 1;
+    r[1] = 0xFF;
+    std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
+    EXPECT_TRUE(model.SaveUnitFile(path));
+    return path;
 }
 
 // The file dialogs the program opens while this lives are answered with one file.

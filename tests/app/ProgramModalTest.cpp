@@ -212,18 +212,6 @@ std::function<void(TProgram&)> PressOn(int page, const char* button) {
     };
 }
 
-// A unit file with one stored preset (U01), for the download.
-std::string UnitFileWithOnePreset() {
-    const std::string path = ScratchPath("modal-download.unt").toStdString();
-    LUnitControl model;
-    model.SlotStatus[0] = 1;
-    UnitFileRecord& r = model.SlotImages[1];
-    r[0] = 1;
-    r[1] = 0xFF;
-    std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
-    EXPECT_TRUE(model.SaveUnitFile(path));
-    return path;
-}
 
 // The download's progress window, while the main window waits disabled under it.
 QWidget* DownloadUp() {
@@ -310,7 +298,7 @@ const TModalCase kCases[] = {
     // disabled under it and takes no input either.
     {"Download", DownloadUp,
      [](TProgram& p) {
-         const std::string file = UnitFileWithOnePreset();
+         const std::string file = UnitFileWithOnePreset("modal-download.unt");
          // The unit keeps silent from the download's first request on.
          TSimFaults silent;
          for (int code = 0; code < 256; ++code) silent.SilentCodes.insert(uint8_t(code));
@@ -444,7 +432,7 @@ TEST(ProgramModalFront, TheNameDialogStaysInFrontOfTheStoreListAfterAClickBehind
 // window) stays in front of the main window when the download ends, enables the main window
 // and gives it the focus; the main window waits until the question is answered.
 TEST(ProgramModalFront, AQuestionAskedDuringTheDownloadStaysInFrontAfterIt) {
-    const std::string file = UnitFileWithOnePreset();
+    const std::string file = UnitFileWithOnePreset("modal-download.unt");
     TProgram program(TProgram::TTime::Manual);
     ASSERT_TRUE(program.Start());
     program.Quiet();

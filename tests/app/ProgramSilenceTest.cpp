@@ -53,16 +53,7 @@ class ProgramSilence : public ::testing::TestWithParam<TSilentTransfer> {};
 TEST_P(ProgramSilence, ATransferTheUnitStopsAnsweringEndsWithAMessage) {
     const TSilentTransfer& c = GetParam();
     // A unit file with one stored preset, for the download.
-    const std::string unitFile = ScratchPath("unit.unt").toStdString();
-    {
-        LUnitControl model;
-        model.SlotStatus[0] = 1;
-        UnitFileRecord& r = model.SlotImages[1];
-        r[0] = 1;
-        r[1] = 0xFF;
-        std::copy(DefaultUnitImage.begin() + 1, DefaultUnitImage.begin() + 1566, r.begin() + 2);
-        ASSERT_TRUE(model.SaveUnitFile(unitFile));
-    }
+    const std::string unitFile = UnitFileWithOnePreset("unit.unt");
 
     TProgram program(TProgram::TTime::Manual);
     program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset to upload
