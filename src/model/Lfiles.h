@@ -28,6 +28,12 @@ inline constexpr std::string_view kErrorFileKey = "SID_INFO_ERROR_FILE";
 inline constexpr std::string_view kErrorDownloadKey = "SID_INFO_ERROR_DOWNLAOD";
 // A file taken after some of its values were set back into their ranges; "%1" is their count.
 inline constexpr std::string_view kDamagedFileKey = "SID_INFO_DAMAGED_FILE";
+// The same said of a single value. A language whose words do not change with the count carries
+// one text under both keys.
+inline constexpr std::string_view kDamagedFileOneKey = "SID_INFO_DAMAGED_FILE_ONE";
+constexpr std::string_view DamagedFileKey(int count) {
+    return count == 1 ? kDamagedFileOneKey : kDamagedFileKey;
+}
 
 // The path with the extension of its last component replaced by ext, or ext added when it has
 // none. Dots in folder names are left alone.

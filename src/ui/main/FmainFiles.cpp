@@ -48,7 +48,7 @@ void TfmMain::OpenPresetFile() {
     }
     // Said before the load, so that the box never stands in the way of the progress window that
     // the unit's answer closes.
-    if (file.Clamped > 0) ShowInformation(std::string(kDamagedFileKey), file.Clamped);
+    if (file.Clamped > 0) ShowInformation(std::string(DamagedFileKey(file.Clamped)), file.Clamped);
     UnitControl->LoadPresetBody(file.Body);
     {
         LSuppressSend quiet(SendSuppression);
@@ -77,7 +77,7 @@ void TfmMain::DownloadUnitFile() {
     // One word for the whole file, before anything goes out; the download then sends the
     // mended records.
     if (file.Clamped > 0) {
-        ShowInformation(std::string(kDamagedFileKey), file.Clamped);
+        ShowInformation(std::string(DamagedFileKey(file.Clamped)), file.Clamped);
         // The link may have gone while the box was up.
         if (!IsConnected()) return;
     }

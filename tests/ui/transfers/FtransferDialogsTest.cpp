@@ -189,6 +189,7 @@ TEST_F(TransferTest, EveryTextTheWindowsLookUpHasItsOwnLineInTheChoosableLanguag
                           "SID_INFO_ERROR_VERSION",
                           "SID_INFO_ERROR_DOWNLAOD",
                           "SID_INFO_DAMAGED_FILE",
+                          "SID_INFO_DAMAGED_FILE_ONE",
                           "SID_PROCESS",
                           "SID_UPLOAD_PARAMETER",
                           "SID_UPLOAD_PRESET",
