@@ -267,6 +267,50 @@ TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
     EXPECT_EQ(TProgram::Control<TUpDown>("udLimitOut5")->Position(), 100);
 }
 
+// The subwoofer page's AGC box shows the AGC of the preset just opened, the same the unit got: it
+// kept the text of the preset before, and an arrow press then stepped from the opened value.
+TEST(ProgramFiles, TheAgcBoxShowsTheAgcOfTheOpenedPreset) {
+    TProgram program;
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(TProgram::ShowPage(5));
+    auto* box = TProgram::Control("edOut3Agc");
+    auto* counter = TProgram::Control<TUpDown>("udOut3Agc");
+    ASSERT_TRUE(box && counter);
+    ASSERT_EQ(box->Text(), "  +0.0dB");
+
+    Bytes agc40 = BuildPresetFile(LUnitControl().PackPreset());
+    agc40[kPresetMagicSize + kWordAgc - 1] = 40;
+    Bytes agcPast = agc40;
+    agcPast[kPresetMagicSize + kWordAgc - 1] = 0xFF;
+    agcPast[kPresetMagicSize + kWordAgc] = 0xFF;
+    const struct {
+        const char* Name;
+        const Bytes& File;
+        uint8_t Sent;
+        const char* Shown;
+    } kCases[] = {{"agc40.prs", agc40, 40, " -20.0dB"}, {"agcpast.prs", agcPast, 120, " -60.0dB"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = ScratchPath(c.Name).toStdString();
+        WriteBytes(path, c.File);
+        const TOpened opened = OpenThroughTheMenu(program, path);
+        std::vector<Bytes> agc;
+        for (const Bytes& f : opened.Frames)
+            if (f[5] == CM_MCS_AGC::kCode) agc.push_back(TProgram::Payload(f));
+        EXPECT_EQ(agc, std::vector<Bytes>{Bytes{c.Sent}});
+        EXPECT_EQ(box->Text(), c.Shown);
+        EXPECT_EQ(counter->Position(), -c.Sent);
+    }
+    // One press on the lower arrow steps on from what the box shows.
+    ASSERT_TRUE(
+        OpenThroughTheMenu(program, ScratchPath("agc40.prs").toStdString()).Messages.empty());
+    program.ClearFrames();
+    TProgram::Click(counter, {counter->Width() / 2, counter->Height() * 3 / 4});
+    ASSERT_TRUE(program.WaitForFrame(CM_MCS_AGC::kCode));
+    EXPECT_EQ(box->Text(), " -20.5dB");
+    EXPECT_EQ(TProgram::Payload(program.Frames(CM_MCS_AGC::kCode)[0]), Bytes{41});
+}
+
 // Saved with one key shift, raised after, the file opened again: the unit takes the file's key
 // shift with the rest, so the screen and the unit agree.
 TEST(ProgramFiles, APresetFileBringsItsKeyShiftToTheUnitAndTheScreen) {

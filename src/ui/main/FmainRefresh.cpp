@@ -4,6 +4,7 @@
 // model value that names no control (a feedback level above 6, a music source above 4) skips
 // that step and the refresh goes on.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -72,6 +73,20 @@ namespace {
 template <class T>
 T* Find(TfmMain& w, const std::string& name) {
     return w.FindComponent<T>(name);
+}
+
+// An up-down whose text box is written by its changing handler (the AGC) is filled as an arrow
+// press would fill it: the handler sees the position the up-down took and writes the text, so
+// the box never keeps the text of the preset before. It runs also when the position stays, as
+// the track bars' handlers do, since a refused typed entry may have left other text there.
+void SetUpDownThroughHandler(TUpDown& u, int value) {
+    const int before = u.Position();
+    u.SetPosition(value);
+    if (!u.OnChangingEx) return;
+    bool allow = true;
+    const int now = std::clamp(u.Position(), -32768, 32767);
+    u.OnChangingEx(&u, allow, static_cast<int16_t>(now),
+                   now > before ? updUp : (now < before ? updDown : updNone));
 }
 
 }  // namespace
@@ -211,7 +226,7 @@ void TfmMain::RefreshOutputs() {
         if (o.N == 3) {
             RefreshOut3Cuts();
             if (auto* u = Find<TUpDown>(*this, "udOut3Agc"))
-                u->SetPosition(-static_cast<int>(UnitControl->GetAgc()));
+                SetUpDownThroughHandler(*u, -static_cast<int>(UnitControl->GetAgc()));
             RefreshOutputBalances(o.Ch, n);
         }
         const char* const delayNames[2] = {o.Mutes[1] < 0 ? "isDelayOut" : "isLDelayOut",

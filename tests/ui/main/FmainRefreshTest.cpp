@@ -25,6 +25,8 @@
 #include "link/Lcomm.h"
 #include "link/Llink.h"
 #include "link/Lscales.h"
+#include "model/Lranges.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -38,6 +40,7 @@
 
 // FmainRefreshTrackAccess.cpp: the track bars apart from the framed buttons' header.
 std::array<int, 3> TrackState(TComponent* c);
+bool RunTrackChange(TComponent* c);
 
 namespace {
 
@@ -91,6 +94,11 @@ class FmainRefresh : public ::testing::Test {
         auto* e = C<TCurvyEdit>(name);
         return e ? e->Text() : "<missing>";
     }
+    // The text of any control: a plain edit, a readout, a label.
+    std::string Text(const std::string& name) {
+        auto* c = C<TControl>(name);
+        return c ? c->Text() : "<missing>";
+    }
     // Position, minimum and maximum of a track bar ({-9999, 0, 0} when there is none).
     std::array<int, 3> Track(const std::string& name) {
         return TrackState(main_->FindComponent(name));
@@ -141,6 +149,20 @@ TEST_F(FmainRefresh, EveryRowShowsItsValueAndOnlyTheKeepAliveIsSent) {
             {[](LUnitControl& u, TfmMain&) { u.SetKeyShift(0); }, textIs("cvdKeyShiftInC", "b5")},
             {[](LUnitControl& u, TfmMain&) { u.SetKeyShift(5); },
              textIs("cvdKeyShiftInC", "Normal")},
+            // The AGC box is written by its up-down's handler, which the refresh runs.
+            {[](LUnitControl& u, TfmMain&) { u.SetAgc(40); },
+             [](FmainRefresh& t) {
+                 EXPECT_EQ(t.Text("edOut3Agc"), " -20.0dB");
+                 EXPECT_EQ(t.C<TUpDown>("udOut3Agc")->Position(), -40);
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetAgc(200); },
+             [](FmainRefresh& t) {
+                 EXPECT_EQ(t.Text("edOut3Agc"), " -60.0dB");
+                 EXPECT_EQ(t.C<TUpDown>("udOut3Agc")->Position(), -120);
+                 EXPECT_EQ(t.main_->UnitControl->GetAgc(), 200);
+             }},
+            {[](LUnitControl& u, TfmMain&) { u.SetAgc(0); },
+             [](FmainRefresh& t) { EXPECT_EQ(t.Text("edOut3Agc"), "  +0.0dB"); }},
             {[](LUnitControl& u, TfmMain&) { u.SetLimit(2, 120); }, textIs("cvdLimitInC", "120")},
             {[](LUnitControl& u, TfmMain&) { u.SetLimit(2, 7); },
              textIs("cvdLimitBackupInC", "  7")},
@@ -250,6 +272,73 @@ TEST_F(FmainRefresh, ValuesNoControlCanShowStayInTheModel) {
     main_->UpdateMicInPanels();
     main_->UpdateEffectPanel();
     EXPECT_EQ(m.ParameterImage, before);
+}
+
+// Whatever refresh filled the window, every text beside a slider or an up-down already says what
+// that control's own handler writes for the position it took: running all those handlers again,
+// with sending off, changes no text. The model holds a different preset before each refresh, so
+// a text left from the one before would show.
+TEST_F(FmainRefresh, EveryTextAlreadySaysWhatItsControlsHandlerWrites) {
+    auto& m = *main_->UnitControl;
+    auto texts = [this] {
+        std::map<std::string, std::string> all;
+        for (int i = 0; i < main_->ComponentCount(); ++i)
+            if (auto* c = dynamic_cast<TControl*>(main_->Components(i))) all[c->Name()] = c->Text();
+        return all;
+    };
+    auto expectTextsFollow = [&](const char* refresh) {
+        SCOPED_TRACE(refresh);
+        const auto before = texts();
+        const ParameterImageBytes image = m.ParameterImage;
+        int handlers = 0;
+        {
+            LSuppressSend quiet(main_->SendSuppression);
+            for (int i = 0; i < main_->ComponentCount(); ++i) {
+                TComponent* c = main_->Components(i);
+                if (RunTrackChange(c)) {
+                    ++handlers;
+                } else if (auto* u = dynamic_cast<TUpDown*>(c); u && u->OnChangingEx) {
+                    bool allow = true;
+                    u->OnChangingEx(u, allow, static_cast<int16_t>(u->Position()), updNone);
+                    ++handlers;
+                }
+            }
+        }
+        m.ParameterImage = image;
+        EXPECT_GT(handlers, 100);
+        const auto after = texts();
+        for (const auto& [name, text] : before) EXPECT_EQ(after.at(name), text) << name;
+    };
+    // Values anywhere in their ranges, new from one refresh to the next, in the part of the image
+    // the refresh shows (image offsets from..to).
+    uint32_t seed = 71;
+    auto loadAnyValues = [&](int from, int to) {
+        std::vector<uint8_t> body(kPresetLoadSize);
+        for (uint8_t& b : body) {
+            seed = seed * 1664525u + 1013904223u;
+            b = static_cast<uint8_t>(seed >> 24);
+        }
+        ClampPresetImage(body);
+        std::copy(body.begin() + from - 1, body.begin() + to - 1, m.ParameterImage.begin() + from);
+        m.SetWord(kWordHiMode, 1);
+    };
+    const int all = static_cast<int>(kPresetLoadSize) + 1;
+    loadAnyValues(1, all);
+    main_->UpdateAllFromUnit();
+    expectTextsFollow("full");
+    loadAnyValues(1, all);
+    main_->UpdateAllFromUnit();
+    expectTextsFollow("full, again");
+    loadAnyValues(InputRecordOffset(kChMicA), InputRecordOffset(kChMusic));
+    main_->UpdateMicInPanels();
+    expectTextsFollow("mic panels");
+    loadAnyValues(kOffEffectBlock, kOffEffectBlock + static_cast<int>(kEffectBlockSize));
+    main_->UpdateEffectPanel();
+    expectTextsFollow("effect panel");
+    loadAnyValues(VoiceRecordOffset(kChOut1), VoiceRecordOffset(kChOut4) + kVoiceRecordSize);
+    loadAnyValues(DanceRecordOffset(kChOut1), DanceRecordOffset(kChOut4) + kDanceRecordSize);
+    main_->ShowOutputScene();
+    expectTextsFollow("output scene");
 }
 
 // Every EQ view draws the bands the model holds once a refresh has run.
@@ -490,6 +579,7 @@ TEST_F(FmainRefresh, APresetFileOpenedFromTheFileMenuShowsOnThePagesAndSavesBack
     source.SetLimit(2, 33);
     source.SetPolarity(6, 1);
     source.SetInputSelect(2);
+    source.SetAgc(40);
     ASSERT_TRUE(source.SavePresetFile(in));
     TScriptedDialogs dialogs;
     TDialogProviderScope scope(&dialogs);
@@ -502,6 +592,7 @@ TEST_F(FmainRefresh, APresetFileOpenedFromTheFileMenuShowsOnThePagesAndSavesBack
     EXPECT_TRUE(Down("rzbPhaseOut4"));
     EXPECT_TRUE(Down("rzbIn2"));
     EXPECT_TRUE(Down("rzbBackupIn2"));
+    EXPECT_EQ(Text("edOut3Agc"), " -20.0dB");
     EXPECT_FALSE(main_->SendSuppression.Active());
     dialogs.FileAnswers.push_back({true, {out}, 1});
     C<TMenuItem>("Save")->Click();

@@ -10,3 +10,11 @@ std::array<int, 3> TrackState(TComponent* c) {
     if (!t) return {-9999, 0, 0};
     return {t->Position(), t->Min(), t->Max()};
 }
+
+// Runs a track bar's change handler as a change of its position would; false for anything else.
+bool RunTrackChange(TComponent* c) {
+    auto* t = dynamic_cast<TAdvTrackBar*>(c);
+    if (!t || !t->OnChange) return false;
+    t->OnChange(t);
+    return true;
+}
