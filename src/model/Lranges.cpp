@@ -15,9 +15,10 @@ struct RangedField {
 
 constexpr uint16_t kOnOff = 1;
 constexpr uint16_t kPercent = 100;
-constexpr uint16_t kDelayMax = 4800;      // delay steps, 100 ms
-constexpr uint16_t kSubCutFreqMax = 140;  // the subwoofer's cut filters stop at 500 Hz
-constexpr uint16_t kPeqTypeMax = 4;       // Peak, Low Shelf, High Shelf, Low Cut, High Cut
+constexpr uint16_t kDelayMax = 4800;       // delay steps, 100 ms
+constexpr uint16_t kSubCutFreqMax = 140;   // the subwoofer's cut filters stop at 500 Hz
+constexpr uint16_t kSubBandFreqMax = 118;  // and its PEQ bands at 300.8 Hz
+constexpr uint16_t kPeqTypeMax = 4;        // Peak, Low Shelf, High Shelf, Low Cut, High Cut
 constexpr uint16_t kSlopeMax = kSlopeCount - 1;
 constexpr uint16_t kRatioMax = static_cast<uint16_t>(RatioTable.size() - 1);
 constexpr uint16_t kCrossoverGainMax = 20;
@@ -25,6 +26,9 @@ constexpr uint16_t kFbtLevelMax = 6;
 constexpr uint16_t kKeyShiftMax = 10;
 constexpr uint16_t kInputSelectMax = 4;
 constexpr uint16_t kAgcMax = 120;  // the AGC edit runs -120..0 and stores its negation
+// The threshold slider stores 0..120, yet the factory image itself holds 220 there and the unit
+// takes it; every word up to that stays as it is, so no preset of the program's own is mended.
+constexpr uint16_t kCompThresholdMax = 220;
 
 // Words of the microphone records after their band slots.
 constexpr RangedField kMicRecordRanges[] = {
@@ -51,12 +55,13 @@ constexpr RangedField kMusicRecordRanges[] = {
     {kWordPreGain1 - InputRecordOffset(kChMusic), 0, kPercent},
 };
 
-// Words of every voice record. The compressor threshold is not among them: the factory image
-// itself holds a threshold above the top of its slider, and the unit takes it.
+// Words of every voice record.
 constexpr RangedField kVoiceRecordRanges[] = {
-    {kOutBalance, 0, kPercent},     {kOutBalance + 2, 0, kPercent}, {kOutBalance + 4, 0, kPercent},
-    {kOutBalance + 6, 0, kPercent}, {kOutCompRatio, 0, kRatioMax},  {kOutCompAttack, 0, 199},
-    {kOutCompRelease, 0, 998},      {kOutPolarity, 0, kOnOff},      {kOutDelay1, 0, kDelayMax},
+    {kOutBalance, 0, kPercent},     {kOutBalance + 2, 0, kPercent},
+    {kOutBalance + 4, 0, kPercent}, {kOutBalance + 6, 0, kPercent},
+    {kOutCompRatio, 0, kRatioMax},  {kOutCompAttack, 0, 199},
+    {kOutCompRelease, 0, 998},      {kOutCompThreshold, 0, kCompThresholdMax},
+    {kOutPolarity, 0, kOnOff},      {kOutDelay1, 0, kDelayMax},
 };
 
 constexpr RangedField kDanceRecordRanges[] = {
@@ -101,11 +106,12 @@ void AddWords(std::vector<ValueRange>& out, int base, std::span<const RangedFiel
     for (const RangedField& f : fields) out.push_back({base + f.Offset, 2, f.Min, f.Max});
 }
 
-void AddPeqBands(std::vector<ValueRange>& out, int base, int count) {
+void AddPeqBands(std::vector<ValueRange>& out, int base, int count,
+                 uint16_t freqMax = kFreqStepMax) {
     for (int b = 0; b < count; ++b) {
         const int at = base + b * kBandRecordSize;
         out.push_back({at, 2, kGainStepMin, kGainStepMax});
-        out.push_back({at + 2, 2, kFreqStepMin, kFreqStepMax});
+        out.push_back({at + 2, 2, kFreqStepMin, freqMax});
         out.push_back({at + 4, 1, kQStepMin, kQStepMax});
         out.push_back({at + 5, 1, 0, kPeqTypeMax});
     }
@@ -118,7 +124,7 @@ void AddCut(std::vector<ValueRange>& out, int at, uint16_t freqMax) {
 }
 
 void AddOutputBands(std::vector<ValueRange>& out, int ch, int base) {
-    AddPeqBands(out, base, PeqBandCount[ch]);
+    AddPeqBands(out, base, PeqBandCount[ch], ch == kChOut3 ? kSubBandFreqMax : kFreqStepMax);
     if (ch != kChOut3) return;
     AddCut(out, base + 6 * kBandRecordSize, kSubCutFreqMax);
     AddCut(out, base + 7 * kBandRecordSize, kSubCutFreqMax);

@@ -30,6 +30,7 @@
 #include "ui/dialogs/Finformation.h"
 #include "ui/dialogs/Fprocess.h"
 #include "ui/main/Fmain.h"
+#include "widgets/MyPEQGain.h"
 
 namespace {
 
@@ -135,17 +136,55 @@ std::vector<Bytes> Once(std::vector<Bytes> v) {
 }
 
 // What the window shows of some values with a range, from the effect limit the damaged files
-// once showed as "229" to the delays.
+// once showed as "229" to the delays, the AGC box and the subwoofer's bands.
 std::vector<std::string> ScreenOfRangedValues() {
     std::vector<std::string> out;
-    for (const char* n : {"cvdLimitOut5", "cvdLimitInC", "cvdMicLimit", "cvdKeyShiftInC",
-                          "cvdHighCutFreqOut3", "cvdCompThresholdOut1", "cvdRvbTime",
-                          "cvdEchoDelay", "cvdLDelayOut1", "cvdGainOut5", "cvdMicVol"})
+    for (const char* n :
+         {"cvdLimitOut5", "cvdLimitInC", "cvdMicLimit", "cvdKeyShiftInC", "cvdHighCutFreqOut3",
+          "cvdCompThresholdOut1", "cvdCompThresholdOut3", "cvdRvbTime", "cvdEchoDelay",
+          "cvdLDelayOut1", "cvdGainOut5", "cvdMicVol", "edOut3Agc", "lbEqFreqOut3"})
         out.push_back(n + std::string("=") + TProgram::Control(n)->Text());
     for (const char* n : {"udLimitOut5", "udLimitInC", "udMicLimit", "udKeyShiftInC", "udOut3Agc"})
         out.push_back(n + std::string("=") +
                       std::to_string(TProgram::Control<TUpDown>(n)->Position()));
+    auto* sub = TProgram::Control<TMyPEQGain>("peqPeqOut3");
+    for (int b = 0; b < 5; ++b)
+        out.push_back("peqPeqOut3 " + std::to_string(b) + "=" +
+                      std::to_string(sub->GetFreqValue(b)));
     return out;
+}
+
+// The factory settings with every subwoofer band (both layouts) at one frequency step and every
+// output's compressor threshold at one value.
+Bytes FactoryFileWith(uint16_t subBandFreq, uint16_t threshold) {
+    Bytes packed = LUnitControl().PackPreset();
+    auto put = [&](int offset, uint16_t v) {
+        const size_t at = kPresetMagicSize + static_cast<size_t>(offset - 1);
+        packed[at] = static_cast<uint8_t>(v);
+        packed[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    for (int base : {VoiceRecordOffset(kChOut3), DanceRecordOffset(kChOut3)})
+        for (int b = 0; b < 5; ++b) put(base + b * kBandRecordSize + 2, subBandFreq);
+    for (int ch = kChOut1; ch <= kChOut4; ++ch)
+        put(VoiceRecordOffset(ch) + kOutCompThreshold, threshold);
+    return BuildPresetFile(packed);
+}
+
+// Every subwoofer band frame holds a frequency step of 118 at most (300.8 Hz), every compressor
+// frame a threshold of 220 at most; false when there is none of either.
+bool SubwooferBandsAndThresholdsInRange(const std::vector<Bytes>& frames) {
+    int bands = 0, comps = 0;
+    for (const Bytes& f : frames) {
+        const Bytes p = TProgram::Payload(f);
+        if (f[5] == CM_MCS_PEQ::kCode && p.size() == 8 && p[0] == kChOut3) {
+            ++bands;
+            EXPECT_LE(p[4] | p[5] << 8, 118) << "band " << int(p[1]);
+        } else if (f[5] == CM_MCS_COMP::kCode && p.size() == 9) {
+            ++comps;
+            EXPECT_LE(p[7] | p[8] << 8, 220) << "output " << int(p[0]);
+        }
+    }
+    return bands > 0 && comps > 0;
 }
 
 struct TOpened {
@@ -228,6 +267,10 @@ TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
         {"ends.prs", PresetFileWith([](const ValueRange& r) { return r.Max; }), 0, nullptr},
         {"past.prs", PresetFileWith([](const ValueRange& r) { return uint16_t(r.Max + 1); }),
          loaded, "ends.prs"},
+        // The subwoofer's ten bands past 300.8 Hz and the four thresholds past the factory's.
+        {"subends.prs", FactoryFileWith(118, 220), 0, nullptr},
+        {"sub119.prs", FactoryFileWith(119, 221), 14, "subends.prs"},
+        {"sub300.prs", FactoryFileWith(300, 65535), 14, "subends.prs"},
         {"mended.prs", randomMended, 0, nullptr},
         {"random.prs", random, randomClamped, "mended.prs"},
     };
@@ -249,7 +292,7 @@ TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
             EXPECT_EQ(Once(opened.Frames), Once(FramesOfTheRawFile(file, opened.Before)));
             sound[c.Name] = opened;
         } else {
-            std::string text = fmMain->GetLanguageText(std::string(kDamagedFileKey));
+            std::string text = fmMain->GetLanguageText(std::string(DamagedFileKey(c.Clamped)));
             ASSERT_NE(text.find("%1"), std::string::npos);
             text.replace(text.find("%1"), 2, std::to_string(c.Clamped));
             EXPECT_EQ(opened.Messages, std::vector<std::string>{text});
@@ -257,14 +300,26 @@ TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
             EXPECT_EQ(Once(opened.Frames), Once(twin.Frames));
             EXPECT_EQ(opened.Screen, twin.Screen);
         }
+        EXPECT_TRUE(SubwooferBandsAndThresholdsInRange(opened.Frames));
         // Whatever the file held, the model holds nothing a control could not set.
         Bytes held(fmMain->UnitControl->ParameterImage.begin() + 1,
                    fmMain->UnitControl->ParameterImage.begin() + 1 + kPresetLoadSize);
         EXPECT_EQ(ClampPresetImage(held), 0);
     }
-    // The limiter of 142 a damaged file once sent is 100 at most on the unit.
+    // The limiter of 142 a damaged file once sent is 100 at most on the unit. (The random body
+    // holds mostly values far past their ends: it shows as the file of every value at its end.)
     EXPECT_EQ(sound.at("ends.prs").Screen, ScreenOfRangedValues());
     EXPECT_EQ(TProgram::Control<TUpDown>("udLimitOut5")->Position(), 100);
+
+    // In English the message counts one value in the singular, more in the plural.
+    ChooseMenu("English");
+    Bytes oneValue = BuildPresetFile(LUnitControl().PackPreset());
+    oneValue[kPresetMagicSize + kWordAgc - 1] = 121;
+    WriteBytes(ScratchPath("one.prs").toStdString(), oneValue);
+    EXPECT_EQ(OpenThroughTheMenu(program, ScratchPath("one.prs").toStdString()).Messages,
+              std::vector<std::string>{"File damaged: 1 value was set back into range."});
+    EXPECT_EQ(OpenThroughTheMenu(program, ScratchPath("sub300.prs").toStdString()).Messages,
+              std::vector<std::string>{"File damaged: 14 values were set back into range."});
 }
 
 // The subwoofer page's AGC box shows the AGC of the preset just opened, the same the unit got: it

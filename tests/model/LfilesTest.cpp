@@ -107,6 +107,32 @@ Bytes PresetFileWith(const std::function<uint16_t(const ValueRange&)>& f) {
     return BuildPresetFile(packed);
 }
 
+// The two words whose ranges are not the full scale of their kind: a subwoofer band's frequency
+// (both layouts) and an output's compressor threshold.
+bool IsSubwooferBandFreq(const ValueRange& r) {
+    for (int base : {VoiceRecordOffset(kChOut3), DanceRecordOffset(kChOut3)})
+        for (int b = 0; b < 5; ++b)
+            if (r.Offset == base + b * kBandRecordSize + 2) return true;
+    return false;
+}
+
+bool IsCompThreshold(const ValueRange& r) {
+    for (int ch = kChOut1; ch <= kChOut4; ++ch)
+        if (r.Offset == VoiceRecordOffset(ch) + kOutCompThreshold) return true;
+    return false;
+}
+
+// The factory settings with every subwoofer band at one frequency step and every compressor
+// threshold at one value.
+Bytes FactoryFileWith(uint16_t subBandFreq, uint16_t threshold) {
+    const Bytes factory = LUnitControl().PackPreset();
+    return PresetFileWith([&](const ValueRange& r) {
+        if (IsSubwooferBandFreq(r)) return subBandFreq;
+        if (IsCompThreshold(r)) return threshold;
+        return ValueAt(std::span(factory).subspan(16), r);
+    });
+}
+
 }  // namespace
 
 TEST(FileNames, OnlyTheLastComponentsExtensionIsReplacedOrAdded) {
@@ -396,7 +422,9 @@ TEST(PresetRanges, TheFactoryImageAndTheEffectTemplatesLieWithinThem) {
         EXPECT_EQ(ClampPresetImage(withTemplate), 0);
     }
     // A few rows read from the editors: the music limiter, the subwoofer's high-cut frequency,
-    // a mic's exciter low frequency, Out4's right delay and the AGC.
+    // a mic's exciter low frequency, Out4's right delay, the AGC, the subwoofer's band
+    // frequencies in both layouts beside the center's, and a compressor threshold up to the
+    // factory image's own.
     struct Row {
         int Offset;
         int Width;
@@ -407,6 +435,10 @@ TEST(PresetRanges, TheFactoryImageAndTheEffectTemplatesLieWithinThem) {
                          {InputRecordOffset(1) + kInXoverLowFreq, 2, 55, 96},
                          {VoiceRecordOffset(6) + kOutDelay2, 2, 0, 4800},
                          {kWordAgc, 2, 0, 120},
+                         {VoiceRecordOffset(5) + 2, 2, 0, 118},
+                         {DanceRecordOffset(5) + 4 * 6 + 2, 2, 0, 118},
+                         {VoiceRecordOffset(4) + 4 * 6 + 2, 2, 0, 300},
+                         {VoiceRecordOffset(6) + kOutCompThreshold, 2, 0, 220},
                          {InputRecordOffset(0) + 19 * 6 + 5, 1, 0, 4},
                          {InputRecordOffset(0) + 21 * 6 + 5, 1, 0, 10}};
     for (const Row& row : kRows) {
@@ -418,9 +450,9 @@ TEST(PresetRanges, TheFactoryImageAndTheEffectTemplatesLieWithinThem) {
         EXPECT_EQ(r->Max, row.Max);
     }
     // Carried words no control edits stay out: the spare slot, the reserved level word, the
-    // mute mask, the compressor threshold the factory image sets above its slider.
-    for (int offset : {InputRecordOffset(0) + 20 * 6, VoiceRecordOffset(3) + kOutLevel,
-                       kWordMuteMask, VoiceRecordOffset(3) + kOutCompThreshold})
+    // mute mask.
+    for (int offset :
+         {InputRecordOffset(0) + 20 * 6, VoiceRecordOffset(3) + kOutLevel, kWordMuteMask})
         EXPECT_EQ(PresetValueRangeAt(offset), nullptr) << offset;
 }
 
@@ -460,6 +492,10 @@ TEST(PresetFile, ValuesOutsideTheirRangesAreSetToTheNearestEndAndCounted) {
          PresetFileWith([](const ValueRange& r) { return uint16_t(r.Min ? r.Min - 1 : r.Min); }),
          belowStart, atTheStarts},
         {"random.prs", random, -1, {}},
+        // Ten subwoofer bands above 300.8 Hz and four thresholds above the factory's 220.
+        {"subwoofer119.prs", FactoryFileWith(119, 221), 14, FactoryFileWith(118, 220)},
+        {"subwoofer300.prs", FactoryFileWith(300, 65535), 14, FactoryFileWith(118, 220)},
+        {"subwooferends.prs", FactoryFileWith(118, 220), 0, {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.Name);
@@ -519,13 +555,24 @@ TEST(UnitFile, AStoredRecordWithValuesOutsideTheirRangesIsMended) {
     ASSERT_TRUE(limit && status);
     damaged[record3 + 2 + limit->Offset - 1] = 142;
     damaged[record3 + 2 + status->Offset - 1] = 7;  // sent by a download, unlike by a preset file
+    // A subwoofer band at 300 (0x012C) and a threshold at 65535.
+    const int subBand = DanceRecordOffset(kChOut3) + 2 * kBandRecordSize + 2;
+    const int threshold = VoiceRecordOffset(kChOut2) + kOutCompThreshold;
+    damaged[record3 + 2 + subBand - 1] = 0x2C;
+    damaged[record3 + 2 + subBand] = 0x01;
+    damaged[record3 + 2 + threshold - 1] = 0xFF;
+    damaged[record3 + 2 + threshold] = 0xFF;
     WriteFile(dir / "damaged.unt", damaged);
     const UnitFileContents u = ReadUnitFile(dir / "damaged.unt");
     ASSERT_EQ(u.Error, "");
-    EXPECT_EQ(u.Clamped, 2);
+    EXPECT_EQ(u.Clamped, 4);
     UnitFileRecord expected = m.SlotImages[3];
     expected[2 + limit->Offset - 1] = 100;
     expected[2 + status->Offset - 1] = 2;
+    expected[2 + subBand - 1] = 118;
+    expected[2 + subBand] = 0;
+    expected[2 + threshold - 1] = 220;
+    expected[2 + threshold] = 0;
     EXPECT_EQ(u.Records[2], expected);
     for (int k = 0; k < 17; ++k)
         if (k != 2) EXPECT_EQ(u.Records[k], good.Records[k]) << k;

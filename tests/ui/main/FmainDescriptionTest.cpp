@@ -14,6 +14,7 @@
 
 #include "FmainTimers.h"
 #include "FormDescription.h"
+#include "link/Ldefine.h"
 #include "model/Lranges.h"
 #include "model/Lunitcontrol.h"
 #include "platform/ui/FormLoader.h"
@@ -549,6 +550,7 @@ TEST(PresetValueRanges, AreTheRangesOfTheControlsThatEditThem) {
         std::string Control;
         int Offset;
         bool Negated = false;
+        int Width = 2;
     };
     std::vector<Row> rows = {
         {"Fmain", "isMicVol", kWordMicVolPercent},
@@ -609,6 +611,28 @@ TEST(PresetValueRanges, AreTheRangesOfTheControlsThatEditThem) {
         rows.push_back({"Fcomp", "isAttack", VoiceRecordOffset(n + 2) + kOutCompAttack});
         rows.push_back({"Fcomp", "isRelease", VoiceRecordOffset(n + 2) + kOutCompRelease});
     }
+    // The band sliders of every EQ page, for every band of each record the page edits (an
+    // output's voice and dance layouts alike): gain, frequency, and the Q byte.
+    for (int tag = 0; tag < 9; ++tag) {
+        const std::string sfx =
+            tag < 3 ? std::string("In") + char('A' + tag) : "Out" + std::to_string(tag - 2);
+        std::vector<int> records;
+        if (tag < 3) {
+            records = {InputRecordOffset(tag)};
+        } else if (tag < 7) {
+            records = {VoiceRecordOffset(tag), DanceRecordOffset(tag)};
+        } else {
+            records = {tag == 7 ? kOffEchoEq : kOffReverbEq};
+        }
+        for (int base : records) {
+            for (int b = 0; b < PeqBandCount[tag]; ++b) {
+                const int at = base + b * kBandRecordSize;
+                rows.push_back({"Fmain", "isEqGain" + sfx, at});
+                rows.push_back({"Fmain", "isEqFreq" + sfx, at + 2});
+                rows.push_back({"Fmain", "isEqBw" + sfx, at + 4, false, 1});
+            }
+        }
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Control + " at " + std::to_string(row.Offset));
         const auto it = forms[row.Form].find(row.Control);
@@ -622,8 +646,18 @@ TEST(PresetValueRanges, AreTheRangesOfTheControlsThatEditThem) {
         const int hi = row.Negated ? -prop("Min") : prop("Max");
         const ValueRange* r = PresetValueRangeAt(row.Offset);
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->Width, 2);
+        EXPECT_EQ(r->Width, row.Width);
         EXPECT_EQ(r->Min, lo);
         EXPECT_EQ(r->Max, hi);
+    }
+    // The one word ranged wider than its slider: the compressor threshold, whose slider stores
+    // 0..120 while the factory image holds 220 there. It reaches at least the slider's top.
+    for (int n = 1; n <= 4; ++n) {
+        const ValueRange* r = PresetValueRangeAt(VoiceRecordOffset(n + 2) + kOutCompThreshold);
+        ASSERT_NE(r, nullptr);
+        const Node* slider = forms["Fcomp"].at("isThreshold");
+        EXPECT_EQ(r->Min, 0);
+        EXPECT_EQ(r->Max, 220);
+        EXPECT_GE(r->Max, std::stoi(slider->Props.at("Max")) - std::stoi(slider->Props.at("Min")));
     }
 }
