@@ -231,12 +231,13 @@ void CutFile(const std::string& fileName, int64_t length) {
 }
 
 // A text log whose last row lost its line end in a crash: rows appended to it would join that
-// row, and the joined row would make the whole log unreadable. A row that reads gets its line
-// end and keeps its values; one cut inside a field it cannot read ("Nu" of "Null", "1e" of
-// "1e-05") was never whole and goes, as the reader passes it over, so what loads before the
-// append loads after it.
+// row, and the joined row would make the whole log unreadable. The row keeps the fields a
+// separator closes, which were written whole, and gets its line end; the field the cut fell in
+// goes, as its text is only the start of what was logged ("1041." of "1041.123457", "Nu" of
+// "Null"). A row with no whole field, or one whose whole fields do not read, goes entirely,
+// so the rows before it load as they did and nothing loads that was not logged.
 void MendTornTextLog(const std::string& fileName, const std::vector<uint8_t>& header,
-                     int64_t length, size_t channels) {
+                     int64_t length, size_t channels, char separator) {
     const int64_t body = length - int64_t(header.size());
     if (body <= 0) return;
     const std::vector<uint8_t> tail = ReadFileTail(fileName, length, kMaxDataLineBytes + 1);
@@ -244,23 +245,31 @@ void MendTornTextLog(const std::string& fileName, const std::vector<uint8_t>& he
     if (isEnd(tail.back())) return;
     const auto end = std::find_if(tail.rbegin(), tail.rend(), isEnd);
     const std::vector<uint8_t> torn(end.base(), tail.end());
-    std::vector<uint8_t> row = header;
-    row.insert(row.end(), torn.begin(), torn.end());
-    row.insert(row.end(), {'\r', '\n'});
-    // A row too long for any reader has no line end in the tail; it is ended, as it stands.
-    const bool reads =
-        end == tail.rend() || ParseTextDataFile(row, kMaxFilePoints, channels).Error.empty();
-    if (reads)
+    const auto lastSeparator = std::find(torn.rbegin(), torn.rend(), uint8_t(separator));
+    const int64_t whole = lastSeparator.base() - torn.begin();
+    // A row too long for any reader has no line end in the tail, nor its start: it is ended
+    // after its last whole field in the tail, or as it stands, and stays refused as before.
+    if (end == tail.rend()) {
+        if (whole > 0) CutFile(fileName, length - int64_t(torn.size()) + whole);
         AppendBytes(fileName, {'\r', '\n'});
-    else
-        CutFile(fileName, length - int64_t(torn.size()));
+        return;
+    }
+    std::vector<uint8_t> row = header;
+    row.insert(row.end(), torn.begin(), torn.begin() + whole);
+    row.insert(row.end(), {'\r', '\n'});
+    const bool reads = whole > 0 && ParseTextDataFile(row, kMaxFilePoints, channels).Error.empty();
+    CutFile(fileName, length - int64_t(torn.size()) + (reads ? whole : 0));
+    if (reads) AppendBytes(fileName, {'\r', '\n'});
 }
 
 // A Compact Interval log that a crash cut inside a row: the format has no row end, so rows
-// appended after it would be read a row out of step. The row is completed with the format's
-// "no value", nothing before it changed; only the bytes of a single cut short go, as they
-// never were a value. In the first two rows, which carry X, a missing X is the row's (its
-// first channel's), as a row the log writes gives a channel an array left out.
+// appended after it would be read a row out of step. In the first two rows, which carry X, a
+// row cut before its first single (the row's X) is whole goes: completed, it would give the
+// log "no value" for an X, and the interval taken from it would put every later row out of
+// reach. The next row written takes its place with its own X. Any other row is completed with
+// the format's "no value", nothing before it changed; only the bytes of a single cut short go,
+// as they never were a value. A channel's X missing from one of the first two rows is the
+// row's, as a row the log writes gives a channel an array left out.
 void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t length,
                         int64_t channels) {
     const int64_t body = length - int64_t(headerBytes);
@@ -269,19 +278,32 @@ void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t
     const int64_t into = body <= firstRows ? body % rowBytes : (body - firstRows) % rowBytes;
     if (body <= 0 || into == 0) return;
     const int64_t cut = into % 4, whole = (into - cut) / 4;
+    const bool carriesX = rowBytes == channels * 8;
+    if (carriesX && whole == 0) {
+        CutFile(fileName, length - into);
+        return;
+    }
     std::vector<uint8_t> x = CompactIntervalNoValues(1);
-    if (rowBytes == channels * 8 && whole > 0) {
+    if (carriesX) {
         const std::vector<uint8_t> row = ReadFileTail(fileName, length, size_t(into));
         x.assign(row.begin(), row.begin() + 4);
     }
     if (cut) CutFile(fileName, length - cut);
     std::vector<uint8_t> rest;
     for (int64_t i = whole; i < rowBytes / 4; ++i) {
-        const bool isX = rowBytes == channels * 8 && i % 2 == 0;
+        const bool isX = carriesX && i % 2 == 0;
         const std::vector<uint8_t> v = isX ? x : CompactIntervalNoValues(1);
         rest.insert(rest.end(), v.begin(), v.end());
     }
     AppendBytes(fileName, rest);
+}
+
+// Whether a log's first bytes are the header the plot would write, or as much of it as the
+// file holds, whatever the letter case.
+bool HeaderAgrees(const std::vector<uint8_t>& head, const std::vector<uint8_t>& header) {
+    const size_t n = std::min(head.size(), header.size());
+    return std::equal(head.begin(), head.begin() + std::ptrdiff_t(n), header.begin(),
+                      [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); });
 }
 }  // namespace
 
@@ -550,15 +572,19 @@ void TiPlotComponent::LogActivate(bool append) {
         if (!head || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
         // Rows of another layout would make the whole log unreadable.
-        if (head->size() < header.size() ||
-            !std::equal(header.begin(), header.end(), head->begin(),
-                        [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); }))
+        if (!HeaderAgrees(*head, header))
             throw EiError(FileFault(logFileName_, 1, "the log's header does not match this plot"));
-        // A log a crash cut off is made whole before a row is added to it.
-        if (dataFileFormat_ == ipdffCompactInterval)
+        if (head->size() < header.size()) {
+            // A crash came while the header was written, before any row: the log starts
+            // afresh, as a new log does, with nothing in it to confirm the loss of.
+            SaveFileBytes(logFileName_, header);
+        } else if (dataFileFormat_ == ipdffCompactInterval) {
+            // A log a crash cut off is made whole before a row is added to it.
             MendTornCompactLog(logFileName_, header.size(), length, ChannelCount());
-        else
-            MendTornTextLog(logFileName_, header, length, size_t(ChannelCount()));
+        } else {
+            MendTornTextLog(logFileName_, header, length, size_t(ChannelCount()),
+                            DataFileSeparatorChar());
+        }
         if (dataFileFormat_ == ipdffCompactInterval) {
             // Rows 0 and 1 carry X; later rows only Y. Count the rows already there.
             const int64_t body = FileLength(logFileName_) - int64_t(header.size());
