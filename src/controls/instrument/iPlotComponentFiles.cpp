@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotConfigFile.h"
 #include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iPlotLogFile.h"
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/core/Files.h"
@@ -205,61 +204,6 @@ std::vector<std::string> ChannelTitles(const TiPlotComponent& plot) {
     for (int c = 0; c < plot.ChannelCount(); ++c)
         out.push_back(plot.GetChannelCustom(c)->TitleText());
     return out;
-}
-
-void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::app);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
-}
-
-// The last n bytes of a file of the given length (all of it when shorter).
-std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n) {
-    n = size_t(std::min<int64_t>(length, int64_t(n)));
-    std::vector<uint8_t> out(n);
-    std::ifstream in(fileName, std::ios::binary);
-    if (in) in.seekg(length - int64_t(n));
-    if (in) in.read(reinterpret_cast<char*>(out.data()), std::streamsize(n));
-    if (!in) throw EiError(FileFault(fileName, 0, "cannot be opened to append to"));
-    return out;
-}
-
-void CutFile(const std::string& fileName, int64_t length) {
-    std::error_code error;
-    std::filesystem::resize_file(fileName, uintmax_t(length), error);
-    if (error) throw EiError(FileFault(fileName, 0, "cannot be written"));
-}
-
-// A text log whose last row lost its line end in a crash: rows appended to it would join that
-// row, and the joined row would make the whole log unreadable. The row keeps the fields a
-// separator closes, which were written whole, and gets its line end; the field the cut fell in
-// goes, as its text is only the start of what was logged ("1041." of "1041.123457", "Nu" of
-// "Null"). A row with no whole field, or one whose whole fields do not read, goes entirely,
-// so the rows before it load as they did and nothing loads that was not logged.
-void MendTornTextLog(const std::string& fileName, const std::vector<uint8_t>& header,
-                     int64_t length, size_t channels, char separator) {
-    const int64_t body = length - int64_t(header.size());
-    if (body <= 0) return;
-    const std::vector<uint8_t> tail = ReadFileTail(fileName, length, kMaxDataLineBytes + 1);
-    auto isEnd = [](uint8_t b) { return b == '\r' || b == '\n'; };
-    if (isEnd(tail.back())) return;
-    const auto end = std::find_if(tail.rbegin(), tail.rend(), isEnd);
-    const std::vector<uint8_t> torn(end.base(), tail.end());
-    const auto lastSeparator = std::find(torn.rbegin(), torn.rend(), uint8_t(separator));
-    const int64_t whole = lastSeparator.base() - torn.begin();
-    // A row too long for any reader has no line end in the tail, nor its start: it is ended
-    // after its last whole field in the tail, or as it stands, and stays refused as before.
-    if (end == tail.rend()) {
-        if (whole > 0) CutFile(fileName, length - int64_t(torn.size()) + whole);
-        AppendBytes(fileName, {'\r', '\n'});
-        return;
-    }
-    std::vector<uint8_t> row = header;
-    row.insert(row.end(), torn.begin(), torn.begin() + whole);
-    row.insert(row.end(), {'\r', '\n'});
-    const bool reads = whole > 0 && ParseTextDataFile(row, kMaxFilePoints, channels).Error.empty();
-    CutFile(fileName, length - int64_t(torn.size()) + (reads ? whole : 0));
-    if (reads) AppendBytes(fileName, {'\r', '\n'});
 }
 
 // A Compact Interval log that a crash cut inside a row: the format has no row end, so rows
@@ -582,8 +526,14 @@ void TiPlotComponent::LogActivate(bool append) {
             // A log a crash cut off is made whole before a row is added to it.
             MendTornCompactLog(logFileName_, header.size(), length, ChannelCount());
         } else {
-            MendTornTextLog(logFileName_, header, length, size_t(ChannelCount()),
-                            DataFileSeparatorChar());
+            MendTornTextLog(logFileName_, int64_t(header.size()), length, DataFileSeparatorChar(),
+                            [&](std::span<const uint8_t> row) {
+                                std::vector<uint8_t> log = header;
+                                log.insert(log.end(), row.begin(), row.end());
+                                return ParseTextDataFile(log, kMaxFilePoints,
+                                                         size_t(ChannelCount()))
+                                    .Error.empty();
+                            });
         }
         if (dataFileFormat_ == ipdffCompactInterval) {
             // Rows 0 and 1 carry X; later rows only Y. Count the rows already there.
