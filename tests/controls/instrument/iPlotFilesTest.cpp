@@ -240,6 +240,53 @@ TEST(PlotChannelFiles, AppendingKeepsWhatTheLogHeld) {
     EXPECT_EQ(ReadText(dir / "log.txt"), "1\t2\r\n3\t4\r\n");
 }
 
+// A channel's log a crash cut short, then appended to: every whole row loads, and every row
+// appended after it. A row has only X and Y, so a last row that lost any of its text goes
+// whole; one that lost only its LF still ends at its CR and stays. A log holding only part of
+// its first row starts afresh.
+TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
+    struct Case {
+        const char* name;
+        int rows;  // rows logged before the cut
+        int lost;  // bytes the log loses from its end
+        bool comma = false;
+    } const kCases[] = {
+        {"nothing lost", 4, 0},
+        {"the LF lost", 4, 1},
+        {"the line end lost", 4, 2},
+        {"cut inside the last row's Y", 4, 4},
+        {"cut after the last row's separator", 4, 7},
+        {"cut just before the last row's separator", 4, 8},
+        {"cut inside the last row's X", 4, 9},
+        {"cut inside the last row's Y, comma separated", 4, 4, true},
+        {"cut inside the only row's Y", 1, 4},
+        {"cut inside the only row's X", 1, 9},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        PlotTempDir dir;
+        TiXYPlot plot;
+        if (k.comma) plot.SetDataFileColumnSeparator(ipdfcsComma);
+        TiXYPlotChannel& c = *plot.GetChannel(0);
+        c.SetLogFileName(dir / "log.txt");
+        c.LogActivate(false);
+        // Rows of the same length: "13\t3.125\r\n".
+        for (int r = 0; r < k.rows; ++r) c.AddXY(10 + r, r + 0.125);
+        c.LogDeactivate();
+        const std::string log = ReadText(dir / "log.txt");
+        WriteText(dir / "log.txt", log.substr(0, log.size() - size_t(k.lost)));
+        c.LogActivate(true);
+        for (int r = k.rows; r < k.rows + 3; ++r) c.AddXY(10 + r, r + 0.125);
+        c.LogDeactivate();
+        std::vector<TiFilePoint> want = PointsOf(c);
+        if (k.lost > 1) want.erase(want.begin() + (k.rows - 1));
+        TiXYPlot back;
+        TiXYPlotChannel& loaded = *back.GetChannel(0);
+        EXPECT_EQ(ErrorOf([&] { loaded.LoadDataFromFile(dir / "log.txt", true); }), "");
+        EXPECT_EQ(PointsOf(loaded), want);
+    }
+}
+
 // Restarting a log at the same path: the rows of the last run are in the file when it stops;
 // the new run empties it, unless a handler the program set answers no, which keeps the file
 // and says so. The plot's log and a channel's log follow the same rule.
