@@ -7,6 +7,7 @@
 #include "controls/instrument/iPlotConfigFile.h"
 #include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iPlotLogFile.h"
 #include "controls/instrument/iPlotPropertyFiles.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/core/Files.h"
@@ -106,8 +107,14 @@ void TiPlotChannelCustom::LogActivate(bool append) {
     if (TrimText(logFileName_).empty()) throw EiError("Log File Name not Defined");
     if (loggingActive_) throw EiError("Logging Already Active");
     if (append) {
-        if (!FileExists(logFileName_))
+        const int64_t length = FileLength(logFileName_);
+        if (!FileExists(logFileName_) || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
+        // A log a crash cut off is made whole before a point is added to it. A row is X and Y:
+        // one that lost any of its text goes whole, as X alone is no point.
+        MendTornTextLog(
+            logFileName_, 0, length, SeparatorOf(Owner()),
+            [](std::span<const uint8_t> row) { return ParseChannelDataFile(row).Error.empty(); });
     } else {
         // As the plot's own log: emptied unless the program answers no.
         TiPlotComponent* plot = Owner();

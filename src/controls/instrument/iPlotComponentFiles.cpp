@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotConfigFile.h"
 #include "controls/instrument/iPlotDataSnapshot.h"
 #include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iPlotLogFile.h"
 #include "controls/instrument/iPropText.h"
 #include "controls/instrument/iTypes.h"
 #include "platform/core/Files.h"
@@ -207,60 +206,14 @@ std::vector<std::string> ChannelTitles(const TiPlotComponent& plot) {
     return out;
 }
 
-void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::app);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
-}
-
-// The last n bytes of a file of the given length (all of it when shorter).
-std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n) {
-    n = size_t(std::min<int64_t>(length, int64_t(n)));
-    std::vector<uint8_t> out(n);
-    std::ifstream in(fileName, std::ios::binary);
-    if (in) in.seekg(length - int64_t(n));
-    if (in) in.read(reinterpret_cast<char*>(out.data()), std::streamsize(n));
-    if (!in) throw EiError(FileFault(fileName, 0, "cannot be opened to append to"));
-    return out;
-}
-
-void CutFile(const std::string& fileName, int64_t length) {
-    std::error_code error;
-    std::filesystem::resize_file(fileName, uintmax_t(length), error);
-    if (error) throw EiError(FileFault(fileName, 0, "cannot be written"));
-}
-
-// A text log whose last row lost its line end in a crash: rows appended to it would join that
-// row, and the joined row would make the whole log unreadable. A row that reads gets its line
-// end and keeps its values; one cut inside a field it cannot read ("Nu" of "Null", "1e" of
-// "1e-05") was never whole and goes, as the reader passes it over, so what loads before the
-// append loads after it.
-void MendTornTextLog(const std::string& fileName, const std::vector<uint8_t>& header,
-                     int64_t length, size_t channels) {
-    const int64_t body = length - int64_t(header.size());
-    if (body <= 0) return;
-    const std::vector<uint8_t> tail = ReadFileTail(fileName, length, kMaxDataLineBytes + 1);
-    auto isEnd = [](uint8_t b) { return b == '\r' || b == '\n'; };
-    if (isEnd(tail.back())) return;
-    const auto end = std::find_if(tail.rbegin(), tail.rend(), isEnd);
-    const std::vector<uint8_t> torn(end.base(), tail.end());
-    std::vector<uint8_t> row = header;
-    row.insert(row.end(), torn.begin(), torn.end());
-    row.insert(row.end(), {'\r', '\n'});
-    // A row too long for any reader has no line end in the tail; it is ended, as it stands.
-    const bool reads =
-        end == tail.rend() || ParseTextDataFile(row, kMaxFilePoints, channels).Error.empty();
-    if (reads)
-        AppendBytes(fileName, {'\r', '\n'});
-    else
-        CutFile(fileName, length - int64_t(torn.size()));
-}
-
 // A Compact Interval log that a crash cut inside a row: the format has no row end, so rows
-// appended after it would be read a row out of step. The row is completed with the format's
-// "no value", nothing before it changed; only the bytes of a single cut short go, as they
-// never were a value. In the first two rows, which carry X, a missing X is the row's (its
-// first channel's), as a row the log writes gives a channel an array left out.
+// appended after it would be read a row out of step. In the first two rows, which carry X, a
+// row cut before its first single (the row's X) is whole goes: completed, it would give the
+// log "no value" for an X, and the interval taken from it would put every later row out of
+// reach. The next row written takes its place with its own X. Any other row is completed with
+// the format's "no value", nothing before it changed; only the bytes of a single cut short go,
+// as they never were a value. A channel's X missing from one of the first two rows is the
+// row's, as a row the log writes gives a channel an array left out.
 void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t length,
                         int64_t channels) {
     const int64_t body = length - int64_t(headerBytes);
@@ -269,19 +222,32 @@ void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t
     const int64_t into = body <= firstRows ? body % rowBytes : (body - firstRows) % rowBytes;
     if (body <= 0 || into == 0) return;
     const int64_t cut = into % 4, whole = (into - cut) / 4;
+    const bool carriesX = rowBytes == channels * 8;
+    if (carriesX && whole == 0) {
+        CutFile(fileName, length - into);
+        return;
+    }
     std::vector<uint8_t> x = CompactIntervalNoValues(1);
-    if (rowBytes == channels * 8 && whole > 0) {
+    if (carriesX) {
         const std::vector<uint8_t> row = ReadFileTail(fileName, length, size_t(into));
         x.assign(row.begin(), row.begin() + 4);
     }
     if (cut) CutFile(fileName, length - cut);
     std::vector<uint8_t> rest;
     for (int64_t i = whole; i < rowBytes / 4; ++i) {
-        const bool isX = rowBytes == channels * 8 && i % 2 == 0;
+        const bool isX = carriesX && i % 2 == 0;
         const std::vector<uint8_t> v = isX ? x : CompactIntervalNoValues(1);
         rest.insert(rest.end(), v.begin(), v.end());
     }
     AppendBytes(fileName, rest);
+}
+
+// Whether a log's first bytes are the header the plot would write, or as much of it as the
+// file holds, whatever the letter case.
+bool HeaderAgrees(const std::vector<uint8_t>& head, const std::vector<uint8_t>& header) {
+    const size_t n = std::min(head.size(), header.size());
+    return std::equal(head.begin(), head.begin() + std::ptrdiff_t(n), header.begin(),
+                      [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); });
 }
 }  // namespace
 
@@ -550,15 +516,25 @@ void TiPlotComponent::LogActivate(bool append) {
         if (!head || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
         // Rows of another layout would make the whole log unreadable.
-        if (head->size() < header.size() ||
-            !std::equal(header.begin(), header.end(), head->begin(),
-                        [](uint8_t a, uint8_t b) { return std::tolower(a) == std::tolower(b); }))
+        if (!HeaderAgrees(*head, header))
             throw EiError(FileFault(logFileName_, 1, "the log's header does not match this plot"));
-        // A log a crash cut off is made whole before a row is added to it.
-        if (dataFileFormat_ == ipdffCompactInterval)
+        if (head->size() < header.size()) {
+            // A crash came while the header was written, before any row: the log starts
+            // afresh, as a new log does, with nothing in it to confirm the loss of.
+            SaveFileBytes(logFileName_, header);
+        } else if (dataFileFormat_ == ipdffCompactInterval) {
+            // A log a crash cut off is made whole before a row is added to it.
             MendTornCompactLog(logFileName_, header.size(), length, ChannelCount());
-        else
-            MendTornTextLog(logFileName_, header, length, size_t(ChannelCount()));
+        } else {
+            MendTornTextLog(logFileName_, int64_t(header.size()), length, DataFileSeparatorChar(),
+                            [&](std::span<const uint8_t> row) {
+                                std::vector<uint8_t> log = header;
+                                log.insert(log.end(), row.begin(), row.end());
+                                return ParseTextDataFile(log, kMaxFilePoints,
+                                                         size_t(ChannelCount()))
+                                    .Error.empty();
+                            });
+        }
         if (dataFileFormat_ == ipdffCompactInterval) {
             // Rows 0 and 1 carry X; later rows only Y. Count the rows already there.
             const int64_t body = FileLength(logFileName_) - int64_t(header.size());

@@ -240,6 +240,53 @@ TEST(PlotChannelFiles, AppendingKeepsWhatTheLogHeld) {
     EXPECT_EQ(ReadText(dir / "log.txt"), "1\t2\r\n3\t4\r\n");
 }
 
+// A channel's log a crash cut short, then appended to: every whole row loads, and every row
+// appended after it. A row has only X and Y, so a last row that lost any of its text goes
+// whole; one that lost only its LF still ends at its CR and stays. A log holding only part of
+// its first row starts afresh.
+TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
+    struct Case {
+        const char* name;
+        int rows;  // rows logged before the cut
+        int lost;  // bytes the log loses from its end
+        bool comma = false;
+    } const kCases[] = {
+        {"nothing lost", 4, 0},
+        {"the LF lost", 4, 1},
+        {"the line end lost", 4, 2},
+        {"cut inside the last row's Y", 4, 4},
+        {"cut after the last row's separator", 4, 7},
+        {"cut just before the last row's separator", 4, 8},
+        {"cut inside the last row's X", 4, 9},
+        {"cut inside the last row's Y, comma separated", 4, 4, true},
+        {"cut inside the only row's Y", 1, 4},
+        {"cut inside the only row's X", 1, 9},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        PlotTempDir dir;
+        TiXYPlot plot;
+        if (k.comma) plot.SetDataFileColumnSeparator(ipdfcsComma);
+        TiXYPlotChannel& c = *plot.GetChannel(0);
+        c.SetLogFileName(dir / "log.txt");
+        c.LogActivate(false);
+        // Rows of the same length: "13\t3.125\r\n".
+        for (int r = 0; r < k.rows; ++r) c.AddXY(10 + r, r + 0.125);
+        c.LogDeactivate();
+        const std::string log = ReadText(dir / "log.txt");
+        WriteText(dir / "log.txt", log.substr(0, log.size() - size_t(k.lost)));
+        c.LogActivate(true);
+        for (int r = k.rows; r < k.rows + 3; ++r) c.AddXY(10 + r, r + 0.125);
+        c.LogDeactivate();
+        std::vector<TiFilePoint> want = PointsOf(c);
+        if (k.lost > 1) want.erase(want.begin() + (k.rows - 1));
+        TiXYPlot back;
+        TiXYPlotChannel& loaded = *back.GetChannel(0);
+        EXPECT_EQ(ErrorOf([&] { loaded.LoadDataFromFile(dir / "log.txt", true); }), "");
+        EXPECT_EQ(PointsOf(loaded), want);
+    }
+}
+
 // Restarting a log at the same path: the rows of the last run are in the file when it stops;
 // the new run empties it, unless a handler the program set answers no, which keeps the file
 // and says so. The plot's log and a channel's log follow the same rule.
@@ -553,6 +600,14 @@ TEST(PlotDataLog, ATwoByTenArrayWithABufferOfTenFlushesTenLinesAtOnce) {
     EXPECT_EQ(ErrorOf([&] { plot.LogActivate(true); }),
               (dir / "log.txt") + ": line 1: the log's header does not match this plot");
     EXPECT_FALSE(plot.LoggingActive());
+    // Holding no row, or only part of its header, another plot's log is still not this one's.
+    for (const std::string other : {"(X)\tL(Y)\tR(Y)\r\n", "(X)\tL(Y)\tR(Y"}) {
+        WriteText(dir / "log.txt", other);
+        EXPECT_EQ(ErrorOf([&] { plot.LogActivate(true); }),
+                  (dir / "log.txt") + ": line 1: the log's header does not match this plot");
+        EXPECT_FALSE(plot.LoggingActive());
+        EXPECT_EQ(ReadText(dir / "log.txt"), other);
+    }
 }
 
 TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
@@ -575,8 +630,13 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
 // A channel deleted while logging keeps its column, which a plot of the channels left passes
 // over; one added has none, and its points reach the plot alone. A log a crash cut short (the
 // file losing its last bytes) loads its whole rows, and rows appended to it load after them.
+// A row cut inside a field keeps the fields before it once the log goes on, and nothing of the
+// field the cut fell in: "18." of "18.75" loads as no value. In the first two Compact Interval
+// rows, which carry X, a row cut inside its X goes, and the next row logged takes its place; a
+// log cut inside its header starts afresh.
 TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) {
     PlotTempDir dir;
+    constexpr int kCutAt = 10;
     struct Case {
         const char* name;
         int rows;
@@ -585,9 +645,13 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
         bool all = false;    // every array gives every channel the plot has
         int deletedAt = -1;  // the row at which the last channel is deleted
         int addedAt = -1;    // the row at which a channel is added
-        int cutBytes = 0;    // bytes the log loses at row kCutAt, before the log goes on
+        int cutBytes = 0;    // bytes the log loses at row cutAt, before the log goes on
+        int cutAt = kCutAt;  // the rows logged before the cut
+        // Or the cut falls cutInto bytes into this field of the last row (its singles in the
+        // Compact Interval form), counted from the row's end when negative.
+        std::optional<int> cutField;
+        int cutInto = 0;
     };
-    constexpr int kCutAt = 10;
     std::vector<Case> cases = {
         {"one of two channels, 10 rows", 10, -1},
         {"one of two channels, 11 rows", 11, -1},
@@ -597,50 +661,102 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
         {"the last of three channels deleted at row 5", 20, -1, 3, true, 5},
         {"a channel added at row 5", 20, -1, 2, true, -1, 5},
         {"a channel added at row 1", 20, -1, 2, true, -1, 1},
+        {"a header cut 3 bytes short, then appended to", 3, -1, 3, true, -1, -1, 3, 0},
     };
     for (int cut = 1; cut <= 9; ++cut)
         cases.push_back({"a log cut short, then appended to", 20, -1, 3, true, -1, -1, cut});
+    // Rows 0 and 1 carry X in the Compact Interval form, later rows do not. Field 0 is the X
+    // (the first channel's Y in later Compact Interval rows), -1 the last channel's Y.
+    for (const int at : {1, 2, kCutAt})
+        for (const auto& [field, into] : {std::pair{0, 1}, {1, 2}, {2, 3}, {-1, 3}})
+            cases.push_back({"a row cut inside a field, then appended to", 20, -1, 3, true, -1, -1,
+                             0, at, field, into});
     for (const TiPlotDataFileFormat format : {ipdffText, ipdffCompactInterval}) {
         const bool compact = format == ipdffCompactInterval;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (compact ? ", compact" : ", text") + ", cut " +
-                         std::to_string(c.cutBytes));
+                         std::to_string(c.cutBytes) + " at " + std::to_string(c.cutAt) +
+                         ", field " + std::to_string(c.cutField.value_or(99)) + " + " +
+                         std::to_string(c.cutInto));
             TiXYPlot plot;
             for (int i = 1; i < c.channels; ++i) plot.AddChannel();
             plot.SetDataFileFormat(format);
             plot.SetLogFileName(dir / "log");
             plot.SetLogBufferSize(7);
             plot.LogActivate(false);
+            const bool cuts = c.cutBytes || c.cutField;
+            const int tornRow = c.cutAt - 1;
+            const bool carriesX = compact && tornRow < 2;
             // The rows a cut reaches (a Compact Interval row of three channels takes 12 bytes
-            // after the second row, a text row more) are not whole; every other row must load.
-            const int torn = c.cutBytes ? (compact ? (c.cutBytes + 11) / 12 : 1) : 0;
-            auto whole = [&](std::vector<TiFilePoint> points, int upTo) {
-                std::erase_if(points, [&](const TiFilePoint& p) {
-                    return (p.X >= kCutAt - torn && p.X < kCutAt) || p.X >= upTo;
-                });
-                return points;
+            // after the second row, a text row more) are not whole.
+            const int torn = !cuts || c.cutAt == 0   ? 0
+                             : compact && c.cutBytes ? (c.cutBytes + 11) / 12
+                                                     : 1;
+            int tornField = 0;  // the field cut into, counted from the row's start
+            // A channel of the row cut inside a field loads once the log goes on when its Y
+            // field was whole.
+            auto loadsWhole = [&](int ch) {
+                const int yField = !compact ? ch + 1 : carriesX ? 2 * ch + 1 : ch;
+                return yField < tornField;
             };
-            auto loadsAsLogged = [&](int upTo) {
+            // A Compact Interval row cut inside its X goes: the rows after it move up one, and
+            // X past the second row follow the interval of the first two.
+            auto loadedX = [&](double x) {
+                const int gone = carriesX && c.cutField && tornField == 0 ? tornRow : -1;
+                if (gone < 0) return x;
+                auto rowX = [&](int k) { return double(k >= gone ? k + 1 : k); };
+                const int k = x > gone ? int(x) - 1 : int(x);
+                return k < 2 ? rowX(k) : rowX(0) + k * (rowX(1) - rowX(0));
+            };
+            // Where the test cannot say what loads, neither side is compared: the rows a cut
+            // reached, unless the log went on after a cut inside a field.
+            auto unsure = [&](double x, bool appended) {
+                return x >= c.cutAt - torn && x < c.cutAt && !(appended && c.cutField);
+            };
+            auto loadsAsLogged = [&](int upTo, bool appended) {
                 TiXYPlot back;
                 for (int i = 1; i < plot.ChannelCount(); ++i) back.AddChannel();
                 ASSERT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log"); }), "");
                 // The log's columns are the channels it started with.
                 const int logged = c.channels;
-                for (int ch = 0; ch < plot.ChannelCount(); ++ch)
-                    EXPECT_EQ(whole(PointsOf(*back.GetChannel(ch)), upTo),
-                              ch < logged ? whole(PointsOf(*plot.GetChannel(ch)), upTo)
-                                          : std::vector<TiFilePoint>{})
-                        << "channel " << ch;
+                for (int ch = 0; ch < plot.ChannelCount(); ++ch) {
+                    std::vector<TiFilePoint> loaded = PointsOf(*back.GetChannel(ch)), want;
+                    std::erase_if(loaded,
+                                  [&](const TiFilePoint& p) { return unsure(p.X, appended); });
+                    if (ch < logged)
+                        for (TiFilePoint p : PointsOf(*plot.GetChannel(ch))) {
+                            if (unsure(p.X, appended) || p.X >= upTo) continue;
+                            if (c.cutField && p.X == tornRow && !loadsWhole(ch)) continue;
+                            p.X = loadedX(p.X);
+                            want.push_back(p);
+                        }
+                    EXPECT_EQ(loaded, want) << "channel " << ch;
+                }
             };
             // Values a single holds exactly, X a row apart: the Compact Interval form keeps them.
             for (int r = 0; r < c.rows; ++r) {
                 if (r == c.deletedAt) plot.DeleteChannel(plot.ChannelCount() - 1);
                 if (r == c.addedAt) plot.AddChannel();
-                if (c.cutBytes && r == kCutAt) {
+                if (cuts && r == c.cutAt) {
                     plot.LogDeactivate();
                     const std::string log = ReadText(dir / "log");
-                    WriteText(dir / "log", log.substr(0, log.size() - size_t(c.cutBytes)));
-                    loadsAsLogged(kCutAt);
+                    size_t lost = size_t(c.cutBytes);
+                    if (c.cutField) {
+                        const size_t n = size_t(c.channels);
+                        const size_t rowStart = compact ? log.size() - (carriesX ? 8 * n : 4 * n)
+                                                        : log.rfind('\n', log.size() - 2) + 1;
+                        const std::string row = log.substr(rowStart);
+                        std::vector<size_t> starts{0};  // where each field of the row starts
+                        for (size_t i = 0; i < row.size(); ++i)
+                            if (compact ? i % 4 == 3 && i + 1 < row.size() : row[i] == '\t')
+                                starts.push_back(i + 1);
+                        tornField =
+                            *c.cutField < 0 ? int(starts.size()) + *c.cutField : *c.cutField;
+                        lost = row.size() - starts[size_t(tornField)] - size_t(c.cutInto);
+                    }
+                    WriteText(dir / "log", log.substr(0, log.size() - lost));
+                    // A log cut inside its header holds no row, and is no data file.
+                    if (c.cutAt > 0) loadsAsLogged(c.cutAt, false);
                     plot.LogActivate(true);
                 }
                 const bool both = c.lateChannel >= 0 && r >= c.lateChannel;
@@ -649,11 +765,11 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
                 for (int ch = 0; ch < given; ++ch)
                     a.Values.push_back(ch == 0 ? r + 0.5 : ch == 1 ? -r - 0.25 : 2 * r + 0.75);
                 // A torn row whose last field is "Null": cut inside it, it cannot be read.
-                if (c.cutBytes && r == kCutAt - 1) a.Values.back() = 1.5e-301;
+                if (c.cutBytes && r == tornRow) a.Values.back() = 1.5e-301;
                 plot.AddDataArray(r, a);
             }
             plot.LogDeactivate();
-            loadsAsLogged(c.rows);
+            loadsAsLogged(c.rows, true);
             if (c.addedAt >= 0) EXPECT_EQ(plot.GetChannel(2)->Count(), c.rows - c.addedAt);
         }
     }

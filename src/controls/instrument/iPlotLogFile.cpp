@@ -1,0 +1,62 @@
+#include "controls/instrument/iPlotLogFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/instrument/iPlotDataFiles.h"
+#include "controls/instrument/iPlotFileText.h"
+#include "controls/instrument/iTypes.h"
+
+void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(fileName, std::ios::binary | std::ios::app);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+
+std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n) {
+    n = size_t(std::min<int64_t>(length, int64_t(n)));
+    std::vector<uint8_t> out(n);
+    std::ifstream in(fileName, std::ios::binary);
+    if (in) in.seekg(length - int64_t(n));
+    if (in) in.read(reinterpret_cast<char*>(out.data()), std::streamsize(n));
+    if (!in) throw EiError(FileFault(fileName, 0, "cannot be opened to append to"));
+    return out;
+}
+
+void CutFile(const std::string& fileName, int64_t length) {
+    std::error_code error;
+    std::filesystem::resize_file(fileName, uintmax_t(length), error);
+    if (error) throw EiError(FileFault(fileName, 0, "cannot be written"));
+}
+
+// Rows appended to a row that lost its line end in a crash would join it, and the joined row
+// would make the whole log unreadable. The fields a separator closes were written whole; the
+// field the cut fell in is only the start of what was logged ("1041." of "1041.123457", "Nu"
+// of "Null"), and goes. A row with no whole field, or one whose whole fields do not read,
+// goes entirely, so the rows before it load as they did and nothing loads that was not logged.
+void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t length,
+                     char separator, const std::function<bool(std::span<const uint8_t>)>& reads) {
+    const int64_t body = length - headerBytes;
+    if (body <= 0) return;
+    const std::vector<uint8_t> tail =
+        ReadFileTail(fileName, length, size_t(std::min<int64_t>(body, kMaxDataLineBytes + 1)));
+    auto isEnd = [](uint8_t b) { return b == '\r' || b == '\n'; };
+    if (isEnd(tail.back())) return;
+    const auto end = std::find_if(tail.rbegin(), tail.rend(), isEnd);
+    const std::vector<uint8_t> torn(end.base(), tail.end());
+    const auto lastSeparator = std::find(torn.rbegin(), torn.rend(), uint8_t(separator));
+    const int64_t whole = lastSeparator.base() - torn.begin();
+    // A row too long for any reader has no line end in the tail, nor its start: it is ended
+    // after its last whole field in the tail, or as it stands, and stays refused as before.
+    if (end == tail.rend() && int64_t(tail.size()) < body) {
+        if (whole > 0) CutFile(fileName, length - int64_t(torn.size()) + whole);
+        AppendBytes(fileName, {'\r', '\n'});
+        return;
+    }
+    std::vector<uint8_t> row(torn.begin(), torn.begin() + whole);
+    row.insert(row.end(), {'\r', '\n'});
+    const bool keep = whole > 0 && reads(row);
+    CutFile(fileName, length - int64_t(torn.size()) + (keep ? whole : 0));
+    if (keep) AppendBytes(fileName, {'\r', '\n'});
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the plot's data log and a channel's own log share: a log grows by appending to its file,
+// and a log a crash cut off inside its last row is made whole before it goes on.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Each raises EiError naming the file when it cannot read or write it.
+void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// The last n bytes of a file of the given length (all of it when shorter).
+std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n);
+void CutFile(const std::string& fileName, int64_t length);
+
+// A text log of the given length, its first headerBytes a header, whose last row may have lost
+// its line end: the row keeps its fields a separator closes, and gets its line end, when reads
+// takes those fields and the line end as a row of the log; otherwise the row goes whole.
+void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t length,
+                     char separator, const std::function<bool(std::span<const uint8_t>)>& reads);
