@@ -216,7 +216,7 @@ TEST_F(FormsTest, APressThatAModalWindowInterruptsEndsWithoutAClick) {
          [](const std::function<void()>& during) {
              QTimer poll;
              QObject::connect(&poll, &QTimer::timeout, [&] {
-                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 auto* box = qobject_cast<QMessageBox*>(ActiveToolkitDialog());
                  if (!box) return;
                  poll.stop();
                  during();
@@ -391,11 +391,9 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
         std::function<void()> show;
     } cases[] = {
         {"modal form", [&] { return modal->Modal(); }, [&] { modal->ShowModal(); }},
-        {"message box",
-         [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        {"message box", [] { return qobject_cast<QMessageBox*>(ActiveToolkitDialog()) != nullptr; },
          [] { DialogProvider().MessageBox("text", "caption", MB_OK); }},
-        {"file dialog",
-         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+        {"file dialog", [] { return qobject_cast<QFileDialog*>(ActiveToolkitDialog()) != nullptr; },
          [] {
              TOpenDialog open;
              open.Execute();
@@ -416,7 +414,7 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
             poll.stop();
             blocked = main->InputBlocked() || !main->Enabled();
             worked = reach.Try(main.get());
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+            if (auto* d = qobject_cast<QDialog*>(ActiveToolkitDialog())) d->reject();
             if (modal->Modal()) modal->SetModalResult(mrCancel);
             main->SetEnabled(true);
         });
