@@ -299,9 +299,9 @@ struct TUnitEndCase {
     TWhile While;
     const char* What;  // the menu item of the transfer, or the button held
     TEnd How;
-    // The unit is back at once and its answers come faster than the program's loops turn: the
-    // discovery dialog's end and the progress window's showing for the parameter read after
-    // the Scan come due in one pass, before the loops above the transfer's window have returned.
+    // The machine is busy and its loop late: the discovery dialog's end and the progress
+    // window's showing for the parameter read after the Scan come due in one pass, before the
+    // loops above the transfer's window have returned.
     bool Busy = false;
 };
 
@@ -473,9 +473,12 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
             case 5:  // the Scan has the unit answer; the parameter read is asked for
                 if (!(fmNetwork->ScanResult == 1 && fmMain->tmProcessShow.Enabled())) return;
                 seen.phase = 3;
-                // Both come due in the one pass the loaded machine's loop makes.
+                // Both come due in the one pass the loaded machine's loop makes: the dialog's
+                // end first, as it was asked for first, then the window's showing.
                 seen.busyPass = fmNetwork->Visible();
-                program.Advance(100);
+                fmNetwork->tmConnect.SetEnabled(false);
+                fmNetwork->tmConnectTimer(nullptr);
+                fmMain->tmProcessShowTimer(nullptr);
                 return;
             case 3:  // linked again; the box the close came under is closed by the user
                 if (!TProgram::Connected()) return;
