@@ -612,6 +612,34 @@ TEST_F(FormsTest, ModalCloseRefusedByOnCloseKeepsTheLoopRunning) {
     EXPECT_EQ(attempts, 2);
 }
 
+// An end asked of a modal window and taken back before its loop got to return (a window shown
+// above it had the loop, or the same pass took it back): the window stays up in the same run,
+// its close handlers not run, until a later result ends it.
+TEST_F(FormsTest, AModalEndTakenBackBeforeItsLoopReturnsKeepsTheWindowUp) {
+    modal = std::make_unique<TLogForm>();
+    TLogForm above;
+    int closes = 0;
+    bool upAfter = false, modalAfter = false;
+    modal->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            modal->SetModalResult(mrCancel);
+            modal->SetModalResult(mrNone);
+            above.SetModalResult(mrOk);
+        });
+        above.ShowModal();
+        QTimer::singleShot(20, [&] {
+            upAfter = modal->Visible();
+            modalAfter = modal->Modal();
+            modal->SetModalResult(mrYes);
+        });
+    });
+    EXPECT_EQ(modal->ShowModal(), mrYes);
+    EXPECT_TRUE(upAfter);
+    EXPECT_TRUE(modalAfter);
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(FormsTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
     modal = std::make_unique<TLogForm>();
     auto* edit = new TEdit(modal.get());
