@@ -8,12 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -120,6 +127,10 @@ TEST_P(ProgramConnect, AWrongUnitIsLoggedOutAtEveryStart) {
         EXPECT_TRUE(UnitLoggedOut(program, {255, 1}));
         EXPECT_TRUE(program.Frames(kCmdStatus).empty());
         EXPECT_FALSE(fmMain->Linked);
+        // The hidden discovery dialog's run has ended: the window takes input, and a later
+        // connect can run the dialog again.
+        EXPECT_FALSE(fmNetwork->Modal());
+        EXPECT_FALSE(fmMain->InputBlocked());
         program.Stop();
     }
 }
@@ -276,10 +287,11 @@ using TEnd = TSimTcpServer::TEnd;
 
 // What the program is doing when the unit closes or resets its connection.
 enum class TWhile {
-    Idle,      // nothing but the meters and the keep-alive
-    Transfer,  // a transfer chosen from the File menu, its progress window up
-    Held,      // the user holds a repeating button pressed
-    Modal,     // a box of the program's own is open
+    Idle,        // nothing but the meters and the keep-alive
+    Transfer,    // a transfer chosen from the File menu, its progress window up
+    Held,        // the user holds a repeating button pressed
+    Modal,       // a box of the program's own is open
+    FileDialog,  // File > Open's file dialog, the toolkit's own, is open
 };
 
 struct TUnitEndCase {
@@ -287,6 +299,10 @@ struct TUnitEndCase {
     TWhile While;
     const char* What;  // the menu item of the transfer, or the button held
     TEnd How;
+    // The machine is busy and its loop late: the discovery dialog's end and the progress
+    // window's showing for the parameter read after the Scan come due in one pass, before the
+    // loops above the transfer's window have returned.
+    bool Busy = false;
 };
 
 void PrintTo(const TUnitEndCase& c, std::ostream* os) { *os << c.Name; }
@@ -298,6 +314,8 @@ const TUnitEndCase kUnitEndCases[] = {
     {"DownloadAllReset", TWhile::Transfer, "Download", TEnd::Reset},
     {"UploadAllClose", TWhile::Transfer, "Upload", TEnd::Close},
     {"OpenSendingClose", TWhile::Transfer, "Open", TEnd::Close},
+    {"OpenSendingCloseBusy", TWhile::Transfer, "Open", TEnd::Close, true},
+    {"OpenFileDialogClose", TWhile::FileDialog, "Open", TEnd::Close},
     {"HeldLimiterClose", TWhile::Held, "rzbMicLimitAdd", TEnd::Close},
     {"AboutBoxClose", TWhile::Modal, nullptr, TEnd::Close},
 };
@@ -312,6 +330,52 @@ bool ConnectionFrame(const Bytes& f) {
 }
 
 class ProgramUnitEnds : public ::testing::TestWithParam<TUnitEndCase> {};
+
+// A left click, and a key, as the window system delivers a user's: to the window the widget
+// lies in, which hands them on.
+void UserClick(QWidget* w, const QPoint& at) {
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      w->mapTo(w->window(), at));
+    TProgram::Settle(5);
+}
+void UserClick(const TControl* c) {
+    QPoint local;
+    QWidget* w = TProgram::WidgetAt(c, TProgram::Centre(c), local);
+    UserClick(w, local);
+}
+void UserKey(QWidget* window, char key) {
+    QTest::keyClick(window->windowHandle(), key);
+    TProgram::Settle(5);
+}
+
+// The toolkit's file dialog open now, whether or not it takes input.
+QFileDialog* ShownFileDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+// Whether the file dialog takes a user's key and a click on its Cancel button: a key typed
+// into its name field changes the field, the click ends the dialog.
+struct TFileDialogInput {
+    bool keys = false, click = false;
+};
+TFileDialogInput TryTheFileDialog(QFileDialog* dialog, bool cancel) {
+    TFileDialogInput took;
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    const QString before = edit ? edit->text() : QString();
+    // Where the keys of its window go, whether or not that window is active.
+    if (edit) edit->setFocus(Qt::OtherFocusReason);
+    UserKey(dialog, 'q');
+    took.keys = edit && edit->text() != before;
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    QPushButton* cancelButton = box ? box->button(QDialogButtonBox::Cancel) : nullptr;
+    if (cancel && cancelButton) {
+        UserClick(cancelButton, cancelButton->rect().center());
+        took.click = !dialog->isVisible();
+    }
+    return took;
+}
 
 // The unit closes or resets its TCP connection. The program ends the link at once, as on any
 // link event: within a second of its time the discovery dialog is up, over whatever was open,
@@ -329,7 +393,10 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     TProgram program(TProgram::TTime::Manual);
     program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset for Upload All
     ASSERT_TRUE(program.Start());
-    TFileDialogAnswered dialog(std::string(c.What ? c.What : "") == "Open" ? presetFile : unitFile);
+    // The toolkit's own file dialog where the case opens it; elsewhere the file is chosen.
+    std::optional<TFileDialogAnswered> dialog;
+    if (c.While != TWhile::FileDialog)
+        dialog.emplace(std::string(c.What ? c.What : "") == "Open" ? presetFile : unitFile);
     TControl* held = nullptr;
     QWidget* heldWidget = nullptr;
     QPoint heldAt;
@@ -347,6 +414,8 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
         bool ended = false, progressUp = true, linkLeft = true, linked = true;
         bool repeating = true, overTheBox = false;
         int transferState = -1, connections = 0;
+        bool fileDialogUnder = false, scanTookClick = false, busyPass = false;
+        TFileDialogInput fileDialogBehind, fileDialogAfter;
         std::string caption, brokenText;
         size_t transferFrames = 0;
     } seen;
@@ -358,7 +427,8 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                                        ? fmProcess->Visible() && program.Unit.FrameCount() >= 4
                                    : c.While == TWhile::Modal
                                        ? fmAbout->Visible() && fmAbout->Modal()
-                                       : true;
+                                   : c.While == TWhile::FileDialog ? ShownFileDialog() != nullptr
+                                                                   : true;
                 if (!ready) return;
                 seen.phase = 1;
                 seen.transferFrames = program.Unit.FrameCount();
@@ -378,21 +448,48 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                 seen.caption = fmMain->Caption();
                 seen.repeating = fmMain->FindComponent<TTimerComponent>("tmLimitUp")->Enabled();
                 seen.overTheBox = fmAbout->Visible();
+                seen.fileDialogUnder = ShownFileDialog() != nullptr;
                 return;
             case 2:  // it says the link broke; the user clicks Scan
                 if (!fmNetwork->btnOK->Enabled()) return;
                 seen.phase = 3;
                 seen.brokenText = fmNetwork->lblScan->Caption();
                 seen.connections = program.Server.Connections();
+                if (c.Busy) seen.phase = 5;
                 // The hand that held the button lets go under the dialog.
                 if (heldWidget)
                     QTest::mouseRelease(heldWidget, Qt::LeftButton, Qt::NoModifier, heldAt);
-                TProgram::Click(fmNetwork->btnOK);
+                if (c.While == TWhile::FileDialog) {
+                    // The file dialog behind the discovery dialog takes neither keys nor
+                    // clicks; the Scan is clicked as the user's hand clicks it.
+                    if (QFileDialog* d = ShownFileDialog())
+                        seen.fileDialogBehind = TryTheFileDialog(d, true);
+                    UserClick(fmNetwork->btnOK);
+                    seen.scanTookClick = !fmNetwork->btnOK->Enabled();
+                } else {
+                    TProgram::Click(fmNetwork->btnOK);
+                }
+                return;
+            case 5:  // the Scan has the unit answer; the parameter read is asked for
+                if (!(fmNetwork->ScanResult == 1 && fmMain->tmProcessShow.Enabled())) return;
+                seen.phase = 3;
+                // Both come due in the one pass the loaded machine's loop makes: the dialog's
+                // end first, as it was asked for first, then the window's showing.
+                seen.busyPass = fmNetwork->Visible();
+                fmNetwork->tmConnect.SetEnabled(false);
+                fmNetwork->tmConnectTimer(nullptr);
+                fmMain->tmProcessShowTimer(nullptr);
                 return;
             case 3:  // linked again; the box the close came under is closed by the user
                 if (!TProgram::Connected()) return;
                 seen.phase = 4;
                 if (c.While == TWhile::Modal) fmAbout->SetModalResult(mrCancel);
+                // The file dialog takes the user's hand again, and is cancelled.
+                if (QFileDialog* d = ShownFileDialog()) {
+                    TProgram::Activate(d);
+                    seen.fileDialogAfter = TryTheFileDialog(d, true);
+                    if (d->isVisible()) d->reject();
+                }
                 return;
             default:
                 return;
@@ -413,12 +510,16 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                 case TWhile::Modal:
                     fmAbout->ShowModal();
                     break;
+                case TWhile::FileDialog:
+                    TProgram::Control<TMenuItem>(c.What)->Click();
+                    break;
                 case TWhile::Idle:
                     break;
             }
         },
         [&] { return seen.phase == 4 && !TProgram::AnyModal(); }, 30000);
     watch.stop();
+    if (QFileDialog* d = ShownFileDialog()) d->reject();
     ASSERT_GE(seen.phase, 2) << "the discovery dialog never came; phase " << seen.phase;
     EXPECT_TRUE(seen.ended) << "the unit had no connection to end";
     if (c.While == TWhile::Transfer) {
@@ -432,6 +533,17 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     EXPECT_EQ(seen.caption, std::string(kProgramTitle) + " " + std::string(kVersionText));
     EXPECT_FALSE(seen.repeating) << "the held button still steps";
     EXPECT_EQ(seen.overTheBox, c.While == TWhile::Modal);
+    EXPECT_EQ(seen.fileDialogUnder, c.While == TWhile::FileDialog);
+    if (c.While == TWhile::FileDialog) {
+        EXPECT_FALSE(seen.fileDialogBehind.keys) << "the file dialog behind took a key";
+        EXPECT_FALSE(seen.fileDialogBehind.click) << "the file dialog behind took a click";
+        EXPECT_TRUE(seen.scanTookClick) << "the discovery dialog's Scan took no click";
+        EXPECT_TRUE(seen.fileDialogAfter.keys) << "the file dialog took no key afterwards";
+        EXPECT_TRUE(seen.fileDialogAfter.click) << "the file dialog took no click afterwards";
+    }
+    if (c.Busy) {
+        EXPECT_TRUE(seen.busyPass) << "the dialog had gone before the pass";
+    }
     ASSERT_TRUE(done) << "one Scan did not reconnect; phase " << seen.phase;
     EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
     // Nothing tried the unit again before the Scan, which made one connection.

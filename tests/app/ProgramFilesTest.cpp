@@ -64,7 +64,7 @@ TDialogTexts OpenDialogTexts() {
     TDialogTexts texts;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<QFileDialog*>(ActiveToolkitDialog());
         if (!dialog) return;
         poll.stop();
         texts.Shown = true;
@@ -84,7 +84,7 @@ TDialogTexts OpenDialogTexts() {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        if (auto* d = qobject_cast<QDialog*>(ActiveToolkitDialog())) d->reject();
     });
     guard.start(5000);
     ChooseMenu("Open");

@@ -1,6 +1,7 @@
 // The program as main() starts it, against the simulated unit over TCP: while any of its modal
 // windows is up (its own dialogs, the progress and discovery windows, the toolkit's message box
-// and file dialog, the Exit menu item's question), the main window takes no input at all. A
+// and file dialog, the Exit menu item's question, the discovery dialog over the file dialog),
+// the main window takes no input at all, nor does a toolkit dialog under the window on top. A
 // click on its menu bar opens no menu, the menu keys open none, a page button shows no page, no
 // window opens and nothing reaches the unit.
 
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -149,6 +151,18 @@ void TryTheMainWindow(TProgram& program, QWidget* modal, TUnderModal& seen) {
     for (QWidget* w : ShownWindows())
         if (!before.count(w)) fault("a window opened: " + w->windowTitle().toStdString());
     if (!modal->isVisible()) fault("the modal window went");
+    // A toolkit dialog that lies under the window on top takes no key either.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || dialog == modal || !dialog->isVisible()) continue;
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!edit) continue;
+        const QString before = edit->text();
+        edit->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(dialog->windowHandle(), 'q');
+        TProgram::Settle(10);
+        if (edit->text() != before) fault("the file dialog under it took a key");
+    }
     for (const auto& frame : program.EditFrames()) {
         if (frame[5] == kCmdScan) continue;  // the discovery dialog's own search
         char code[8];
@@ -157,13 +171,12 @@ void TryTheMainWindow(TProgram& program, QWidget* modal, TUnderModal& seen) {
     }
 }
 
-// Ends whatever modal window is up: the toolkit's dialogs, then the program's own.
+// Ends whatever modal window is up: the toolkit's dialogs, those under a window of the
+// program's own included, then the program's own.
 void EndModals() {
-    for (int i = 0; i < 8; ++i) {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) break;
-        dialog->reject();
-    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
     TProgram::CancelModals();
 }
 
@@ -188,7 +201,7 @@ QWidget* ModalUp(TForm* form) {
 
 template <class T>
 QWidget* ToolkitDialogUp() {
-    return qobject_cast<T*>(QApplication::activeModalWidget());
+    return qobject_cast<T*>(ActiveToolkitDialog());
 }
 
 std::function<void(TProgram&)> Choose(const char* title, const char* item) {
@@ -212,6 +225,12 @@ std::function<void(TProgram&)> PressOn(int page, const char* button) {
     };
 }
 
+// The discovery dialog, come by itself over File > Open's file dialog.
+QWidget* DiscoveryOverFileDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QFileDialog*>(w) && w->isVisible()) return ModalUp(fmNetwork);
+    return nullptr;
+}
 
 // The download's progress window, while the main window waits disabled under it.
 QWidget* DownloadUp() {
@@ -294,6 +313,18 @@ const TModalCase kCases[] = {
      },
      TModalCase::Locked},
     {"OpenFile", ToolkitDialogUp<QFileDialog>, Choose("File", "Open")},
+    {"DiscoveryOverOpenFile", DiscoveryOverFileDialog,
+     [](TProgram& p) {
+         // The unit closes its connection while the file dialog is up.
+         auto* poll = new QTimer(TProgram::Window());
+         QObject::connect(poll, &QTimer::timeout, [poll, &p] {
+             if (!qobject_cast<QFileDialog*>(ActiveToolkitDialog())) return;
+             poll->stop();
+             p.Server.EndConnection(TSimTcpServer::TEnd::Close);
+         });
+         poll->start(10);
+         ChooseFromMenuBar("File", "Open");
+     }},
     // The download shows its progress window without making it modal; the main window is
     // disabled under it and takes no input either.
     {"Download", DownloadUp,
@@ -349,8 +380,7 @@ TEST_P(ProgramModal, TheMainWindowTakesNoInputUnderIt) {
         QTimer::singleShot(0, [&] { c.Open(program); });
     }
     const bool done = TProgram::Pump(
-        [&] { return seen.probed && !TProgram::AnyModal() && !QApplication::activeModalWidget(); },
-        40000);
+        [&] { return seen.probed && !TProgram::AnyModal() && !ActiveToolkitDialog(); }, 40000);
     watch.stop();
     guard.stop();
     EndModals();

@@ -73,7 +73,7 @@ class TModalWatch {
   public:
     TModalWatch() {
         QObject::connect(&poll_, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
+            QWidget* w = ActiveToolkitDialog();
             if (!w) return;
             std::string seen = w->windowTitle().toStdString();
             if (auto* box = qobject_cast<QMessageBox*>(w)) seen += ": " + box->text().toStdString();

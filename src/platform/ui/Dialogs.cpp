@@ -27,17 +27,22 @@ QStringList QtFilters(const std::string& filter) {
     return out;
 }
 
-// Runs a dialog as the program's modal windows run: the windows behind it take no input until
-// it ends (the toolkit's own modality stops only what the window system delivers).
-int RunDialog(QDialog& dialog) {
-    TModalInputBlock block;
-    return dialog.exec();
+// The window a dialog lies above: the active one, else the program's main window.
+QWidget* DialogParent() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    return main && main->Visible() ? main->Window() : nullptr;
 }
+
+// Runs a dialog as the program's modal windows run: the windows behind it take no input until
+// it ends (the toolkit's own modality stops only what the window system delivers), and a window
+// of the program that opens by itself meanwhile takes the input over it.
+int RunDialog(QDialog& dialog) { return RunToolkitDialog(dialog); }
 
 class TQtDialogs : public IDialogProvider {
   public:
     TFileDialogAnswer FileDialog(const TFileDialogRequest& r) override {
-        QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(r.Title));
+        QFileDialog dlg(DialogParent(), QString::fromStdString(r.Title));
         // The toolkit's own dialog, not the desktop's: the desktop's speaks the desktop's
         // language, not the one the program's Language menu chose.
         dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -71,7 +76,9 @@ class TQtDialogs : public IDialogProvider {
     TColorDialogAnswer ColorDialog(const TColorDialogRequest& r) override {
         for (int i = 0; i < QColorDialog::customCount() && i < int(r.CustomColors.size()); ++i)
             QColorDialog::setCustomColor(i, ToQColor(r.CustomColors[i]));
-        QColorDialog dlg(ToQColor(r.Color), QApplication::activeWindow());
+        QColorDialog dlg(ToQColor(r.Color), DialogParent());
+        // The desktop's own dialog would lie outside the program's blocks.
+        dlg.setOption(QColorDialog::DontUseNativeDialog);
         TColorDialogAnswer a;
         if (RunDialog(dlg) != QDialog::Accepted) return a;
         const QColor c = dlg.selectedColor();
@@ -87,7 +94,7 @@ class TQtDialogs : public IDialogProvider {
         f.setItalic(r.Style & fsItalic);
         f.setUnderline(r.Style & fsUnderline);
         f.setStrikeOut(r.Style & fsStrikeOut);
-        QFontDialog dlg(f, QApplication::activeWindow());
+        QFontDialog dlg(f, DialogParent());
         // The toolkit's font dialog has no colour of its own: a "Color..." button beside OK
         // picks it, its swatch showing the current choice.
         dlg.setOption(QFontDialog::DontUseNativeDialog);
@@ -100,11 +107,11 @@ class TQtDialogs : public IDialogProvider {
         };
         swatch();
         QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&] {
-            const QColor c = QColorDialog::getColor(chosen, &dlg);
-            if (c.isValid()) {
-                chosen = c;
-                swatch();
-            }
+            QColorDialog colors(chosen, &dlg);
+            colors.setOption(QColorDialog::DontUseNativeDialog);
+            if (RunDialog(colors) != QDialog::Accepted) return;
+            chosen = colors.selectedColor();
+            swatch();
         });
         if (auto* box = dlg.findChild<QDialogButtonBox*>())
             box->addButton(colorButton, QDialogButtonBox::ActionRole);
@@ -121,7 +128,7 @@ class TQtDialogs : public IDialogProvider {
     }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(DialogParent());
         box.setWindowTitle(QString::fromStdString(caption));
         box.setText(QString::fromStdString(text));
         switch (flags & 0xF0) {

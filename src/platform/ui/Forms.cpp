@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -233,6 +234,22 @@ bool IsWindowLevelInput(QEvent::Type type) {
     }
 }
 
+// The toolkit's own dialogs running now (file, colour, font, print, message), in the order they
+// started. They run without the toolkit's modality, which would shut out every window shown
+// after them that is not their child (a discovery dialog after a lost link, a message); the
+// program's blocks stop their input instead, as they stop the program's windows'.
+struct TRunningDialog {
+    QPointer<QWidget> window;
+    int blocks = 0;  // blocks started since it came, not yet ended
+};
+std::vector<TRunningDialog> gRunningDialogs;
+
+TRunningDialog* RunningDialog(const QWidget* window) {
+    for (TRunningDialog& d : gRunningDialogs)
+        if (d.window == window) return &d;
+    return nullptr;
+}
+
 // The widget a window of the window system shows.
 QWidget* WidgetOfWindow(const QObject* window) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -251,6 +268,10 @@ bool InBlockedWindow(QObject* o, int depth = 0) {
         if (auto* window = dynamic_cast<TFormWindow*>(top)) return window->InputBlocked();
         if (auto* menu = qobject_cast<QMenu*>(top))
             return InBlockedWindow(menu->menuAction(), depth + 1);
+        if (const TRunningDialog* d = RunningDialog(top)) return d->blocks > 0;
+        // A box a toolkit dialog opens itself (its overwrite question) goes with that dialog.
+        if (qobject_cast<QDialog*>(top) && top->parentWidget())
+            return InBlockedWindow(top->parentWidget(), depth + 1);
         return false;
     }
     if (o->isWindowType()) return InBlockedWindow(WidgetOfWindow(o), depth + 1);
@@ -308,6 +329,7 @@ bool DropsInput(QObject* o, QEvent* e) {
 struct TModalInputBlock::Impl {
     std::vector<TForm*> forms;
     std::vector<QPointer<QWidget>> windows;
+    std::vector<QPointer<QWidget>> dialogs;
 };
 
 TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique<Impl>()) {
@@ -321,6 +343,11 @@ TModalInputBlock::TModalInputBlock(const TForm* except) : impl_(std::make_unique
         ++f->modalBlock_;
         impl_->forms.push_back(f);
         impl_->windows.emplace_back(f->Window());
+    }
+    for (TRunningDialog& d : gRunningDialogs) {
+        if (!d.window || !d.window->isVisible()) continue;
+        ++d.blocks;
+        impl_->dialogs.push_back(d.window);
     }
     ++gInputBlocks;
     UpdateInputFilter();
@@ -337,8 +364,19 @@ TModalInputBlock::~TModalInputBlock() {
         if (!impl_->windows[i]) continue;  // that window went away meanwhile
         --impl_->forms[i]->modalBlock_;
     }
+    // A toolkit dialog that takes input again has it back where it was, in front, with the keys.
+    QWidget* resumed = nullptr;
+    for (const QPointer<QWidget>& w : impl_->dialogs) {
+        TRunningDialog* d = w ? RunningDialog(w) : nullptr;
+        if (!d) continue;
+        if (--d->blocks == 0 && w->isVisible()) resumed = w;
+    }
     --gInputBlocks;
     UpdateInputFilter();
+    if (resumed) {
+        resumed->raise();
+        resumed->activateWindow();
+    }
 }
 
 // In the order they last came to the front, so a modal window's own modeless dialog stays on
@@ -357,11 +395,50 @@ void TModalInputBlock::BringForward() {
         f->Window()->raise();
         top = f->Window();
     }
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
+    if (QWidget* dialog = ActiveToolkitDialog()) {
         dialog->raise();
         top = dialog;
     }
     if (top) top->activateWindow();
+}
+
+QWidget* ActiveToolkitDialog() {
+    // A window the toolkit runs modally by itself (a box a toolkit dialog opens) is innermost.
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && !dynamic_cast<TFormWindow*>(modal))
+        return modal;
+    for (auto it = gRunningDialogs.rbegin(); it != gRunningDialogs.rend(); ++it)
+        if (it->window && it->window->isVisible() && it->blocks == 0) return it->window;
+    return nullptr;
+}
+
+int RunToolkitDialog(QDialog& dialog) {
+    // The windows behind it wait for it as for any modal window of the program's own; a window
+    // shown later blocks it in turn, until that one ends.
+    TModalInputBlock block;
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.setAttribute(Qt::WA_ShowModal, false);
+    gRunningDialogs.push_back({&dialog, 0});
+    struct TUnregister {
+        QDialog* dialog;
+        ~TUnregister() {
+            auto it = std::find_if(gRunningDialogs.begin(), gRunningDialogs.end(),
+                                   [&](const TRunningDialog& d) { return d.window == dialog; });
+            if (it != gRunningDialogs.end()) gRunningDialogs.erase(it);
+        }
+    } unregister{&dialog};
+    QEventLoop loop;
+    TModalLoopRunning running(&loop);
+    QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(0); });
+    dialog.setResult(0);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    // A dialog that answered while it was shown (or whose showing failed) has nothing to wait
+    // for; anything else that ends the loop is the application quitting.
+    if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
 }
 
 // ---- property table -----------------------------------------------------------------------
@@ -870,7 +947,10 @@ void TForm::DoCreate() {
 
 void TForm::SetModalResult(TModalResult r) {
     modalResult_ = r;
-    if (modal_ && r != mrNone && modalLoop_) modalLoop_->exit(0);
+    if (modal_ && r != mrNone && modalLoop_) {
+        endAsked_ = true;
+        modalLoop_->exit(0);
+    }
 }
 
 TModalResult TForm::ShowModal() {
@@ -878,6 +958,7 @@ TModalResult TForm::ShowModal() {
     // Only the windows visible now are blocked; a window shown later stays usable.
     TModalInputBlock block(this);
     modalResult_ = mrNone;
+    endAsked_ = false;
     QEventLoop loop;
     TModalLoopRunning running(&loop);
     QPointer<QWidget> self(window_);
@@ -889,6 +970,16 @@ TModalResult TForm::ShowModal() {
         modal_ = false;
         Hide();
     };
+    // A window the toolkit runs modally by itself (a question of a toolkit dialog) would shut
+    // this one out: above such a window, this one is modal in the toolkit's sense too.
+    const bool toolkitModal = QGuiApplication::modalWindow() != nullptr;
+    struct TToolkitModality {
+        QPointer<QWidget> window;
+        ~TToolkitModality() {
+            if (window) window->setWindowModality(Qt::NonModal);
+        }
+    } modality{toolkitModal ? self : QPointer<QWidget>()};
+    if (toolkitModal) window_->setWindowModality(Qt::ApplicationModal);
     try {
         modal_ = true;
         modalLoop_ = &loop;
@@ -908,6 +999,11 @@ void TForm::RunModalLoop(QEventLoop& loop, const QPointer<QWidget>& self) {
     for (;;) {
         if (modalResult_ == mrNone) loop.exec();
         if (!self) return;
+        const bool asked = endAsked_;
+        endAsked_ = false;
+        // A result whose end was taken back before the loop got to end: the window goes on.
+        if (modalResult_ == mrNone && asked && !(Application && Application->Terminated()))
+            continue;
         // Only a ModalResult ends the loop from inside; anything else that ends it is the
         // application quitting, and waiting on would keep a dead loop spinning.
         if (modalResult_ == mrNone || (Application && Application->Terminated())) {

@@ -31,6 +31,7 @@
 class TBitmap;
 
 class QWidget;
+class QDialog;
 class QEventLoop;
 template <typename T>
 class QPointer;
@@ -110,6 +111,8 @@ class TForm : public TWinControl {
     // Shows the window modally and returns its ModalResult once it closes.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
+    // Any result but mrNone ends a modal run; mrNone, set before the run has ended, takes that
+    // end back and the window goes on.
     void SetModalResult(TModalResult r);
     bool Modal() const { return modal_; }
     // Whether a modal window has blocked user input to this one.
@@ -216,6 +219,7 @@ class TForm : public TWinControl {
     bool placed_ = false;
     bool modal_ = false;
     bool closing_ = false;
+    bool endAsked_ = false;  // a result asked the modal loop to end
     bool destroyed_ = false;
     int modalBlock_ = 0;
     bool countedDisabled_ = false;  // counted among the disabled windows
@@ -237,9 +241,10 @@ class TForm : public TWinControl {
 // Whatever reaches a blocked window is dropped, whoever sends it: mouse, hover and wheel, keys,
 // its menu bar and the menus it opened, shortcuts; a click there moves no focus and brings the
 // windows that take input forward. Menus open when it starts close. ShowModal holds one, and so
-// do the platform's own dialogs (file, message, colour, font and print dialogs) while they run,
-// so the program's windows wait for them alike. A disabled window's input is dropped the same
-// way, block or not.
+// do the platform's own dialogs (file, message, colour, font and print dialogs) while they run
+// (RunToolkitDialog), so the program's windows wait for them alike; those dialogs are blocked
+// like the program's windows by a block that starts while they are up, and take the keys back
+// when it ends. A disabled window's input is dropped the same way, block or not.
 class TModalInputBlock {
   public:
     explicit TModalInputBlock(const TForm* except = nullptr);
@@ -255,6 +260,15 @@ class TModalInputBlock {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Runs a dialog of the toolkit's own until it is answered, as the program's modal windows run:
+// the windows behind it take no input meanwhile. It is not modal in the toolkit's sense, so a
+// window of the program shown while it is up (a discovery dialog after a lost link, a message)
+// takes the input instead of it until that window ends. Returns the dialog's result; a dialog
+// still up when the application quits is rejected.
+int RunToolkitDialog(QDialog& dialog);
+// The toolkit dialog that takes input now, the innermost running, or null.
+QWidget* ActiveToolkitDialog();
 
 class TApplication : public TComponent {
   public:

@@ -1,5 +1,6 @@
 #include "platform/ui/PrintDialog.h"
 
+#include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -43,14 +44,12 @@ bool ToolkitDialog(TPrinter& printer) {
     q.setPageOrientation(printer.Orientation() == poLandscape ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
     q.setDocName(QString::fromStdString(printer.Title()));
-    QPrintDialog dialog(&q);
-    int answer = 0;
-    {
-        // The program's windows wait for it as for any of its modal windows.
-        TModalInputBlock block;
-        answer = dialog.exec();
-    }
-    if (answer != QDialog::Accepted) return false;
+    QWidget* active = QApplication::activeWindow();
+    if (!active && Application && Application->MainForm() && Application->MainForm()->Visible())
+        active = Application->MainForm()->Window();
+    QPrintDialog dialog(&q, active);
+    // The program's windows wait for it as for any of its modal windows.
+    if (RunToolkitDialog(dialog) != QDialog::Accepted) return false;
     if (q.outputFormat() == QPrinter::PdfFormat) {
         printer.SetOutputFileName(q.outputFileName().toStdString());
     } else {

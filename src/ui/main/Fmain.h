@@ -843,6 +843,7 @@ class TfmMain : public TForm, public IUnitHost {
     void ReleaseNetLink();
     bool AnyLink() const;
     void ShowDiscoveryAgain();
+    void ShowDiscovery();
     void ConnectedCaption();
     std::unique_ptr<LLink> comOwned_, usbOwned_, netOwned_;
     // The GUI thread's view of the frames in the TCP stream, for the resend rule of short reads.

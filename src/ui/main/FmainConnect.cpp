@@ -261,7 +261,12 @@ void TfmMain::OnIdentityReply(uint8_t, const std::vector<uint8_t>& payload) {
     if (failure) {
         SendCmd(CM_MCS_CMD(kLogOutAllAddress, kCmdLogOut), 1);
         SetKeepAlivePaused(true);
-        if (fmNetwork) fmNetwork->Hide();
+        // Hidden, its run ends too: a run left open out of sight would keep every window
+        // behind it shut and could not be run again.
+        if (fmNetwork) {
+            if (fmNetwork->Modal()) fmNetwork->SetModalResult(mrCancel);
+            fmNetwork->Hide();
+        }
         Connected = false;
         if (fmInformation) fmInformation->lbMessage->SetCaption(GetLanguageText(failure));
         tmDisconnect.SetEnabled(true);
@@ -346,6 +351,19 @@ void TfmMain::ShowDiscoveryAgain() {
     if (!fmNetwork) return;
     fmNetwork->pbScan->SetPosition(0);
     fmNetwork->ReportLinkBroken();
+    ShowDiscovery();
+}
+
+void TfmMain::ShowDiscovery() {
+    // The dialog's run may still be open: ending, since a unit answered a moment ago and the
+    // loops above it have not yet returned to it, or hidden by a failed identity check. It goes
+    // on in that run, in front, rather than be run a second time: one dialog for the user.
+    if (fmNetwork->Modal()) {
+        fmNetwork->SetModalResult(mrNone);
+        if (!fmNetwork->Visible()) fmNetwork->Show();
+        fmNetwork->SetFocus();
+        return;
+    }
     if (ShowModalForm && !fmNetwork->Visible()) ShowModalForm(fmNetwork);
 }
 
@@ -396,7 +414,7 @@ void TfmMain::rzbMenuLinkClick(TObject*) {
     LastScanAddress = 1;
     if (!fmNetwork) return;
     fmNetwork->StartScan();
-    if (ShowModalForm && !fmNetwork->Visible()) ShowModalForm(fmNetwork);
+    ShowDiscovery();
 }
 
 void TfmMain::tmCheckLinkTimer(void*) {
@@ -446,7 +464,16 @@ void TfmMain::tmLockPromptTimer(void*) {
 
 void TfmMain::tmProcessShowTimer(void*) {
     tmProcessShow.SetEnabled(false);
-    if (fmProcess && ShowModalForm && !fmProcess->Visible()) ShowModalForm(fmProcess);
+    if (!fmProcess || !ShowModalForm || fmProcess->Visible()) return;
+    // The window's last run is still open, hidden as it ended, under the loops of the windows
+    // shown above it (the discovery dialog a lost link brought over a transfer, through which
+    // the unit came back): this showing waits until that run has returned. The upload's end
+    // stops the wait, as it stops the showing.
+    if (fmProcess->Modal()) {
+        tmProcessShow.SetEnabled(true);
+        return;
+    }
+    ShowModalForm(fmProcess);
 }
 
 void TfmMain::tmCheckSnTimer(void*) {}

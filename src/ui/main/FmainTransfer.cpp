@@ -77,7 +77,9 @@ void TfmMain::ShowProgress(const std::string& key, int max, bool modal) {
         fmProcess->Show();
         return;
     }
-    if (ShowModalForm && !fmProcess->Visible()) ShowModalForm(fmProcess);
+    // A run of the window that is still open (hidden as it ended, under a window shown above
+    // it) cannot be run again; the transfer goes on without it.
+    if (ShowModalForm && !fmProcess->Visible() && !fmProcess->Modal()) ShowModalForm(fmProcess);
 }
 
 void TfmMain::ShowInformation(const std::string& key) { ShowInformationText(GetLanguageText(key)); }

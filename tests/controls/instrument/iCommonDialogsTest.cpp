@@ -192,7 +192,7 @@ TEST(FontDialogOnTheToolkit, TheColorButtonPicksTheFontsColour) {
         // The dialogs run their own loops; this looks at whichever one is up and answers it.
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
-            QWidget* top = QApplication::activeModalWidget();
+            QWidget* top = ActiveToolkitDialog();
             if (auto* colour = qobject_cast<QColorDialog*>(top)) {
                 colourSeen = true;
                 offered = colour->currentColor();

@@ -127,7 +127,7 @@ TEST(Dialogs, ToolkitSaveDialogPromptsForTheNameWithTheDefaultExtension) {
     int step = 0, ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = ActiveToolkitDialog();
         if (++ticks > 500 && modal) {  // something went astray: end rather than hang
             if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
             return;

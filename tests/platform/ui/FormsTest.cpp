@@ -216,7 +216,7 @@ TEST_F(FormsTest, APressThatAModalWindowInterruptsEndsWithoutAClick) {
          [](const std::function<void()>& during) {
              QTimer poll;
              QObject::connect(&poll, &QTimer::timeout, [&] {
-                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 auto* box = qobject_cast<QMessageBox*>(ActiveToolkitDialog());
                  if (!box) return;
                  poll.stop();
                  during();
@@ -391,11 +391,9 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
         std::function<void()> show;
     } cases[] = {
         {"modal form", [&] { return modal->Modal(); }, [&] { modal->ShowModal(); }},
-        {"message box",
-         [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        {"message box", [] { return qobject_cast<QMessageBox*>(ActiveToolkitDialog()) != nullptr; },
          [] { DialogProvider().MessageBox("text", "caption", MB_OK); }},
-        {"file dialog",
-         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+        {"file dialog", [] { return qobject_cast<QFileDialog*>(ActiveToolkitDialog()) != nullptr; },
          [] {
              TOpenDialog open;
              open.Execute();
@@ -416,7 +414,7 @@ TEST_F(FormsTest, AWindowBehindAModalOneTakesNoInputAtAll) {
             poll.stop();
             blocked = main->InputBlocked() || !main->Enabled();
             worked = reach.Try(main.get());
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+            if (auto* d = qobject_cast<QDialog*>(ActiveToolkitDialog())) d->reject();
             if (modal->Modal()) modal->SetModalResult(mrCancel);
             main->SetEnabled(true);
         });
@@ -612,6 +610,34 @@ TEST_F(FormsTest, ModalCloseRefusedByOnCloseKeepsTheLoopRunning) {
     });
     EXPECT_EQ(modal->ShowModal(), mrYes);
     EXPECT_EQ(attempts, 2);
+}
+
+// An end asked of a modal window and taken back before its loop got to return (a window shown
+// above it had the loop, or the same pass took it back): the window stays up in the same run,
+// its close handlers not run, until a later result ends it.
+TEST_F(FormsTest, AModalEndTakenBackBeforeItsLoopReturnsKeepsTheWindowUp) {
+    modal = std::make_unique<TLogForm>();
+    TLogForm above;
+    int closes = 0;
+    bool upAfter = false, modalAfter = false;
+    modal->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            modal->SetModalResult(mrCancel);
+            modal->SetModalResult(mrNone);
+            above.SetModalResult(mrOk);
+        });
+        above.ShowModal();
+        QTimer::singleShot(20, [&] {
+            upAfter = modal->Visible();
+            modalAfter = modal->Modal();
+            modal->SetModalResult(mrYes);
+        });
+    });
+    EXPECT_EQ(modal->ShowModal(), mrYes);
+    EXPECT_TRUE(upAfter);
+    EXPECT_TRUE(modalAfter);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(FormsTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
