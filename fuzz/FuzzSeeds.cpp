@@ -196,6 +196,10 @@ void PlotSeeds() {
          Bytes("a(X)\ta(Y)\r\n0\t1\t9\t8\r\n1\t2.5\t\t\t7\r\n2\tNu"));
     Seed("fuzz_shared_x_log", "torn-row.txt", Bytes(log + "1.5\t3\t-2\t4\t5\r\n2\t1e"));
     Seed("fuzz_channel_data", "points.txt", BuildChannelDataFile(channels[0], ','));
+    // A channel's log a crash cut off after the last row's X: the rows before it read.
+    std::vector<uint8_t> tornPoints = BuildChannelDataFile(channels[0], ',');
+    tornPoints.insert(tornPoints.end(), {'3', ','});
+    Seed("fuzz_channel_data", "torn-row.txt", tornPoints);
     Seed("fuzz_translation_file", "pairs.txt",
          BuildTranslationFile({{"Channel", "Kanal"}, {"Axis", "Achse = Y"}}));
 }

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iPropText.h"
@@ -209,6 +211,16 @@ std::string LinesFault(const TByteLineReader& lines) {
     return "expected at most " + std::to_string(lines.MaxLine()) + " bytes in a line";
 }
 
+// What a row that does not read makes of a text file. A last row without its line end was cut
+// off by a crash while it was written: it is passed over, and the file gives the whole rows
+// before it. Any other row is the file's fault.
+template <class Lines>
+TiDataFileContents RowFault(const Lines& lines, int lineNo, const std::string& what,
+                            TiDataFileContents before) {
+    if (lines.Ended()) return TextFault(lineNo, what);
+    return before;
+}
+
 template <class Lines>
 TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints, size_t maxChannels) {
     std::string first, line;
@@ -256,13 +268,10 @@ TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints, size_t ma
         // Only the plot's columns are split; what a row holds past them is passed over.
         SplitFields(line, sep, f, fields);
         auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string_view(); };
-        // A last row without its line end that does not read was cut off by a crash while it
-        // was written: it is passed over whole, so the rows before it still load.
+        // A torn row goes whole: the points its first columns gave are taken back.
         auto fault = [&](const std::string& what) {
-            if (lines.Ended()) return TextFault(lineNo, what);
             for (size_t c : taken) out.Channels[c].pop_back();
-            points -= int64_t(taken.size());
-            return out;
+            return RowFault(lines, lineNo, what, std::move(out));
         };
         taken.clear();
         for (size_t c = 0; c < channels; ++c) {
@@ -562,19 +571,21 @@ TiDataFileContents ParseChannelDataLines(Lines& lines, int64_t maxPoints) {
         const size_t at = line.find(sep);
         const std::string xText = at == std::string::npos ? "" : TrimText(line.substr(0, at));
         if (xText.empty()) continue;
-        if (int64_t(out.Channels[0].size()) >= maxPoints)
-            return TextFault(lineNo, TooManyPointsText(maxPoints));
         const std::string yText = TrimText(line.substr(at + 1));
         const auto x = ReadFileFloat(xText);
-        if (!x) return TextFault(lineNo, "expected a number for X, not " + Quoted(xText));
-        if (SameText(yText, "Null")) {
-            out.Channels[0].push_back({*x, 0, ipdpsNull});
-            continue;
-        }
-        const auto y = ReadFileFloat(yText);
+        if (!x)
+            return RowFault(lines, lineNo, "expected a number for X, not " + Quoted(xText),
+                            std::move(out));
+        const bool isNull = SameText(yText, "Null");
+        const auto y = isNull ? std::optional<double>(0) : ReadFileFloat(yText);
         if (!y)
-            return TextFault(lineNo, "expected a number or \"Null\" for Y, not " + Quoted(yText));
-        out.Channels[0].push_back({*x, *y, ipdpsValid});
+            return RowFault(lines, lineNo,
+                            "expected a number or \"Null\" for Y, not " + Quoted(yText),
+                            std::move(out));
+        // Counted once the row reads: a torn row past the last point a file may hold adds none.
+        if (int64_t(out.Channels[0].size()) >= maxPoints)
+            return TextFault(lineNo, TooManyPointsText(maxPoints));
+        out.Channels[0].push_back({*x, *y, isNull ? ipdpsNull : ipdpsValid});
     }
     if (!LinesFault(lines).empty()) return TextFault(lines.LineNo() + 1, LinesFault(lines));
     return out;

@@ -165,7 +165,8 @@ bool IsCompactIntervalFile(TByteInput& in);
 std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator);
 std::string ChannelDataLine(const TiFilePoint& point, char separator);
 // The separator is the tab when the first line holds one, else the comma; lines with an empty
-// X are skipped; "Null" in any case is a gap.
+// X are skipped; "Null" in any case is a gap. A last line without its line end that does not
+// read (a log cut off by a crash) is passed over, as ParseTextDataFile passes over such a row.
 TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes,
                                         int64_t maxPoints = kMaxFilePoints);
 TiDataFileContents ParseChannelDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);

@@ -79,6 +79,78 @@ TEST(PlotChannelFiles, DataFileWritesNullAndLeavesEmptyOutAndReadsBack) {
     EXPECT_EQ(PointsOf(d), want);
 }
 
+// A channel's log a crash cut off inside its last line: a last line without its line end that
+// does not read as a row is passed over, and the whole rows before it load. One that reads
+// loads (a reader cannot tell a cut value); a bad line anywhere else, or one with its line end
+// (a CR alone ends a line), refuses the file and leaves the channel as it was.
+TEST(PlotChannelFiles, ALastLineCutOffWithoutItsLineEndIsPassedOver) {
+    const std::string rows = "1\t2\r\n5\t6.5\r\n";
+    const std::vector<TiFilePoint> whole{{1, 2}, {5, 6.5}};
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<TiFilePoint> points;  // when it loads
+        int errorLine = 0;
+        std::string error;
+    } const kCases[] = {
+        {"cut after X and its separator", rows + "13\t", whole},
+        {"cut after X", rows + "13", whole},
+        {"cut inside X", rows + "1", whole},
+        {"cut inside Null", rows + "13\tNu", whole},
+        {"cut after X, comma separated", "1,2\r\n5,6.5\r\n13,", whole},
+        {"cut inside the only line", "13\t", {}},
+        {"a last line that reads", rows + "13\t3.1", {{1, 2}, {5, 6.5}, {13, 3.1}}},
+        {"a bad line before the last",
+         "1\t2\r\n13\t\r\n5\t6.5",
+         {},
+         2,
+         "expected a number or \"Null\" for Y, not \"\""},
+        {"a bad X before the last",
+         "1\t2\r\n1x\t2\r\n5\t6.5",
+         {},
+         2,
+         "expected a number for X, not \"1x\""},
+        {"a bad last line with its line end",
+         rows + "13\t\r\n",
+         {},
+         3,
+         "expected a number or \"Null\" for Y, not \"\""},
+        {"a bad last line ended by a CR",
+         rows + "13\tNu\r",
+         {},
+         3,
+         "expected a number or \"Null\" for Y, not \"Nu\""},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        PlotTempDir dir;
+        TiXYPlot plot;
+        TiXYPlotChannel& c = *plot.GetChannel(0);
+        c.AddXY(-1, -2);
+        const std::vector<TiFilePoint> before = PointsOf(c);
+        WriteText(dir / "log.txt", k.text);
+        const std::string error = ErrorOf([&] { c.LoadDataFromFile(dir / "log.txt", true); });
+        if (k.errorLine == 0) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(PointsOf(c), k.points);
+        } else {
+            EXPECT_EQ(error,
+                      (dir / "log.txt") + ": line " + std::to_string(k.errorLine) + ": " + k.error);
+            EXPECT_EQ(PointsOf(c), before);
+        }
+        // Bytes held whole read as a file read a piece at a time does.
+        const TiDataFileContents f = ParseChannelDataFile(Bytes(k.text));
+        EXPECT_EQ(f.Line, k.errorLine);
+        EXPECT_EQ(f.Error, k.error);
+        if (k.errorLine == 0) EXPECT_EQ(f.Channels, std::vector<TiFileChannel>{k.points});
+    }
+    // A torn line past the most points a file may hold adds no point, so it is not one too many.
+    const TiDataFileContents full = ParseChannelDataFile(Bytes(rows + "13\t"), 2);
+    EXPECT_EQ(full.Error, "");
+    EXPECT_EQ(full.Channels, std::vector<TiFileChannel>{whole});
+    EXPECT_EQ(ParseChannelDataFile(Bytes(rows + "13\t3.1"), 2).Error, TooManyPointsText(2));
+}
+
 TEST(PlotChannelFiles, SettingsRoundTripAndABadValueChangesNothing) {
     PlotTempDir dir;
     TiXYPlot plot;
