@@ -27,22 +27,10 @@ QStringList QtFilters(const std::string& filter) {
     return out;
 }
 
-// The window a dialog lies above: the active one, else the program's main window.
-QWidget* DialogParent() {
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    TForm* main = Application ? Application->MainForm() : nullptr;
-    return main && main->Visible() ? main->Window() : nullptr;
-}
-
-// Runs a dialog as the program's modal windows run: the windows behind it take no input until
-// it ends (the toolkit's own modality stops only what the window system delivers), and a window
-// of the program that opens by itself meanwhile takes the input over it.
-int RunDialog(QDialog& dialog) { return RunToolkitDialog(dialog); }
-
 class TQtDialogs : public IDialogProvider {
   public:
     TFileDialogAnswer FileDialog(const TFileDialogRequest& r) override {
-        QFileDialog dlg(DialogParent(), QString::fromStdString(r.Title));
+        QFileDialog dlg(ToolkitDialogParent(), QString::fromStdString(r.Title));
         // The toolkit's own dialog, not the desktop's: the desktop's speaks the desktop's
         // language, not the one the program's Language menu chose.
         dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -66,7 +54,7 @@ class TQtDialogs : public IDialogProvider {
         dlg.setOption(QFileDialog::DontConfirmOverwrite,
                       !(r.Options & OpenOption(ofOverwritePrompt)));
         TFileDialogAnswer a;
-        if (RunDialog(dlg) != QDialog::Accepted) return a;
+        if (RunToolkitDialog(dlg) != QDialog::Accepted) return a;
         a.Accepted = true;
         for (const QString& f : dlg.selectedFiles()) a.Files.push_back(f.toStdString());
         a.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
@@ -76,11 +64,11 @@ class TQtDialogs : public IDialogProvider {
     TColorDialogAnswer ColorDialog(const TColorDialogRequest& r) override {
         for (int i = 0; i < QColorDialog::customCount() && i < int(r.CustomColors.size()); ++i)
             QColorDialog::setCustomColor(i, ToQColor(r.CustomColors[i]));
-        QColorDialog dlg(ToQColor(r.Color), DialogParent());
+        QColorDialog dlg(ToQColor(r.Color), ToolkitDialogParent());
         // The desktop's own dialog would lie outside the program's blocks.
         dlg.setOption(QColorDialog::DontUseNativeDialog);
         TColorDialogAnswer a;
-        if (RunDialog(dlg) != QDialog::Accepted) return a;
+        if (RunToolkitDialog(dlg) != QDialog::Accepted) return a;
         const QColor c = dlg.selectedColor();
         a.Accepted = true;
         a.Color = RGB(c.red(), c.green(), c.blue());
@@ -94,7 +82,7 @@ class TQtDialogs : public IDialogProvider {
         f.setItalic(r.Style & fsItalic);
         f.setUnderline(r.Style & fsUnderline);
         f.setStrikeOut(r.Style & fsStrikeOut);
-        QFontDialog dlg(f, DialogParent());
+        QFontDialog dlg(f, ToolkitDialogParent());
         // The toolkit's font dialog has no colour of its own: a "Color..." button beside OK
         // picks it, its swatch showing the current choice.
         dlg.setOption(QFontDialog::DontUseNativeDialog);
@@ -109,14 +97,14 @@ class TQtDialogs : public IDialogProvider {
         QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&] {
             QColorDialog colors(chosen, &dlg);
             colors.setOption(QColorDialog::DontUseNativeDialog);
-            if (RunDialog(colors) != QDialog::Accepted) return;
+            if (RunToolkitDialog(colors) != QDialog::Accepted) return;
             chosen = colors.selectedColor();
             swatch();
         });
         if (auto* box = dlg.findChild<QDialogButtonBox*>())
             box->addButton(colorButton, QDialogButtonBox::ActionRole);
         TFontDialogAnswer a;
-        if (RunDialog(dlg) != QDialog::Accepted) return a;
+        if (RunToolkitDialog(dlg) != QDialog::Accepted) return a;
         const QFont c = dlg.selectedFont();
         a.Accepted = true;
         a.Name = c.family().toStdString();
@@ -128,7 +116,7 @@ class TQtDialogs : public IDialogProvider {
     }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        QMessageBox box(DialogParent());
+        QMessageBox box(ToolkitDialogParent());
         box.setWindowTitle(QString::fromStdString(caption));
         box.setText(QString::fromStdString(text));
         switch (flags & 0xF0) {
@@ -179,7 +167,7 @@ class TQtDialogs : public IDialogProvider {
         QMessageBox::StandardButtons set;
         for (auto& b : buttons) set |= b.Qt;
         box.setStandardButtons(set);
-        int pressed = RunDialog(box);
+        int pressed = RunToolkitDialog(box);
         for (auto& b : buttons)
             if (pressed == b.Qt) return b.Id;
         return IDCANCEL;
@@ -188,7 +176,7 @@ class TQtDialogs : public IDialogProvider {
     void ExceptionBox(const std::string& title, const std::string& text) override {
         QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
                         QString::fromStdString(text), QMessageBox::Ok);
-        RunDialog(box);
+        RunToolkitDialog(box);
     }
 
     void Beep() override { QApplication::beep(); }

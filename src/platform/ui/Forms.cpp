@@ -402,6 +402,12 @@ void TModalInputBlock::BringForward() {
     if (top) top->activateWindow();
 }
 
+QWidget* ToolkitDialogParent() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    return main && main->Visible() ? main->Window() : nullptr;
+}
+
 QWidget* ActiveToolkitDialog() {
     // A window the toolkit runs modally by itself (a box a toolkit dialog opens) is innermost.
     if (QWidget* modal = QApplication::activeModalWidget();

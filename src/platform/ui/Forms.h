@@ -267,6 +267,8 @@ class TModalInputBlock {
 // takes the input instead of it until that window ends. Returns the dialog's result; a dialog
 // still up when the application quits is rejected.
 int RunToolkitDialog(QDialog& dialog);
+// The window a toolkit dialog lies above: the active one, else the program's main window.
+QWidget* ToolkitDialogParent();
 // The toolkit dialog that takes input now, the innermost running, or null.
 QWidget* ActiveToolkitDialog();
 

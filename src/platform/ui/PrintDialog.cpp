@@ -1,6 +1,5 @@
 #include "platform/ui/PrintDialog.h"
 
-#include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -44,10 +43,7 @@ bool ToolkitDialog(TPrinter& printer) {
     q.setPageOrientation(printer.Orientation() == poLandscape ? QPageLayout::Landscape
                                                               : QPageLayout::Portrait);
     q.setDocName(QString::fromStdString(printer.Title()));
-    QWidget* active = QApplication::activeWindow();
-    if (!active && Application && Application->MainForm() && Application->MainForm()->Visible())
-        active = Application->MainForm()->Window();
-    QPrintDialog dialog(&q, active);
+    QPrintDialog dialog(&q, ToolkitDialogParent());
     // The program's windows wait for it as for any of its modal windows.
     if (RunToolkitDialog(dialog) != QDialog::Accepted) return false;
     if (q.outputFormat() == QPrinter::PdfFormat) {
