@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -843,6 +844,61 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
             plot.LogDeactivate();
             loadsAsLogged(c.rows, true);
             if (c.addedAt >= 0) EXPECT_EQ(plot.GetChannel(2)->Count(), c.rows - c.addedAt);
+        }
+    }
+}
+
+// Cut at every byte of its header and rows, then gone on with: every row whose bytes were all
+// written loads, the rows logged after load, and no value loads that was never logged.
+TEST(PlotDataLog, ALogCutAtAnyByteLosesNoWholeRowAndGainsNoValue) {
+    PlotTempDir dir;
+    auto value = [](int r, int ch) { return ch == 0 ? r + 0.5 : -r - 0.25; };
+    for (const TiPlotDataFileFormat format : {ipdffText, ipdffCompactInterval}) {
+        const bool compact = format == ipdffCompactInterval;
+        TiXYPlot plot;
+        plot.AddChannel();
+        plot.SetDataFileFormat(format);
+        plot.SetLogFileName(dir / "log");
+        auto logRows = [&](int from, int to) {
+            for (int r = from; r < to; ++r)
+                plot.AddDataArray(r, TiDataArray{{0}, {2}, {value(r, 0), value(r, 1)}});
+        };
+        plot.LogActivate(false);
+        const size_t header = ReadText(dir / "log").size();
+        logRows(0, 4);
+        plot.LogDeactivate();
+        const std::string full = ReadText(dir / "log");
+        // Where each row's bytes end.
+        std::vector<size_t> rowEnds;
+        for (size_t at = header, k = 0; at < full.size(); ++k) {
+            at = compact ? at + (k < 2 ? 16 : 8) : full.find('\n', at) + 1;
+            rowEnds.push_back(at);
+        }
+        ASSERT_EQ(rowEnds.size(), 4u);
+        for (size_t length = 0; length < full.size(); ++length) {
+            SCOPED_TRACE((compact ? "compact, cut to " : "text, cut to ") + std::to_string(length));
+            WriteText(dir / "log", full.substr(0, length));
+            plot.LogActivate(true);
+            logRows(4, 6);
+            plot.LogDeactivate();
+            TiXYPlot back;
+            back.AddChannel();
+            ASSERT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log"); }), "");
+            const int whole = int(std::count_if(rowEnds.begin(), rowEnds.end(),
+                                                [&](size_t end) { return end <= length; }));
+            for (int ch = 0; ch < 2; ++ch) {
+                std::vector<double> ys;
+                for (const TiFilePoint& p : PointsOf(*back.GetChannel(ch)))
+                    if (p.Status == ipdpsValid) ys.push_back(p.Y);
+                for (double y : ys)
+                    EXPECT_TRUE(std::ranges::any_of(std::views::iota(0, 6),
+                                                    [&](int r) { return value(r, ch) == y; }))
+                        << "channel " << ch << " loaded " << y << ", never logged";
+                for (int r = 0; r < whole; ++r)
+                    EXPECT_EQ(std::ranges::count(ys, value(r, ch)), 1) << "row " << r << " lost";
+                for (int r = 4; r < 6; ++r)
+                    EXPECT_EQ(std::ranges::count(ys, value(r, ch)), 1) << "row " << r << " lost";
+            }
         }
     }
 }
