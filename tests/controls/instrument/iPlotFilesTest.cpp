@@ -92,7 +92,7 @@ TEST(PlotChannelFiles, ALastLineCutOffWithoutItsLineEndIsPassedOver) {
         std::string text;
         std::vector<TiFilePoint> points;  // when it loads
         int errorLine = 0;
-        std::string error;
+        std::string error = "";
     } const kCases[] = {
         {"cut after X and its separator", rows + "13\t", whole},
         {"cut after X", rows + "13", whole},
@@ -722,7 +722,7 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
         int cutAt = kCutAt;  // the rows logged before the cut
         // Or the cut falls cutInto bytes into this field of the last row (its singles in the
         // Compact Interval form), counted from the row's end when negative.
-        std::optional<int> cutField;
+        std::optional<int> cutField = std::nullopt;
         int cutInto = 0;
     };
     std::vector<Case> cases = {
