@@ -110,11 +110,9 @@ void TiPlotChannelCustom::LogActivate(bool append) {
         const int64_t length = FileLength(logFileName_);
         if (!FileExists(logFileName_) || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
-        // A log a crash cut off is made whole before a point is added to it. A row is X and Y:
-        // one that lost any of its text goes whole, as X alone is no point.
-        MendTornTextLog(
-            logFileName_, 0, length, SeparatorOf(Owner()),
-            [](std::span<const uint8_t> row) { return ParseChannelDataFile(row).Error.empty(); });
+        // A log a crash cut off is made whole before a point is added to it; a file that does
+        // not end as a channel log is refused as it is.
+        MendTornChannelLog(logFileName_, length);
     } else {
         // As the plot's own log: emptied unless the program answers no.
         TiPlotComponent* plot = Owner();

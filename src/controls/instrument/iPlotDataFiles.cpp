@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "controls/instrument/iPlotFileText.h"
@@ -548,6 +549,51 @@ TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints, s
 std::string ChannelDataLine(const TiFilePoint& point, char separator) {
     return FloatToStr(point.X) + separator +
            (point.Status == ipdpsNull ? std::string("Null") : FloatToStr(point.Y));
+}
+
+namespace {
+
+// How text stands to a number as FloatToStr writes it: an optional minus, digits, a point and
+// digits, an "E", an optional minus and digits; or a word for what is no number, and "Null"
+// for a Y that is a gap.
+TChannelRowFit NumberFit(std::string_view t, bool nullWord) {
+    if (t.size() > kMaxNumberTextBytes) return TChannelRowFit::None;
+    TChannelRowFit word = TChannelRowFit::None;
+    for (std::string_view w : {"NAN", "INF", "-INF", "Null"}) {
+        if (w == "Null" && !nullWord) continue;
+        if (t == w) return TChannelRowFit::Whole;
+        if (w.starts_with(t)) word = TChannelRowFit::Start;
+    }
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    bool whole = digits();
+    if (whole && i < t.size() && t[i] == '.') {
+        ++i;
+        whole = digits();
+    }
+    if (whole && i < t.size() && t[i] == 'E') {
+        ++i;
+        if (i < t.size() && t[i] == '-') ++i;
+        whole = digits();
+    }
+    if (i < t.size()) return word;
+    return whole ? TChannelRowFit::Whole : TChannelRowFit::Start;
+}
+
+}  // namespace
+
+TChannelRowFit ChannelRowFit(std::string_view text) {
+    const size_t sep = text.find_first_of("\t,");
+    if (sep == std::string_view::npos)
+        return NumberFit(text, false) == TChannelRowFit::None ? TChannelRowFit::None
+                                                              : TChannelRowFit::Start;
+    if (NumberFit(text.substr(0, sep), false) != TChannelRowFit::Whole) return TChannelRowFit::None;
+    return NumberFit(text.substr(sep + 1), true);
 }
 
 std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/instrument/iPlotDataStore.h"
@@ -163,7 +164,16 @@ bool IsCompactIntervalFile(TByteInput& in);
 
 // A channel's data file: "X<sep>Y" per point, "Null" for a gap, Empty points left out.
 std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator);
+// One row, without its line end: X and Y as FloatToStr writes them ("-1.5E-7", "1000000",
+// "INF", "NAN"), or "Null" for Y. ChannelRowFit knows this form: the two change together.
 std::string ChannelDataLine(const TiFilePoint& point, char separator);
+// The longest row ChannelDataLine writes, without its line end.
+constexpr size_t kMaxChannelRowBytes = 2 * kMaxNumberTextBytes + 1;
+// How text stands to a row ChannelDataLine writes with either separator (tab or comma), without
+// its line end: the whole row, only its start (what a crash leaves of it), or no part of one.
+// A whole row is the start of a longer one too ("1<tab>2" of "1<tab>2.5"): it fits as Whole.
+enum class TChannelRowFit { None, Start, Whole };
+TChannelRowFit ChannelRowFit(std::string_view text);
 // The separator is the tab when the first line holds one, else the comma; lines with an empty
 // X are skipped; "Null" in any case is a gap. A last line without its line end that does not
 // read (a log cut off by a crash) is passed over, as ParseTextDataFile passes over such a row.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotFileText.h"
@@ -59,4 +60,34 @@ void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t l
     const bool keep = whole > 0 && reads(row);
     CutFile(fileName, length - int64_t(torn.size()) + (keep ? whole : 0));
     if (keep) AppendBytes(fileName, {'\r', '\n'});
+}
+
+void MendTornChannelLog(const std::string& fileName, int64_t length) {
+    if (length <= 0) return;
+    // The torn row, the line end before it, the row before that and the line end before it.
+    const std::vector<uint8_t> tail = ReadFileTail(fileName, length, 2 * kMaxChannelRowBytes + 3);
+    const std::string_view text(reinterpret_cast<const char*>(tail.data()), tail.size());
+    const bool wholeFile = int64_t(tail.size()) == length;
+    if (text.back() == '\r' || text.back() == '\n') return;
+    const size_t lineEnd = text.find_last_of("\r\n");
+    const size_t tornAt = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    const std::string_view torn = text.substr(tornAt);
+    bool mends = ChannelRowFit(torn) != TChannelRowFit::None;
+    if (mends && lineEnd == std::string_view::npos) {
+        // All the file holds: its start must be in the tail.
+        mends = wholeFile;
+    } else if (mends) {
+        // After a whole row and its one line end, which a line end or the file's start opens.
+        size_t rowEnd = tornAt;
+        if (text[rowEnd - 1] == '\n') --rowEnd;
+        if (rowEnd > 0 && text[rowEnd - 1] == '\r') --rowEnd;
+        const size_t before =
+            rowEnd == 0 ? std::string_view::npos : text.find_last_of("\r\n", rowEnd - 1);
+        const size_t rowAt = before == std::string_view::npos ? 0 : before + 1;
+        mends = (before != std::string_view::npos || wholeFile) &&
+                ChannelRowFit(text.substr(rowAt, rowEnd - rowAt)) == TChannelRowFit::Whole;
+    }
+    if (!mends)
+        throw EiError(FileFault(fileName, 0, "does not end as a channel log; not appended to"));
+    CutFile(fileName, length - int64_t(torn.size()));
 }

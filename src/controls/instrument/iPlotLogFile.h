@@ -19,3 +19,10 @@ void CutFile(const std::string& fileName, int64_t length);
 // takes those fields and the line end as a row of the log; otherwise the row goes whole.
 void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t length,
                      char separator, const std::function<bool(std::span<const uint8_t>)>& reads);
+
+// A channel's log of the given length, whose last row may have lost its line end. A row is only
+// X and Y, so one that lost any of its text goes whole. A channel's log has no header to tell
+// it from another file: only what can be the start of a row the channel wrote goes, after a
+// whole row or as all the file holds; a file that ends otherwise raises EiError naming it, and
+// is left as it was.
+void MendTornChannelLog(const std::string& fileName, int64_t length);

@@ -316,13 +316,24 @@ TEST(PlotChannelFiles, AppendingKeepsWhatTheLogHeld) {
 // A channel's log a crash cut short, then appended to: every whole row loads, and every row
 // appended after it. A row has only X and Y, so a last row that lost any of its text goes
 // whole; one that lost only its LF still ends at its CR and stays. A log holding only part of
-// its first row starts afresh.
+// its first row starts afresh. A channel's log has no header, so only what can be the start of
+// a row the channel wrote goes: after a whole row or as all the file holds, no longer than a
+// row, and of the characters a row is written with. Any other file named as the log is refused
+// and keeps every byte; one that ends with its line end is appended to as it stands.
 TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
+    // The start and end of a PNG picture: its last line is binary, with no line end.
+    using namespace std::string_literals;
+    const std::string png =
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10IDAT\x78\x9c\0\0\0\0IEND\xae\x42`\x82"s;
+    const std::string note = "Mic 1 notes\r\nGain 12 dB, keep this line";
     struct Case {
         const char* name;
         int rows;  // rows logged before the cut
         int lost;  // bytes the log loses from its end
         bool comma = false;
+        std::optional<std::string> file = std::nullopt;  // named as the log instead of rows
+        size_t keeps = 0;      // the file's bytes before the rows appended to it
+        bool refused = false;  // the file does not end as a channel log
     } const kCases[] = {
         {"nothing lost", 4, 0},
         {"the LF lost", 4, 1},
@@ -334,6 +345,17 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         {"cut inside the last row's Y, comma separated", 4, 4, true},
         {"cut inside the only row's Y", 1, 4},
         {"cut inside the only row's X", 1, 9},
+        {"an empty file", 0, 0, false, "", 0},
+        {"a file of a torn row only", 0, 0, false, "13\t4.1", 0},
+        {"a torn Null after a whole row", 0, 0, false, "1\t2.5E-7\r\n-3\tNu", 10},
+        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 13},
+        {"a picture", 0, 0, false, png, 0, true},
+        {"a note whose last line has no line end", 0, 0, false, note, 0, true},
+        {"a file with no line break", 0, 0, false, "Gain 12 dB", 0, true},
+        {"a number after a line that is no row", 0, 0, false, "Mic 1 notes\r\n12", 0, true},
+        {"a number longer than a row after a row", 0, 0, false, "1\t2\r\n" + std::string(50, '7'),
+         0, true},
+        {"a torn row after a blank line", 0, 0, false, "1\t2\r\n\r\n13\t4", 0, true},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.name);
@@ -342,6 +364,24 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         if (k.comma) plot.SetDataFileColumnSeparator(ipdfcsComma);
         TiXYPlotChannel& c = *plot.GetChannel(0);
         c.SetLogFileName(dir / "log.txt");
+        if (k.file) {
+            WriteText(dir / "log.txt", *k.file);
+            const std::string error = ErrorOf([&] { c.LogActivate(true); });
+            if (k.refused) {
+                EXPECT_EQ(error,
+                          (dir / "log.txt") + ": does not end as a channel log; not appended to");
+                EXPECT_FALSE(c.LoggingActive());
+                EXPECT_EQ(ReadText(dir / "log.txt"), *k.file);
+                continue;
+            }
+            ASSERT_EQ(error, "");
+            c.AddXY(10, 0.125);
+            c.AddXY(11, 1.125);
+            c.LogDeactivate();
+            EXPECT_EQ(ReadText(dir / "log.txt"),
+                      k.file->substr(0, k.keeps) + "10\t0.125\r\n11\t1.125\r\n");
+            continue;
+        }
         c.LogActivate(false);
         // Rows of the same length: "13\t3.125\r\n".
         for (int r = 0; r < k.rows; ++r) c.AddXY(10 + r, r + 0.125);
