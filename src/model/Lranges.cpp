@@ -1,6 +1,8 @@
 #include "model/Lranges.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "link/Ldefine.h"
 #include "model/Lunitcontrol.h"
@@ -102,6 +104,27 @@ constexpr RangedField kImageWordRanges[] = {
     {kWordWorkingStatus, 0, 2},  // memorize, forget, load U01
 };
 
+// The three volumes each held at or below its limiter, by image offset: the microphones' total
+// volume, the music volume and the effect return volume. A limiter never drops below its volume,
+// so a volume above it is one no editor leaves.
+struct VolumeAndLimiter {
+    int Volume, Limiter;
+};
+constexpr VolumeAndLimiter kVolumesAndLimiters[] = {
+    {kWordMicVolPercent, kWordMicLimit},
+    {InputRecordOffset(kChMusic) + kInGain, InputRecordOffset(kChMusic) + kInLimit},
+    {kWordEffectVolPercent, kWordEffectLimit},
+};
+
+bool HasWords(std::span<const uint8_t> preset, const VolumeAndLimiter& v) {
+    return static_cast<size_t>(std::max(v.Volume, v.Limiter) + 1) <= preset.size();
+}
+
+uint16_t WordAt(std::span<const uint8_t> preset, int offset) {
+    const size_t at = static_cast<size_t>(offset - 1);
+    return static_cast<uint16_t>(preset[at] | preset[at + 1] << 8);
+}
+
 void AddWords(std::vector<ValueRange>& out, int base, std::span<const RangedField> fields) {
     for (const RangedField& f : fields) out.push_back({base + f.Offset, 2, f.Min, f.Max});
 }
@@ -172,6 +195,12 @@ const ValueRange* PresetValueRangeAt(int offset) {
 }
 
 int ClampPresetImage(std::span<uint8_t> preset) {
+    // The volumes as the image holds them, before their ranges are looked at.
+    constexpr size_t kPairs = std::size(kVolumesAndLimiters);
+    std::array<uint16_t, kPairs> volumes{};
+    for (size_t i = 0; i < kPairs; ++i)
+        if (HasWords(preset, kVolumesAndLimiters[i]))
+            volumes[i] = WordAt(preset, kVolumesAndLimiters[i].Volume);
     int changed = 0;
     for (const ValueRange& r : PresetValueRanges()) {
         const size_t at = static_cast<size_t>(r.Offset - 1);  // the image's byte 0 is not carried
@@ -183,6 +212,19 @@ int ClampPresetImage(std::span<uint8_t> preset) {
         preset[at] = static_cast<uint8_t>(mended);
         if (r.Width == 2) preset[at + 1] = static_cast<uint8_t>(mended >> 8);
         ++changed;
+    }
+    // Each limiter is within its range now; a volume above it comes down to it. A volume that was
+    // past its range as well is one value set back, counted once.
+    for (size_t i = 0; i < kPairs; ++i) {
+        const VolumeAndLimiter& v = kVolumesAndLimiters[i];
+        if (!HasWords(preset, v)) continue;
+        const uint16_t limit = WordAt(preset, v.Limiter);
+        const uint16_t now = WordAt(preset, v.Volume);
+        if (now <= limit) continue;
+        const size_t at = static_cast<size_t>(v.Volume - 1);
+        preset[at] = static_cast<uint8_t>(limit);
+        preset[at + 1] = static_cast<uint8_t>(limit >> 8);
+        if (now == volumes[i]) ++changed;
     }
     return changed;
 }

@@ -24,6 +24,7 @@ const std::vector<ValueRange>& PresetValueRanges();
 const ValueRange* PresetValueRangeAt(int offset);
 
 // Sets every value of a preset image (image byte 1 at index 0) that lies outside its range to
-// the nearest end of it; values past the end of the span are left alone. Returns how many
-// values were changed: 0 for every image the editor itself writes.
+// the nearest end of it, then every volume that lies above its limiter (the microphones', the
+// music's, the effect's) to its limiter; values past the end of the span are left alone.
+// Returns how many values were changed: 0 for every image the editor itself writes.
 int ClampPresetImage(std::span<uint8_t> preset);

@@ -218,6 +218,23 @@ void LUnitControl::SetVolPercent(int which, uint16_t value) {
     Emit<CM_MCS_VOL_PERCENT>(0, static_cast<uint32_t>(which), value);
 }
 
+int LUnitControl::BringVolumesToLimiters() {
+    int lowered = 0;
+    if (const uint8_t limit = GetLimit(kChMicA); GetVolPercent(0) > limit) {
+        SetVolPercent(0, limit);
+        ++lowered;
+    }
+    if (const uint8_t limit = GetLimit(kChMusic); GetGain(kChMusic) > limit) {
+        SetGain(kChMusic, limit);
+        ++lowered;
+    }
+    if (const uint8_t limit = GetLimit(kChEcho); GetVolPercent(kChEcho) > limit) {
+        SetVolPercent(kChEcho, limit);
+        ++lowered;
+    }
+    return lowered;
+}
+
 void LUnitControl::SetPreGain(int index, uint16_t value) {
     if (index == 0) SetWord(kWordPreGain0, value);
     if (index == 1) SetWord(kWordPreGain1, value);

@@ -136,15 +136,22 @@ std::vector<Bytes> Once(std::vector<Bytes> v) {
 }
 
 // What the window shows of some values with a range, from the effect limit the damaged files
-// once showed as "229" to the delays, the AGC box and the subwoofer's bands.
+// once showed as "229" to the delays, the AGC box, the subwoofer's bands, and every copy of the
+// three volumes (each slider's own text) and their limiters.
 std::vector<std::string> ScreenOfRangedValues() {
     std::vector<std::string> out;
     for (const char* n :
-         {"cvdLimitOut5", "cvdLimitInC", "cvdMicLimit", "cvdKeyShiftInC", "cvdHighCutFreqOut3",
-          "cvdCompThresholdOut1", "cvdCompThresholdOut3", "cvdRvbTime", "cvdEchoDelay",
-          "cvdLDelayOut1", "cvdGainOut5", "cvdMicVol", "edOut3Agc", "lbEqFreqOut3"})
+         {"cvdLimitOut5",       "cvdLimitBackupOut5",   "cvdLimitInC",          "cvdLimitBackupInC",
+          "cvdMicLimit",        "cvdMicLimitBackup1",   "cvdMicLimitBackup2",   "cvdKeyShiftInC",
+          "cvdHighCutFreqOut3", "cvdCompThresholdOut1", "cvdCompThresholdOut3", "cvdRvbTime",
+          "cvdEchoDelay",       "cvdLDelayOut1",        "cvdGainOut5",          "cvdGainBackupOut5",
+          "lbGainExtraNumOut5", "cvdGainInC",           "cvdGainBackupInC",     "lbGainExtraNumInC",
+          "cvdMicVol",          "cvdMicVolBackup1",     "cvdMicVolBackup2",     "lbMicVolExtraNum",
+          "edOut3Agc",          "lbEqFreqOut3"})
         out.push_back(n + std::string("=") + TProgram::Control(n)->Text());
-    for (const char* n : {"udLimitOut5", "udLimitInC", "udMicLimit", "udKeyShiftInC", "udOut3Agc"})
+    for (const char* n :
+         {"udLimitOut5", "udLimitBackupOut5", "udLimitInC", "udLimitBackupInC", "udMicLimit",
+          "udMicLimitBackup1", "udMicLimitBackup2", "udKeyShiftInC", "udOut3Agc"})
         out.push_back(n + std::string("=") +
                       std::to_string(TProgram::Control<TUpDown>(n)->Position()));
     auto* sub = TProgram::Control<TMyPEQGain>("peqPeqOut3");
@@ -169,6 +176,29 @@ Bytes FactoryFileWith(uint16_t subBandFreq, uint16_t threshold) {
         put(VoiceRecordOffset(ch) + kOutCompThreshold, threshold);
     return BuildPresetFile(packed);
 }
+
+// The factory settings with the microphones', the music's and the effect's volume and limiter.
+struct TVolumes {
+    uint16_t Mic, MicLimit, Music, MusicLimit, Effect, EffectLimit;
+};
+Bytes FactoryFileWith(const TVolumes& v) {
+    Bytes packed = LUnitControl().PackPreset();
+    auto put = [&](int offset, uint16_t value) {
+        const size_t at = kPresetMagicSize + static_cast<size_t>(offset - 1);
+        packed[at] = static_cast<uint8_t>(value);
+        packed[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    put(kWordMicVolPercent, v.Mic);
+    put(kWordMicLimit, v.MicLimit);
+    put(InputRecordOffset(kChMusic) + kInGain, v.Music);
+    put(InputRecordOffset(kChMusic) + kInLimit, v.MusicLimit);
+    put(kWordEffectVolPercent, v.Effect);
+    put(kWordEffectLimit, v.EffectLimit);
+    return BuildPresetFile(packed);
+}
+// Each volume above its limiter, and the same at its limiter.
+constexpr TVolumes kVolumesAbove{61, 44, 37, 23, 73, 55};
+constexpr TVolumes kVolumesAtLimiters{44, 44, 23, 23, 55, 55};
 
 // Every subwoofer band frame holds a frequency step of 118 at most (300.8 Hz), every compressor
 // frame a threshold of 220 at most; false when there is none of either.
@@ -271,6 +301,10 @@ TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
         {"subends.prs", FactoryFileWith(118, 220), 0, nullptr},
         {"sub119.prs", FactoryFileWith(119, 221), 14, "subends.prs"},
         {"sub300.prs", FactoryFileWith(300, 65535), 14, "subends.prs"},
+        // The microphones' (61 over 44), the music's (37 over 23) and the effect's (73 over 55)
+        // volume above its limiter: each comes down to it.
+        {"atlimits.prs", FactoryFileWith(kVolumesAtLimiters), 0, nullptr},
+        {"volumes.prs", FactoryFileWith(kVolumesAbove), 3, "atlimits.prs"},
         {"mended.prs", randomMended, 0, nullptr},
         {"random.prs", random, randomClamped, "mended.prs"},
     };
@@ -310,6 +344,59 @@ TEST(ProgramFiles, ADamagedPresetFileIsMendedBeforeTheWindowOrTheUnitSeesIt) {
     // holds mostly values far past their ends: it shows as the file of every value at its end.)
     EXPECT_EQ(sound.at("ends.prs").Screen, ScreenOfRangedValues());
     EXPECT_EQ(TProgram::Control<TUpDown>("udLimitOut5")->Position(), 100);
+
+    // The volumes above their limiters: the unit holds them at their limiters, a save at once
+    // writes what the file at the limiters gives, and each limiter's "+" on the volume page
+    // steps on from the limiter shown.
+    {
+        const std::vector<int> atLimiters = {44, 44, 23, 23, 55, 55};
+        ASSERT_TRUE(OpenThroughTheMenu(program, ScratchPath("atlimits.prs").toStdString())
+                        .Messages.empty());
+        const std::string savedAtLimits = ScratchPath("savedatlimits.prs").toStdString();
+        {
+            TFileDialogAnswered dialog(savedAtLimits);
+            ChooseMenu("Save");
+        }
+        ASSERT_EQ(
+            OpenThroughTheMenu(program, ScratchPath("volumes.prs").toStdString()).Messages.size(),
+            1u);
+        EXPECT_EQ(VolumesAndLimiters(fmMain->UnitControl->ParameterImage), atLimiters);
+        EXPECT_EQ(VolumesAndLimiters(program.Unit.Image()), atLimiters);
+        const std::string savedVolumes = ScratchPath("savedvolumes.prs").toStdString();
+        {
+            TFileDialogAnswered dialog(savedVolumes);
+            ChooseMenu("Save");
+        }
+        const Bytes written = ReadAllBytes(savedVolumes).value_or(Bytes{});
+        ASSERT_EQ(written.size(), kPresetFileSize);
+        EXPECT_EQ(written, ReadAllBytes(savedAtLimits).value_or(Bytes{}));
+        LUnitControl file;
+        ASSERT_EQ(file.LoadPresetFile(savedVolumes), "");
+        EXPECT_EQ(VolumesAndLimiters(file.ParameterImage), atLimiters);
+
+        ASSERT_TRUE(TProgram::ShowPage(8));
+        const struct {
+            const char* Button;
+            Bytes Sent;
+        } kSteps[] = {{"rzbMicLimitAdd", {0, 45}},
+                      {"rzsLimitAddBackupInC", {2, 24}},
+                      {"rzsLimitAddBackupOut5", {7, 56}}};
+        program.Quiet();
+        program.ClearFrames();
+        for (const auto& step : kSteps) {
+            SCOPED_TRACE(step.Button);
+            const size_t before = program.Frames(CM_MCS_LIMIT::kCode).size();
+            TProgram::Click(TProgram::Control(step.Button));
+            ASSERT_TRUE(program.WaitForFrame(CM_MCS_LIMIT::kCode, before + 1));
+            program.Quiet();
+            const auto sent = program.Frames(CM_MCS_LIMIT::kCode);
+            ASSERT_EQ(sent.size(), before + 1);
+            EXPECT_EQ(TProgram::Payload(sent.back()), step.Sent);
+        }
+        EXPECT_EQ(VolumesAndLimiters(program.Unit.Image()),
+                  (std::vector<int>{44, 45, 23, 24, 55, 56}));
+        EXPECT_EQ(TProgram::Control("cvdLimitBackupInC")->Text(), " 24");
+    }
 
     // In English the message counts one value in the singular, more in the plural.
     ChooseMenu("English");

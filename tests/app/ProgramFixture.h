@@ -108,6 +108,15 @@ inline std::string UnitFileWithOnePreset(const QString& name) {
     return path;
 }
 
+// The three volumes an image holds, each before its limiter: the microphones', the music's and
+// the effect's.
+inline std::vector<int> VolumesAndLimiters(const ParameterImageBytes& image) {
+    LUnitControl m;
+    m.ParameterImage = image;
+    return {m.GetVolPercent(0), m.GetLimit(0),      m.GetGain(2),
+            m.GetLimit(2),      m.GetVolPercent(7), m.GetLimit(7)};
+}
+
 // The file dialogs the program opens while this lives are answered with one file.
 class TFileDialogAnswered {
   public:

@@ -17,6 +17,7 @@
 #include "link/Lcmd.h"
 #include "link/Lscales.h"
 #include "model/Lunitcontrol.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -350,6 +351,86 @@ TEST(Program, TheUnitsSceneModeLocksOrFreesTheOutputPagesAtStart) {
     for (const char* n : {"isMicBalOut1", "peqPeqOut1", "isEqGainOut1", "isLowCutFreqOut3"})
         EXPECT_TRUE(C(n)->Enabled()) << n;
     ExpectBandOneEverywhere("manual scene");
+}
+
+// The factory image with the microphones' volume 61 over its limiter 44, the music's 37 over 23
+// and the effect's 73 over 55: a unit may hold them so.
+ParameterImageBytes VolumesAboveTheirLimiters(ParameterImageBytes image) {
+    LUnitControl m;
+    m.ParameterImage = image;
+    m.SetLimit(0, 44);
+    m.SetVolPercent(0, 61);
+    m.SetLimit(2, 23);
+    m.SetGain(2, 37);
+    m.SetLimit(7, 55);
+    m.SetVolPercent(7, 73);
+    return m.ParameterImage;
+}
+
+// The payloads of the volume commands the unit received: the microphones' and the effect's
+// total volume, the music's gain.
+std::vector<Bytes> VolumeCommands(TProgram& program) {
+    std::vector<Bytes> out;
+    for (const Bytes& f : program.EditFrames())
+        if (f[5] == CM_MCS_VOL_PERCENT::kCode || f[5] == CM_MCS_GAIN::kCode)
+            out.push_back(TProgram::Payload(f));
+    return out;
+}
+
+// A unit whose volumes lie above their limiters, read at the start and again by a recall of a
+// stored preset holding the same: each volume shows at its limiter on every copy, the model
+// holds that and the unit is sent it once, so the unit ends at its limiter too; the limiter's
+// "+" then steps from the limiter shown.
+TEST(Program, AVolumeAboveItsLimiterOnTheUnitIsBroughtToItEverywhere) {
+    TProgram program;
+    const ParameterImageBytes above = VolumesAboveTheirLimiters(program.Unit.Image());
+    program.Unit.SetImage(above);
+    program.Unit.StoreSlot(6, above);
+    ASSERT_TRUE(program.Start());
+    const std::vector<int> atLimiters = {44, 44, 23, 23, 55, 55};
+    const std::vector<Bytes> sent = {{0, 44}, {2, 23, 0}, {7, 55}};
+    auto expectAtLimiters = [&](const char* when) {
+        SCOPED_TRACE(when);
+        program.Quiet();
+        std::vector<Bytes> commands = VolumeCommands(program);
+        std::sort(commands.begin(), commands.end());
+        EXPECT_EQ(commands, sent);
+        EXPECT_EQ(VolumesAndLimiters(program.Unit.Image()), atLimiters);
+        EXPECT_EQ(VolumesAndLimiters(fmMain->UnitControl->ParameterImage), atLimiters);
+        const std::pair<const char*, int> kShown[] = {
+            {"isMicVol", 44},         {"isMicVolBackup1", 44}, {"isMicVolBackup2", 44},
+            {"isMicVolExtra", 44},    {"isGainInC", 23},       {"isGainBackupInC", 23},
+            {"isGainExtraInC", 23},   {"isGainOut5", 55},      {"isGainBackupOut5", 55},
+            {"isGainExtraOut5", 55},  {"udMicLimit", 44},      {"udLimitBackupInC", 23},
+            {"udLimitBackupOut5", 55}};
+        for (const auto& [n, v] : kShown) {
+            const bool counter = n[0] == 'u';
+            EXPECT_EQ(counter ? C<TUpDown>(n)->Position() : C<TAdvTrackBar>(n)->Position(), v) << n;
+        }
+        for (const char* n :
+             {"cvdMicVol", "cvdMicVolBackup1", "cvdMicVolBackup2", "lbMicVolExtraNum"})
+            EXPECT_EQ(C(n)->Text(), "44") << n;
+        for (const char* n : {"cvdGainInC", "cvdGainBackupInC", "lbGainExtraNumInC"})
+            EXPECT_EQ(C(n)->Text(), "23") << n;
+        for (const char* n : {"cvdGainOut5", "cvdGainBackupOut5", "lbGainExtraNumOut5"})
+            EXPECT_EQ(C(n)->Text(), "55") << n;
+    };
+    expectAtLimiters("start-up");
+
+    // A recall of U06 brings the stored preset back onto the unit, volumes above and all.
+    program.ClearFrames();
+    fmMain->RecallPreset(6);
+    ASSERT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
+    expectAtLimiters("recall of U06");
+
+    ShowPage(8);
+    program.ClearFrames();
+    TProgram::Click(C("rzsLimitAddBackupInC"));
+    ASSERT_TRUE(program.WaitForFrame(CM_MCS_LIMIT::kCode));
+    program.Quiet();
+    const auto limits = program.Frames(CM_MCS_LIMIT::kCode);
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(TProgram::Payload(limits[0]), (Bytes{2, 24}));
 }
 
 // Choosing a band puts the keyboard on its page's frequency display, so the arrows move it.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,23 @@ Bytes FactoryFileWith(uint16_t subBandFreq, uint16_t threshold) {
     return PresetFileWith([&](const ValueRange& r) {
         if (IsSubwooferBandFreq(r)) return subBandFreq;
         if (IsCompThreshold(r)) return threshold;
+        return ValueAt(std::span(factory).subspan(16), r);
+    });
+}
+
+// The factory settings with the microphones', the music's and the effect's volume and limiter
+// (in that order, each volume before its limiter).
+Bytes FactoryFileWithVolumes(std::array<uint16_t, 6> v) {
+    const int offsets[6] = {kWordMicVolPercent,
+                            kWordMicLimit,
+                            InputRecordOffset(kChMusic) + kInGain,
+                            InputRecordOffset(kChMusic) + kInLimit,
+                            kWordEffectVolPercent,
+                            kWordEffectLimit};
+    const Bytes factory = LUnitControl().PackPreset();
+    return PresetFileWith([&](const ValueRange& r) {
+        for (int i = 0; i < 6; ++i)
+            if (r.Offset == offsets[i]) return v[i];
         return ValueAt(std::span(factory).subspan(16), r);
     });
 }
@@ -496,6 +514,16 @@ TEST(PresetFile, ValuesOutsideTheirRangesAreSetToTheNearestEndAndCounted) {
         {"subwoofer119.prs", FactoryFileWith(119, 221), 14, FactoryFileWith(118, 220)},
         {"subwoofer300.prs", FactoryFileWith(300, 65535), 14, FactoryFileWith(118, 220)},
         {"subwooferends.prs", FactoryFileWith(118, 220), 0, {}},
+        // Each volume above its limiter comes down to it, and counts; at its limiter it stays.
+        {"volumes.prs", FactoryFileWithVolumes({61, 44, 37, 23, 73, 55}), 3,
+         FactoryFileWithVolumes({44, 44, 23, 23, 55, 55})},
+        {"atlimiters.prs", FactoryFileWithVolumes({44, 44, 23, 23, 55, 55}), 0, {}},
+        // A limiter past its range comes to 100 first, and a volume comes down only to that; a
+        // volume past its range and above its limiter is one value set back.
+        {"limiterpast.prs", FactoryFileWithVolumes({101, 142, 100, 101, 0, 200}), 4,
+         FactoryFileWithVolumes({100, 100, 100, 100, 0, 100})},
+        {"volumepast.prs", FactoryFileWithVolumes({101, 44, 200, 23, 65535, 55}), 3,
+         FactoryFileWithVolumes({44, 44, 23, 23, 55, 55})},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.Name);
@@ -562,10 +590,16 @@ TEST(UnitFile, AStoredRecordWithValuesOutsideTheirRangesIsMended) {
     damaged[record3 + 2 + subBand] = 0x01;
     damaged[record3 + 2 + threshold - 1] = 0xFF;
     damaged[record3 + 2 + threshold] = 0xFF;
+    // The effect volume 73 above its limiter 55.
+    for (const auto& [offset, value] :
+         {std::pair{kWordEffectVolPercent, 73}, {kWordEffectLimit, 55}}) {
+        damaged[record3 + 2 + offset - 1] = static_cast<uint8_t>(value);
+        damaged[record3 + 2 + offset] = 0;
+    }
     WriteFile(dir / "damaged.unt", damaged);
     const UnitFileContents u = ReadUnitFile(dir / "damaged.unt");
     ASSERT_EQ(u.Error, "");
-    EXPECT_EQ(u.Clamped, 4);
+    EXPECT_EQ(u.Clamped, 5);
     UnitFileRecord expected = m.SlotImages[3];
     expected[2 + limit->Offset - 1] = 100;
     expected[2 + status->Offset - 1] = 2;
@@ -573,6 +607,10 @@ TEST(UnitFile, AStoredRecordWithValuesOutsideTheirRangesIsMended) {
     expected[2 + subBand] = 0;
     expected[2 + threshold - 1] = 220;
     expected[2 + threshold] = 0;
+    for (int offset : {kWordEffectVolPercent, kWordEffectLimit}) {
+        expected[2 + offset - 1] = 55;
+        expected[2 + offset] = 0;
+    }
     EXPECT_EQ(u.Records[2], expected);
     for (int k = 0; k < 17; ++k)
         if (k != 2) EXPECT_EQ(u.Records[k], good.Records[k]) << k;

@@ -447,6 +447,52 @@ const SetterCase kSetterCases[] = {
      0x62,
      {0x07, 0x21},
      0},
+    // A volume above its limiter comes down to it, with its own command; one at or below it
+    // stays and sends nothing.
+    {"mics' volume above its limiter",
+     [](LUnitControl& m) {
+         m.SetLimit(0, 44);
+         m.SetVolPercent(0, 61);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 1); },
+     {{1556, {0x2C, 0x00}}},
+     0x62,
+     {0x00, 0x2C},
+     0},
+    {"music volume above its limiter",
+     [](LUnitControl& m) {
+         m.SetLimit(2, 23);
+         m.SetGain(2, 37);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 1); },
+     {{688, {0x17, 0x00}}},
+     0x34,
+     {0x02, 0x17, 0x00},
+     0},
+    {"effect volume above its limiter",
+     [](LUnitControl& m) {
+         m.SetLimit(7, 55);
+         m.SetVolPercent(7, 73);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 1); },
+     {{1224, {0x37, 0x00}}},
+     0x62,
+     {0x07, 0x37},
+     0},
+    {"volumes at their limiters stay",
+     [](LUnitControl& m) {
+         m.SetLimit(0, 44);
+         m.SetVolPercent(0, 44);
+         m.SetLimit(2, 23);
+         m.SetGain(2, 23);
+         m.SetLimit(7, 55);
+         m.SetVolPercent(7, 55);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 0); },
+     {},
+     -1,
+     {},
+     0},
     {"pre-gain 1",
      nullptr,
      [](LUnitControl& m) { m.SetPreGain(1, 60); },

@@ -357,6 +357,20 @@ std::vector<uint8_t> TSimUnit::ApplySetter(uint8_t code, std::span<const uint8_t
             if (p.size() >= 3 && p[0] <= 2)
                 PutWord(image_, InputRecordOffset(p[0]) + kInGain, Word(p, 1));
             break;
+        case 0x37:  // limiter: channel, value; kept where the editor's model keeps it
+            if (p.size() >= 2) {
+                if (p[0] == 0)
+                    PutWord(image_, kWordMicLimit, p[1]);
+                else if (p[0] <= 2)
+                    PutWord(image_, InputRecordOffset(p[0]) + kInLimit, p[1]);
+                else
+                    PutWord(image_, kWordEffectLimit, p[1]);
+            }
+            break;
+        case 0x62:  // total volume: 0 the microphones, any other the effect; percent
+            if (p.size() >= 2)
+                PutWord(image_, p[0] == 0 ? kWordMicVolPercent : kWordEffectVolPercent, p[1]);
+            break;
         case 0x35:  // mute: id, on
             if (p.size() >= 2) {
                 int bit = MuteBit(p[0]);

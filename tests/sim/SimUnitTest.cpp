@@ -187,7 +187,19 @@ TEST(SimUnit, SettersChangeTheImage) {
     Ask(unit, CM_MCS_MUTE(1, 10, 1));
     Ask(unit, CM_MCS_CMD(1, 0x45, 2));
     Ask(unit, CM_MCS_CMD(1, 0x47, 0));
+    Ask(unit, CM_MCS_LIMIT(1, 0, 44));
+    Ask(unit, CM_MCS_LIMIT(1, 2, 23));
+    Ask(unit, CM_MCS_LIMIT(1, 7, 55));
+    Ask(unit, CM_MCS_VOL_PERCENT(1, 0, 61));
+    Ask(unit, CM_MCS_VOL_PERCENT(1, 7, 73));
     img = unit.Image();
+    LUnitControl held;
+    held.ParameterImage = img;
+    EXPECT_EQ(held.GetLimit(0), 44);
+    EXPECT_EQ(held.GetLimit(2), 23);
+    EXPECT_EQ(held.GetLimit(7), 55);
+    EXPECT_EQ(held.GetVolPercent(0), 61);
+    EXPECT_EQ(held.GetVolPercent(7), 73);
     EXPECT_EQ(img[InputRecordOffset(2) + kInGain], 0x55);
     EXPECT_EQ(img[InputRecordOffset(2) + kInGain + 1], 0x01);
     EXPECT_EQ(img[kWordMuteMask], 0x80);  // mute id 10 is bit 7

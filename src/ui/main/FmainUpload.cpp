@@ -77,7 +77,12 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
     // A quick unit can finish before the progress window's delayed showing; shown after the
     // end, nothing would ever close it.
     tmProcessShow.SetEnabled(false);
-    if (UnitControl) UnitControl->ClearPeqBypass();
+    if (UnitControl) {
+        UnitControl->ClearPeqBypass();
+        // A volume the unit holds above its limiter shows at the limiter; the model and the
+        // unit take that value too, one command each, so all of them and a save agree.
+        UnitControl->BringVolumesToLimiters();
+    }
     UpdateAllFromUnit();
     tmInLevelDet.SetEnabled(true);
     tmCheckSn.SetEnabled(true);
