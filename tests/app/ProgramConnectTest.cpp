@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -331,6 +333,27 @@ bool ConnectionFrame(const Bytes& f) {
 
 class ProgramUnitEnds : public ::testing::TestWithParam<TUnitEndCase> {};
 
+// Counts the times a form's window is shown while this lives.
+class TShowCount : public QObject {
+  public:
+    explicit TShowCount(TForm* form) : window_(form ? TestWidget(form)->window() : nullptr) {
+        if (window_) window_->installEventFilter(this);
+    }
+    ~TShowCount() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    int shown = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) ++shown;
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> window_;
+};
+
 // A left click, and a key, as the window system delivers a user's: to the window the widget
 // lies in, which hands them on.
 void UserClick(QWidget* w, const QPoint& at) {
@@ -399,6 +422,7 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
         dialog.emplace(std::string(c.What ? c.What : "") == "Open" ? presetFile : unitFile);
     TControl* held = nullptr;
     QWidget* heldWidget = nullptr;
+    bool pressed = false;
     QPoint heldAt;
     if (c.While == TWhile::Held) {
         ASSERT_TRUE(TProgram::ShowPage(8));
@@ -407,6 +431,18 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     }
     program.Quiet();
     program.ClearFrames();
+    // A transfer is ended by the unit itself as it receives the transfer's fourth frame (the
+    // meters' and the link's own frames not counted), unanswered: by then the transfer's
+    // progress window is up. A transfer of one preset is over too soon for a watch to catch.
+    TShowCount progressShows(fmProcess);
+    if (c.While == TWhile::Transfer) {
+        TSimFaults end;
+        end.EndAtFrame = 4;
+        end.EndReset = c.How == TEnd::Reset;
+        for (int code = 0; code < 256; ++code)
+            if (!TProgram::Background(uint8_t(code))) end.EndCodes.insert(uint8_t(code));
+        program.Unit.SetFaults(end);
+    }
 
     struct {
         int phase = 0;
@@ -415,6 +451,7 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
         bool repeating = true, overTheBox = false;
         int transferState = -1, connections = 0;
         bool fileDialogUnder = false, scanTookClick = false, busyPass = false;
+        bool progressShown = false;
         TFileDialogInput fileDialogBehind, fileDialogAfter;
         std::string caption, brokenText;
         size_t transferFrames = 0;
@@ -423,16 +460,25 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         switch (seen.phase) {
             case 0: {  // the unit ends the connection once the program is where the case says
-                const bool ready = c.While == TWhile::Transfer
-                                       ? fmProcess->Visible() && program.Unit.FrameCount() >= 4
-                                   : c.While == TWhile::Modal
-                                       ? fmAbout->Visible() && fmAbout->Modal()
-                                   : c.While == TWhile::FileDialog ? ShownFileDialog() != nullptr
-                                                                   : true;
-                if (!ready) return;
-                seen.phase = 1;
+                // A transfer's end is the unit's own; the other states last until the test
+                // ends them.
+                if (c.While == TWhile::Transfer) {
+                    if (program.Server.Ended() == 0) return;
+                    seen.phase = 1;
+                    seen.ended = true;
+                    seen.progressShown = progressShows.shown > 0;
+                } else {
+                    const bool ready = c.While == TWhile::Modal
+                                           ? fmAbout->Visible() && fmAbout->Modal()
+                                       : c.While == TWhile::FileDialog
+                                           ? ShownFileDialog() != nullptr
+                                       : c.While == TWhile::Held ? pressed
+                                                                 : true;
+                    if (!ready) return;
+                    seen.phase = 1;
+                    seen.ended = program.Server.EndConnection(c.How);
+                }
                 seen.transferFrames = program.Unit.FrameCount();
-                seen.ended = program.Server.EndConnection(c.How);
                 seen.closedAt = program.ClockMs();
                 program.ClearFrames();
                 return;
@@ -505,6 +551,7 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                 case TWhile::Held:
                     heldWidget = TProgram::WidgetAt(held, TProgram::Centre(held), heldAt);
                     QTest::mousePress(heldWidget, Qt::LeftButton, Qt::NoModifier, heldAt);
+                    pressed = true;
                     TProgram::Settle(30);
                     break;
                 case TWhile::Modal:
@@ -524,6 +571,7 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     EXPECT_TRUE(seen.ended) << "the unit had no connection to end";
     if (c.While == TWhile::Transfer) {
         EXPECT_GE(seen.transferFrames, 4u);
+        EXPECT_TRUE(seen.progressShown) << "the progress window was not up when the unit ended";
     }
     EXPECT_LT(seen.dialogAt - seen.closedAt, 1000);
     EXPECT_FALSE(seen.progressUp);

@@ -107,6 +107,10 @@ bool TSimTransport::Serve(int fd) {
             if (r > 0) {
                 bool wasHeld = unit_.HasHeld();
                 Perform(fd, unit_.Receive(std::span<const uint8_t>(buf, r)));
+                if (const TSimEnd end = unit_.TakeEnd(); end != TSimEnd::None) {
+                    unitEnd_ = end;
+                    return true;
+                }
                 if (!wasHeld && unit_.HasHeld()) heldSince = std::chrono::steady_clock::now();
                 continue;
             }
@@ -186,6 +190,10 @@ void TSimTcpServer::Run() {
             std::lock_guard<std::mutex> g(endLock_);
             serving_ = false;
             how = endHow_.exchange(0);
+            // The unit ended it itself, on a frame it received.
+            if (how == 0 && unitEnd_ != TSimEnd::None)
+                how = static_cast<int>(unitEnd_ == TSimEnd::Reset ? TEnd::Reset : TEnd::Close) + 1;
+            unitEnd_ = TSimEnd::None;
             uint64_t spent;
             while (::read(endFd_, &spent, sizeof spent) > 0) {
             }
@@ -211,6 +219,11 @@ bool TSimTcpServer::EndConnection(TEnd how) {
     uint64_t one = 1;
     [[maybe_unused]] ssize_t r = ::write(endFd_, &one, sizeof one);
     return endDone_.wait_for(g, std::chrono::seconds(5), [&] { return ended_ != before; });
+}
+
+int TSimTcpServer::Ended() const {
+    std::lock_guard<std::mutex> g(endLock_);
+    return ended_;
 }
 
 TSimPty::~TSimPty() {

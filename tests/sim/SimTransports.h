@@ -24,7 +24,8 @@ class TSimTransport {
 
   protected:
     // Runs the loop on fd (the connection); returns when stopped, asked to end the connection
-    // (EndRequested then tells how) or the peer went away. Returns false when the peer closed.
+    // (EndRequested then tells how), the unit ended it itself (unitEnd_ then tells how) or the
+    // peer went away. Returns false when the peer closed.
     bool Serve(int fd);
     void StartThread();
     virtual void Run() = 0;
@@ -35,6 +36,7 @@ class TSimTransport {
     int stopFd_ = -1;
     int endFd_ = -1;  // wakes Serve to end the connection it serves
     std::atomic<bool> stopping_{false};
+    TSimEnd unitEnd_ = TSimEnd::None;  // set by Serve, on the transport's thread
     std::thread thread_;
 };
 
@@ -57,6 +59,9 @@ class TSimTcpServer : public TSimTransport {
     // next. Returns once the socket is closed; false when no connection was being served.
     enum class TEnd { Close, Reset };
     bool EndConnection(TEnd how = TEnd::Close);
+    // Connections ended so far on request or by the unit itself (TSimFaults::EndAtFrame), each
+    // counted once its socket is closed.
+    int Ended() const;
 
   private:
     void Run() override;
@@ -64,7 +69,7 @@ class TSimTcpServer : public TSimTransport {
     int port_ = 0;
     std::string address_;
     std::atomic<int> connections_{0};
-    std::mutex endLock_;
+    mutable std::mutex endLock_;
     std::condition_variable endDone_;
     bool serving_ = false;  // guarded by endLock_
     int ended_ = 0;         // connections ended on request; guarded by endLock_

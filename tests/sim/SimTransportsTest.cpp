@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "SimTransports.h"
 #include "link/Lcmd.h"
@@ -95,16 +97,21 @@ TEST(SimTransports, HeldReplyIsFlushedAloneWhenNoOtherFollows) {
     ::close(fd);
 }
 
-// The unit ends its connection on request, by an orderly close or by a reset, and serves the
-// next editor that connects.
+// The unit ends its connection on request, by an orderly close or by a reset, or by itself on
+// the frame its fault names (unanswered), and serves the next editor that connects.
 TEST(SimTransports, TcpServerEndsItsConnectionOnRequestAndServesTheNext) {
     struct Case {
         TSimTcpServer::TEnd how;
-        ssize_t read;  // what the editor's next read returns
-        int error;     // and its errno when that is -1
-    } cases[] = {{TSimTcpServer::TEnd::Close, 0, 0}, {TSimTcpServer::TEnd::Reset, -1, ECONNRESET}};
+        ssize_t read;           // what the editor's next read returns
+        int error;              // and its errno when that is -1
+        const char* fault = nullptr;  // the unit ends it on the frame this names, not on request
+    } cases[] = {{TSimTcpServer::TEnd::Close, 0, 0},
+                 {TSimTcpServer::TEnd::Reset, -1, ECONNRESET},
+                 {TSimTcpServer::TEnd::Close, 0, 0, "close=2:0x13"},
+                 {TSimTcpServer::TEnd::Reset, -1, ECONNRESET, "reset=2:0x13"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.how == TSimTcpServer::TEnd::Close ? "close" : "reset");
+        SCOPED_TRACE(std::string(c.how == TSimTcpServer::TEnd::Close ? "close" : "reset") +
+                     (c.fault ? std::string(" on ") + c.fault : std::string()));
         TSimUnit unit;
         TSimTcpServer server(unit);
         ASSERT_TRUE(server.Start("127.0.0.1", 0));
@@ -114,7 +121,21 @@ TEST(SimTransports, TcpServerEndsItsConnectionOnRequestAndServesTheNext) {
         auto req = CM_MCS_CMD(1, 0x10).Pack(kPackFrame);
         ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
         ASSERT_EQ(ReadSome(fd, 9).size(), 9u);  // served
-        ASSERT_TRUE(server.EndConnection(c.how));
+        if (c.fault) {
+            TSimFaults f;
+            ASSERT_TRUE(f.Apply(c.fault));
+            unit.SetFaults(f);
+            // The first identity request is answered; the second ends the connection, and the
+            // scan after it in the same write is never read.
+            auto identity = CM_MCS_CMD(1, 0x13).Pack(kPackFrame);
+            ASSERT_EQ(::write(fd, identity.data(), identity.size()), ssize_t(identity.size()));
+            ASSERT_EQ(ReadSome(fd, 23).size(), 23u);
+            std::vector<uint8_t> two = identity;
+            two.insert(two.end(), req.begin(), req.end());
+            ASSERT_EQ(::write(fd, two.data(), two.size()), ssize_t(two.size()));
+        } else {
+            ASSERT_TRUE(server.EndConnection(c.how));
+        }
         pollfd p{fd, POLLIN, 0};
         ASSERT_EQ(::poll(&p, 1, 3000), 1);
         uint8_t buf[16];
@@ -124,12 +145,18 @@ TEST(SimTransports, TcpServerEndsItsConnectionOnRequestAndServesTheNext) {
             EXPECT_EQ(errno, c.error);
         }
         ::close(fd);
+        if (c.fault) {
+            EXPECT_EQ(unit.FramesWithCode(0x13).size(), 2u);
+            EXPECT_EQ(unit.FramesWithCode(0x10).size(), 1u);
+        }
         fd = Connect(server.Port());
         ASSERT_GE(fd, 0);
+        // The fault is spent: the next connection is served in full.
         ASSERT_EQ(::write(fd, req.data(), req.size()), ssize_t(req.size()));
         EXPECT_EQ(ReadSome(fd, 9).size(), 9u);
         ::close(fd);
         EXPECT_EQ(server.Connections(), 2);
+        EXPECT_EQ(server.Ended(), 1);
     }
 }
 

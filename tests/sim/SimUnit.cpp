@@ -109,6 +109,12 @@ bool TSimFaults::Apply(const std::string& text) {
         ZeroLength = true;
     } else if (key == "short") {
         ShortPayload = std::atoi(value.c_str());
+    } else if (key == "close" || key == "reset") {
+        EndAtFrame = std::atoi(value.c_str());
+        EndReset = key == "reset";
+        EndCodes.clear();
+        if (const size_t colon = value.find(':'); colon != std::string::npos)
+            InsertCodes(value.substr(colon + 1), EndCodes);
     } else {
         return false;
     }
@@ -138,9 +144,17 @@ std::vector<TSimWrite> TSimUnit::Receive(std::span<const uint8_t> bytes) {
     std::vector<TSimWrite> writes;
     bytesReceived_ += bytes.size();
     for (uint8_t b : bytes) {
+        if (end_ != TSimEnd::None) break;  // gone: nothing after the frame it ended on is read
         if (!assembler_.Push(b)) continue;
         std::vector<uint8_t> frame = assembler_.Frame();
         frames_.push_back(frame);
+        if (faults_.EndAtFrame > 0 &&
+            (faults_.EndCodes.empty() || faults_.EndCodes.count(frame[5])) &&
+            ++endSeen_ == faults_.EndAtFrame) {
+            end_ = faults_.EndReset ? TSimEnd::Reset : TSimEnd::Close;
+            faults_.EndAtFrame = 0;
+            continue;
+        }
         std::vector<uint8_t> reply = AnswerLocked(frame);
         if (reply.empty() || faults_.SilentCodes.count(frame[5])) continue;
         for (auto& w : Shape(frame[5], reply)) writes.push_back(std::move(w));
@@ -201,6 +215,19 @@ std::vector<TSimWrite> TSimUnit::FlushHeld() {
     std::vector<TSimWrite> w = {{0, std::move(held_)}};
     held_.clear();
     return w;
+}
+
+TSimEnd TSimUnit::TakeEnd() {
+    std::lock_guard<std::mutex> g(lock_);
+    const TSimEnd end = end_;
+    if (end != TSimEnd::None) {
+        // The next connection starts with frames of its own.
+        end_ = TSimEnd::None;
+        assembler_ = LFrameAssembler();
+        held_.clear();
+        hasHeld_ = false;
+    }
+    return end;
 }
 
 std::vector<uint8_t> TSimUnit::Answer(std::span<const uint8_t> frame) {
@@ -399,6 +426,7 @@ std::vector<uint8_t> TSimUnit::ApplySetter(uint8_t code, std::span<const uint8_t
 void TSimUnit::SetFaults(const TSimFaults& faults) {
     std::lock_guard<std::mutex> g(lock_);
     faults_ = faults;
+    endSeen_ = 0;
 }
 
 TSimFaults TSimUnit::Faults() const {

@@ -27,11 +27,23 @@ struct TSimFaults {
     int JoinHoldMs = 300;           // ...but no longer than this
     bool ZeroLength = false;        // a frame with length byte 0 goes before every reply
     int ShortPayload = -1;          // replies carry at most this many payload bytes (-1: all)
+    // The unit ends its connection as it receives the EndAtFrame-th frame (counted from when
+    // the faults are set) whose code is in EndCodes (any code when empty): that frame is
+    // recorded but not answered, nothing after it is read, and the fault is spent. Over TCP the
+    // unit closes its socket (resets it with EndReset) and serves the next connection; over a
+    // pseudo-terminal it falls silent.
+    int EndAtFrame = 0;  // 0: never
+    std::set<uint8_t> EndCodes;
+    bool EndReset = false;
 
     // Applies one "--fault" text: silent=0x10,0x13  delay=MS[:0x40,0x41]  direction
-    // garbage=55AA  split[=MS]  join[=MS]  zero  short=N  none. False for text it does not know.
+    // garbage=55AA  split[=MS]  join[=MS]  zero  short=N  close=N[:0x28,0x25]  reset=N[:CODES]
+    // none. False for text it does not know.
     bool Apply(const std::string& text);
 };
+
+// How the unit ended its connection by itself (a fault), once a transport has asked.
+enum class TSimEnd { None, Close, Reset };
 
 // One write to the transport, made after waiting DelayMs.
 struct TSimWrite {
@@ -53,6 +65,9 @@ class TSimUnit {
     // A reply held for joining goes out alone once its time is up.
     bool HasHeld() const;
     std::vector<TSimWrite> FlushHeld();
+    // Whether the unit has ended its connection (EndAtFrame), and how; asking takes the end, and
+    // the unit reads what comes next again.
+    TSimEnd TakeEnd();
 
     // The reply to one request frame without any fault applied (empty for a frame that is
     // not a request). Changes the unit's state as the request asks.
@@ -96,6 +111,8 @@ class TSimUnit {
     size_t bytesReceived_ = 0;
     std::vector<uint8_t> held_;
     bool hasHeld_ = false;
+    int endSeen_ = 0;  // frames counted towards EndAtFrame
+    TSimEnd end_ = TSimEnd::None;
 
     ParameterImageBytes image_;
     std::array<std::array<uint8_t, kSlotImageSize>, kSimSlots> slots_{};

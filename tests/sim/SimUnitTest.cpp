@@ -349,6 +349,36 @@ TEST(SimUnit, FaultsBendTheReplies) {
         ExpectWellFormedReply(w[0].Bytes, 0x13);
         EXPECT_EQ(Payload(w[0].Bytes), (std::vector<uint8_t>{'Q', 'E', 'X'}));
     }
+    {
+        // The unit ends its connection on the second frame of the codes named: that frame is
+        // recorded, unanswered, and nothing after it is read until a transport takes the end.
+        TSimUnit unit;
+        TSimFaults f;
+        ASSERT_TRUE(f.Apply("reset=2:0x13,0x2C"));
+        EXPECT_EQ(f.EndAtFrame, 2);
+        EXPECT_TRUE(f.EndReset);
+        EXPECT_EQ(f.EndCodes, (std::set<uint8_t>{0x13, 0x2C}));
+        unit.SetFaults(f);
+        auto identity = Frame(CM_MCS_CMD(1, 0x13));
+        EXPECT_EQ(unit.Receive(scan).size(), 1u);  // not a code named
+        EXPECT_EQ(unit.Receive(identity).size(), 1u);
+        EXPECT_EQ(unit.TakeEnd(), TSimEnd::None);
+        std::vector<uint8_t> both = identity;
+        both.insert(both.end(), scan.begin(), scan.end());
+        EXPECT_TRUE(unit.Receive(both).empty());
+        EXPECT_TRUE(unit.Receive(scan).empty());
+        EXPECT_EQ(unit.FrameCount(), 3u);
+        EXPECT_EQ(unit.TakeEnd(), TSimEnd::Reset);
+        // Spent: the unit answers every frame again.
+        EXPECT_EQ(unit.Receive(identity).size(), 1u);
+        EXPECT_EQ(unit.TakeEnd(), TSimEnd::None);
+        ASSERT_TRUE(f.Apply("close=1"));
+        EXPECT_FALSE(f.EndReset);
+        EXPECT_TRUE(f.EndCodes.empty());
+        unit.SetFaults(f);
+        EXPECT_TRUE(unit.Receive(scan).empty());
+        EXPECT_EQ(unit.TakeEnd(), TSimEnd::Close);
+    }
     TSimFaults f;
     EXPECT_FALSE(f.Apply("explode"));
 }

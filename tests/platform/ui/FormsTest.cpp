@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenuBar>
@@ -61,11 +62,20 @@ TButton* AddButton(TForm* form, int top, const std::string& name) {
     return b;
 }
 
+// A point of the screen outside every window the tests below show (the file dialog, the largest,
+// lies at the top left).
+constexpr QPoint kAwayFromTheWindows(799, 599);
+
 class FormsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // Real toolkit timers: these tests run the loops themselves.
         SetTimerService(&timers);
+        // The toolkit's cursor lies away from every window these tests show, wherever a test
+        // before left it. The tests' mouse goes to the windows straight and never moves it; and
+        // the offscreen screen enters a window shown under it without leaving the window below,
+        // as no window system does, so a control there would stay entered and take no hover.
+        QCursor::setPos(kAwayFromTheWindows);
         main = std::make_unique<TLogForm>();
         main->log = &log;
         main->SetBounds(0, 0, 300, 200);
@@ -727,18 +737,17 @@ TEST(Application, DecimalsUseADotWhateverTheMachinesLocale) {
     EXPECT_DOUBLE_EQ(std::strtod("0.25", nullptr), 0.25);
 }
 
-// Start-up makes tens of megabytes of small blocks; the application's start has the heap take
-// them from one stretch under large-page advice, not a page fault at a time.
-TEST(Application, ItsStartHasTheHeapGrowUnderLargePageAdvice) {
-    if (const std::string why = HeapNotWatchable(); !why.empty()) GTEST_SKIP() << why;
+// The program's start in a process where nothing ran before it: blocks are made until one comes
+// from the stretch the start grew, and the process ends with 0 when that stretch is under
+// large-page advice.
+[[noreturn]] void StartAndExitWithTheHeapsAdvice() {
     int argc = 1;
     char arg0[] = "test";
     char* argv[] = {arg0, nullptr};
     TApplication app(argc, argv);
-    // Blocks come first from room freed earlier in this process (by the toolkit's own start, or
-    // by tests before this one, in any number), then from what is left at the heap's old end;
-    // the stretch the start grew comes after both. So blocks are made until one comes from
-    // there, however much room lay before it.
+    // Blocks come first from room freed earlier in this process (by the toolkit's own start),
+    // then from what is left at the heap's old end; the stretch the start grew comes after
+    // both. So blocks are made until one comes from there, however much room lay before it.
     const char* const untouched = static_cast<char*>(sbrk(0)) - mallinfo2().keepcost;
     std::vector<std::unique_ptr<char[]>> blocks;
     bool advised = false;
@@ -748,7 +757,24 @@ TEST(Application, ItsStartHasTheHeapGrowUnderLargePageAdvice) {
         if (i % 256 == 0 && blocks.back().get() >= untouched)
             advised = FlagsOfMappingHolding(blocks.back().get()).find(" hg ") != std::string::npos;
     }
-    EXPECT_TRUE(advised) << FlagsOfMappingHolding(blocks.back().get());
+    if (!advised)
+        std::fprintf(stderr, "not advised: %s\n", FlagsOfMappingHolding(blocks.back().get()).c_str());
+    std::fflush(stderr);
+    std::_Exit(advised ? 0 : 1);
+}
+
+// Start-up makes tens of megabytes of small blocks; the application's start has the heap take
+// them from one stretch under large-page advice, not a page fault at a time.
+TEST(Application, ItsStartHasTheHeapGrowUnderLargePageAdvice) {
+    if (const std::string why = HeapNotWatchable(); !why.empty()) GTEST_SKIP() << why;
+    // The heap grows so once in a process, at its first start: where tests ran before this one
+    // in the same process, that stretch was taken and used up by them, as far as the order they
+    // ran in had it. So the start is watched in a process of its own, as the program has it:
+    // this test program run anew, with this test alone.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndExitWithTheHeapsAdvice(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(Application, TerminateDuringCreationEndsRunBeforeAnythingIsShown) {
