@@ -195,22 +195,64 @@ TEST_P(ProgramConnect, ClosingTheWindowLogsTheUnitOutEveryTime) {
     }
 }
 
-// The unit goes away while linked; the discovery dialog says the link broke. The unit comes
-// back and the user clicks Scan once: the program is linked again, on a connection of its own
-// (over TCP the unit sees exactly one new one). Ten times in a row.
+// What the discovery dialog's labels say when its window is shown, before its first paint.
+class TShownTexts : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            scan = fmNetwork->lblScan->Caption();
+            counter = fmNetwork->lblDeviceID->Caption();
+        }
+        return false;
+    }
+    void Reset() {
+        shown = false;
+        scan.clear();
+        counter.clear();
+    }
+    bool shown = false;
+    std::string scan, counter;
+};
+
+// The unit goes away a second after the scan that found it (the one at start, then each Scan),
+// while linked; the discovery dialog says the link broke from its first paint, and 8 s later
+// still says so, with no timer of that scan's try left to end it: nothing but the user changes
+// it. (The windows' timers run on the machine's time here, the link on the test's clock; the
+// 8 s pass on that clock, and the try's timers are looked at directly.) The unit comes back and
+// the user clicks Scan once: the program is linked again, on a connection of its own (over TCP
+// the unit sees exactly one new one). Ten times in a row.
 TEST_P(ProgramConnect, OneScanReconnectsOnceTheUnitIsBack) {
     TProgram program(TProgram::TTime::Manual, GetParam());
+    // When the unit last answered a scan, on the program's clock.
+    int64_t answeredAt = -1;
+    bool answered = false;
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        const bool now = fmNetwork && fmNetwork->ScanResult == 1;
+        if (now && !answered) answeredAt = program.ClockMs();
+        answered = now;
+    });
+    answers.start(1);
     ASSERT_TRUE(program.Start());
+    TShownTexts shown;
+    TestWidget(fmNetwork)->window()->installEventFilter(&shown);
     for (int round = 1; round <= 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         program.Quiet();
+        ASSERT_GE(answeredAt, 0);
+        // The clock moves on between replies only, as the program's own time would.
+        TProgram::Pump([&] { return program.ClockMs() >= answeredAt + 1000; }, 10000);
+        shown.Reset();
         struct {
             bool clicked = false;
-            std::string brokenText, afterText;
+            int64_t brokenAt = -1;
+            std::string brokenText, laterText, laterCounter, afterText;
+            bool laterButtons = false, tryLeft = true;
             int connections = 0;
         } seen;
         // The dialog runs a loop of its own: the unit is brought back and Scan clicked from a
-        // watch that runs in every loop, once the dialog has said the link broke.
+        // watch that runs in every loop, 8 s after the dialog has said the link broke.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (seen.clicked) {
@@ -219,9 +261,18 @@ TEST_P(ProgramConnect, OneScanReconnectsOnceTheUnitIsBack) {
             }
             if (!(fmNetwork->Visible() && fmNetwork->Modal() && fmNetwork->btnOK->Enabled()))
                 return;
+            if (seen.brokenAt < 0) {
+                seen.brokenAt = program.ClockMs();
+                seen.brokenText = fmNetwork->lblScan->Caption();
+                return;
+            }
+            if (program.ClockMs() - seen.brokenAt < 8000) return;
             seen.clicked = true;
             program.RunClock(false);
-            seen.brokenText = fmNetwork->lblScan->Caption();
+            seen.laterText = fmNetwork->lblScan->Caption();
+            seen.laterCounter = fmNetwork->lblDeviceID->Caption();
+            seen.laterButtons = fmNetwork->btnOK->Enabled() && fmNetwork->btnExit->Enabled();
+            seen.tryLeft = fmNetwork->tmWatchDog.Enabled() || fmNetwork->tmConnect.Enabled();
             ASSERT_TRUE(program.BringUnitBack());
             seen.connections = program.Server.Connections();
             TProgram::Click(fmNetwork->btnOK);
@@ -230,19 +281,29 @@ TEST_P(ProgramConnect, OneScanReconnectsOnceTheUnitIsBack) {
         const bool up = RunUntil(
             [&] {
                 program.DropUnit();
-                // The link's wait for the silent unit runs on regardless of replies.
+                // The link's wait for the silent unit, and the 8 s after, run on regardless of
+                // replies.
                 program.RunClock(true);
             },
             [&] { return seen.clicked && TProgram::Connected(); }, 60000);
         watch.stop();
         program.RunClock(false);
-        ASSERT_TRUE(seen.clicked) << "the dialog never said the link broke";
-        EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
+        ASSERT_TRUE(seen.clicked) << "the dialog never said the link broke, or not for 8 s";
+        const std::string broken = fmMain->GetLanguageText("SID_LINK_BROKEN");
+        EXPECT_TRUE(shown.shown);
+        EXPECT_EQ(shown.scan, broken) << "the dialog's first paint";
+        EXPECT_EQ(shown.counter, "") << "the dialog's first paint";
+        EXPECT_EQ(seen.brokenText, broken);
+        EXPECT_EQ(seen.laterText, broken) << "8 s after the dialog said the link broke";
+        EXPECT_EQ(seen.laterCounter, "");
+        EXPECT_TRUE(seen.laterButtons);
+        EXPECT_FALSE(seen.tryLeft) << "a try's timer still runs under the broken link";
         ASSERT_TRUE(up) << "one Scan did not reconnect; the dialog said: " << seen.afterText;
         if (GetParam() == TLine::Tcp) {
             EXPECT_EQ(program.Server.Connections(), seen.connections + 1);
         }
     }
+    TestWidget(fmNetwork)->window()->removeEventFilter(&shown);
 }
 
 // A try that found no unit leaves nothing behind: a unit that answered the scan with the wrong

@@ -111,12 +111,16 @@ void TfmNetwork::NoDevice() {
     lblDeviceID->SetCaption("");
 }
 
-void TfmNetwork::StartScan() {
-    // Nothing of an earlier scan may act in this one: a try still timed, or a broken link still
-    // to be shown, would end or relabel the try that starts here.
+void TfmNetwork::StopScanTimers() {
     for (TTimer* t : {&tmRunUsbConnect, &tmRunNetConnect, &tmRunComConnect, &tmWatchDog, &tmConnect,
                       &tmLinkBroken})
         t->SetEnabled(false);
+}
+
+void TfmNetwork::StartScan() {
+    // Nothing of an earlier scan may act in this one: a try still timed, or a broken link still
+    // to be shown, would end or relabel the try that starts here.
+    StopScanTimers();
     LeadCount = 0;
     btnOK->SetEnabled(false);
     btnExit->SetEnabled(false);
@@ -196,17 +200,26 @@ void TfmNetwork::tmConnectTimer(void*) {
 }
 
 void TfmNetwork::FinishTry(int result) {
+    // The try is over: its time no longer runs. Left running, it would end, long after, whatever
+    // the dialog is showing then (a lost link's broken state, say) as if this try had timed out.
+    tmWatchDog.SetEnabled(false);
     ScanResult = result;
     tmConnect.SetEnabled(true);
 }
 
 void TfmNetwork::ReportLinkBroken() {
     ScanResult = 0;
+    // The end of a try still to come belonged to the link that has now broken: with ScanResult 0
+    // it would put "No Device found." or the next candidate over the broken link. A try whose
+    // time still runs (a serial port that could not be opened) goes on when that time is over.
+    tmConnect.SetEnabled(false);
     tmLinkBroken.SetEnabled(true);
     if (fmProcess) fmProcess->Finish();
 }
 
-void TfmNetwork::tmLinkBrokenTimer(void*) {
+void TfmNetwork::tmLinkBrokenTimer(void*) { ShowLinkBroken(); }
+
+void TfmNetwork::ShowLinkBroken() {
     tmLinkBroken.SetEnabled(false);
     btnOK->SetEnabled(true);
     btnExit->SetEnabled(true);
@@ -220,6 +233,9 @@ void TfmNetwork::btnOKClick(TObject*) {
 }
 
 void TfmNetwork::btnExitClick(TObject*) {
+    // Demo mode ends the scan: a try whose time still runs would otherwise open the next
+    // candidate behind the user's back, and might link a unit the user chose to go without.
+    StopScanTimers();
     if (fmMain) {
         if (fmMain->rzbMenuLink) fmMain->rzbMenuLink->SetEnabled(true);
         if (fmMain->Connect) fmMain->Connect->SetEnabled(true);

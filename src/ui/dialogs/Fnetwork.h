@@ -32,6 +32,10 @@ class TfmNetwork : public TForm {
     // 1: a unit answered the identity request; 0: the try failed.
     void FinishTry(int result);
     void ReportLinkBroken();
+    // The broken-link state now (both buttons enabled, the broken-link text, no counter)
+    // rather than when tmLinkBroken fires: the main window shows it before it shows the dialog
+    // after a lost link, so that the dialog's first paint already says so.
+    void ShowLinkBroken();
 
     // Handlers of the description.
     void FormShow(TObject* Sender);
@@ -69,6 +73,8 @@ class TfmNetwork : public TForm {
     TTimerComponent& tmLinkBroken = DescriptionTimer("tmLinkBroken");
 
   private:
+    // Stops every timer of a scan: its tries, its end and a broken link still to be shown.
+    void StopScanTimers();
     void BuildPortList();
     int CandidateCount() const;
     void ShowCounter();

@@ -351,6 +351,9 @@ void TfmMain::ShowDiscoveryAgain() {
     if (!fmNetwork) return;
     fmNetwork->pbScan->SetPosition(0);
     fmNetwork->ReportLinkBroken();
+    // The dialog still holds the last scan's texts ("connected to ..." and its counter): it
+    // says the link broke before it shows, not a moment after.
+    fmNetwork->ShowLinkBroken();
     ShowDiscovery();
 }
 

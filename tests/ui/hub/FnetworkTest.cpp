@@ -87,6 +87,22 @@ TEST_F(Fnetwork, NoCandidateSaysNoDeviceAtOnceAndEnablesTheButtonsLater) {
     EXPECT_EQ(hub.main->NetLink.load(), nullptr);
 }
 
+// Demo mode while a try's time still runs (a port that could not be opened) ends the scan: the
+// next port is never tried behind the closed dialog.
+TEST_F(Fnetwork, DemoModeEndsTheScan) {
+    hub.ports = {{"COM1", "/nonexistent/rv350-i", 1}, {"COM2", "/nonexistent/rv350-j", 2}};
+    hub.main->rzbMenuLinkClick(nullptr);
+    time.Timers().Advance(200);
+    ASSERT_EQ(Scan(), "Link Broken");
+    ASSERT_TRUE(fmNetwork->tmWatchDog.Enabled());
+    fmNetwork->btnExit->Click();
+    EXPECT_FALSE(fmNetwork->Visible());
+    time.Timers().Advance(30000);
+    EXPECT_EQ(hub.main->ComPortName, "COM1");
+    EXPECT_EQ(Scan(), "Link Broken");
+    EXPECT_EQ(hub.main->ComLink.load(), nullptr);
+}
+
 TEST_F(Fnetwork, DemoModeClosesTheDialogAndEnablesTheConnectControls) {
     hub.main->rzbMenuLinkClick(nullptr);
     EXPECT_FALSE(hub.main->rzbMenuLink->Enabled());
@@ -166,6 +182,7 @@ TEST_F(Fnetwork, AnAnswerClosesTheDialogAndTheLaterWatchdogTriesNothing) {
     hub.main->rzbMenuLinkClick(nullptr);
     time.Timers().Advance(100);
     fmNetwork->FinishTry(1);
+    EXPECT_FALSE(fmNetwork->tmWatchDog.Enabled()) << "the finished try's time still runs";
     time.Timers().Advance(100);
     EXPECT_FALSE(fmNetwork->Visible());
     time.Timers().Advance(20000);
@@ -195,8 +212,8 @@ TEST_F(Fnetwork, AScanStartsWithNoTimerLeftFromTheScanBeforeIt) {
     // An earlier scan left a try's end and a broken link still to be shown; the user's Scan
     // comes first. Neither may act in the new scan: it starts its own try and nothing else.
     hub.ports = {{"COM1", "/nonexistent/rv350-a", 1}};
-    fmNetwork->FinishTry(0);
     fmNetwork->ReportLinkBroken();
+    fmNetwork->FinishTry(0);
     fmNetwork->tmRunUsbConnect.SetEnabled(true);
     fmNetwork->tmRunNetConnect.SetEnabled(true);
     fmNetwork->StartScan();
@@ -209,6 +226,68 @@ TEST_F(Fnetwork, AScanStartsWithNoTimerLeftFromTheScanBeforeIt) {
     EXPECT_EQ(fmNetwork->tmWatchDog.Interval(), 10000u);
     EXPECT_EQ(Scan(), "ScaningCOM1 ......");
     EXPECT_EQ(Counter(), "1/1");
+}
+
+}  // namespace
+
+namespace {
+
+// The link is lost soon after the scan that found the unit: before the dialog's end has closed
+// it, or a second later, the dialog closed. The dialog says the link broke from the moment it
+// shows (not the last scan's "connected" text and counter), and 8 s later, long after that
+// scan's try would have timed out, still says so, with both buttons enabled and no try left to
+// run: only the user's Scan or Demo changes it.
+struct TLostAfterScan {
+    const char* Name;
+    int64_t AfterMs;  // from the unit's answer to the loss of the link
+    bool Shown;       // the dialog had closed and is shown again
+};
+const TLostAfterScan kLostAfterScan[] = {
+    {"BeforeTheDialogCloses", 50, false},
+    {"ASecondLater", 1000, true},
+};
+
+TEST_F(Fnetwork, ALinkLostSoonAfterAScanSaysSoUntilTheUserActs) {
+    hub.main->ClientSocket.SetPort(1);  // nothing listens there; the unit's replies are played
+    hub.main->IpAddress = 0x7F000001;
+    std::vector<std::string> shownWith;
+    hub.main->ShowModalForm = [&](TForm* f) {
+        shownWith.push_back(Scan() + "|" + Counter());
+        hub.modal.push_back(f->Name());
+        f->Show();
+    };
+    for (const TLostAfterScan& row : kLostAfterScan) {
+        SCOPED_TRACE(row.Name);
+        fmNetwork->Hide();
+        shownWith.clear();
+        hub.main->rzbMenuLinkClick(nullptr);
+        time.Timers().Advance(1000);
+        ASSERT_NE(hub.main->NetLink.load(), nullptr);
+        ASSERT_EQ(Counter(), "1/1");
+        // The unit answers the scan and the identity request, as their replies have it.
+        hub.main->Connected = true;
+        fmNetwork->FinishTry(1);
+        time.Timers().Advance(row.AfterMs);
+        EXPECT_EQ(fmNetwork->Visible(), !row.Shown);
+        shownWith.clear();
+        TMessage lost{WM_LINK_EVENT, leNoReply, 0, 0};
+        hub.main->OnLinkState(lost);
+        ASSERT_TRUE(fmNetwork->Visible());
+        EXPECT_EQ(shownWith, row.Shown ? std::vector<std::string>{"Link Broken|"}
+                                       : std::vector<std::string>{});
+        EXPECT_EQ(Scan(), "Link Broken");
+        EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+        time.Timers().Advance(8000);
+        EXPECT_EQ(Scan(), "Link Broken");
+        EXPECT_EQ(Counter(), "");
+        EXPECT_EQ(fmNetwork->pbScan->Position(), 0);
+        EXPECT_TRUE(fmNetwork->btnOK->Enabled());
+        EXPECT_TRUE(fmNetwork->btnExit->Enabled());
+        EXPECT_TRUE(fmNetwork->Visible());
+        EXPECT_FALSE(fmNetwork->tmWatchDog.Enabled());
+        EXPECT_FALSE(fmNetwork->tmConnect.Enabled());
+        EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+    }
 }
 
 }  // namespace
