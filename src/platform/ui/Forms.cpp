@@ -283,6 +283,16 @@ bool InBlockedWindow(QObject* o, int depth = 0) {
     return InBlockedWindow(o->parent(), depth + 1);
 }
 
+// The innermost window taking input at a toolkit dialog: the box the toolkit runs modally over
+// it (a window of its own whose parent chain leads to the dialog), or the dialog itself.
+QWidget* InnermostOver(QWidget* dialog) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return dialog;
+    for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == dialog) return modal;
+    return dialog;
+}
+
 // Sees every event of the application while a window takes no input, and drops the user's
 // input to such windows wherever it was sent: by the window system, or straight to a widget.
 class TModalInputFilter : public QObject {
@@ -373,10 +383,14 @@ TModalInputBlock::~TModalInputBlock() {
     }
     --gInputBlocks;
     UpdateInputFilter();
-    if (resumed) {
-        resumed->raise();
-        resumed->activateWindow();
-    }
+    if (!resumed) return;
+    // A box the toolkit runs over that dialog by itself (a file dialog's overwrite question, its
+    // "File not found.") was taking the input and lies above it: it does again, and the dialog
+    // takes the input back only once the box is answered.
+    resumed->raise();
+    QWidget* innermost = InnermostOver(resumed);
+    innermost->raise();
+    innermost->activateWindow();
 }
 
 // In the order they last came to the front, so a modal window's own modeless dialog stays on
