@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -355,6 +358,10 @@ enum class TWhile {
     Held,        // the user holds a repeating button pressed
     Modal,       // a box of the program's own is open
     FileDialog,  // File > Open's file dialog, the toolkit's own, is open
+    // The toolkit's file dialog has put its own box over itself: File > Save's overwrite
+    // question for the name of a file that exists, or File > Open's "File not found."
+    FileQuestion,
+    Message,  // the program's message box says File > Open's file is no preset
 };
 
 struct TUnitEndCase {
@@ -366,6 +373,8 @@ struct TUnitEndCase {
     // window's showing for the parameter read after the Scan come due in one pass, before the
     // loops above the transfer's window have returned.
     bool Busy = false;
+    // The unit that answers the Scan has another identity.
+    bool WrongUnit = false;
 };
 
 void PrintTo(const TUnitEndCase& c, std::ostream* os) { *os << c.Name; }
@@ -381,6 +390,9 @@ const TUnitEndCase kUnitEndCases[] = {
     {"OpenFileDialogClose", TWhile::FileDialog, "Open", TEnd::Close},
     {"HeldLimiterClose", TWhile::Held, "rzbMicLimitAdd", TEnd::Close},
     {"AboutBoxClose", TWhile::Modal, nullptr, TEnd::Close},
+    {"SaveQuestionClose", TWhile::FileQuestion, "Save", TEnd::Close},
+    {"OpenNotFoundClose", TWhile::FileQuestion, "Open", TEnd::Close},
+    {"FileErrorBoxWrongUnit", TWhile::Message, "Open", TEnd::Close, false, true},
 };
 
 // What a connection of the program's own sends the unit before the user edits anything: the
@@ -461,6 +473,34 @@ TFileDialogInput TryTheFileDialog(QFileDialog* dialog, bool cancel) {
     return took;
 }
 
+// The box the toolkit's file dialog runs over itself, while it is up.
+QMessageBox* ShownQuestion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w);
+            b && b->isVisible() && qobject_cast<QFileDialog*>(b->parentWidget()))
+            return b;
+    return nullptr;
+}
+
+// The order in which windows came to the front (shown or raised), the last on top.
+class TFrontLog : public QObject {
+  public:
+    std::vector<QObject*> order;
+    void Watch(QWidget* w) { w->installEventFilter(this); }
+    bool Above(const QWidget* upper, const QWidget* lower) const {
+        const auto at = [&](const QWidget* w) {
+            return std::find(order.rbegin(), order.rend(), w) - order.rbegin();
+        };
+        return at(upper) < at(lower);  // counted from the last
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange || e->type() == QEvent::Show) order.push_back(o);
+        return false;
+    }
+};
+
 // The unit closes or resets its TCP connection. The program ends the link at once, as on any
 // link event: within a second of its time the discovery dialog is up, over whatever was open,
 // a transfer under way has ended with its progress window gone, a held press has ended, and the
@@ -468,19 +508,40 @@ TFileDialogInput TryTheFileDialog(QFileDialog* dialog, bool cancel) {
 // a new connection, and the unit then hears only that connection's own frames: nothing of the
 // ended transfer or press follows. The program runs on the test's clock, which stands still
 // while a frame awaits its reply, so a link left to its time-outs would never end.
+// A box the file dialog put over itself is, once the unit is back, the active window above its
+// dialog and takes the click that answers it; the dialog then takes input, and a file the user
+// would not replace keeps its bytes. A box of the program's own that was up says, when the unit
+// that answers the Scan is the wrong one, that it is, with no error on the way.
 TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     const TUnitEndCase& c = GetParam();
     // A unit file with one stored preset for Download All, the factory preset for Open.
     const std::string unitFile = UnitFileWithOnePreset("ends.unt");
     const std::string presetFile = ScratchPath("ends.prs").toStdString();
     ASSERT_TRUE(LUnitControl().SavePresetFile(presetFile));
+    // The file File > Save is given the name of, which the user keeps; a file that is no preset.
+    const QString keptFile = ScratchPath("ends-kept.prs");
+    const std::string kept = "a file the user keeps";
+    const std::string noPreset = ScratchPath("ends-nopreset.prs").toStdString();
+    std::ofstream(keptFile.toStdString(), std::ios::binary) << kept;
+    std::ofstream(noPreset, std::ios::binary) << "no preset";
+    // An error out of a handler is shown in a box of its own (one that passes the program's
+    // catch ends the test).
+    std::vector<std::string> errors;
+    SetExceptionBox([&](const std::string&, const std::string& text) { errors.push_back(text); });
+    struct TNoErrorBox {
+        ~TNoErrorBox() { SetExceptionBox({}); }
+    } noErrorBox;
     TProgram program(TProgram::TTime::Manual);
     program.Unit.StoreSlot(3, DefaultUnitImage);  // a stored preset for Upload All
     ASSERT_TRUE(program.Start());
     // The toolkit's own file dialog where the case opens it; elsewhere the file is chosen.
     std::optional<TFileDialogAnswered> dialog;
-    if (c.While != TWhile::FileDialog)
+    if (c.While == TWhile::Message)
+        dialog.emplace(noPreset);
+    else if (c.While != TWhile::FileDialog && c.While != TWhile::FileQuestion)
         dialog.emplace(std::string(c.What ? c.What : "") == "Open" ? presetFile : unitFile);
+    const bool saving = std::string(c.What ? c.What : "") == "Save";
+    TFrontLog front;
     TControl* held = nullptr;
     QWidget* heldWidget = nullptr;
     bool pressed = false;
@@ -516,7 +577,28 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
         TFileDialogInput fileDialogBehind, fileDialogAfter;
         std::string caption, brokenText;
         size_t transferFrames = 0;
+        bool asked = false, questionActive = false, questionAbove = false;
+        bool questionTookClick = false, boxModal = false, discoveryLeft = true;
+        bool boxActive = false;
+        int settled = 0;
+        std::string boxText;
     } seen;
+    // The file dialog is given a name, and its Return: the name of the kept file to save, or
+    // of no file to open.
+    const auto ask = [&] {
+        QFileDialog* d = ShownFileDialog();
+        if (seen.asked || !d) return;
+        seen.asked = true;
+        const QString name = saving ? keptFile : ScratchPath("ends-missing.prs");
+        // Later, from the loop: the box runs a loop of its own under the key.
+        QTimer::singleShot(0, d, [d, name] {
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            if (!edit) return;
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->setText(name);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+        });
+    };
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         switch (seen.phase) {
@@ -535,7 +617,15 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                                            ? ShownFileDialog() != nullptr
                                        : c.While == TWhile::Held ? pressed
                                                                  : true;
+                    if (c.While == TWhile::FileQuestion && !(ask(), ShownQuestion())) return;
+                    if (c.While == TWhile::Message &&
+                        !(fmInformation->Visible() && fmInformation->Modal()))
+                        return;
                     if (!ready) return;
+                    if (QMessageBox* question = ShownQuestion()) {
+                        front.Watch(question);
+                        front.Watch(ShownFileDialog());
+                    }
                     seen.phase = 1;
                     seen.ended = program.Server.EndConnection(c.How);
                 }
@@ -566,7 +656,11 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                 // The hand that held the button lets go under the dialog.
                 if (heldWidget)
                     QTest::mouseRelease(heldWidget, Qt::LeftButton, Qt::NoModifier, heldAt);
-                if (c.While == TWhile::FileDialog) {
+                if (c.WrongUnit) program.Unit.SetIdentity("QEXORV351 V011");
+                if (c.While == TWhile::FileQuestion) {
+                    UserClick(fmNetwork->btnOK);
+                    seen.scanTookClick = !fmNetwork->btnOK->Enabled();
+                } else if (c.While == TWhile::FileDialog) {
                     // The file dialog behind the discovery dialog takes neither keys nor
                     // clicks; the Scan is clicked as the user's hand clicks it.
                     if (QFileDialog* d = ShownFileDialog())
@@ -588,9 +682,39 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                 fmMain->tmProcessShowTimer(nullptr);
                 return;
             case 3:  // linked again; the box the close came under is closed by the user
+                if (c.WrongUnit) {
+                    // The wrong unit is logged out and its link gone; the box says so.
+                    const std::vector<int> outs = LogOuts(program);
+                    if (TProgram::OpenLink() || std::count(outs.begin(), outs.end(), 255) == 0 ||
+                        fmNetwork->Modal() || ++seen.settled < 10)
+                        return;
+                    seen.phase = 4;
+                    seen.discoveryLeft = fmNetwork->Visible();
+                    seen.boxModal = fmInformation->Visible() && fmInformation->Modal();
+                    seen.boxActive = fmInformation->Active();
+                    seen.boxText = fmInformation->lbMessage->Caption();
+                    UserClick(fmInformation->btnOK);
+                    return;
+                }
                 if (!TProgram::Connected()) return;
+                // The windows of the reconnection have ended their runs, and the window system
+                // has had a pass to hand on the input.
+                if (c.While == TWhile::FileQuestion &&
+                    (fmProcess->Modal() || fmNetwork->Modal() || ++seen.settled < 10))
+                    return;
                 seen.phase = 4;
                 if (c.While == TWhile::Modal) fmAbout->SetModalResult(mrCancel);
+                // The file dialog's own box is in front and takes the input: a click on its
+                // "No" (or its OK) answers it.
+                if (QMessageBox* question = ShownQuestion()) {
+                    seen.questionActive = QApplication::activeWindow() == question;
+                    seen.questionAbove = front.Above(question, ShownFileDialog());
+                    QAbstractButton* no = question->button(QMessageBox::No);
+                    if (!no) no = question->button(QMessageBox::Ok);
+                    if (no) UserClick(no, no->rect().center());
+                    seen.questionTookClick = !question->isVisible();
+                    if (question->isVisible()) question->reject();
+                }
                 // The file dialog takes the user's hand again, and is cancelled.
                 if (QFileDialog* d = ShownFileDialog()) {
                     TProgram::Activate(d);
@@ -619,6 +743,8 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                     fmAbout->ShowModal();
                     break;
                 case TWhile::FileDialog:
+                case TWhile::FileQuestion:
+                case TWhile::Message:
                     TProgram::Control<TMenuItem>(c.What)->Click();
                     break;
                 case TWhile::Idle:
@@ -642,7 +768,27 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     EXPECT_EQ(seen.caption, std::string(kProgramTitle) + " " + std::string(kVersionText));
     EXPECT_FALSE(seen.repeating) << "the held button still steps";
     EXPECT_EQ(seen.overTheBox, c.While == TWhile::Modal);
-    EXPECT_EQ(seen.fileDialogUnder, c.While == TWhile::FileDialog);
+    EXPECT_EQ(seen.fileDialogUnder,
+              c.While == TWhile::FileDialog || c.While == TWhile::FileQuestion);
+    EXPECT_TRUE(errors.empty()) << "an error box said: " << errors.front();
+    if (c.While == TWhile::FileQuestion) {
+        EXPECT_TRUE(seen.scanTookClick) << "the discovery dialog's Scan took no click";
+        EXPECT_TRUE(seen.questionActive) << "the file dialog's box was not the active window";
+        EXPECT_TRUE(seen.questionAbove) << "the file dialog's box lay under the dialog";
+        EXPECT_TRUE(seen.questionTookClick) << "the file dialog's box took no click";
+        EXPECT_TRUE(seen.fileDialogAfter.keys) << "the file dialog took no key afterwards";
+        EXPECT_TRUE(seen.fileDialogAfter.click) << "the file dialog took no click afterwards";
+        std::ifstream in(keptFile.toStdString(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    }
+    if (c.WrongUnit) {
+        // One box, the one that was up, says the unit is the wrong one.
+        EXPECT_TRUE(seen.boxModal);
+        EXPECT_TRUE(seen.boxActive) << "the box did not take the input back";
+        EXPECT_EQ(seen.boxText, fmMain->GetLanguageText("SID_INFO_ERROR_UNIT"));
+        EXPECT_FALSE(seen.discoveryLeft);
+        EXPECT_FALSE(fmInformation->Visible());
+    }
     if (c.While == TWhile::FileDialog) {
         EXPECT_FALSE(seen.fileDialogBehind.keys) << "the file dialog behind took a key";
         EXPECT_FALSE(seen.fileDialogBehind.click) << "the file dialog behind took a click";
@@ -653,7 +799,8 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     if (c.Busy) {
         EXPECT_TRUE(seen.busyPass) << "the dialog had gone before the pass";
     }
-    ASSERT_TRUE(done) << "one Scan did not reconnect; phase " << seen.phase;
+    ASSERT_TRUE(done) << "one Scan did not reconnect (or find the wrong unit); phase "
+                      << seen.phase;
     EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
     // Nothing tried the unit again before the Scan, which made one connection.
     EXPECT_EQ(seen.connections, 1);
@@ -661,7 +808,8 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
     // Since the close the unit heard the new connection and nothing of what went before.
     program.Quiet();
     for (const Bytes& f : program.Unit.Frames())
-        EXPECT_TRUE(ConnectionFrame(f)) << "frame with code " << int(f[5]) << " after the close";
+        EXPECT_TRUE(ConnectionFrame(f) || (c.WrongUnit && f[5] == kCmdLogOut))
+            << "frame with code " << int(f[5]) << " after the close";
     EXPECT_FALSE(program.Frames(kCmdScan).empty());
 }
 

@@ -3,6 +3,7 @@
 //   rv350sim --pty                    serve a pseudo-terminal; its slave path is printed
 //   rv350sim --fault silent=0x13 ...  bend the replies (see TSimFaults::Apply)
 //   rv350sim --lock 1234              start with the operation lock engaged
+//   rv350sim --identity "QEXORV351 V011"  answer the identity request as another unit
 // It runs until interrupted. SIGUSR1 makes it close the TCP connection it serves, SIGUSR2 reset
 // it (as a unit switched off or restarted would); it then waits for the next.
 
@@ -20,6 +21,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: rv350sim [--tcp 127.0.0.1:PORT] [--pty] [--fault SPEC]... [--lock PASS]\n"
+        "                [--identity TEXT]\n"
         "  SIGUSR1 closes the TCP connection served, SIGUSR2 resets it\n"
         "  SPEC: silent=0x10,0x13 delay=MS[:CODES] direction garbage=55AA split[=MS] join[=MS]\n"
         "        zero short=N none\n");
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     bool pty = false;
     TSimFaults faults;
     std::string lock;
+    std::string identity;
+    bool ownIdentity = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--tcp" && i + 1 < argc) {
@@ -41,6 +45,9 @@ int main(int argc, char** argv) {
             pty = true;
         } else if (a == "--lock" && i + 1 < argc) {
             lock = argv[++i];
+        } else if (a == "--identity" && i + 1 < argc) {
+            identity = argv[++i];
+            ownIdentity = true;
         } else if (a == "--fault" && i + 1 < argc) {
             if (!faults.Apply(argv[++i])) {
                 std::fprintf(stderr, "rv350sim: unknown fault '%s'\n", argv[i]);
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
     TSimUnit unit;
     unit.SetFaults(faults);
     if (!lock.empty()) unit.SetLock(true, lock);
+    if (ownIdentity) unit.SetIdentity(identity);
     std::unique_ptr<TSimTcpServer> server;
     std::unique_ptr<TSimPty> line;
     std::string error;

@@ -283,6 +283,16 @@ bool InBlockedWindow(QObject* o, int depth = 0) {
     return InBlockedWindow(o->parent(), depth + 1);
 }
 
+// The innermost window taking input at a toolkit dialog: the box the toolkit runs modally over
+// it (a window of its own whose parent chain leads to the dialog), or the dialog itself.
+QWidget* InnermostOver(QWidget* dialog) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return dialog;
+    for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == dialog) return modal;
+    return dialog;
+}
+
 // Sees every event of the application while a window takes no input, and drops the user's
 // input to such windows wherever it was sent: by the window system, or straight to a widget.
 class TModalInputFilter : public QObject {
@@ -373,10 +383,14 @@ TModalInputBlock::~TModalInputBlock() {
     }
     --gInputBlocks;
     UpdateInputFilter();
-    if (resumed) {
-        resumed->raise();
-        resumed->activateWindow();
-    }
+    if (!resumed) return;
+    // A box the toolkit runs over that dialog by itself (a file dialog's overwrite question, its
+    // "File not found.") was taking the input and lies above it: it does again, and the dialog
+    // takes the input back only once the box is answered.
+    resumed->raise();
+    QWidget* innermost = InnermostOver(resumed);
+    innermost->raise();
+    innermost->activateWindow();
 }
 
 // In the order they last came to the front, so a modal window's own modeless dialog stays on
@@ -960,7 +974,26 @@ void TForm::SetModalResult(TModalResult r) {
 }
 
 TModalResult TForm::ShowModal() {
-    if (Visible() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+    // A window is run modally once at a time. Asked again while its run is open (a message that
+    // comes while its box is up, from a timer, a reply of the unit or a link event), it goes on
+    // in that run: an end asked and not yet taken (its loop lies under a window shown above it)
+    // is taken back, the window is shown again if it was hidden, and it comes to the front with
+    // the keys, or stays under the windows above it that take the input until they end. The
+    // call returns at once and started nothing: no answer was given to it, so it returns
+    // mrNone; the answer goes to the call that opened the run. Waiting for that answer here
+    // would put a loop of this call's own above the run's loop, which could then not return
+    // before this call does, in whatever order the user answers.
+    // A window shown without a run (the progress window a download shows while the main window
+    // waits disabled) is not made modal either: it stays as its caller showed it, and comes to
+    // the front. A run started on it would block windows its caller left free, and outlive the
+    // caller's hiding it. Neither is an error any more: both can come from a timer or a reply,
+    // and an error there would only reach the user as an error box beside the window.
+    if (modal_ || Visible()) {
+        if (modal_) SetModalResult(mrNone);
+        if (!Visible()) Show();
+        if (Visible()) SetFocus();
+        return mrNone;
+    }
     // Only the windows visible now are blocked; a window shown later stays usable.
     TModalInputBlock block(this);
     modalResult_ = mrNone;

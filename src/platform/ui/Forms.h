@@ -108,7 +108,10 @@ class TForm : public TWinControl {
     // Runs OnCloseQuery and OnClose and honours the action: caHide hides the window (and ends
     // the program for the main form), caNone keeps it open. A modal window ends its loop.
     void Close();
-    // Shows the window modally and returns its ModalResult once it closes.
+    // Shows the window modally and returns its ModalResult once it closes. A window whose run
+    // is open, or that is up without one, is not run again: it goes on as it is (an end of its
+    // run not yet taken is taken back, a hidden one shows again) and comes to the front, and
+    // the call returns mrNone at once.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
     // Any result but mrNone ends a modal run; mrNone, set before the run has ended, takes that

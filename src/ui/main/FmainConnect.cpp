@@ -271,7 +271,8 @@ void TfmMain::OnIdentityReply(uint8_t, const std::vector<uint8_t>& payload) {
         if (fmInformation) fmInformation->lbMessage->SetCaption(GetLanguageText(failure));
         tmDisconnect.SetEnabled(true);
         // The message box opens after this handler has returned: the log-out queued above goes
-        // out at once and the disconnect runs while the box is still open.
+        // out at once and the disconnect runs while the box is still open. A box already up
+        // (a message from before the link was lost) says this text instead and goes on.
         RunOnGuiThread([this] {
             if (fmInformation && ShowModalForm) ShowModalForm(fmInformation);
         });
@@ -359,15 +360,9 @@ void TfmMain::ShowDiscoveryAgain() {
 
 void TfmMain::ShowDiscovery() {
     // The dialog's run may still be open: ending, since a unit answered a moment ago and the
-    // loops above it have not yet returned to it, or hidden by a failed identity check. It goes
-    // on in that run, in front, rather than be run a second time: one dialog for the user.
-    if (fmNetwork->Modal()) {
-        fmNetwork->SetModalResult(mrNone);
-        if (!fmNetwork->Visible()) fmNetwork->Show();
-        fmNetwork->SetFocus();
-        return;
-    }
-    if (ShowModalForm && !fmNetwork->Visible()) ShowModalForm(fmNetwork);
+    // loops above it have not yet returned to it. It then goes on in that run, in front, as any
+    // window asked to run while its run is open does (TForm::ShowModal): one dialog for the user.
+    if (ShowModalForm) ShowModalForm(fmNetwork);
 }
 
 void TfmMain::OnLinkState(TMessage& message) {
@@ -467,16 +462,10 @@ void TfmMain::tmLockPromptTimer(void*) {
 
 void TfmMain::tmProcessShowTimer(void*) {
     tmProcessShow.SetEnabled(false);
-    if (!fmProcess || !ShowModalForm || fmProcess->Visible()) return;
-    // The window's last run is still open, hidden as it ended, under the loops of the windows
-    // shown above it (the discovery dialog a lost link brought over a transfer, through which
-    // the unit came back): this showing waits until that run has returned. The upload's end
-    // stops the wait, as it stops the showing.
-    if (fmProcess->Modal()) {
-        tmProcessShow.SetEnabled(true);
-        return;
-    }
-    ShowModalForm(fmProcess);
+    // The window's last run may still be open, hidden as it ended, under the loops of the
+    // windows shown above it (the discovery dialog a lost link brought over a transfer, through
+    // which the unit came back): the window then shows again in that run (TForm::ShowModal).
+    if (fmProcess && ShowModalForm && !fmProcess->Visible()) ShowModalForm(fmProcess);
 }
 
 void TfmMain::tmCheckSnTimer(void*) {}

@@ -59,9 +59,7 @@ void TfmMain::OpenPresetFile() {
     // is answered first, while the unit is still taking the preset, so it does not count.
     PresetLoadTicket = NewestTicket() + 1;
     PresetLoadWait = kPresetLoadWaitDone;
-    // A run of the window that is still open (hidden as it ended, under a window shown above
-    // it) cannot be run again; the load goes on without it.
-    if (IsConnected() && fmProcess && ShowModalForm && !fmProcess->Visible() && !fmProcess->Modal())
+    if (IsConnected() && fmProcess && ShowModalForm && !fmProcess->Visible())
         ShowModalForm(fmProcess);
 }
 

@@ -77,9 +77,9 @@ void TfmMain::ShowProgress(const std::string& key, int max, bool modal) {
         fmProcess->Show();
         return;
     }
-    // A run of the window that is still open (hidden as it ended, under a window shown above
-    // it) cannot be run again; the transfer goes on without it.
-    if (ShowModalForm && !fmProcess->Visible() && !fmProcess->Modal()) ShowModalForm(fmProcess);
+    // A run of the window still open (hidden as it ended, under a window shown above it) goes
+    // on, with the window shown again (TForm::ShowModal).
+    if (ShowModalForm && !fmProcess->Visible()) ShowModalForm(fmProcess);
 }
 
 void TfmMain::ShowInformation(const std::string& key) { ShowInformationText(GetLanguageText(key)); }
@@ -96,6 +96,9 @@ void TfmMain::ShowInformationText(const std::string& text) {
         if (InfoBox) InfoBox(text);
         return;
     }
+    // A message that comes while the box is up (from a reply of the unit, a timer or a link
+    // event) is said in the box that is up, which comes to the front and goes on in its run
+    // until the user answers it (TForm::ShowModal): one box, saying what is so now.
     fmInformation->lbMessage->SetCaption(text);
     if (ShowModalForm) ShowModalForm(fmInformation);
 }

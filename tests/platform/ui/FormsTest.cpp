@@ -570,12 +570,12 @@ TEST_F(FormsTest, ModalWindowsNest) {
     });
     results.push_back(modal->ShowModal());
     EXPECT_EQ(results, (std::vector<TModalResult>{mrAbort, mrCancel}));
-    EXPECT_THROW(
-        {
-            main->Show();
-            main->ShowModal();
-        },
-        EInvalidOperation);
+    // A window up without a run is not made modal: it stays as it is and comes to the front;
+    // the call has no answer to give.
+    main->Show();
+    EXPECT_EQ(main->ShowModal(), mrNone);
+    EXPECT_FALSE(main->Modal());
+    EXPECT_TRUE(main->Visible());
 }
 
 TEST_F(FormsTest, OnCloseActionDecidesWhetherTheWindowCloses) {
@@ -648,6 +648,79 @@ TEST_F(FormsTest, AModalEndTakenBackBeforeItsLoopReturnsKeepsTheWindowUp) {
     EXPECT_TRUE(upAfter);
     EXPECT_TRUE(modalAfter);
     EXPECT_EQ(closes, 1);
+}
+
+// A window asked to run modally while its run is open, from a timer inside that run: by a
+// window up above it, while its end is asked and not yet taken, while it is hidden, or while it
+// is up in front. The call throws nothing and returns mrNone at once; there is one run, and the
+// window goes on in it, shown, in front of the windows behind and under the ones above, until
+// a later answer ends it, which the call that opened the run gets.
+TEST_F(FormsTest, AWindowAskedToRunWhileItsRunIsOpenGoesOnInThatRun) {
+    struct Case {
+        const char* name;
+        bool above, ending, hidden;
+    } cases[] = {
+        {"in front", false, false, false},
+        {"under a window above it", true, false, false},
+        {"ending under a window above it", true, true, false},
+        {"hidden under a window above it", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modal = std::make_unique<TLogForm>();
+        modal->SetBounds(300, 0, 200, 100);
+        TLogForm above;
+        above.SetBounds(300, 150, 200, 100);
+        int closes = 0;
+        modal->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+        struct {
+            bool threw = true, up = false, modal = false, blocksMain = false, inFront = false;
+            TModalResult nested = -1;
+        } seen;
+        const auto again = [&] {
+            try {
+                seen.nested = modal->ShowModal();
+                seen.threw = false;
+            } catch (...) {
+            }
+            seen.up = modal->Visible();
+            seen.modal = modal->Modal();
+        };
+        QTimer::singleShot(0, [&] {
+            if (!c.above) {
+                again();
+                QTest::qWait(20);
+                seen.blocksMain = main->InputBlocked();
+                seen.inFront = QApplication::activeWindow() == modal->Window();
+                modal->SetModalResult(mrYes);
+                return;
+            }
+            QTimer::singleShot(0, [&] {
+                if (c.ending) modal->SetModalResult(mrOk);
+                if (c.hidden) modal->Hide();
+                again();
+                above.SetModalResult(mrCancel);
+            });
+            above.ShowModal();
+            QTimer::singleShot(20, [&] {
+                seen.blocksMain = main->InputBlocked();
+                seen.inFront = modal->Visible() && !modal->InputBlocked();
+                modal->SetModalResult(mrYes);
+            });
+        });
+        EXPECT_EQ(modal->ShowModal(), mrYes);
+        EXPECT_FALSE(seen.threw);
+        EXPECT_EQ(seen.nested, mrNone);
+        EXPECT_TRUE(seen.up);
+        EXPECT_TRUE(seen.modal);
+        EXPECT_TRUE(seen.blocksMain);
+        EXPECT_TRUE(seen.inFront);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(modal->Modal());
+        EXPECT_FALSE(modal->Visible());
+        EXPECT_FALSE(main->InputBlocked());
+        modal.reset();
+    }
 }
 
 TEST_F(FormsTest, ReturnAndEscapeClickTheDefaultAndCancelButtons) {
