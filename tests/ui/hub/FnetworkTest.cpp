@@ -252,6 +252,8 @@ TEST_F(Fnetwork, ALinkLostSoonAfterAScanSaysSoUntilTheUserActs) {
     hub.main->IpAddress = 0x7F000001;
     std::vector<std::string> shownWith;
     hub.main->ShowModalForm = [&](TForm* f) {
+        // A window that is up goes on as it is, as a modal run asked for again does.
+        if (f->Visible()) return;
         shownWith.push_back(Scan() + "|" + Counter());
         hub.modal.push_back(f->Name());
         f->Show();
