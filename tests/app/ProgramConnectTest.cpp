@@ -347,6 +347,154 @@ TEST(ProgramScan, AScanAfterAFailedTryStartsOnAConnectionOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Lines, ProgramConnect, ::testing::Values(TLine::Tcp, TLine::Pty),
                          LineName);
 
+// ---- demo mode during a try ----
+
+// The request codes a unit received, in order.
+std::vector<int> Codes(const TSimUnit& unit) {
+    std::vector<int> out;
+    for (const Bytes& f : unit.Frames()) out.push_back(f[5]);
+    return out;
+}
+
+struct TDemoCase {
+    const char* Name;
+    // COM2 is a line that never answers and the unit is on COM3; else the unit is on COM2 and
+    // answers the scan late.
+    bool SilentLineBetween;
+    // The user connects afterwards through the Connect menu item, else the link button.
+    bool ByMenu;
+};
+
+void PrintTo(const TDemoCase& c, std::ostream* os) { *os << c.Name; }
+
+class ProgramDemo : public ::testing::TestWithParam<TDemoCase> {};
+
+// The discovery dialog's timers run on the machine's time. COM1 could not be opened: once the
+// dialog says the link broke, with both buttons enabled, the rest of that try's ten seconds is
+// over at once.
+void EndABrokenPortsTry() {
+    if (fmMain->ComPortName == "COM1" && fmNetwork->btnExit->Enabled() &&
+        fmNetwork->tmWatchDog.Enabled())
+        fmNetwork->tmWatchDogTimer(nullptr);
+}
+
+// COM1 cannot be opened: the dialog says the link broke, and COM2's try follows with both
+// buttons still enabled. The user clicks Demo while that try's port is open and its scan
+// unanswered: the scan ends, the try in flight too. Neither the late answer nor the try's
+// failure links anything or opens another port (15 s on, the unit has heard nothing but that
+// one scan); the program runs without a unit, its connect controls enabled, and the user's
+// connect then finds the unit.
+TEST_P(ProgramDemo, DemoDuringASerialTryLinksNothing) {
+    const TDemoCase& c = GetParam();
+    struct {
+        bool clicked = false, buttons = false, tryOpen = false;
+        std::string brokenText, scanText;
+        int64_t demoAt = 0;
+    } seen;
+    TProgram program(TProgram::TTime::Manual, TLine::Pty);
+    TSimUnit quiet;
+    TSimFaults deaf;
+    for (int code = 0; code < 256; ++code) deaf.SilentCodes.insert(static_cast<uint8_t>(code));
+    quiet.SetFaults(deaf);
+    TSimPty quietLine{quiet};
+    program.LinesBefore = {ScratchPath("demo-no-such-port").toStdString()};
+    if (c.SilentLineBetween) {
+        ASSERT_TRUE(quietLine.Start());
+        program.LinesBefore.push_back(quietLine.SlavePath());
+    } else {
+        // Late enough for any machine's click to come first.
+        TSimFaults late;
+        late.DelayCodes = {kCmdScan};
+        late.DelayMs = 3000;
+        program.Unit.SetFaults(late);
+    }
+    TSimUnit& tried = c.SilentLineBetween ? quiet : program.Unit;
+    const auto onTry = [] { return fmMain->ComLink.load() && fmMain->ComPortName == "COM2"; };
+    // The try's link waits on the test's clock, which stands still until the click: a silent
+    // line's wait would end the try first.
+    program.ClockHeld = [&] { return !seen.clicked && fmMain && onTry(); };
+    ASSERT_TRUE(program.Launch());
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.clicked || !(fmNetwork->Visible() && fmNetwork->Modal())) return;
+        if (fmMain->ComPortName == "COM1" && fmNetwork->btnExit->Enabled())
+            seen.brokenText = fmNetwork->lblScan->Caption();
+        EndABrokenPortsTry();
+        if (!onTry() || tried.FramesWithCode(kCmdScan).empty()) return;
+        seen.clicked = true;
+        seen.scanText = fmNetwork->lblScan->Caption();
+        seen.buttons = fmNetwork->btnOK->Enabled() && fmNetwork->btnExit->Enabled();
+        seen.tryOpen = fmMain->Scanning;
+        TProgram::Click(fmNetwork->btnExit);
+        seen.demoAt = program.ClockMs();
+    });
+    watch.start(1);
+    // The test's clock waits for every reply on the unit's line, and moves no faster than a
+    // hundredth of a second per millisecond: 15 s of it pass only after whatever the try's
+    // answer or failure would have set going.
+    const bool ended = RunUntil([] {},
+                                [&] {
+                                    return seen.clicked && !TProgram::AnyModal() &&
+                                           program.ClockMs() >= seen.demoAt + 15000;
+                                },
+                                60000);
+    watch.stop();
+    program.ClockHeld = nullptr;
+    ASSERT_TRUE(seen.clicked) << "COM2's try never came";
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
+    EXPECT_EQ(seen.scanText, fmMain->GetLanguageText("SID_SCAN") + "COM2 ......");
+    EXPECT_TRUE(seen.buttons);
+    EXPECT_TRUE(seen.tryOpen);
+    EXPECT_EQ(fmMain->Caption(), std::string(kProgramTitle) + " " + std::string(kVersionText));
+    EXPECT_FALSE(fmMain->Linked);
+    EXPECT_FALSE(fmMain->Connected);
+    EXPECT_FALSE(fmMain->Scanning);
+    EXPECT_EQ(TProgram::OpenLink(), nullptr);
+    EXPECT_FALSE(fmMain->tmInLevelDet.Enabled());
+    EXPECT_EQ(fmMain->ComPortName, "COM2") << "a later port was tried";
+    EXPECT_EQ(Codes(tried), std::vector<int>{kCmdScan});
+    if (c.SilentLineBetween) {
+        EXPECT_EQ(Codes(program.Unit), std::vector<int>{});
+    }
+    EXPECT_FALSE(fmNetwork->Visible());
+    auto* button = TProgram::Control<TRzBmpButton>("rzbMenuLink");
+    EXPECT_TRUE(button->Enabled());
+    EXPECT_TRUE(fmMain->Connect->Enabled());
+
+    // The unit, answering at once again, is found by the user's connect.
+    program.Unit.SetFaults(TSimFaults{});
+    ASSERT_TRUE(program.BringUnitBack());  // the late answer it still held is gone
+    program.ClearFrames();
+    QTimer skip;
+    QObject::connect(&skip, &QTimer::timeout, [] {
+        if (fmNetwork->Visible()) EndABrokenPortsTry();
+    });
+    skip.start(1);
+    const bool up = RunUntil(
+        [&] {
+            if (c.ByMenu)
+                fmMain->Connect->Click();
+            else
+                TProgram::Click(button);
+        },
+        [] { return TProgram::Connected(); }, 60000);
+    skip.stop();
+    ASSERT_TRUE(up) << "the connect after Demo did not link; the dialog said "
+                    << fmNetwork->lblScan->Caption();
+    EXPECT_EQ(fmMain->Caption(), std::string(kProgramTitle) + " " + std::string(kVersionText) +
+                                     "    Connected Port => " +
+                                     (c.SilentLineBetween ? "COM3" : "COM2"));
+    EXPECT_TRUE(program.WaitForFrame(kCmdLevels));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, ProgramDemo,
+                         ::testing::Values(TDemoCase{"TwoPortsLateAnswer", false, false},
+                                           TDemoCase{"ThreePortsSilentLine", true, true}),
+                         [](const ::testing::TestParamInfo<TDemoCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 // ---- the unit ends the connection ----
 
 using TEnd = TSimTcpServer::TEnd;

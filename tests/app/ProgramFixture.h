@@ -152,6 +152,13 @@ class TProgram {
     TSimUnit Unit;
     TSimTcpServer Server{Unit};
     TSimPty Pty{Unit};
+    // Serial ports listed before the unit's own line (TLine::Pty), in order: devices that cannot
+    // be opened, or lines that never answer. Set before Launch. The test's clock waits for no
+    // reply on them.
+    std::vector<std::string> LinesBefore;
+    // While this holds, the program's time stands still on the test's clock (asked before each
+    // step of it).
+    std::function<bool()> ClockHeld;
 
     // Starts the unit and the program, and returns as soon as the program's windows are up: the
     // program then looks for the unit on its own, as it does when a user starts it.
@@ -164,7 +171,11 @@ class TProgram {
             address = "127.0.0.1:" + std::to_string(Server.Port());
         } else {
             if (!Pty.Start(&error)) return ::testing::AssertionFailure() << "pty: " << error;
-            setenv("RV350_SERIAL_PORTS", Pty.SlavePath().c_str(), 1);
+            std::string ports;
+            for (const std::string& path : LinesBefore) ports += path + ":";
+            setenv("RV350_SERIAL_PORTS", (ports + Pty.SlavePath()).c_str(), 1);
+            // The ports are numbered in the order listed.
+            unitPort_ = "COM" + std::to_string(LinesBefore.size() + 1);
         }
         run_ = std::make_unique<QObject>();
         RunScope() = run_.get();
@@ -516,17 +527,22 @@ class TProgram {
     }
 
     void Drive() {
-        if (stepping_) return;
+        if (stepping_ || (ClockHeld && ClockHeld())) return;
         stepping_ = true;
         if (running_)
             manual_->Timers().Advance(100);
-        else if (!AwaitingReply())
+        else if (!AwaitingReply() || !OnUnitLine())
             manual_->Timers().Advance(10);
         stepping_ = false;
+    }
+    // The open link is the unit's: over TCP always, over serial lines only the unit's own.
+    bool OnUnitLine() const {
+        return line_ == TLine::Tcp || (fmMain && fmMain->ComPortName == unitPort_);
     }
 
     TProgramArgs args_;
     TLine line_;
+    std::string unitPort_ = "COM1";  // the name the program gives the unit's serial line
     // Before the windows: their timers take the service that is in force when they are made.
     std::unique_ptr<TManualTime> manual_;
     QTimer driver_;

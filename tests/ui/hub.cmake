@@ -8,7 +8,7 @@ rv350_add_test(ui_hub_tests QT
   DEPS ui link rv350sim_lib platform_ui platform_core)
 rv350_add_test(ui_hub_tests QT
   SOURCES hub/FnetworkTest.cpp
-  DEPS ui link platform_ui platform_core)
+  DEPS ui link rv350sim_lib platform_ui platform_core Qt6::Network)
 rv350_add_test(ui_hub_tests QT
   SOURCES hub/FdialogsTest.cpp
   DEPS ui controls_gdiplus platform_ui platform_core)

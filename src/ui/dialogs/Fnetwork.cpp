@@ -233,13 +233,18 @@ void TfmNetwork::btnOKClick(TObject*) {
 }
 
 void TfmNetwork::btnExitClick(TObject*) {
-    // Demo mode ends the scan: a try whose time still runs would otherwise open the next
-    // candidate behind the user's back, and might link a unit the user chose to go without.
+    // Demo mode ends the scan, the try in flight too: a try whose time still runs would otherwise
+    // open the next candidate behind the user's back, and the link of a try still open would
+    // link the unit on its reply, or move the scan on when it fails. Either way the user would
+    // edit a unit they chose to go without.
     StopScanTimers();
     if (fmMain) {
+        fmMain->DropDiscoveryTry();
         if (fmMain->rzbMenuLink) fmMain->rzbMenuLink->SetEnabled(true);
         if (fmMain->Connect) fmMain->Connect->SetEnabled(true);
     }
+    // No unit answers for this scan any more; a later close must not log one out.
+    ScanResult = 0;
     Close();
 }
 

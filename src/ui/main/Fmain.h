@@ -782,6 +782,9 @@ class TfmMain : public TForm, public IUnitHost {
     void OnScanReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnIdentityReply(uint8_t address, const std::vector<uint8_t>& payload);
     void CloseLink();
+    // The user ended the discovery: the link of a try still open, of whatever kind, is closed,
+    // so that neither its reply nor its failure links a unit or moves the scan on.
+    void DropDiscoveryTry();
     // When the unit answered the identity request: the log-out to address 1, forced, on the
     // open link. Whether it was sent.
     bool LogOutUnit();

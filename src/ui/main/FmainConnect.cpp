@@ -348,6 +348,11 @@ void TfmMain::CloseLink() {
     SetCaption(std::string(kProgramTitle) + " " + std::string(kVersionText));
 }
 
+void TfmMain::DropDiscoveryTry() {
+    // Without a link there is nothing to drop, and nothing of the window's state to reset.
+    if (AnyLink()) CloseLink();
+}
+
 void TfmMain::ShowDiscoveryAgain() {
     if (!fmNetwork) return;
     fmNetwork->pbScan->SetPosition(0);

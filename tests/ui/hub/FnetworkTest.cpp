@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "HubFixture.h"
 #include "LinkTestSupport.h"
+#include "SimUnit.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
@@ -176,6 +182,77 @@ TEST_F(Fnetwork, AClaimedUsbDeviceGoesFirstAndTcpIsNotTriedInTheSameScan) {
     EXPECT_FALSE(hub.main->ClientSocket.Active());
     hub.main->SetHidDevice(nullptr);
 }
+
+// The kinds of link a try opens before the serial ports.
+enum class TLeadTry { Usb, Tcp };
+
+class FnetworkDemo : public Fnetwork, public ::testing::WithParamInterface<TLeadTry> {};
+
+// Demo while a USB or TCP try is open and its scan unanswered (its handler run directly: the
+// button is enabled during a try only after a serial port failed to open) closes that try's
+// link as it does a serial try's: the answer that comes afterwards reaches no link, and no other
+// candidate follows.
+TEST_P(FnetworkDemo, DemoClosesTheLinkOfTheTryInFlight) {
+    const bool usb = GetParam() == TLeadTry::Usb;
+    hub.ports = {{"COM1", "/nonexistent/rv350-k", 1}};
+    TRecordingHid hid;
+    QTcpServer listener;
+    QTcpSocket* peer = nullptr;
+    if (usb) {
+        hub.main->SetHidDevice(&hid);
+    } else {
+        ASSERT_TRUE(listener.listen(QHostAddress("127.0.0.1"), 0));
+        hub.main->ClientSocket.SetPort(listener.serverPort());
+        hub.main->IpAddress = 0x7F000001;
+    }
+    hub.main->rzbMenuLinkClick(nullptr);
+    time.Timers().Advance(100);
+    ASSERT_TRUE(hub.main->Scanning);
+    // The scan has reached the unit's end.
+    ASSERT_TRUE(THubWindows::Pump([&] {
+        if (usb) return !hid.reports.empty();
+        if (!peer && listener.hasPendingConnections()) peer = listener.nextPendingConnection();
+        return peer && peer->bytesAvailable() > 0;
+    }));
+    fmNetwork->btnExit->Click();
+    EXPECT_FALSE(fmNetwork->Visible());
+    EXPECT_FALSE(hub.main->Scanning);
+    EXPECT_EQ(hub.main->UsbLink.load(), nullptr);
+    EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+    if (usb) {
+        // The unit's answer, as the claimed device reports it.
+        const std::vector<uint8_t> answer = SimReplyFrame(kCmdScan, {});
+        std::vector<uint8_t> report(64, 0);
+        std::copy(answer.begin(), answer.end(), report.begin());
+        hub.log.clear();
+        hub.main->HidCtlDeviceData(nullptr, 0, report.data(), 64);
+        EXPECT_TRUE(hub.log.empty()) << "the answer reached a link: " << hub.log.front();
+    } else {
+        // The connection has gone with its link: the unit has nothing to answer through.
+        EXPECT_FALSE(hub.main->ClientSocket.Active());
+        EXPECT_TRUE(THubWindows::Pump(
+            [&] { return peer->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    }
+    time.Timers().Advance(30000);
+    EXPECT_FALSE(hub.main->Connected);
+    EXPECT_FALSE(hub.main->Linked);
+    EXPECT_EQ(hub.main->ComPortName, "") << "a serial port was tried";
+    EXPECT_EQ(hub.main->ComLink.load(), nullptr);
+    EXPECT_EQ(hub.main->UsbLink.load(), nullptr);
+    EXPECT_EQ(hub.main->NetLink.load(), nullptr);
+    EXPECT_EQ(fmNetwork->ScanResult, 0);
+    EXPECT_TRUE(hub.main->rzbMenuLink->Enabled());
+    EXPECT_TRUE(hub.main->Connect->Enabled());
+    if (usb) {
+        EXPECT_EQ(hid.reports.size(), 1u);
+        hub.main->SetHidDevice(nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FnetworkDemo, ::testing::Values(TLeadTry::Usb, TLeadTry::Tcp),
+                         [](const ::testing::TestParamInfo<TLeadTry>& info) {
+                             return std::string(info.param == TLeadTry::Usb ? "Usb" : "Tcp");
+                         });
 
 TEST_F(Fnetwork, AnAnswerClosesTheDialogAndTheLaterWatchdogTriesNothing) {
     hub.ports = {{"COM1", "/nonexistent/rv350-e", 1}, {"COM2", "/nonexistent/rv350-f", 2}};
