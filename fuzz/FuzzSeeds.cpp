@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -200,6 +201,19 @@ void PlotSeeds() {
     std::vector<uint8_t> tornPoints = BuildChannelDataFile(channels[0], ',');
     tornPoints.insert(tornPoints.end(), {'3', ','});
     Seed("fuzz_channel_data", "torn-row.txt", tornPoints);
+    // Values that are no finite number, in X and in Y, as the writers put them.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<TiFileChannel> words = {
+        {{0, 1}, {1, kInf}, {2, -kInf}, {3, kNan}, {kInf, 4}, {kNan, 0, ipdpsNull}},
+        {{-kInf, 2}, {5, -kInf}},
+    };
+    Seed("fuzz_text_data", "not-finite.txt", BuildTextDataFile({"one", "two"}, words, '\t'));
+    Seed("fuzz_channel_data", "not-finite.txt", BuildChannelDataFile(words[0], '\t'));
+    std::string wordsLog;
+    for (const TiFilePoint& p : words[0])
+        wordsLog += SharedXLogRow(p.X, {p, {p.X, -p.Y}}, '\t', 3) + "\r\n";
+    Seed("fuzz_shared_x_log", "not-finite.txt", Bytes(wordsLog));
     Seed("fuzz_translation_file", "pairs.txt",
          BuildTranslationFile({{"Channel", "Kanal"}, {"Axis", "Achse = Y"}}));
 }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include "FuzzApp.h"
+#include "controls/instrument/iPlotDataFiles.h"
 
 inline void FuzzCheck(bool ok, const char* what) {
     if (!ok) {
@@ -32,4 +34,23 @@ void FuzzLoadWriteLoad(const uint8_t* data, size_t size, Load load, Write write,
     T second;
     load(second, std::span<const uint8_t>(written));
     FuzzCheck(write(second) == written, what);
+}
+
+// The points with some of their values made no finite number (INF, -INF or NAN), picked by the
+// input's bytes: every point a writer puts in a file reads back, these too. A Null or Empty
+// point's Y is written as its word, so only its X changes.
+inline std::vector<TiFileChannel> WithValuesNoFiniteNumber(std::vector<TiFileChannel> channels,
+                                                           const uint8_t* data, size_t size) {
+    if (size == 0) return channels;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double words[] = {kInf, -kInf, std::numeric_limits<double>::quiet_NaN()};
+    size_t k = 0;
+    for (TiFileChannel& c : channels)
+        for (TiFilePoint& p : c) {
+            const uint8_t b = data[k++ % size];
+            // Two bits each: 0 to 2 pick a word, 3 keeps the value.
+            if (b % 4 < 3) p.X = words[b % 4];
+            if (p.Status == ipdpsValid && b / 4 % 4 < 3) p.Y = words[b / 4 % 4];
+        }
+    return channels;
 }

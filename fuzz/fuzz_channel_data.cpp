@@ -1,6 +1,6 @@
-// A channel's data files: what reads whole writes out and reads back to the same points, and
-// every row the channel writes, and every start of one a crash may leave, is known as its own
-// when its log is appended to.
+// A channel's data files: what reads whole writes out and reads back to the same points, as do
+// the same points with values that are no finite number, and every row the channel writes, and
+// every start of one a crash may leave, is known as its own when its log is appended to.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TiDataFileContents again =
         ParseChannelDataFile(BuildChannelDataFile(file.Channels[0], ','));
     FuzzCheck(again.Error.empty() && again.Channels == file.Channels, "channel data points");
+    const std::vector<TiFileChannel> words = WithValuesNoFiniteNumber(file.Channels, data, size);
+    const TiDataFileContents wordsAgain =
+        ParseChannelDataFile(BuildChannelDataFile(words[0], '\t'));
+    FuzzCheck(wordsAgain.Error.empty() && wordsAgain.Channels == words,
+              "channel data points with values that are no finite number");
     // The first points are enough: each row's starts are looked at one by one.
-    for (size_t i = 0; i < file.Channels[0].size() && i < 64; ++i) {
-        const std::string row = ChannelDataLine(file.Channels[0][i], '\t');
+    for (size_t i = 0; i < words[0].size() && i < 64; ++i) {
+        const std::string row = ChannelDataLine(words[0][i], '\t');
         FuzzCheck(row.size() <= kMaxChannelRowBytes && ChannelRowFit(row) == TChannelRowFit::Whole,
                   "a written row reads as a channel row");
         for (size_t n = 1; n < row.size(); ++n)

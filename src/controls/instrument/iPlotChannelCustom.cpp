@@ -112,8 +112,9 @@ int TiPlotChannelCustom::AddPoint(double x, double y, bool isNull, bool empty) {
         logBuffer_.push_back({x, y, isNull ? ipdpsNull : empty ? ipdpsEmpty : ipdpsValid});
         if (logBufferSize_ < 2 || LogBufferCount() >= logBufferSize_) FlushLogBuffer();
     }
-    // Gaps and placeholders carry no value: they stay out of the running statistics.
-    if (!isNull && !empty) {
+    // Gaps and placeholders carry no value, and a point without a place is drawn as a gap:
+    // they stay out of the running statistics, which stay finite numbers.
+    if (!isNull && !empty && HasPlace(x, y)) {
         runningXMax_ = std::max(runningXMax_, x);
         runningXMin_ = std::min(runningXMin_, x);
         runningYMax_ = std::max(runningYMax_, y);
@@ -231,7 +232,7 @@ void ForValid(const TiPlotChannelCustom& c, F f) {
         double x = 0, y = 0;
         bool empty = false, isNull = false;
         c.GetXYEmptyNull(i, x, y, empty, isNull);
-        if (!empty && !isNull) f(x, y);
+        if (!empty && !isNull && TiPlotChannelCustom::HasPlace(x, y)) f(x, y);
     }
 }
 }  // namespace
@@ -592,7 +593,7 @@ static double ZoomToFitExtent(TiPlotChannelCustom& c, Extent which) {
     if (c.DrawStartIndex() < 0 || c.DrawStopIndex() < 0) return neutral;
     double result = neutral;
     for (int i = 0; i < c.Count(); ++i) {
-        if (!c.IsValidPoint(i)) continue;
+        if (!c.IsPlacedPoint(i)) continue;
         switch (which) {
             case Extent::XMax:
                 result = std::max(result, c.GetXPlusMarker(i));

@@ -88,6 +88,10 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     // A point whose X or Y is not a finite number has no place on the axes: the traces take it
     // for a gap, as a Null point, and it has no marker.
     static bool HasPlace(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+    // A point with a value and a place: what the statistics and the extents to zoom to count.
+    bool IsPlacedPoint(int index) const {
+        return IsValidPoint(index) && HasPlace(GetX(index), GetY(index));
+    }
     double XFirst() const { return Count() ? GetX(0) : -1; }
     double XLast() const { return Count() ? GetX(Count() - 1) : -1; }
     double YFirst() const { return Count() ? GetY(0) : -1; }

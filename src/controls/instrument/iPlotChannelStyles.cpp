@@ -376,6 +376,8 @@ bool TiPlotChannel::GetBarRect(int index, TRect& rect) {
     const TiPlotPointStyle s = Data().GetPointStyle(index);
     if (!s.BarVisible) return false;
     const double x = GetX(index);
+    // A value that is no finite number has no bar, as it has no marker.
+    if (!HasPlace(x, GetY(index))) return false;
     rect = ValueRectToPixels(x - s.BarWidth / 2, GetY(index), x + s.BarWidth / 2, s.BarReference);
     // A bar of no width still draws one pixel column.
     if (s.BarWidth == 0) ++rect.Right;
@@ -536,7 +538,7 @@ void TiPlotChannel::DrawSteppedTrace(TCanvas* canvas, bool reversed) {
         trace.Flush();
     } else if (DrawStartIndex() == -1 || DrawStopIndex() == -1) {
         for (int i = Count() - 1; i >= 0 && !has; --i)
-            if (IsValidPoint(i) && HasPlace(GetX(i), GetY(i))) {
+            if (IsPlacedPoint(i)) {
                 has = true;
                 px = GetX(i);
                 py = GetY(i);
@@ -1316,19 +1318,20 @@ bool TiPlotChannel::iMouseHitTest(const TiPlotMouseData& d) {
     return py >= d.YAxisPixels - 10 && py < d.YAxisPixels + 10;
 }
 
-// The first valid point from the end the series' direction gives, or the neutral value.
+// The first point with a value and a place from the end the series' direction gives, or the
+// neutral value.
 double TiPlotChannel::ZoomXExtent(bool largest, double neutral) {
     if (!XAxis() || !YAxis() || !Visible()) return neutral;
     UpdateDirection();
     const bool fromEnd = largest == xIncreasing_;
     for (int k = 0; k < Count(); ++k) {
         const int i = fromEnd ? Count() - 1 - k : k;
-        if (IsValidPoint(i)) return largest ? GetXPlusMarker(i) : GetXMinusMarker(i);
+        if (IsPlacedPoint(i)) return largest ? GetXPlusMarker(i) : GetXMinusMarker(i);
     }
     return neutral;
 }
 
-// Over the valid points in view only.
+// Over the points in view with a value and a place only.
 double TiPlotChannel::ZoomYExtent(bool largest, double neutral) {
     if (!XAxis() || !YAxis() || !Visible()) return neutral;
     CalcStartIndex();
@@ -1336,7 +1339,7 @@ double TiPlotChannel::ZoomYExtent(bool largest, double neutral) {
     double m = neutral;
     if (DrawStartIndex() < 0 || DrawStopIndex() < 0) return m;
     for (int i = DrawStartIndex(); i <= DrawStopIndex(); ++i)
-        if (IsValidPoint(i))
+        if (IsPlacedPoint(i))
             m = largest ? std::max(m, GetYPlusMarker(i)) : std::min(m, GetYMinusMarker(i));
     return m;
 }

@@ -111,7 +111,7 @@ bool ReadYField(std::string_view text, double x, bool& present, TiFilePoint& poi
         point = {x, 0, ipdpsEmpty};
         return true;
     }
-    const auto y = ReadFileFloat(t);
+    const auto y = ReadFileValue(t);
     if (!y) return false;
     point = {x, *y, ipdpsValid};
     return true;
@@ -278,7 +278,7 @@ TiDataFileContents ParseTextDataLines(Lines& lines, int64_t maxPoints, size_t ma
         for (size_t c = 0; c < channels; ++c) {
             const std::string_view xText = TrimView(field(sharedX ? 0 : 2 * c));
             if (xText.empty()) continue;
-            const auto x = ReadFileFloat(std::string(xText));
+            const auto x = ReadFileValue(std::string(xText));
             if (!x) return fault("expected a number for X, not " + Quoted(xText));
             TiFilePoint p;
             bool present = false;
@@ -618,12 +618,12 @@ TiDataFileContents ParseChannelDataLines(Lines& lines, int64_t maxPoints) {
         const std::string xText = at == std::string::npos ? "" : TrimText(line.substr(0, at));
         if (xText.empty()) continue;
         const std::string yText = TrimText(line.substr(at + 1));
-        const auto x = ReadFileFloat(xText);
+        const auto x = ReadFileValue(xText);
         if (!x)
             return RowFault(lines, lineNo, "expected a number for X, not " + Quoted(xText),
                             std::move(out));
         const bool isNull = SameText(yText, "Null");
-        const auto y = isNull ? std::optional<double>(0) : ReadFileFloat(yText);
+        const auto y = isNull ? std::optional<double>(0) : ReadFileValue(yText);
         if (!y)
             return RowFault(lines, lineNo,
                             "expected a number or \"Null\" for Y, not " + Quoted(yText),

@@ -2,11 +2,13 @@
 // The plot's data files as pure functions between bytes and a staging model of points: the
 // separated text table (one X and Y column pair per channel), the shared-X text log (one X
 // column, one Y column per channel), the byte format "Compact Interval" and a channel's own
-// data and log lines. Every parser checks what it reads (counts, finite numbers, complete rows)
-// and gives the first fault with its line or byte offset; nothing is applied from a file that
-// does not read whole.
+// data and log lines. Every parser checks what it reads (counts, numbers, complete rows) and
+// gives the first fault with its line or byte offset; nothing is applied from a file that does
+// not read whole. A text file takes back the words its writers put for a value that is no finite
+// number, and no other spelling of one.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,7 +21,11 @@
 struct TiFilePoint {
     double X = 0, Y = 0;
     TiPlotDataPointStatus Status = ipdpsValid;
-    bool operator==(const TiFilePoint&) const = default;
+    // The same point as a file holds it: a value that is no number is the same as another.
+    bool operator==(const TiFilePoint& o) const {
+        auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        return same(X, o.X) && same(Y, o.Y) && Status == o.Status;
+    }
 };
 using TiFileChannel = std::vector<TiFilePoint>;
 

@@ -154,6 +154,11 @@ std::optional<double> ReadFileFloat(const std::string& text) {
     }
 }
 
+std::optional<double> ReadFileValue(const std::string& text) {
+    if (const auto word = NotFiniteFromStr(TrimText(text))) return word;
+    return ReadFileFloat(text);
+}
+
 std::string FileFault(const std::string& fileName, int line, const std::string& what) {
     if (line <= 0) return fileName + ": " + what;
     return fileName + ": line " + std::to_string(line) + ": " + what;

@@ -97,6 +97,10 @@ std::vector<uint8_t> JoinTextLines(const std::vector<std::string>& lines);
 // point. A number with "." or "," as the point and blanks around it; nullopt when the text is not a
 // whole finite number.
 std::optional<double> ReadFileFloat(const std::string& text);
+// A point's X or Y as a data file or log holds it: a number as ReadFileFloat takes it, or one of
+// FloatToStr's words for a value that is no finite number, so every point a channel held loads
+// back as it was. Settings keep to ReadFileFloat: none of them takes such a value.
+std::optional<double> ReadFileValue(const std::string& text);
 
 // "<file>: line <n>: <what>" (or without the line when line is 0).
 std::string FileFault(const std::string& fileName, int line, const std::string& what);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 #include "controls/instrument/iPlotFileText.h"
 #include "platform/core/Excerpt.h"
@@ -70,9 +71,23 @@ TPropObject PropObjectOf(TPersistent* instance) {
     return {&info, InstanceOf(info, instance)};
 }
 
+namespace {
+
+// Words, not numbers, for what is no finite number: a file shows what the program held.
+constexpr std::string_view kNanWord = "NAN", kInfWord = "INF", kMinusInfWord = "-INF";
+
+}  // namespace
+
+std::optional<double> NotFiniteFromStr(std::string_view text) {
+    if (text == kNanWord) return std::numeric_limits<double>::quiet_NaN();
+    if (text == kInfWord) return std::numeric_limits<double>::infinity();
+    if (text == kMinusInfWord) return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
 std::string FloatToStr(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (std::isnan(value)) return std::string(kNanWord);
+    if (std::isinf(value)) return std::string(value < 0 ? kMinusInfWord : kInfWord);
     // to_chars never consults the process locale, so a file reads the same on every machine.
     // The shortest text that reads back is all a plain number needs. Where that text would
     // use an exponent, 15 digits (16 or 17 only where needed to read back exactly) choose the

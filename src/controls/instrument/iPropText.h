@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/instrument/iTypes.h"
@@ -29,6 +30,9 @@ TPropObject PropObjectOf(TPersistent* instance);
 // the decimal separator whatever the process locale. Every number the plot writes to a file
 // goes through here.
 std::string FloatToStr(double value);
+// The value FloatToStr writes as "INF", "-INF" or "NAN", read from the word spelled exactly so;
+// nullopt for any other text. What a file shows for a value that is no finite number reads back.
+std::optional<double> NotFiniteFromStr(std::string_view text);
 // Leading and trailing blanks allowed; raises EConvertError on anything else.
 int64_t StrToInt(const std::string& text);
 // "." or "," as the decimal point, read the same on every machine whatever its locale.

@@ -80,7 +80,7 @@ double TiXYPlotChannel::ZoomExtent(double neutral, F pick) {
         return neutral;
     double result = neutral;
     for (int i = 0; i < Count(); ++i)
-        if (IsValidPoint(i)) result = pick(result, i);
+        if (IsPlacedPoint(i)) result = pick(result, i);
     return result;
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ranges>
 #include <string>
@@ -31,6 +34,9 @@
 #include "controls/instrument/iXYPlotChannel.h"
 
 namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
 std::string Singles(std::initializer_list<float> values) {
     std::string out;
@@ -101,6 +107,26 @@ TEST(PlotChannelFiles, ALastLineCutOffWithoutItsLineEndIsPassedOver) {
         {"cut after X, comma separated", "1,2\r\n5,6.5\r\n13,", whole},
         {"cut inside the only line", "13\t", {}},
         {"a last line that reads", rows + "13\t3.1", {{1, 2}, {5, 6.5}, {13, 3.1}}},
+        // A value that is no finite number reads back as its word was written.
+        {"values that are no finite number",
+         "1\tINF\r\n2\t-INF\r\n3\tNAN\r\nINF\t4\r\nNAN\tNull\r\n-INF\t-INF",
+         {{1, kInf}, {2, -kInf}, {3, kNan}, {kInf, 4}, {kNan, 0, ipdpsNull}, {-kInf, -kInf}}},
+        {"cut inside -INF", rows + "13\t-IN", whole},
+        {"infinity spelled otherwise than written",
+         rows + "13\tinf\r\n",
+         {},
+         3,
+         "expected a number or \"Null\" for Y, not \"inf\""},
+        {"no number spelled otherwise than written",
+         "1\t2\r\nNaN\t2\r\n",
+         {},
+         2,
+         "expected a number for X, not \"NaN\""},
+        {"a plus before INF",
+         rows + "1\t+INF\r\n",
+         {},
+         3,
+         "expected a number or \"Null\" for Y, not \"+INF\""},
         {"a bad line before the last",
          "1\t2\r\n13\t\r\n5\t6.5",
          {},
@@ -518,7 +544,18 @@ TEST(PlotDataFiles, TextParserTellsLayoutsApartByTheHeaderAndNamesBadLines) {
         {"neither layout", "(X)\ta(Y)\tb(X)\r\n", {}, 1},
         {"odd columns", "a(X)\ta(Y)\tb(X)\r\n", {}, 1},
         {"bad X", "a(X)\ta(Y)\r\n1\t2\r\nx\t3\r\n", {}, 3},
-        {"infinite Y", "a(X)\ta(Y)\r\n1\tinf\r\n", {}, 2},
+        // The words the writers give a value that is no finite number, as they write them.
+        {"paired, values that are no finite number",
+         "a(X)\ta(Y)\tb(X)\tb(Y)\r\n0\tINF\tNAN\t-INF\r\nINF\tNAN\t1\t2\r\n",
+         {{{0, kInf}, {kInf, kNan}}, {{kNan, -kInf}, {1, 2}}},
+         0},
+        {"shared X, values that are no finite number",
+         "(X),a(Y),b(Y)\r\nNAN,INF,-INF\r\n-INF,Empty,NAN\r\n",
+         {{{kNan, kInf}, {-kInf, 0, ipdpsEmpty}}, {{kNan, -kInf}, {-kInf, kNan}}},
+         0},
+        {"infinite Y spelled otherwise than written", "a(X)\ta(Y)\r\n1\tinf\r\n", {}, 2},
+        {"no number spelled otherwise than written", "(X)\ta(Y)\r\nnan\t1\r\n", {}, 2},
+        {"infinity spelled in full", "(X)\ta(Y)\r\n1\tInfinity\r\n", {}, 2},
         // The columns past the header's, or the plot's, are passed over.
         {"a row of more columns than the header", "a(X)\ta(Y)\r\n1\t2\t3\r\n", {{{1, 2}}}, 0},
         // A last row a crash cut inside a field, without its line end, is passed over whole.
@@ -1267,6 +1304,146 @@ TEST(PlotConfigFile, EveryNewObjectStartsAtItsDeclaredDefaults) {
 
 namespace {
 
+// ---- values that are no finite number ----
+
+// A value that is no finite number (a silent input's level in dB is -INF) is written as the word
+// FloatToStr gives it, in X as in Y, and every text file and log of the plot or a channel loads
+// back whole: the plot that loads holds what the one that wrote held and draws it as the same
+// gap. The running statistics and the axes, tracked or zoomed to fit, stay the finite ones of
+// the points with a place, whether the points were added or loaded.
+TEST(PlotDataFiles, EveryTextFileAndLogLoadsBackAValueThatIsNoFiniteNumber) {
+    // Finite points in pairs: the trace joins each pair, and the gaps show between them.
+    const std::vector<TiFilePoint> added = {{0, 1},        {0.5, 2}, {1, kInf}, {2, -kInf},
+                                            {3, kNan},     {4, 5},   {4.5, 4},  {kInf, 3},
+                                            {kNan, -kInf}, {5, 6},   {6, 2}};
+    enum Writer { kChannelFile, kChannelLog, kPlotFile, kPlotLog };
+    const std::string channelRows =
+        "1\tINF\r\n2\t-INF\r\n3\tNAN\r\n4\t5\r\n4.5\t4\r\nINF\t3\r\nNAN\t-INF\r\n";
+    struct Case {
+        const char* name;
+        Writer writer;
+        std::string rows;  // as the file holds them, with a tab between the columns
+    } const kCases[] = {
+        {"a channel's data file", kChannelFile, channelRows},
+        {"a channel's log", kChannelLog, channelRows},
+        // The plot's second channel is given the first one's Y negated.
+        {"the plot's text file", kPlotFile,
+         "1\tINF\t1\t-INF\r\n2\t-INF\t2\tINF\r\n3\tNAN\t3\tNAN\r\n4\t5\t4\t-5\r\n"
+         "4.5\t4\t4.5\t-4\r\nINF\t3\tINF\t-3\r\nNAN\t-INF\tNAN\tINF\r\n"},
+        {"the plot's text log", kPlotLog,
+         "1\tINF\t-INF\r\n2\t-INF\tINF\r\n3\tNAN\tNAN\r\n4\t5\t-5\r\n4.5\t4\t-4\r\n"
+         "INF\t3\t-3\r\nNAN\t-INF\tINF\r\n"},
+    };
+    // Two channels, drawn on a canvas of their own.
+    auto makePlot = [](TiXYPlot& p, bool comma) {
+        p.SetBounds(0, 0, 420, 320);
+        p.AddChannel();
+        if (comma) p.SetDataFileColumnSeparator(ipdfcsComma);
+    };
+    // What a channel's statistics must say: those of its points with a value and a place.
+    auto expectFiniteStatistics = [](TiPlotChannelCustom& c, const std::string& what) {
+        double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300, xSum = 0, ySum = 0;
+        int n = 0;
+        for (const TiFilePoint& p : PointsOf(c)) {
+            if (p.Status != ipdpsValid || !std::isfinite(p.X) || !std::isfinite(p.Y)) continue;
+            xMin = std::min(xMin, p.X), xMax = std::max(xMax, p.X);
+            yMin = std::min(yMin, p.Y), yMax = std::max(yMax, p.Y);
+            xSum += p.X, ySum += p.Y, ++n;
+        }
+        ASSERT_GT(n, 0) << what;
+        EXPECT_EQ(c.RunningCount(), n) << what;
+        EXPECT_EQ(c.RunningXMin(), xMin) << what;
+        EXPECT_EQ(c.RunningXMax(), xMax) << what;
+        EXPECT_EQ(c.RunningYMin(), yMin) << what;
+        EXPECT_EQ(c.RunningYMax(), yMax) << what;
+        EXPECT_DOUBLE_EQ(c.RunningXMean(), xSum / n) << what;
+        EXPECT_DOUBLE_EQ(c.RunningYMean(), ySum / n) << what;
+        EXPECT_EQ(c.GetXMin(), xMin) << what;
+        EXPECT_EQ(c.GetYMax(), yMax) << what;
+        EXPECT_DOUBLE_EQ(c.GetYMean(), ySum / n) << what;
+        EXPECT_EQ(c.GetZoomToFitXMin(), xMin) << what;
+        EXPECT_EQ(c.GetZoomToFitYMax(), yMax) << what;
+    };
+    auto expectFiniteScale = [](TiPlotAxis* a, const std::string& what) {
+        EXPECT_TRUE(std::isfinite(a->Min()) && std::isfinite(a->Span()) && a->Span() > 0)
+            << what << ": " << a->Min() << " + " << a->Span();
+    };
+    for (const bool comma : {false, true})
+        for (const Case& k : kCases) {
+            SCOPED_TRACE(std::string(k.name) + (comma ? ", comma separated" : ", tab separated"));
+            PlotTempDir dir;
+            const std::string file = dir / "points.txt";
+            const bool byPlot = k.writer == kPlotFile || k.writer == kPlotLog;
+            TiXYPlot plot, back;
+            makePlot(plot, comma);
+            makePlot(back, comma);
+            TiXYPlotChannel& c = *plot.GetChannel(0);
+            if (k.writer == kChannelLog) StartBufferedLog(c, file);
+            if (k.writer == kPlotLog) {
+                plot.SetLogFileName(file);
+                plot.LogActivate(false);
+            }
+            for (const TiFilePoint& p : added) {
+                if (byPlot)
+                    plot.AddDataArray(p.X, {{0}, {2}, {p.Y, -p.Y}});
+                else
+                    c.AddXY(p.X, p.Y);
+            }
+            if (k.writer == kChannelFile) c.SaveDataToFile(file);
+            if (k.writer == kChannelLog) c.LogDeactivate();
+            if (k.writer == kPlotFile) plot.SaveDataToFile(file);
+            if (k.writer == kPlotLog) plot.LogDeactivate();
+            std::string rows = k.rows;
+            if (comma) std::ranges::replace(rows, '\t', ',');
+            EXPECT_NE(ReadText(file).find(rows), std::string::npos) << ReadText(file);
+
+            if (byPlot)
+                EXPECT_EQ(ErrorOf([&] { back.LoadDataFromFile(file); }), "");
+            else
+                EXPECT_EQ(ErrorOf([&] { back.GetChannel(0)->LoadDataFromFile(file, true); }), "");
+            EXPECT_EQ(PointsOf(*back.GetChannel(0)), added);
+            EXPECT_EQ(PointsOf(*back.GetChannel(1)), PointsOf(*plot.GetChannel(1)));
+            EXPECT_EQ(back.GetChannel(1)->Count(), byPlot ? int(added.size()) : 0);
+
+            // Each plot as added and as loaded; and the same points with a gap (Null) where a
+            // value is no finite number, and with only the points that have a place.
+            TiXYPlot gaps, joined;
+            makePlot(gaps, comma);
+            makePlot(joined, comma);
+            for (int ch = 0; ch < 2; ++ch)
+                for (const TiFilePoint& p : PointsOf(*plot.GetChannel(ch))) {
+                    const bool placed = std::isfinite(p.X) && std::isfinite(p.Y);
+                    gaps.GetChannel(ch)->AddStatusPoint(p.X, placed ? p.Y : 0,
+                                                        placed ? ipdpsValid : ipdpsNull);
+                    if (placed) joined.GetChannel(ch)->AddXY(p.X, p.Y);
+                }
+            for (TiXYPlot* p : {&plot, &back}) {
+                const std::string what = p == &plot ? "as added" : "as loaded";
+                for (int ch = 0; ch < (byPlot ? 2 : 1); ++ch)
+                    expectFiniteStatistics(*p->GetChannel(ch), what);
+                expectFiniteScale(p->GetXAxis(0), what + ", tracked X");
+                expectFiniteScale(p->GetYAxis(0), what + ", tracked Y");
+            }
+            std::vector<QImage> pictures;
+            for (TiXYPlot* p : {&plot, &back, &gaps, &joined}) {
+                p->GetXAxis(0)->ZoomToFitFast();
+                p->GetYAxis(0)->ZoomToFitFast();
+                expectFiniteScale(p->GetXAxis(0), "zoomed to the running extents, X");
+                expectFiniteScale(p->GetYAxis(0), "zoomed to the running extents, Y");
+                p->GetXAxis(0)->ZoomToFit();
+                p->GetYAxis(0)->ZoomToFit();
+                expectFiniteScale(p->GetXAxis(0), "zoomed to fit, X");
+                expectFiniteScale(p->GetYAxis(0), "zoomed to fit, Y");
+                EXPECT_EQ(p->GetXAxis(0)->Min(), 0);
+                EXPECT_EQ(p->GetXAxis(0)->Max(), 6);
+                pictures.push_back(p->PaintToBitmap()->ToImage());
+            }
+            EXPECT_TRUE(pictures[1] == pictures[0]) << "the loaded plot draws as the one written";
+            EXPECT_TRUE(pictures[2] == pictures[0]) << "a value that is no finite number is a gap";
+            EXPECT_FALSE(pictures[3] == pictures[0]) << "the gaps show";
+        }
+}
+
 // ---- numbers whatever the process locale ----
 
 // A value that needs all 17 digits to read back, one with a fraction and one with an exponent.
@@ -1285,6 +1462,10 @@ TEST(PlotFilesLocale, EveryFileWritesAPointUnderACommaLocaleAndReadsBackExactly)
     c.SetBarWidth(2.5e-7);
     c.AddXY(0.5, kThird);
     c.AddXY(1.5, -2.5e30);
+    // A strip chart's values that are no finite number, as words whatever the locale.
+    c.AddXY(2.5, kInf);
+    c.AddXY(3.5, kNan);
+    c.AddXY(4.5, -kInf);
     plot.GetXAxis(0)->SetTrackingEnabled(false);
     plot.GetXAxis(0)->SetMin(-1.25);
     plot.GetXAxis(0)->SetSpan(kThird);
@@ -1308,10 +1489,10 @@ TEST(PlotFilesLocale, EveryFileWritesAPointUnderACommaLocaleAndReadsBackExactly)
          {"Annotation0.X = 0.75\r\n"}},
         {"plot.txt",
          [&](const std::string& f) { plot.SaveDataToFile(f); },
-         {"0.5\t0.30000000000000004\r\n", "1.5\t-2.5E30\r\n"}},
+         {"0.5\t0.30000000000000004\r\n", "1.5\t-2.5E30\r\n2.5\tINF\r\n3.5\tNAN\r\n"}},
         {"channel.txt",
          [&](const std::string& f) { c.SaveDataToFile(f); },
-         {"0.5\t0.30000000000000004\r\n1.5\t-2.5E30\r\n"}},
+         {"0.5\t0.30000000000000004\r\n1.5\t-2.5E30\r\n2.5\tINF\r\n3.5\tNAN\r\n4.5\t-INF\r\n"}},
     };
     for (const Case& k : kCases) {
         k.save(dir / k.file);
