@@ -111,7 +111,7 @@ void TiPlotChannelCustom::LogActivate(bool append) {
         if (!FileExists(logFileName_) || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
         // A log a crash cut off is made whole before a point is added to it; a file that does
-        // not end as a channel log is refused as it is.
+        // not start and end as a channel log is refused as it is.
         MendTornChannelLog(logFileName_, length);
     } else {
         // As the plot's own log: emptied unless the program answers no.

@@ -318,22 +318,26 @@ TEST(PlotChannelFiles, AppendingKeepsWhatTheLogHeld) {
 // whole; one that lost only its LF still ends at its CR and stays. A log holding only part of
 // its first row starts afresh. A channel's log has no header, so only what can be the start of
 // a row the channel wrote goes: after a whole row or as all the file holds, no longer than a
-// row, and of the characters a row is written with. Any other file named as the log is refused
-// and keeps every byte; one that ends with its line end is appended to as it stands.
+// row, and of the characters a row is written with. A file is a channel log only when its first
+// line is a row too: any other file named as the log is refused and keeps every byte, whatever
+// its end.
 TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
     // The start and end of a PNG picture: its last line is binary, with no line end.
     using namespace std::string_literals;
     const std::string png =
         "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10IDAT\x78\x9c\0\0\0\0IEND\xae\x42`\x82"s;
     const std::string note = "Mic 1 notes\r\nGain 12 dB, keep this line";
+    const std::string table = "Time,Value\r\n0,1.5\r\n1,2.5";
+    const char* notEnd = "does not end as a channel log";
+    const char* notStart = "does not start as a channel log";
     struct Case {
         const char* name;
         int rows;  // rows logged before the cut
         int lost;  // bytes the log loses from its end
         bool comma = false;
         std::optional<std::string> file = std::nullopt;  // named as the log instead of rows
-        size_t keeps = 0;      // the file's bytes before the rows appended to it
-        bool refused = false;  // the file does not end as a channel log
+        size_t keeps = 0;               // the file's bytes before the rows appended to it
+        const char* refusal = nullptr;  // why the file is no channel log to append to
     } const kCases[] = {
         {"nothing lost", 4, 0},
         {"the LF lost", 4, 1},
@@ -348,14 +352,21 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         {"an empty file", 0, 0, false, "", 0},
         {"a file of a torn row only", 0, 0, false, "13\t4.1", 0},
         {"a torn Null after a whole row", 0, 0, false, "1\t2.5E-7\r\n-3\tNu", 10},
-        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 13},
-        {"a picture", 0, 0, false, png, 0, true},
-        {"a note whose last line has no line end", 0, 0, false, note, 0, true},
-        {"a file with no line break", 0, 0, false, "Gain 12 dB", 0, true},
-        {"a number after a line that is no row", 0, 0, false, "Mic 1 notes\r\n12", 0, true},
+        {"a picture", 0, 0, false, png, 0, notEnd},
+        {"a note whose last line has no line end", 0, 0, false, note, 0, notEnd},
+        {"a file with no line break", 0, 0, false, "Gain 12 dB", 0, notEnd},
+        {"a number after a line that is no row", 0, 0, false, "Mic 1 notes\r\n12", 0, notEnd},
         {"a number longer than a row after a row", 0, 0, false, "1\t2\r\n" + std::string(50, '7'),
-         0, true},
-        {"a torn row after a blank line", 0, 0, false, "1\t2\r\n\r\n13\t4", 0, true},
+         0, notEnd},
+        {"a torn row after a blank line", 0, 0, false, "1\t2\r\n\r\n13\t4", 0, notEnd},
+        // Its last lines read as rows, its first does not.
+        {"a headed table", 0, 0, false, table, 0, notStart},
+        {"a headed table that ends with its line end", 0, 0, false, table + "\r\n", 0, notStart},
+        {"a headed table torn in its last row", 0, 0, false, table.substr(0, 20), 0, notStart},
+        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 0, notStart},
+        {"a first line longer than a row", 0, 0, false, std::string(50, '7') + "\t2\r\n1\t2\r\n", 0,
+         notStart},
+        {"a blank first line", 0, 0, false, "\r\n1\t2\r\n", 0, notStart},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.name);
@@ -367,9 +378,8 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         if (k.file) {
             WriteText(dir / "log.txt", *k.file);
             const std::string error = ErrorOf([&] { c.LogActivate(true); });
-            if (k.refused) {
-                EXPECT_EQ(error,
-                          (dir / "log.txt") + ": does not end as a channel log; not appended to");
+            if (k.refusal) {
+                EXPECT_EQ(error, (dir / "log.txt") + ": " + k.refusal + "; not appended to");
                 EXPECT_FALSE(c.LoggingActive());
                 EXPECT_EQ(ReadText(dir / "log.txt"), *k.file);
                 continue;
