@@ -93,8 +93,8 @@ std::optional<size_t> TornChannelRowBytes(std::string_view text, bool wholeFile)
 
 }  // namespace
 
-void MendTornChannelLog(const std::string& fileName, int64_t length) {
-    if (length <= 0) return;
+std::optional<char> MendTornChannelLog(const std::string& fileName, int64_t length) {
+    if (length <= 0) return std::nullopt;
     auto refusal = [&](const char* how) {
         return EiError(FileFault(fileName, 0, std::string(how) + "; not appended to"));
     };
@@ -117,4 +117,7 @@ void MendTornChannelLog(const std::string& fileName, int64_t length) {
             : ChannelRowFit(first.substr(0, firstEnd)) != TChannelRowFit::Whole)
         throw refusal("does not start as a channel log");
     if (*torn > 0) CutFile(fileName, length - int64_t(*torn));
+    // A file of one torn row holds no row once it goes.
+    if (firstEnd == std::string_view::npos) return std::nullopt;
+    return ChannelFileSeparator(first.substr(0, firstEnd));
 }

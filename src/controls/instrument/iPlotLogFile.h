@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,5 +25,6 @@ void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t l
 // it from another file, so it is known by its rows: its first line is a row the channel writes,
 // and so is its last, or what a crash left of one after a whole row. A row is only X and Y, so
 // a last row that lost any of its text goes whole; a file that holds only the start of a row
-// goes whole too. Any other file raises EiError naming it, and is left as it was.
-void MendTornChannelLog(const std::string& fileName, int64_t length);
+// goes whole too. Any other file raises EiError naming it, and is left as it was. Gives the
+// separator the log's rows are written with, its first row's; none when it holds no row.
+std::optional<char> MendTornChannelLog(const std::string& fileName, int64_t length);
