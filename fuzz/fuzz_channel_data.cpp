@@ -1,6 +1,7 @@
 // A channel's data files: what reads whole writes out and reads back to the same points, as do
 // the same points with values that are no finite number, and every row the channel writes, and
-// every start of one a crash may leave, is known as its own when its log is appended to.
+// every start of one a crash may leave, is known as its own when its log is appended to, with the
+// separator it was written with.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,13 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(wordsAgain.Error.empty() && wordsAgain.Channels == words,
               "channel data points with values that are no finite number");
     // The first points are enough: each row's starts are looked at one by one.
-    for (size_t i = 0; i < words[0].size() && i < 64; ++i) {
-        const std::string row = ChannelDataLine(words[0][i], '\t');
-        FuzzCheck(row.size() <= kMaxChannelRowBytes && ChannelRowFit(row) == TChannelRowFit::Whole,
-                  "a written row reads as a channel row");
-        for (size_t n = 1; n < row.size(); ++n)
-            FuzzCheck(ChannelRowFit(std::string_view(row).substr(0, n)) != TChannelRowFit::None,
-                      "a torn row reads as the start of a channel row");
-    }
+    for (size_t i = 0; i < words[0].size() && i < 64; ++i)
+        for (const char separator : {'\t', ','}) {
+            const std::string row = ChannelDataLine(words[0][i], separator);
+            FuzzCheck(row.size() <= kMaxChannelRowBytes &&
+                          ChannelRowFit(row) == TChannelRowFit::Whole &&
+                          ChannelFileSeparator(row) == separator,
+                      "a written row reads as a channel row of its separator");
+            for (size_t n = 1; n < row.size(); ++n)
+                FuzzCheck(ChannelRowFit(std::string_view(row).substr(0, n)) != TChannelRowFit::None,
+                          "a torn row reads as the start of a channel row");
+        }
     return 0;
 }

@@ -324,6 +324,9 @@ class TiPlotChannelCustom : public TiPlotObject, public IiPlotChannelDefaults {
     void FlushLogBuffer();
     // Each logged point, copied when it was added: a ring may drop it before the flush.
     std::vector<TiFilePoint> logBuffer_;
+    // The separator the log's rows are written with, chosen when it started: a log keeps one,
+    // however the plot's changes while it runs.
+    char logSeparator_ = '\t';
     void CancelDrag() { selectMouseDown_ = false; }
     double MarkerSpan(TiPlotAxis* axis) const;
 

@@ -106,13 +106,16 @@ void TiPlotChannelCustom::LoadDataFromFile(const std::string& fileName, bool cle
 void TiPlotChannelCustom::LogActivate(bool append) {
     if (TrimText(logFileName_).empty()) throw EiError("Log File Name not Defined");
     if (loggingActive_) throw EiError("Logging Already Active");
+    // Rows of the other separator would not load: the loader reads a file in its first row's.
+    char separator = SeparatorOf(Owner());
     if (append) {
         const int64_t length = FileLength(logFileName_);
         if (!FileExists(logFileName_) || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
         // A log a crash cut off is made whole before a point is added to it; a file that does
-        // not end as a channel log is refused as it is.
-        MendTornChannelLog(logFileName_, length);
+        // not start and end as a channel log is refused as it is. The log goes on in the
+        // separator it holds, whatever the plot's is now.
+        separator = MendTornChannelLog(logFileName_, length).value_or(separator);
     } else {
         // As the plot's own log: emptied unless the program answers no.
         TiPlotComponent* plot = Owner();
@@ -122,6 +125,7 @@ void TiPlotChannelCustom::LogActivate(bool append) {
         SaveFileBytes(logFileName_, {});
     }
     logBuffer_.clear();
+    logSeparator_ = separator;
     loggingActive_ = true;
 }
 
@@ -134,9 +138,8 @@ void TiPlotChannelCustom::LogDeactivate() {
 
 void TiPlotChannelCustom::FlushLogBuffer() {
     std::string text;
-    const char sep = SeparatorOf(Owner());
     for (const TiFilePoint& p : logBuffer_)
-        if (p.Status != ipdpsEmpty) text += ChannelDataLine(p, sep) + "\r\n";
+        if (p.Status != ipdpsEmpty) text += ChannelDataLine(p, logSeparator_) + "\r\n";
     // The points leave the buffer only once they are in the file.
     AppendToFile(logFileName_, text);
     logBuffer_.clear();

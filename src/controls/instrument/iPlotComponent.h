@@ -602,7 +602,7 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     void RenderPage(const TRect& rect);
     void AskPrinterPaperSize();
     void FlushDataLog();
-    std::vector<uint8_t> LogHeaderBytes() const;
+    std::vector<uint8_t> LogHeaderBytes(char separator) const;
     void PlotConfigManagers(TiPlotObjectOwnedManager** managers);
     void ApplyPlotConfig(const TiPlotConfig& config);
     void ApplyAnnotations(const std::vector<std::vector<TiPropertyLine>>& groups);
@@ -616,6 +616,8 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     int logRowsWritten_ = 0;
     // The channels the log's header names, counted when it started: every row writes them all.
     size_t logChannels_ = 0;
+    // The separator of the log's header, which its rows are written with.
+    char logSeparator_ = '\t';
     bool clipAnnotationsToAxes_ = true;
     TAnnotationDefaults annotationDefaults_;
     std::unique_ptr<TCustomImageList> imageLists_[3];

@@ -494,10 +494,9 @@ void TiPlotComponent::LoadDataFromFile(const std::string& fileName) {
 
 // ---- the data log ----
 
-std::vector<uint8_t> TiPlotComponent::LogHeaderBytes() const {
+std::vector<uint8_t> TiPlotComponent::LogHeaderBytes(char separator) const {
     if (dataFileFormat_ == ipdffCompactInterval) return CompactIntervalHeader(ChannelCount());
-    const std::string line =
-        SharedXLogHeader(ChannelTitles(*this), DataFileSeparatorChar()) + "\r\n";
+    const std::string line = SharedXLogHeader(ChannelTitles(*this), separator) + "\r\n";
     return {line.begin(), line.end()};
 }
 
@@ -506,7 +505,8 @@ void TiPlotComponent::LogActivate(bool append) {
     if (loggingActive_) throw EiError("Logging Already Active");
     if (dataFileFormat_ == ipdffCompactInterval && ChannelCount() < 1)
         throw EiError("A Compact Interval log needs at least one channel");
-    const std::vector<uint8_t> header = LogHeaderBytes();
+    char separator = DataFileSeparatorChar();
+    std::vector<uint8_t> header = LogHeaderBytes(separator);
     logRowsWritten_ = 0;
     if (append) {
         // Only the header is read: a log grows for as long as it runs, past any file the plot
@@ -515,6 +515,13 @@ void TiPlotComponent::LogActivate(bool append) {
         const int64_t length = FileLength(logFileName_);
         if (!head || length < 0)
             throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
+        // A log goes on in the separator its header holds, whatever the plot's is now: the
+        // reader splits every row at the header's.
+        const char other = separator == '\t' ? ',' : '\t';
+        if (!HeaderAgrees(*head, header) && HeaderAgrees(*head, LogHeaderBytes(other))) {
+            separator = other;
+            header = LogHeaderBytes(other);
+        }
         // Rows of another layout would make the whole log unreadable.
         if (!HeaderAgrees(*head, header))
             throw EiError(FileFault(logFileName_, 1, "the log's header does not match this plot"));
@@ -526,7 +533,7 @@ void TiPlotComponent::LogActivate(bool append) {
             // A log a crash cut off is made whole before a row is added to it.
             MendTornCompactLog(logFileName_, header.size(), length, ChannelCount());
         } else {
-            MendTornTextLog(logFileName_, int64_t(header.size()), length, DataFileSeparatorChar(),
+            MendTornTextLog(logFileName_, int64_t(header.size()), length, separator,
                             [&](std::span<const uint8_t> row) {
                                 std::vector<uint8_t> log = header;
                                 log.insert(log.end(), row.begin(), row.end());
@@ -553,6 +560,7 @@ void TiPlotComponent::LogActivate(bool append) {
     }
     logBuffer_.clear();
     logChannels_ = static_cast<size_t>(ChannelCount());
+    logSeparator_ = separator;
     loggingActive_ = true;
 }
 
@@ -574,8 +582,7 @@ void TiPlotComponent::FlushDataLog() {
             const std::vector<uint8_t> row = CompactIntervalRow(rows++, x, values, logChannels_);
             bytes.insert(bytes.end(), row.begin(), row.end());
         } else {
-            const std::string line =
-                SharedXLogRow(x, values, DataFileSeparatorChar(), logChannels_) + "\r\n";
+            const std::string line = SharedXLogRow(x, values, logSeparator_, logChannels_) + "\r\n";
             bytes.insert(bytes.end(), line.begin(), line.end());
         }
     }

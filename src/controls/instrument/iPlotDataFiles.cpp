@@ -596,6 +596,10 @@ TChannelRowFit ChannelRowFit(std::string_view text) {
     return NumberFit(text.substr(sep + 1), true);
 }
 
+char ChannelFileSeparator(std::string_view firstLine) {
+    return firstLine.find('\t') != std::string_view::npos ? '\t' : ',';
+}
+
 std::vector<uint8_t> BuildChannelDataFile(const TiFileChannel& points, char separator) {
     std::vector<std::string> lines;
     for (const TiFilePoint& p : points)
@@ -613,7 +617,7 @@ TiDataFileContents ParseChannelDataLines(Lines& lines, int64_t maxPoints) {
     char sep = ',';
     while (lines.Next(line)) {
         const int lineNo = lines.LineNo();
-        if (lineNo == 1) sep = line.find('\t') != std::string::npos ? '\t' : ',';
+        if (lineNo == 1) sep = ChannelFileSeparator(line);
         const size_t at = line.find(sep);
         const std::string xText = at == std::string::npos ? "" : TrimText(line.substr(0, at));
         if (xText.empty()) continue;

@@ -180,9 +180,12 @@ constexpr size_t kMaxChannelRowBytes = 2 * kMaxNumberTextBytes + 1;
 // A whole row is the start of a longer one too ("1<tab>2" of "1<tab>2.5"): it fits as Whole.
 enum class TChannelRowFit { None, Start, Whole };
 TChannelRowFit ChannelRowFit(std::string_view text);
-// The separator is the tab when the first line holds one, else the comma; lines with an empty
-// X are skipped; "Null" in any case is a gap. A last line without its line end that does not
-// read (a log cut off by a crash) is passed over, as ParseTextDataFile passes over such a row.
+// The separator a channel's data file is read with, and its log goes on in: the tab when its
+// first line holds one, else the comma.
+char ChannelFileSeparator(std::string_view firstLine);
+// The separator is ChannelFileSeparator's of the first line; lines with an empty X are skipped;
+// "Null" in any case is a gap. A last line without its line end that does not read (a log cut off
+// by a crash) is passed over, as ParseTextDataFile passes over such a row.
 TiDataFileContents ParseChannelDataFile(std::span<const uint8_t> bytes,
                                         int64_t maxPoints = kMaxFilePoints);
 TiDataFileContents ParseChannelDataFile(TByteInput& in, int64_t maxPoints = kMaxFilePoints);

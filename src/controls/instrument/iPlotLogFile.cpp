@@ -8,6 +8,7 @@
 #include "controls/instrument/iPlotDataFiles.h"
 #include "controls/instrument/iPlotFileText.h"
 #include "controls/instrument/iTypes.h"
+#include "platform/core/Files.h"
 
 void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     std::ofstream out(fileName, std::ios::binary | std::ios::app);
@@ -62,13 +63,12 @@ void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t l
     if (keep) AppendBytes(fileName, {'\r', '\n'});
 }
 
-void MendTornChannelLog(const std::string& fileName, int64_t length) {
-    if (length <= 0) return;
-    // The torn row, the line end before it, the row before that and the line end before it.
-    const std::vector<uint8_t> tail = ReadFileTail(fileName, length, 2 * kMaxChannelRowBytes + 3);
-    const std::string_view text(reinterpret_cast<const char*>(tail.data()), tail.size());
-    const bool wholeFile = int64_t(tail.size()) == length;
-    if (text.back() == '\r' || text.back() == '\n') return;
+namespace {
+
+// The bytes of a channel log's torn last row, from the log's tail (all of it when wholeFile);
+// 0 when the log ends with its line end; none when it does not end as a channel log.
+std::optional<size_t> TornChannelRowBytes(std::string_view text, bool wholeFile) {
+    if (text.back() == '\r' || text.back() == '\n') return 0;
     const size_t lineEnd = text.find_last_of("\r\n");
     const size_t tornAt = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
     const std::string_view torn = text.substr(tornAt);
@@ -87,7 +87,37 @@ void MendTornChannelLog(const std::string& fileName, int64_t length) {
         mends = (before != std::string_view::npos || wholeFile) &&
                 ChannelRowFit(text.substr(rowAt, rowEnd - rowAt)) == TChannelRowFit::Whole;
     }
-    if (!mends)
-        throw EiError(FileFault(fileName, 0, "does not end as a channel log; not appended to"));
-    CutFile(fileName, length - int64_t(torn.size()));
+    if (!mends) return std::nullopt;
+    return torn.size();
+}
+
+}  // namespace
+
+std::optional<char> MendTornChannelLog(const std::string& fileName, int64_t length) {
+    if (length <= 0) return std::nullopt;
+    auto refusal = [&](const char* how) {
+        return EiError(FileFault(fileName, 0, std::string(how) + "; not appended to"));
+    };
+    // The torn row, the line end before it, the row before that and the line end before it.
+    const std::vector<uint8_t> tail = ReadFileTail(fileName, length, 2 * kMaxChannelRowBytes + 3);
+    const std::optional<size_t> torn = TornChannelRowBytes(
+        {reinterpret_cast<const char*>(tail.data()), tail.size()}, int64_t(tail.size()) == length);
+    if (!torn) throw refusal("does not end as a channel log");
+    // A file that ends as a channel log may still be none: a table's last rows read as rows
+    // ("Time,Value", "0,1.5", "1,2.5"), and one whose first line is no row loads none of what
+    // is appended to it. Its first line, and the line end that closes it, are read to know.
+    const auto head = ReadFileHead(fileName, kMaxChannelRowBytes + 1);
+    if (!head) throw EiError(FileFault(fileName, 0, "cannot be opened to append to"));
+    const std::string_view first(reinterpret_cast<const char*>(head->data()), head->size());
+    const size_t firstEnd = first.find_first_of("\r\n");
+    // Without a line end in the head, the first line is the torn row that is all the file
+    // holds (the tail is the file then), or longer than any row.
+    if (firstEnd == std::string_view::npos
+            ? int64_t(head->size()) < length
+            : ChannelRowFit(first.substr(0, firstEnd)) != TChannelRowFit::Whole)
+        throw refusal("does not start as a channel log");
+    if (*torn > 0) CutFile(fileName, length - int64_t(*torn));
+    // A file of one torn row holds no row once it goes.
+    if (firstEnd == std::string_view::npos) return std::nullopt;
+    return ChannelFileSeparator(first.substr(0, firstEnd));
 }

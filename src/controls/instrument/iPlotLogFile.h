@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ void CutFile(const std::string& fileName, int64_t length);
 void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t length,
                      char separator, const std::function<bool(std::span<const uint8_t>)>& reads);
 
-// A channel's log of the given length, whose last row may have lost its line end. A row is only
-// X and Y, so one that lost any of its text goes whole. A channel's log has no header to tell
-// it from another file: only what can be the start of a row the channel wrote goes, after a
-// whole row or as all the file holds; a file that ends otherwise raises EiError naming it, and
-// is left as it was.
-void MendTornChannelLog(const std::string& fileName, int64_t length);
+// A channel's log of the given length, to be appended to. A channel's log has no header to tell
+// it from another file, so it is known by its rows: its first line is a row the channel writes,
+// and so is its last, or what a crash left of one after a whole row. A row is only X and Y, so
+// a last row that lost any of its text goes whole; a file that holds only the start of a row
+// goes whole too. Any other file raises EiError naming it, and is left as it was. Gives the
+// separator the log's rows are written with, its first row's; none when it holds no row.
+std::optional<char> MendTornChannelLog(const std::string& fileName, int64_t length);

@@ -344,22 +344,31 @@ TEST(PlotChannelFiles, AppendingKeepsWhatTheLogHeld) {
 // whole; one that lost only its LF still ends at its CR and stays. A log holding only part of
 // its first row starts afresh. A channel's log has no header, so only what can be the start of
 // a row the channel wrote goes: after a whole row or as all the file holds, no longer than a
-// row, and of the characters a row is written with. Any other file named as the log is refused
-// and keeps every byte; one that ends with its line end is appended to as it stands.
+// row, and of the characters a row is written with. A file is a channel log only when its first
+// line is a row too: any other file named as the log is refused and keeps every byte, whatever
+// its end. A log goes on in the separator its rows hold, whatever the plot's was set to between
+// its runs or while it runs, so every row loads.
 TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
     // The start and end of a PNG picture: its last line is binary, with no line end.
     using namespace std::string_literals;
     const std::string png =
         "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10IDAT\x78\x9c\0\0\0\0IEND\xae\x42`\x82"s;
     const std::string note = "Mic 1 notes\r\nGain 12 dB, keep this line";
+    const std::string table = "Time,Value\r\n0,1.5\r\n1,2.5";
+    const char* notEnd = "does not end as a channel log";
+    const char* notStart = "does not start as a channel log";
+    // When the plot's separator changes: before the log goes on, or once it has.
+    enum Switch { kNever, kBetweenRuns, kWhileLogging };
     struct Case {
         const char* name;
         int rows;  // rows logged before the cut
         int lost;  // bytes the log loses from its end
         bool comma = false;
         std::optional<std::string> file = std::nullopt;  // named as the log instead of rows
-        size_t keeps = 0;      // the file's bytes before the rows appended to it
-        bool refused = false;  // the file does not end as a channel log
+        size_t keeps = 0;               // the file's bytes before the rows appended to it
+        const char* refusal = nullptr;  // why the file is no channel log to append to
+        Switch switches = kNever;       // the plot's separator changes
+        const char* appends = "\t";     // the separator of the rows appended to the file
     } const kCases[] = {
         {"nothing lost", 4, 0},
         {"the LF lost", 4, 1},
@@ -374,14 +383,35 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         {"an empty file", 0, 0, false, "", 0},
         {"a file of a torn row only", 0, 0, false, "13\t4.1", 0},
         {"a torn Null after a whole row", 0, 0, false, "1\t2.5E-7\r\n-3\tNu", 10},
-        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 13},
-        {"a picture", 0, 0, false, png, 0, true},
-        {"a note whose last line has no line end", 0, 0, false, note, 0, true},
-        {"a file with no line break", 0, 0, false, "Gain 12 dB", 0, true},
-        {"a number after a line that is no row", 0, 0, false, "Mic 1 notes\r\n12", 0, true},
+        {"a picture", 0, 0, false, png, 0, notEnd},
+        {"a note whose last line has no line end", 0, 0, false, note, 0, notEnd},
+        {"a file with no line break", 0, 0, false, "Gain 12 dB", 0, notEnd},
+        {"a number after a line that is no row", 0, 0, false, "Mic 1 notes\r\n12", 0, notEnd},
         {"a number longer than a row after a row", 0, 0, false, "1\t2\r\n" + std::string(50, '7'),
-         0, true},
-        {"a torn row after a blank line", 0, 0, false, "1\t2\r\n\r\n13\t4", 0, true},
+         0, notEnd},
+        {"a torn row after a blank line", 0, 0, false, "1\t2\r\n\r\n13\t4", 0, notEnd},
+        // Its last lines read as rows, its first does not.
+        {"a headed table", 0, 0, false, table, 0, notStart},
+        {"a headed table that ends with its line end", 0, 0, false, table + "\r\n", 0, notStart},
+        {"a headed table torn in its last row", 0, 0, false, table.substr(0, 20), 0, notStart},
+        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 0, notStart},
+        {"a first line longer than a row", 0, 0, false, std::string(50, '7') + "\t2\r\n1\t2\r\n", 0,
+         notStart},
+        {"a blank first line", 0, 0, false, "\r\n1\t2\r\n", 0, notStart},
+        // A log goes on in its own separator, the plot's set to the other.
+        {"a comma log, the plot on tabs", 0, 0, false, "1,2.5\r\n3,Null", 7, nullptr, kNever, ","},
+        {"a tab log, the plot on commas", 0, 0, true, "1\t2.5\r\n", 7, nullptr, kNever, "\t"},
+        {"tabs, then commas", 4, 0, false, std::nullopt, 0, nullptr, kBetweenRuns},
+        {"commas, then tabs", 4, 0, true, std::nullopt, 0, nullptr, kBetweenRuns},
+        {"tabs cut inside the last row's Y, then commas", 4, 4, false, std::nullopt, 0, nullptr,
+         kBetweenRuns},
+        {"commas cut inside the last row's Y, then tabs", 4, 4, true, std::nullopt, 0, nullptr,
+         kBetweenRuns},
+        {"tabs, the plot on commas while it runs", 4, 0, false, std::nullopt, 0, nullptr,
+         kWhileLogging},
+        {"commas, the plot on tabs while it runs", 4, 0, true, std::nullopt, 0, nullptr,
+         kWhileLogging},
+        {"a torn first row, then commas", 1, 4, false, std::nullopt, 0, nullptr, kBetweenRuns},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.name);
@@ -393,9 +423,8 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         if (k.file) {
             WriteText(dir / "log.txt", *k.file);
             const std::string error = ErrorOf([&] { c.LogActivate(true); });
-            if (k.refused) {
-                EXPECT_EQ(error,
-                          (dir / "log.txt") + ": does not end as a channel log; not appended to");
+            if (k.refusal) {
+                EXPECT_EQ(error, (dir / "log.txt") + ": " + k.refusal + "; not appended to");
                 EXPECT_FALSE(c.LoggingActive());
                 EXPECT_EQ(ReadText(dir / "log.txt"), *k.file);
                 continue;
@@ -404,17 +433,22 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
             c.AddXY(10, 0.125);
             c.AddXY(11, 1.125);
             c.LogDeactivate();
-            EXPECT_EQ(ReadText(dir / "log.txt"),
-                      k.file->substr(0, k.keeps) + "10\t0.125\r\n11\t1.125\r\n");
+            EXPECT_EQ(ReadText(dir / "log.txt"), k.file->substr(0, k.keeps) + "10" + k.appends +
+                                                     "0.125\r\n11" + k.appends + "1.125\r\n");
             continue;
         }
+        auto switchSeparator = [&] {
+            plot.SetDataFileColumnSeparator(k.comma ? ipdfcsTab : ipdfcsComma);
+        };
         c.LogActivate(false);
         // Rows of the same length: "13\t3.125\r\n".
         for (int r = 0; r < k.rows; ++r) c.AddXY(10 + r, r + 0.125);
         c.LogDeactivate();
         const std::string log = ReadText(dir / "log.txt");
         WriteText(dir / "log.txt", log.substr(0, log.size() - size_t(k.lost)));
+        if (k.switches == kBetweenRuns) switchSeparator();
         c.LogActivate(true);
+        if (k.switches == kWhileLogging) switchSeparator();
         for (int r = k.rows; r < k.rows + 3; ++r) c.AddXY(10 + r, r + 0.125);
         c.LogDeactivate();
         std::vector<TiFilePoint> want = PointsOf(c);
@@ -423,6 +457,45 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         TiXYPlotChannel& loaded = *back.GetChannel(0);
         EXPECT_EQ(ErrorOf([&] { loaded.LoadDataFromFile(dir / "log.txt", true); }), "");
         EXPECT_EQ(PointsOf(loaded), want);
+    }
+}
+
+// A log the channel wrote, cut at any byte and gone on with after the plot's separator changed:
+// every row whose bytes were all written loads (one that lost only its LF still ends at its CR),
+// then every row logged after, in one separator.
+TEST(PlotChannelFiles, ALogCutAtAnyByteGoesOnInItsOwnSeparator) {
+    PlotTempDir dir;
+    const std::vector<TiFilePoint> logged = {
+        {1, 2.5}, {-3, 0, ipdpsNull}, {1.5e-7, -1e20}, {1e6, 0.125}};
+    const std::vector<TiFilePoint> after = {{7, 8.5}, {9, 0, ipdpsNull}};
+    for (const bool comma : {false, true}) {
+        TiXYPlot plot;
+        TiXYPlotChannel& c = *plot.GetChannel(0);
+        c.SetLogFileName(dir / "log.txt");
+        auto log = [&](const std::vector<TiFilePoint>& points) {
+            for (const TiFilePoint& p : points) c.AddStatusPoint(p.X, p.Y, p.Status);
+        };
+        plot.SetDataFileColumnSeparator(comma ? ipdfcsComma : ipdfcsTab);
+        c.LogActivate(false);
+        log(logged);
+        c.LogDeactivate();
+        const std::string full = ReadText(dir / "log.txt");
+        plot.SetDataFileColumnSeparator(comma ? ipdfcsTab : ipdfcsComma);
+        for (size_t length = 0; length <= full.size(); ++length) {
+            SCOPED_TRACE((comma ? "commas, cut to " : "tabs, cut to ") + std::to_string(length));
+            WriteText(dir / "log.txt", full.substr(0, length));
+            ASSERT_EQ(ErrorOf([&] { c.LogActivate(true); }), "");
+            log(after);
+            c.LogDeactivate();
+            std::vector<TiFilePoint> want;
+            for (size_t at = 0, k = 0; (at = full.find('\r', at)) < length; ++at, ++k)
+                want.push_back(logged[k]);
+            want.insert(want.end(), after.begin(), after.end());
+            TiXYPlot back;
+            TiXYPlotChannel& loaded = *back.GetChannel(0);
+            ASSERT_EQ(ErrorOf([&] { loaded.LoadDataFromFile(dir / "log.txt", true); }), "");
+            EXPECT_EQ(PointsOf(loaded), want);
+        }
     }
 }
 
@@ -783,7 +856,8 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
 // A row cut inside a field keeps the fields before it once the log goes on, and nothing of the
 // field the cut fell in: "18." of "18.75" loads as no value. In the first two Compact Interval
 // rows, which carry X, a row cut inside its X goes, and the next row logged takes its place; a
-// log cut inside its header starts afresh.
+// log cut inside its header starts afresh. A text log goes on in the separator of its header,
+// the plot's set to the other before it goes on, so every row loads.
 TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) {
     PlotTempDir dir;
     constexpr int kCutAt = 10;
@@ -801,6 +875,8 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
         // Compact Interval form), counted from the row's end when negative.
         std::optional<int> cutField = std::nullopt;
         int cutInto = 0;
+        bool comma = false;     // the log starts with the comma separator
+        bool switches = false;  // the plot's separator is the other when the log goes on
     };
     std::vector<Case> cases = {
         {"one of two channels, 10 rows", 10, -1},
@@ -821,16 +897,25 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
         for (const auto& [field, into] : {std::pair{0, 1}, {1, 2}, {2, 3}, {-1, 3}})
             cases.push_back({"a row cut inside a field, then appended to", 20, -1, 3, true, -1, -1,
                              0, at, field, into});
+    for (const bool comma : {false, true}) {
+        cases.push_back({"the line end lost, then appended to with the other separator", 20, -1, 3,
+                         true, -1, -1, 2, kCutAt, std::nullopt, 0, comma, true});
+        cases.push_back({"a row cut inside a Y, then appended to with the other separator", 20, -1,
+                         3, true, -1, -1, 0, kCutAt, 1, 2, comma, true});
+    }
     for (const TiPlotDataFileFormat format : {ipdffText, ipdffCompactInterval}) {
         const bool compact = format == ipdffCompactInterval;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (compact ? ", compact" : ", text") + ", cut " +
                          std::to_string(c.cutBytes) + " at " + std::to_string(c.cutAt) +
                          ", field " + std::to_string(c.cutField.value_or(99)) + " + " +
-                         std::to_string(c.cutInto));
+                         std::to_string(c.cutInto) + (c.comma ? ", commas" : ", tabs") +
+                         (c.switches ? " then the other" : ""));
             TiXYPlot plot;
             for (int i = 1; i < c.channels; ++i) plot.AddChannel();
             plot.SetDataFileFormat(format);
+            if (c.comma) plot.SetDataFileColumnSeparator(ipdfcsComma);
+            const char separator = c.comma ? ',' : '\t';
             plot.SetLogFileName(dir / "log");
             plot.SetLogBufferSize(7);
             plot.LogActivate(false);
@@ -898,7 +983,7 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
                         const std::string row = log.substr(rowStart);
                         std::vector<size_t> starts{0};  // where each field of the row starts
                         for (size_t i = 0; i < row.size(); ++i)
-                            if (compact ? i % 4 == 3 && i + 1 < row.size() : row[i] == '\t')
+                            if (compact ? i % 4 == 3 && i + 1 < row.size() : row[i] == separator)
                                 starts.push_back(i + 1);
                         tornField =
                             *c.cutField < 0 ? int(starts.size()) + *c.cutField : *c.cutField;
@@ -907,6 +992,8 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
                     WriteText(dir / "log", log.substr(0, log.size() - lost));
                     // A log cut inside its header holds no row, and is no data file.
                     if (c.cutAt > 0) loadsAsLogged(c.cutAt, false);
+                    if (c.switches)
+                        plot.SetDataFileColumnSeparator(c.comma ? ipdfcsTab : ipdfcsComma);
                     plot.LogActivate(true);
                 }
                 const bool both = c.lateChannel >= 0 && r >= c.lateChannel;
