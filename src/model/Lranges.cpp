@@ -104,16 +104,11 @@ constexpr RangedField kImageWordRanges[] = {
     {kWordWorkingStatus, 0, 2},  // memorize, forget, load U01
 };
 
-// The three volumes each held at or below its limiter, by image offset: the microphones' total
-// volume, the music volume and the effect return volume. A limiter never drops below its volume,
-// so a volume above it is one no editor leaves.
-struct VolumeAndLimiter {
-    int Volume, Limiter;
-};
+// The file mend below and the model's mend after a read from the unit both go by this table.
 constexpr VolumeAndLimiter kVolumesAndLimiters[] = {
-    {kWordMicVolPercent, kWordMicLimit},
-    {InputRecordOffset(kChMusic) + kInGain, InputRecordOffset(kChMusic) + kInLimit},
-    {kWordEffectVolPercent, kWordEffectLimit},
+    {kWordMicVolPercent, kWordMicLimit, kChMicA},
+    {InputRecordOffset(kChMusic) + kInGain, InputRecordOffset(kChMusic) + kInLimit, kChMusic},
+    {kWordEffectVolPercent, kWordEffectLimit, kChEcho},
 };
 
 bool HasWords(std::span<const uint8_t> preset, const VolumeAndLimiter& v) {
@@ -186,6 +181,8 @@ const std::vector<ValueRange>& PresetValueRanges() {
     static const std::vector<ValueRange> ranges = BuildRanges();
     return ranges;
 }
+
+std::span<const VolumeAndLimiter> VolumesAndLimiters() { return kVolumesAndLimiters; }
 
 const ValueRange* PresetValueRangeAt(int offset) {
     const auto& all = PresetValueRanges();

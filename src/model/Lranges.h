@@ -23,6 +23,16 @@ const std::vector<ValueRange>& PresetValueRanges();
 // The range of the value at an image offset, or nullptr when it has none.
 const ValueRange* PresetValueRangeAt(int offset);
 
+// The three volumes each held at or below its limiter: the microphones' total volume, the music
+// volume and the effect return volume. A limiter never drops below its volume, so a volume above
+// it is one no editor leaves.
+struct VolumeAndLimiter {
+    int Volume = 0;   // image offset of the volume's word
+    int Limiter = 0;  // and of its limiter's
+    int Channel = 0;  // the channel the limiter's and the volume's commands name
+};
+std::span<const VolumeAndLimiter> VolumesAndLimiters();
+
 // Sets every value of a preset image (image byte 1 at index 0) that lies outside its range to
 // the nearest end of it, then every volume that lies above its limiter (the microphones', the
 // music's, the effect's) to its limiter; values past the end of the span are left alone.

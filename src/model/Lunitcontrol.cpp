@@ -5,6 +5,7 @@
 
 #include "link/Lcmd.h"
 #include "model/Lemit.h"
+#include "model/Lranges.h"
 
 namespace {
 
@@ -218,21 +219,25 @@ void LUnitControl::SetVolPercent(int which, uint16_t value) {
     Emit<CM_MCS_VOL_PERCENT>(0, static_cast<uint32_t>(which), value);
 }
 
-int LUnitControl::BringVolumesToLimiters() {
-    int lowered = 0;
-    if (const uint8_t limit = GetLimit(kChMicA); GetVolPercent(0) > limit) {
-        SetVolPercent(0, limit);
-        ++lowered;
+int LUnitControl::BringVolumesAndLimitersIntoRange() {
+    int changed = 0;
+    for (const VolumeAndLimiter& v : VolumesAndLimiters()) {
+        // The limiter first, so a volume above it comes down to the limiter as it ends.
+        uint16_t limit = Word(v.Limiter);
+        if (const ValueRange* r = PresetValueRangeAt(v.Limiter); r && limit > r->Max) {
+            limit = r->Max;
+            SetLimit(v.Channel, static_cast<uint8_t>(limit));
+            ++changed;
+        }
+        if (Word(v.Volume) <= limit) continue;
+        // The music volume is its input's gain; the others are total volumes.
+        if (v.Channel == kChMusic)
+            SetGain(v.Channel, limit);
+        else
+            SetVolPercent(v.Channel, limit);
+        ++changed;
     }
-    if (const uint8_t limit = GetLimit(kChMusic); GetGain(kChMusic) > limit) {
-        SetGain(kChMusic, limit);
-        ++lowered;
-    }
-    if (const uint8_t limit = GetLimit(kChEcho); GetVolPercent(kChEcho) > limit) {
-        SetVolPercent(kChEcho, limit);
-        ++lowered;
-    }
-    return lowered;
+    return changed;
 }
 
 void LUnitControl::SetPreGain(int index, uint16_t value) {

@@ -146,12 +146,13 @@ class LUnitControl {
     void SetMicEqBypass(uint16_t value);
     void SetMicLink(int mode);
     void SetMute(int muteId, bool on);
-    // Brings each volume that lies above its limiter (the microphones', the music's, the
-    // effect's) down to the limiter through its setter, so one command goes for each such
-    // volume (unless sending is suppressed). Returns how many there were. A read from the unit
-    // may bring such a volume; the window shows it at its limiter, and so then do the model
-    // and the unit.
-    int BringVolumesToLimiters();
+    // Brings each limiter past the top of its controls (the microphones', the music's, the
+    // effect's) to that top, then each volume that lies above its limiter down to the limiter,
+    // through their setters, so one command goes for each value changed (unless sending is
+    // suppressed). Returns how many there were. A read from the unit may bring values that the
+    // window's sliders and limiter steps cannot keep; the model and the unit then hold what the
+    // window shows and steps from.
+    int BringVolumesAndLimitersIntoRange();
 
     // Store-only operations; the caller sends what it needs.
     void StoreExciterXover(int ch, int8_t gain, uint16_t freq, bool high);

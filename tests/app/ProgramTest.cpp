@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -353,84 +355,136 @@ TEST(Program, TheUnitsSceneModeLocksOrFreesTheOutputPagesAtStart) {
     ExpectBandOneEverywhere("manual scene");
 }
 
-// The factory image with the microphones' volume 61 over its limiter 44, the music's 37 over 23
-// and the effect's 73 over 55: a unit may hold them so.
-ParameterImageBytes VolumesAboveTheirLimiters(ParameterImageBytes image) {
+// The microphones', the music's and the effect's volume and limiter, each volume before its
+// limiter, put into an image.
+ParameterImageBytes WithVolumesAndLimiters(ParameterImageBytes image, std::array<int, 6> v) {
     LUnitControl m;
     m.ParameterImage = image;
-    m.SetLimit(0, 44);
-    m.SetVolPercent(0, 61);
-    m.SetLimit(2, 23);
-    m.SetGain(2, 37);
-    m.SetLimit(7, 55);
-    m.SetVolPercent(7, 73);
+    m.SetVolPercent(0, static_cast<uint16_t>(v[0]));
+    m.SetLimit(0, static_cast<uint8_t>(v[1]));
+    m.SetGain(2, static_cast<uint16_t>(v[2]));
+    m.SetLimit(2, static_cast<uint8_t>(v[3]));
+    m.SetVolPercent(7, static_cast<uint16_t>(v[4]));
+    m.SetLimit(7, static_cast<uint8_t>(v[5]));
     return m.ParameterImage;
 }
 
-// The payloads of the volume commands the unit received: the microphones' and the effect's
-// total volume, the music's gain.
-std::vector<Bytes> VolumeCommands(TProgram& program) {
+// The volume and limiter commands the unit received, each its code and then its payload: the
+// microphones' and the effect's total volume, the music's gain, the limiters.
+std::vector<Bytes> VolumeAndLimiterCommands(TProgram& program) {
     std::vector<Bytes> out;
     for (const Bytes& f : program.EditFrames())
-        if (f[5] == CM_MCS_VOL_PERCENT::kCode || f[5] == CM_MCS_GAIN::kCode)
-            out.push_back(TProgram::Payload(f));
+        if (f[5] == CM_MCS_VOL_PERCENT::kCode || f[5] == CM_MCS_GAIN::kCode ||
+            f[5] == CM_MCS_LIMIT::kCode) {
+            Bytes c = {f[5]};
+            const Bytes payload = TProgram::Payload(f);
+            c.insert(c.end(), payload.begin(), payload.end());
+            out.push_back(c);
+        }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
-// A unit whose volumes lie above their limiters, read at the start and again by a recall of a
-// stored preset holding the same: each volume shows at its limiter on every copy, the model
-// holds that and the unit is sent it once, so the unit ends at its limiter too; the limiter's
-// "+" then steps from the limiter shown.
+// A unit whose volumes lie above their limiters, or whose limiters or volumes lie past the top
+// of their controls, read at the start, again by a recall of a stored preset holding the same
+// and by a factory default to such settings: each limiter shows at most the top and each volume
+// at most its limiter on every copy, the model holds that and the unit is sent each value
+// brought so once, so the unit ends there too; a limiter's "+" and "-" then step from the value
+// shown.
 TEST(Program, AVolumeAboveItsLimiterOnTheUnitIsBroughtToItEverywhere) {
-    TProgram program;
-    const ParameterImageBytes above = VolumesAboveTheirLimiters(program.Unit.Image());
-    program.Unit.SetImage(above);
-    program.Unit.StoreSlot(6, above);
-    ASSERT_TRUE(program.Start());
-    const std::vector<int> atLimiters = {44, 44, 23, 23, 55, 55};
-    const std::vector<Bytes> sent = {{0, 44}, {2, 23, 0}, {7, 55}};
-    auto expectAtLimiters = [&](const char* when) {
-        SCOPED_TRACE(when);
-        program.Quiet();
-        std::vector<Bytes> commands = VolumeCommands(program);
-        std::sort(commands.begin(), commands.end());
-        EXPECT_EQ(commands, sent);
-        EXPECT_EQ(VolumesAndLimiters(program.Unit.Image()), atLimiters);
-        EXPECT_EQ(VolumesAndLimiters(fmMain->UnitControl->ParameterImage), atLimiters);
-        const std::pair<const char*, int> kShown[] = {
-            {"isMicVol", 44},         {"isMicVolBackup1", 44}, {"isMicVolBackup2", 44},
-            {"isMicVolExtra", 44},    {"isGainInC", 23},       {"isGainBackupInC", 23},
-            {"isGainExtraInC", 23},   {"isGainOut5", 55},      {"isGainBackupOut5", 55},
-            {"isGainExtraOut5", 55},  {"udMicLimit", 44},      {"udLimitBackupInC", 23},
-            {"udLimitBackupOut5", 55}};
-        for (const auto& [n, v] : kShown) {
-            const bool counter = n[0] == 'u';
-            EXPECT_EQ(counter ? C<TUpDown>(n)->Position() : C<TAdvTrackBar>(n)->Position(), v) << n;
-        }
-        for (const char* n :
-             {"cvdMicVol", "cvdMicVolBackup1", "cvdMicVolBackup2", "lbMicVolExtraNum"})
-            EXPECT_EQ(C(n)->Text(), "44") << n;
-        for (const char* n : {"cvdGainInC", "cvdGainBackupInC", "lbGainExtraNumInC"})
-            EXPECT_EQ(C(n)->Text(), "23") << n;
-        for (const char* n : {"cvdGainOut5", "cvdGainBackupOut5", "lbGainExtraNumOut5"})
-            EXPECT_EQ(C(n)->Text(), "55") << n;
+    constexpr uint8_t kVolume = CM_MCS_VOL_PERCENT::kCode, kGain = CM_MCS_GAIN::kCode,
+                      kLimit = CM_MCS_LIMIT::kCode;
+    struct Case {
+        const char* Name;
+        std::array<int, 6> OnUnit;  // as WithVolumesAndLimiters takes them
+        std::array<int, 6> Shown;   // and as they end on the screen, in the model and the unit
+        std::vector<Bytes> Sent;    // sorted
+        // Limiter buttons on the volume page clicked in turn, each with the command it sends.
+        std::vector<std::pair<const char*, Bytes>> Steps;
+    } const kCases[] = {
+        {"volumes above their limiters",
+         {61, 44, 37, 23, 73, 55},
+         {44, 44, 23, 23, 55, 55},
+         {{kGain, 2, 23, 0}, {kVolume, 0, 44}, {kVolume, 7, 55}},
+         {{"rzsLimitAddBackupInC", {2, 24}}}},
+        // The music's limiter 150 and volume 120 both come to 100 (limiter first, so the
+        // volume is then not above it), the microphones' limiter 150 comes to 100 over its 80,
+        // and the effect's volume 120 comes down to its limiter 60.
+        {"limiters past the top",
+         {80, 150, 120, 150, 120, 60},
+         {80, 100, 100, 100, 60, 60},
+         {{kGain, 2, 100, 0}, {kLimit, 0, 100}, {kLimit, 2, 100}, {kVolume, 7, 60}},
+         {{"rzsLimitSubBackupInC", {2, 100}},
+          {"rzsLimitAddBackupInC", {2, 100}},
+          {"rzbMicLimitSub", {0, 99}}}},
     };
-    expectAtLimiters("start-up");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TProgram program;
+        const ParameterImageBytes onUnit = WithVolumesAndLimiters(program.Unit.Image(), c.OnUnit);
+        program.Unit.SetImage(onUnit);
+        program.Unit.StoreSlot(6, onUnit);
+        program.Unit.SetFactoryImage(onUnit);
+        ASSERT_TRUE(program.Start());
+        const std::vector<int> shown(c.Shown.begin(), c.Shown.end());
+        auto expectShown = [&](const char* when) {
+            SCOPED_TRACE(when);
+            program.Quiet();
+            EXPECT_EQ(VolumeAndLimiterCommands(program), c.Sent);
+            EXPECT_EQ(VolumesAndLimiters(program.Unit.Image()), shown);
+            EXPECT_EQ(VolumesAndLimiters(fmMain->UnitControl->ParameterImage), shown);
+            const std::pair<std::vector<const char*>, int> kSliders[] = {
+                {{"isMicVol", "isMicVolBackup1", "isMicVolBackup2", "isMicVolExtra"}, shown[0]},
+                {{"isGainInC", "isGainBackupInC", "isGainExtraInC"}, shown[2]},
+                {{"isGainOut5", "isGainBackupOut5", "isGainExtraOut5"}, shown[4]}};
+            for (const auto& [names, v] : kSliders)
+                for (const char* n : names) EXPECT_EQ(C<TAdvTrackBar>(n)->Position(), v) << n;
+            const std::pair<std::vector<const char*>, int> kTexts[] = {
+                {{"cvdMicVol", "cvdMicVolBackup1", "cvdMicVolBackup2", "lbMicVolExtraNum"},
+                 shown[0]},
+                {{"cvdGainInC", "cvdGainBackupInC", "lbGainExtraNumInC"}, shown[2]},
+                {{"cvdGainOut5", "cvdGainBackupOut5", "lbGainExtraNumOut5"}, shown[4]}};
+            for (const auto& [names, v] : kTexts)
+                for (const char* n : names) EXPECT_EQ(C(n)->Text(), std::to_string(v)) << n;
+            const std::pair<std::vector<const char*>, int> kLimiters[] = {
+                {{"MicLimit", "MicLimitBackup1", "MicLimitBackup2"}, shown[1]},
+                {{"LimitInC", "LimitBackupInC"}, shown[3]},
+                {{"LimitOut5", "LimitBackupOut5"}, shown[5]}};
+            for (const auto& [names, v] : kLimiters)
+                for (const char* n : names) {
+                    const std::string name = n;
+                    EXPECT_EQ(C<TUpDown>("ud" + name)->Position(), v) << name;
+                    char text[8];
+                    std::snprintf(text, sizeof text, "%3d", v);
+                    EXPECT_EQ(C("cvd" + name)->Text(), text) << name;
+                }
+        };
+        expectShown("start-up");
 
-    // A recall of U06 brings the stored preset back onto the unit, volumes above and all.
-    program.ClearFrames();
-    fmMain->RecallPreset(6);
-    ASSERT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
-    expectAtLimiters("recall of U06");
+        // A recall of U06 brings the stored preset back onto the unit, as it was stored.
+        program.ClearFrames();
+        fmMain->RecallPreset(6);
+        ASSERT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
+        expectShown("recall of U06");
 
-    ShowPage(8);
-    program.ClearFrames();
-    TProgram::Click(C("rzsLimitAddBackupInC"));
-    ASSERT_TRUE(program.WaitForFrame(CM_MCS_LIMIT::kCode));
-    program.Quiet();
-    const auto limits = program.Frames(CM_MCS_LIMIT::kCode);
-    ASSERT_EQ(limits.size(), 1u);
-    EXPECT_EQ(TProgram::Payload(limits[0]), (Bytes{2, 24}));
+        // So does a factory default, of a unit whose factory settings hold the same.
+        program.ClearFrames();
+        fmMain->StartFactoryDefault();
+        ASSERT_TRUE(TProgram::Pump([] { return TProgram::Connected(); }, 10000));
+        expectShown("factory default");
+
+        ShowPage(8);
+        for (const auto& [button, payload] : c.Steps) {
+            SCOPED_TRACE(button);
+            program.ClearFrames();
+            TProgram::Click(C(button));
+            ASSERT_TRUE(program.WaitForFrame(kLimit));
+            program.Quiet();
+            const auto limits = program.Frames(kLimit);
+            ASSERT_EQ(limits.size(), 1u);
+            EXPECT_EQ(TProgram::Payload(limits[0]), payload);
+        }
+    }
 }
 
 // Choosing a band puts the keyboard on its page's frequency display, so the arrows move it.

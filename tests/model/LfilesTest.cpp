@@ -524,6 +524,10 @@ TEST(PresetFile, ValuesOutsideTheirRangesAreSetToTheNearestEndAndCounted) {
          FactoryFileWithVolumes({100, 100, 100, 100, 0, 100})},
         {"volumepast.prs", FactoryFileWithVolumes({101, 44, 200, 23, 65535, 55}), 3,
          FactoryFileWithVolumes({44, 44, 23, 23, 55, 55})},
+        // As a read from the unit mends them: a limiter past its top comes to 100, a volume
+        // past it too under that limiter, and one above its limiter down to the limiter.
+        {"limiter150.prs", FactoryFileWithVolumes({80, 150, 120, 150, 120, 60}), 4,
+         FactoryFileWithVolumes({80, 100, 100, 100, 60, 60})},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.Name);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModelTestHost.h"
@@ -287,6 +288,7 @@ struct SetterCase {
     int Code;                                   // -1: nothing is sent
     Bytes Payload;
     int Force;
+    std::vector<std::pair<int, Bytes>> Then = {};  // commands sent after it: code, payload
 };
 
 void HiMode(LUnitControl& m, uint16_t mode) { m.SetHiMode(mode); }
@@ -454,7 +456,7 @@ const SetterCase kSetterCases[] = {
          m.SetLimit(0, 44);
          m.SetVolPercent(0, 61);
      },
-     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 1); },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 1); },
      {{1556, {0x2C, 0x00}}},
      0x62,
      {0x00, 0x2C},
@@ -464,7 +466,7 @@ const SetterCase kSetterCases[] = {
          m.SetLimit(2, 23);
          m.SetGain(2, 37);
      },
-     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 1); },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 1); },
      {{688, {0x17, 0x00}}},
      0x34,
      {0x02, 0x17, 0x00},
@@ -474,10 +476,69 @@ const SetterCase kSetterCases[] = {
          m.SetLimit(7, 55);
          m.SetVolPercent(7, 73);
      },
-     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 1); },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 1); },
      {{1224, {0x37, 0x00}}},
      0x62,
      {0x07, 0x37},
+     0},
+    // A limiter past the top of its controls comes to the top first, then its volume comes
+    // down to it if above; one command each, and none for a value already in range.
+    {"music's limiter and volume past the top",
+     [](LUnitControl& m) {
+         m.SetLimit(2, 150);
+         m.SetGain(2, 120);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 2); },
+     {{688, {0x64, 0x00, 0x64, 0x00}}},
+     0x37,
+     {0x02, 0x64},
+     0,
+     {{0x34, {0x02, 0x64, 0x00}}}},
+    {"mics' limiter past the top over a volume under the top",
+     [](LUnitControl& m) {
+         m.SetLimit(0, 150);
+         m.SetVolPercent(0, 80);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 1); },
+     {{1558, {0x64, 0x00}}},
+     0x37,
+     {0x00, 0x64},
+     0},
+    // The whole word counts, not the byte a limiter command carries: 300 is past the top.
+    {"effect limiter word past the top",
+     [](LUnitControl& m) {
+         m.ParameterImage[1226] = 0x2C;
+         m.ParameterImage[1227] = 0x01;
+         m.SetVolPercent(7, 50);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 1); },
+     {{1226, {0x64, 0x00}}},
+     0x37,
+     {0x07, 0x64},
+     0},
+    {"effect volume past the top under a limiter at the top",
+     [](LUnitControl& m) {
+         m.SetLimit(7, 100);
+         m.SetVolPercent(7, 120);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 1); },
+     {{1224, {0x64, 0x00}}},
+     0x62,
+     {0x07, 0x64},
+     0},
+    {"volumes and limiters at the top stay",
+     [](LUnitControl& m) {
+         m.SetLimit(0, 100);
+         m.SetVolPercent(0, 100);
+         m.SetLimit(2, 100);
+         m.SetGain(2, 100);
+         m.SetLimit(7, 100);
+         m.SetVolPercent(7, 100);
+     },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 0); },
+     {},
+     -1,
+     {},
      0},
     {"volumes at their limiters stay",
      [](LUnitControl& m) {
@@ -488,7 +549,7 @@ const SetterCase kSetterCases[] = {
          m.SetLimit(7, 55);
          m.SetVolPercent(7, 55);
      },
-     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesToLimiters(), 0); },
+     [](LUnitControl& m) { EXPECT_EQ(m.BringVolumesAndLimitersIntoRange(), 0); },
      {},
      -1,
      {},
@@ -886,11 +947,14 @@ void RunSetterCase(const SetterCase& c, bool suppressed) {
         EXPECT_TRUE(host.Sent.empty());
         return;
     }
-    ASSERT_EQ(host.Sent.size(), 1u);
-    const SentCmd& s = host.Sent[0];
-    EXPECT_EQ(s.Frame, ExpectedFrame(1, static_cast<uint8_t>(c.Code), c.Payload));
-    EXPECT_EQ(s.Force, c.Force);
-    EXPECT_EQ(s.Framed, 1);
+    ASSERT_EQ(host.Sent.size(), 1 + c.Then.size());
+    for (size_t i = 0; i < host.Sent.size(); ++i) {
+        const SentCmd& s = host.Sent[i];
+        const auto& [code, payload] = i == 0 ? std::pair{c.Code, c.Payload} : c.Then[i - 1];
+        EXPECT_EQ(s.Frame, ExpectedFrame(1, static_cast<uint8_t>(code), payload)) << i;
+        EXPECT_EQ(s.Force, c.Force);
+        EXPECT_EQ(s.Framed, 1);
+    }
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ bool TSimFaults::Apply(const std::string& text) {
     return true;
 }
 
-TSimUnit::TSimUnit() : image_(DefaultUnitImage) {
+TSimUnit::TSimUnit() : image_(DefaultUnitImage), factory_(DefaultUnitImage) {
     for (int n = 1; n <= kSimSlots; ++n) {
         // Empty slots hold the factory settings behind a marker that says "nothing stored".
         auto& s = slots_[n - 1];
@@ -337,7 +337,7 @@ std::vector<uint8_t> TSimUnit::ApplySetter(uint8_t code, std::span<const uint8_t
             if (!p.empty()) {
                 int n = p[0];
                 if (n == 0) {
-                    image_ = DefaultUnitImage;
+                    image_ = factory_;
                 } else if (n <= kSimSlots && slots_[n - 1][0] == 0xFF) {
                     std::copy(slots_[n - 1].begin() + 1, slots_[n - 1].end(), image_.begin() + 1);
                 }
@@ -351,7 +351,7 @@ std::vector<uint8_t> TSimUnit::ApplySetter(uint8_t code, std::span<const uint8_t
             }
             break;
         case 0x23:  // factory default
-            image_ = DefaultUnitImage;
+            image_ = factory_;
             currentPreset_ = 0;
             break;
         case 0x24:  // select a stored preset for reading
@@ -471,6 +471,11 @@ ParameterImageBytes TSimUnit::Image() const {
 void TSimUnit::SetImage(const ParameterImageBytes& image) {
     std::lock_guard<std::mutex> g(lock_);
     image_ = image;
+}
+
+void TSimUnit::SetFactoryImage(const ParameterImageBytes& image) {
+    std::lock_guard<std::mutex> g(lock_);
+    factory_ = image;
 }
 
 void TSimUnit::SetLevels(const std::array<uint8_t, kSimLevelBytes>& levels) {

@@ -86,6 +86,8 @@ class TSimUnit {
 
     ParameterImageBytes Image() const;
     void SetImage(const ParameterImageBytes& image);
+    // The settings a factory default and a recall of the factory preset put back.
+    void SetFactoryImage(const ParameterImageBytes& image);
     void SetLevels(const std::array<uint8_t, kSimLevelBytes>& levels);
     void SetLock(bool engaged, const std::string& password);
     bool Locked() const;
@@ -115,6 +117,7 @@ class TSimUnit {
     TSimEnd end_ = TSimEnd::None;
 
     ParameterImageBytes image_;
+    ParameterImageBytes factory_;
     std::array<std::array<uint8_t, kSlotImageSize>, kSimSlots> slots_{};
     std::array<uint8_t, kUnitInfoSize> unitInfo_{};
     std::array<uint8_t, kSimLevelBytes> levels_{};

@@ -145,6 +145,15 @@ TEST(SimUnit, RecallLoadsAStoredPresetAndFactoryDefaultRestores) {
     EXPECT_EQ(unit.CurrentPreset(), 3);
     Ask(unit, CM_MCS_CMD(1, 0x23));
     EXPECT_EQ(unit.Image(), DefaultUnitImage);
+    // A unit whose factory settings differ restores those, by a factory default or a recall
+    // of the factory preset.
+    other[700] = 43;
+    unit.SetFactoryImage(other);
+    Ask(unit, CM_MCS_CMD(1, 0x23));
+    EXPECT_EQ(unit.Image(), other);
+    unit.SetImage(DefaultUnitImage);
+    Ask(unit, CM_MCS_CMD(1, 0x20, 0));
+    EXPECT_EQ(unit.Image(), other);
 }
 
 TEST(SimUnit, DownloadPacketsFillASlotAndAreAcknowledgedByIndex) {

@@ -79,9 +79,10 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
     tmProcessShow.SetEnabled(false);
     if (UnitControl) {
         UnitControl->ClearPeqBypass();
-        // A volume the unit holds above its limiter shows at the limiter; the model and the
-        // unit take that value too, one command each, so all of them and a save agree.
-        UnitControl->BringVolumesToLimiters();
+        // A limiter the unit holds past its controls' top comes to that top, and a volume above
+        // its limiter to the limiter, in the model and on the unit (one command each), so the
+        // screen, the model, a save and the unit agree and a limiter steps from the value shown.
+        UnitControl->BringVolumesAndLimitersIntoRange();
     }
     UpdateAllFromUnit();
     tmInLevelDet.SetEnabled(true);
