@@ -507,6 +507,15 @@ class TProgram {
         });
         poll->start(10);
     }
+    // A window of the program's own (but except) has its modal run open, shown or hidden: until
+    // the run's loop has returned, even once its end was asked, the windows it blocked as it
+    // started take no input.
+    static bool RunOpen(const TForm* except = nullptr) {
+        if (!Application) return false;
+        for (TComponent* c : std::vector<TComponent*>(Application->ComponentList()))
+            if (auto* f = dynamic_cast<TForm*>(c); f && f != except && f->Modal()) return true;
+        return false;
+    }
     // Ends every modal window open now.
     static void CancelModals() {
         if (!Application) return;
