@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -728,9 +729,17 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
         bool asked = false, questionActive = false, questionAbove = false;
         bool questionTookClick = false, boxModal = false, discoveryLeft = true;
         bool boxActive = false;
-        int settled = 0;
+        // Since nothing blocks the window that is to take the input back.
+        QElapsedTimer freeSince;
         std::string boxText;
     } seen;
+    // Once nothing blocks a window any more, the window system hands it the input back on a
+    // later pass: true once it has (took), or once it has had five seconds to (the check that
+    // follows then fails).
+    const auto handedBack = [&](bool took) {
+        if (!seen.freeSince.isValid()) seen.freeSince.start();
+        return took || seen.freeSince.elapsed() > 5000;
+    };
     // The file dialog is given a name, and its Return: the name of the kept file to save, or
     // of no file to open.
     const auto ask = [&] {
@@ -759,12 +768,13 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                     seen.ended = true;
                     seen.progressShown = progressShows.shown > 0;
                 } else {
-                    const bool ready = c.While == TWhile::Modal
-                                           ? fmAbout->Visible() && fmAbout->Modal()
-                                       : c.While == TWhile::FileDialog
-                                           ? ShownFileDialog() != nullptr
-                                       : c.While == TWhile::Held ? pressed
-                                                                 : true;
+                    // The box up in its run, the file dialog up, the button held and stepping.
+                    bool ready = true;
+                    if (c.While == TWhile::Modal) ready = fmAbout->Visible() && fmAbout->Modal();
+                    if (c.While == TWhile::FileDialog) ready = ShownFileDialog() != nullptr;
+                    if (c.While == TWhile::Held)
+                        ready = pressed &&
+                                fmMain->FindComponent<TTimerComponent>("tmLimitUp")->Enabled();
                     if (c.While == TWhile::FileQuestion && !(ask(), ShownQuestion())) return;
                     if (c.While == TWhile::Message &&
                         !(fmInformation->Visible() && fmInformation->Modal()))
@@ -831,10 +841,12 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                 return;
             case 3:  // linked again; the box the close came under is closed by the user
                 if (c.WrongUnit) {
-                    // The wrong unit is logged out and its link gone; the box says so.
+                    // The wrong unit is logged out and its link gone; the box says so. The
+                    // discovery dialog's run has returned (the box under it takes no input until
+                    // then), and the box has taken the input back.
                     const std::vector<int> outs = LogOuts(program);
                     if (TProgram::OpenLink() || std::count(outs.begin(), outs.end(), 255) == 0 ||
-                        fmNetwork->Modal() || ++seen.settled < 10)
+                        TProgram::RunOpen(fmInformation) || !handedBack(fmInformation->Active()))
                         return;
                     seen.phase = 4;
                     seen.discoveryLeft = fmNetwork->Visible();
@@ -845,10 +857,15 @@ TEST_P(ProgramUnitEnds, TheLinkEndsAtOnceAndOneScanReconnects) {
                     return;
                 }
                 if (!TProgram::Connected()) return;
-                // The windows of the reconnection have ended their runs, and the window system
-                // has had a pass to hand on the input.
+                // The windows of the reconnection (the discovery dialog, the progress window of
+                // the parameter read) have ended their runs: a run asked to end still blocks the
+                // file dialog, and the box over it, until its loop has returned.
+                if ((c.While == TWhile::FileDialog || c.While == TWhile::FileQuestion) &&
+                    TProgram::RunOpen())
+                    return;
+                // The box over the file dialog has taken the input back.
                 if (c.While == TWhile::FileQuestion &&
-                    (fmProcess->Modal() || fmNetwork->Modal() || ++seen.settled < 10))
+                    !handedBack(QApplication::activeWindow() == ShownQuestion()))
                     return;
                 seen.phase = 4;
                 if (c.While == TWhile::Modal) fmAbout->SetModalResult(mrCancel);

@@ -5,9 +5,15 @@
 // ephemeral port, with nothing recording above the link. What the unit received is read from
 // the simulated unit itself.
 //
-// On request the program runs on a clock of the test's own: time then moves on only while no
-// frame awaits the unit's reply (so no reply is ever late), or regardless once the test lets it
-// run, so that waits of many seconds cost none.
+// On request (TTime::Manual) the program reads the time from a clock of the test's own, which
+// moves on only while no frame awaits the unit's reply (so no reply is ever late), or regardless
+// once the test lets it run, so that the link's waits of many seconds cost none. Only what
+// measures time on that clock runs on it: the link's waits for a reply and its time-outs (and
+// the instrument controls' repaint spacing). The program's timers do not: TApplication puts the
+// toolkit's timer service in place as it is made, after the test's, so every timer of the windows
+// (the level polling, the discovery dialog's tries and their watchdog, the progress window's
+// delayed showing, a held button's repeat) and the link's keep-alive run on the machine's time in
+// this mode too; a test that needs one of them to have fired waits for what it does.
 //
 // The single-instance lock is not taken here: it belongs to main()'s own tests, and each test
 // process starts one program at a time.
@@ -512,6 +518,15 @@ class TProgram {
         });
         poll->start(10);
     }
+    // A window of the program's own (but except) has its modal run open, shown or hidden: until
+    // the run's loop has returned, even once its end was asked, the windows it blocked as it
+    // started take no input.
+    static bool RunOpen(const TForm* except = nullptr) {
+        if (!Application) return false;
+        for (TComponent* c : std::vector<TComponent*>(Application->ComponentList()))
+            if (auto* f = dynamic_cast<TForm*>(c); f && f != except && f->Modal()) return true;
+        return false;
+    }
     // Ends every modal window open now.
     static void CancelModals() {
         if (!Application) return;
@@ -543,7 +558,9 @@ class TProgram {
     TProgramArgs args_;
     TLine line_;
     std::string unitPort_ = "COM1";  // the name the program gives the unit's serial line
-    // Before the windows: their timers take the service that is in force when they are made.
+    // The test's clock, in force from before the program is made until after it is gone, so
+    // the link measures all its time on it. Its timer service holds none of the program's
+    // timers: TApplication replaces it before the windows are made.
     std::unique_ptr<TManualTime> manual_;
     QTimer driver_;
     bool running_ = false;
