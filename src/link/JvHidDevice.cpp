@@ -157,9 +157,10 @@ TJvHidDevice::TJvHidDevice(std::unique_ptr<TJvHidPnPInfo> PnPInfo,
         FDataFromController = true;
         FUnplug = Controller->FDevUnplugEvent;
         FUnplugFromController = true;
-        // The data-error handler is not passed on; the device still counts as following the
-        // controller's when both are empty.
-        FDataErrorFromController = !Controller->FDevDataErrorEvent;
+        // The owner binds its handlers before the first list exists: a read error of a device
+        // listed later must reach it as its reports do.
+        FDataError = Controller->FDevDataErrorEvent;
+        FDataErrorFromController = true;
     }
     HidHandle h = OpenPath(RVHID_ACCESS_READWRITE);
     FHasReadWriteAccess = h >= 0;

@@ -41,3 +41,11 @@ rv350_add_test(app_tests QT
   SOURCES ProgramModalTest.cpp
   DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
 target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+# The unit's USB device in a fake device tree beside the TCP link: a read error's box, once per
+# run of errors.
+rv350_add_test(app_tests QT
+  SOURCES ProgramHidTest.cpp
+  DEPS app_startup ui link rv350sim_lib platform_ui platform_core Qt6::Test)
+target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/link)
+add_dependencies(app_tests rv350hid)
+target_compile_definitions(app_tests PRIVATE RV350_HID_LIBRARY="$<TARGET_FILE:rv350hid>")

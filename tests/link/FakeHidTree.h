@@ -3,10 +3,14 @@
 // uevent and a report descriptor, and <root>/dev/hidrawN pointing at a pseudo-terminal whose
 // master side the test holds (it writes the device's input reports and reads its output
 // reports). The HID access library is pointed at the tree through its two variables.
+//
+// A node can instead be a named pipe the test holds open for writing: its device side can hang
+// up (reads of the node fail) and answer again, which a pseudo-terminal's cannot.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +31,7 @@ struct TFakeHidSpec {
     std::string Name = "QEXO RV350";
     std::map<std::string, std::string> UsbFiles;  // manufacturer, product, serial, bcdDevice
     bool WithNode = true;                         // false: listed in sysfs but no /dev node
+    bool Pipe = false;                            // the node is a named pipe (input reports only)
 };
 
 class TFakeHidTree {
@@ -67,6 +72,13 @@ class TFakeHidTree {
         for (const auto& [file, text] : spec.UsbFiles) WriteFile(dir + "/" + file, text + "\n");
         if (!spec.WithNode) return;
         TNode node;
+        if (spec.Pipe) {
+            mkfifo(NodePath(n).c_str(), 0600);
+            node.Path = NodePath(n);
+            node.Master = open(node.Path.c_str(), O_RDWR | O_CLOEXEC);
+            nodes_[n] = node;
+            return;
+        }
         node.Master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         grantpt(node.Master);
         unlockpt(node.Master);
@@ -117,11 +129,17 @@ class TFakeHidTree {
 
     int Master(int n) const { return nodes_.at(n).Master; }
 
-    // The device side hangs up: reads of its node fail from now on.
+    // The device side hangs up: reads of its node fail from now on (for a pipe: until it
+    // answers again).
     void HangUp(int n) {
         auto& node = nodes_.at(n);
         if (node.Master >= 0) close(node.Master);
         node.Master = -1;
+    }
+    // A pipe's device side that hung up is there again; its reports reach the reader anew.
+    void AnswerAgain(int n) {
+        auto& node = nodes_.at(n);
+        if (node.Master < 0) node.Master = open(node.Path.c_str(), O_RDWR | O_CLOEXEC);
     }
 
     std::string Root;
@@ -130,6 +148,7 @@ class TFakeHidTree {
     struct TNode {
         int Master = -1;
         int Slave = -1;
+        std::string Path;  // a pipe's node
     };
     static void WriteFile(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;

@@ -414,25 +414,35 @@ TEST_F(HidController, ParseOperationsNeedAnAccessibleDevice) {
     ctl->CheckIn(dev);
 }
 
-TEST_F(HidController, DataErrorHandlerReachesOnlyTheDevicesListedWhenItIsSet) {
+// Mended: a device listed after the handler was set takes it too, as it takes the data and
+// unplug handlers; a device's own handler is left to it.
+TEST_F(HidController, DataErrorHandlerReachesTheDevicesListedBeforeAndAfterIt) {
     tree.Add(0, Rv350());
     Create();
     gui.Dispatch();
-    std::vector<uint32_t> errors;
-    ctl->SetOnDeviceDataError([&](TJvHidDevice*, uint32_t e) { errors.push_back(e); });
+    std::vector<std::pair<TJvHidDevice*, uint32_t>> errors;
+    ctl->SetOnDeviceDataError([&](TJvHidDevice* d, uint32_t e) { errors.emplace_back(d, e); });
     EXPECT_TRUE(static_cast<bool>(ctl->Device(0)->OnDataError()));
     tree.Add(1, Rv350());
+    tree.Add(2, Rv350());
     Notify();
     gui.Dispatch();
-    ASSERT_EQ(ctl->Count(), 2);
-    EXPECT_FALSE(static_cast<bool>(ctl->Device(1)->OnDataError()));
+    ASSERT_EQ(ctl->Count(), 3);
+    EXPECT_TRUE(static_cast<bool>(ctl->Device(1)->OnDataError()));
+    int own = 0;
+    ctl->Device(2)->SetOnDataError([&](TJvHidDevice*, uint32_t) { ++own; });
+    ctl->SetOnDeviceDataError([&](TJvHidDevice* d, uint32_t e) { errors.emplace_back(d, e); });
+    ctl->Device(2)->OnDataError()(nullptr, 0);
+    EXPECT_EQ(own, 1);
+    EXPECT_TRUE(errors.empty());
 
     ctl->SetOnDeviceData([](TJvHidDevice*, uint8_t, const uint8_t*, uint16_t) {});
     TJvHidDevice* dev = nullptr;
-    ASSERT_TRUE(ctl->CheckOutByIndex(dev, 0));
-    tree.HangUp(0);  // the node's reads now fail
+    ASSERT_TRUE(ctl->CheckOutByIndex(dev, 1));
+    tree.HangUp(1);  // the node's reads now fail
     ASSERT_TRUE(PumpUntil([&] { return !errors.empty(); }));
-    EXPECT_EQ(errors[0], static_cast<uint32_t>(EIO));
+    EXPECT_EQ(errors[0].first, dev);
+    EXPECT_EQ(errors[0].second, static_cast<uint32_t>(EIO));
     ctl->CheckIn(dev);  // ends the failing reader
     EXPECT_EQ(ctl->NumCheckedOutDevices(), 0);
 }

@@ -663,6 +663,9 @@ class TfmMain : public TForm, public IUnitHost {
                           uint16_t Size);
     void HidCtlDeviceDataError(TJvHidDevice* HidDev, uint32_t Error);
     void HidCtlDeviceUnplug(TJvHidDevice* HidDev);
+    // Read errors of the claimed device since its claim or its last report: the run that one
+    // box tells of.
+    int HidReadErrors() const { return hidReadErrors_; }
 
   private:
     void SetUpHidTimers();
@@ -674,6 +677,8 @@ class TfmMain : public TForm, public IUnitHost {
     std::unique_ptr<IHidOutput> hidOutput_;  // the claimed device as HidWrite uses it
     bool hidAnyVendor_ = false;              // the claim pass that takes any vendor's unit
     bool hidClosing_ = false;
+    int hidReadErrors_ = 0;
+    bool hidErrorBoxUp_ = false;  // asked for or showing
     std::array<uint8_t, kHidStagingSize> hidStaging_{};
     // ---- end USB device ----
 

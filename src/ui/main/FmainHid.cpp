@@ -6,6 +6,7 @@
 #include <span>
 
 #include "link/Ltraffic.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/main/Fmain.h"
@@ -55,6 +56,7 @@ bool TfmMain::DispatchHid(TMessage& message) { return HidCtl && HidCtl->HandleMe
 
 void TfmMain::ClaimHid(TJvHidDevice* device) {
     ClaimedHid = device;
+    hidReadErrors_ = 0;
     hidOutput_ = std::make_unique<THidDeviceOutput>(device);
     SetHidDevice(hidOutput_.get());
     if (lbStatus) lbStatus->SetCaption("Detect HID");
@@ -88,6 +90,7 @@ void TfmMain::HidCtlDeviceData(TJvHidDevice*, uint8_t ReportID, const uint8_t* D
                                uint16_t Size) {
     // The report carries one frame, as long as its length byte says: only those bytes go on,
     // and never more than the report holds or the staging buffer takes.
+    hidReadErrors_ = 0;  // the device reads again: a later error is news
     size_t count = 0;
     if (Data && Size > kReportFrameLengthIndex)
         count = std::min<size_t>(
@@ -100,7 +103,17 @@ void TfmMain::HidCtlDeviceData(TJvHidDevice*, uint8_t ReportID, const uint8_t* D
 }
 
 void TfmMain::HidCtlDeviceDataError(TJvHidDevice*, uint32_t Error) {
-    if (InfoBox) InfoBox("READ ERROR: " + std::string(strerror(static_cast<int>(Error))));
+    // A failing node fails again at every read, some ten times a second: one box tells of the
+    // whole run, and none opens while one is up.
+    if (hidReadErrors_++ > 0 || hidErrorBoxUp_) return;
+    hidErrorBoxUp_ = true;
+    const std::string text = "READ ERROR: " + std::string(strerror(static_cast<int>(Error)));
+    // Shown once the read thread's hand-over has returned: the thread is not held in it while
+    // the box waits for the user, so a check-in never waits for the box.
+    RunOnGuiThread([this, text] {
+        DialogProvider().MessageBox(text, "Information", MB_OK | MB_ICONINFORMATION);
+        hidErrorBoxUp_ = false;
+    });
 }
 
 void TfmMain::HidCtlDeviceUnplug(TJvHidDevice* HidDev) {

@@ -15,11 +15,12 @@
 #include "SimUnit.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "link/FakeHidTree.h"
-#include "link/Hid.h"
 #include "link/HidDescriptors.h"
 #include "link/Lcmd.h"
 #include "link/Lusb.h"
+#include "link/TestHidLibrary.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "ui/dialogs/Fnetwork.h"
 #include "ui/dialogs/Fprocess.h"
@@ -70,19 +71,17 @@ class TFeedRecorder : public LFeedLink {
 
 class FmainHid : public ::testing::Test {
   protected:
-    void SetUp() override {
-        HidModuleName() = RV350_HID_LIBRARY;
-        TJvHidDeviceController::SetWatchPollInterval(20);
-    }
-    void TearDown() override {
-        form.reset();
-        TJvHidDeviceController::SetWatchPollInterval(1000);
-        HidModuleName() = kHidModuleName;
-    }
+    void TearDown() override { form.reset(); }
     void Create() {
         form = std::make_unique<TfmMain>(nullptr);
         form->TrafficLog = [this](const std::string& line) { log.push_back(line); };
-        form->InfoBox = [this](const std::string& text) { boxes.push_back(text); };
+    }
+    // The message boxes the program showed, answered at once by the script.
+    std::vector<TScriptedDialogs::TCall> Boxes() const {
+        std::vector<TScriptedDialogs::TCall> out;
+        for (const auto& c : dialogs.Calls)
+            if (c.Kind == "message") out.push_back(c);
+        return out;
     }
     // Runs the GUI thread (and the recording target) until pred holds.
     bool Pump(const std::function<bool()>& pred, int ms = 20000) {
@@ -102,11 +101,14 @@ class FmainHid : public ::testing::Test {
         return form->ClaimedHid ? form->ClaimedHid->PnPInfo()->DevicePath() : "";
     }
 
-    TManualTime time;  // before the window: its timers run on the manual service
+    TTestHidLibrary library;  // before the window: its controller binds the library
+    TManualTime time;         // before the window: its timers run on the manual service
     TFakeHidTree tree;
     TRecordingTarget rec;
+    TScriptedDialogs dialogs;
+    TDialogProviderScope dialogScope{&dialogs};
     std::unique_ptr<TfmMain> form;
-    std::vector<std::string> log, boxes;
+    std::vector<std::string> log;
 };
 
 }  // namespace
@@ -149,13 +151,12 @@ TEST_F(FmainHid, DescriptionCreatesTheControllerBoundToTheHandlers) {
     EXPECT_EQ(form->lbStatus->Caption(), "Detect HID");
     EXPECT_FALSE(form->lbStatus->Visible());
 
-    // Data and unplug: the claimed device took the controller's handlers, which are the
-    // window's; the data-error handler stays the controller's own.
+    // Data, read error and unplug: the claimed device took the controller's handlers, which
+    // are the window's.
     TJvHidDevice* dev = form->ClaimedHid;
     ASSERT_TRUE(dev->OnData());
     ASSERT_TRUE(dev->OnUnplug());
-    EXPECT_FALSE(dev->OnDataError());
-    ASSERT_TRUE(form->HidCtl->OnDeviceDataError());
+    ASSERT_TRUE(dev->OnDataError());
     TFeedRecorder usb;
     form->UsbLink = &usb;
     Bytes report(64, 0);
@@ -164,9 +165,9 @@ TEST_F(FmainHid, DescriptionCreatesTheControllerBoundToTheHandlers) {
     dev->OnData()(dev, 0, report.data(), static_cast<uint16_t>(report.size()));
     ASSERT_EQ(usb.fed.size(), 1u);
     EXPECT_EQ(usb.fed[0], frame);
-    form->HidCtl->OnDeviceDataError()(dev, EIO);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], std::string("READ ERROR: ") + strerror(EIO));
+    dev->OnDataError()(dev, EIO);
+    ASSERT_TRUE(Pump([&] { return Boxes().size() == 1; }));
+    EXPECT_EQ(Boxes()[0].Text, std::string("READ ERROR: ") + strerror(EIO));
 
     // Unplug: the unit going is the loss of the unit.
     tree.Remove(1);
@@ -346,11 +347,35 @@ TEST_F(FmainHid, HidWriteSizesTheReportFromTheDevice) {
     }
 }
 
-TEST_F(FmainHid, ReadErrorShowsTheSystemText) {
+// Mended: a node that keeps failing is reported at every read; one information box tells of
+// the whole run, until the device reads a report again.
+TEST_F(FmainHid, AFailingNodeShowsOneReadErrorBoxUntilItReadsAgain) {
+    TFakeHidSpec unit = Unit();
+    unit.Pipe = true;
+    tree.Add(0, unit);
     Create();
-    form->HidCtlDeviceDataError(nullptr, EIO);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], std::string("READ ERROR: ") + strerror(EIO));
+    ASSERT_TRUE(Pump([&] { return form->ClaimedHid != nullptr; }));
+    const std::string text = std::string("READ ERROR: ") + strerror(EIO);
+
+    tree.HangUp(0);
+    ASSERT_TRUE(Pump([&] { return Boxes().size() == 1; }));
+    EXPECT_EQ(Boxes()[0].Text, text);
+    EXPECT_EQ(Boxes()[0].Caption, "Information");
+    EXPECT_EQ(Boxes()[0].Flags, MB_OK | MB_ICONINFORMATION);
+    // The box was answered; the node fails on.
+    ASSERT_TRUE(Pump([&] { return form->HidReadErrors() >= 4; }));
+    EXPECT_EQ(Boxes().size(), 1u);
+
+    // The device answers again and its report is read: the next failure is news.
+    tree.AnswerAgain(0);
+    tree.SendReport(0, Bytes(64, 0));
+    ASSERT_TRUE(Pump([&] { return form->HidReadErrors() == 0; }));
+    EXPECT_EQ(Boxes().size(), 1u);
+    tree.HangUp(0);
+    ASSERT_TRUE(Pump([&] { return Boxes().size() == 2; }));
+    EXPECT_EQ(Boxes()[1].Text, text);
+    ASSERT_TRUE(Pump([&] { return form->HidReadErrors() >= 3; }));
+    EXPECT_EQ(Boxes().size(), 2u);
 }
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "link/FakeHidTree.h"
-#include "link/Hid.h"
 #include "link/HidDescriptors.h"
+#include "link/TestHidLibrary.h"
 #include "platform/ui/Forms.h"
 #include "ui/main/HidCtlComponent.h"
 
@@ -91,14 +91,7 @@ TFakeHidSpec Unit() {
 
 class HidCtlComponent : public ::testing::Test {
   protected:
-    void SetUp() override {
-        HidModuleName() = RV350_HID_LIBRARY;
-        TJvHidDeviceController::SetWatchPollInterval(20);
-    }
-    void TearDown() override {
-        TJvHidDeviceController::SetWatchPollInterval(1000);
-        HidModuleName() = kHidModuleName;
-    }
+    TTestHidLibrary library;
     static bool Pump(const std::function<bool()>& pred, int ms = 5000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
