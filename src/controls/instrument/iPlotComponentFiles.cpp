@@ -623,17 +623,23 @@ void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
     for (int s = 0; s < samples; ++s) {
         std::vector<TiFilePoint> row;
         for (int c = 0; c < channels; ++c) {
-            TiPlotChannelCustom* ch = GetChannelCustom(c);
             const double v = data.Values[static_cast<size_t>(c * samples + s)];
-            TiFilePoint p{nextX(ch), v, ipdpsValid};
+            TiFilePoint p{nextX(GetChannelCustom(c)), v, ipdpsValid};
             if (dims == 1) {
                 if (v > 1e-301 && v < 1e-300) p = {xValue, 0, ipdpsNull};
                 if (v > 1e-302 && v < 1e-301) p = {xValue, 0, ipdpsEmpty};
             }
-            AddPointAsKind(*ch, p);
             row.push_back(p);
         }
-        if (loggingActive_) logBuffer_.push_back({row.empty() ? xValue : row[0].X, row});
+        const double rowX = row.empty() ? xValue : row[0].X;
+        // The sample is refused whole, before any channel takes it, as the data file would be.
+        if (loggingActive_ && dataFileFormat_ == ipdffCompactInterval) {
+            const std::string fault =
+                CompactIntervalRowFault(logRowsWritten_ + LogBufferCount(), rowX, row, logChannels_);
+            if (!fault.empty()) throw EiError(fault);
+        }
+        for (int c = 0; c < channels; ++c) AddPointAsKind(*GetChannelCustom(c), row[size_t(c)]);
+        if (loggingActive_) logBuffer_.push_back({rowX, row});
     }
     if (loggingActive_ && LogBufferCount() >= logBufferSize_) FlushDataLog();
 }

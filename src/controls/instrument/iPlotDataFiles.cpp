@@ -124,6 +124,8 @@ TiDataFileContents TextFault(int line, const std::string& what) {
     return out;
 }
 
+const char* const kCompactRangeFault = "value outside the range a Compact Interval file holds";
+
 bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCompactValue; }
 
 template <class Bytes>
@@ -343,6 +345,20 @@ std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiF
     return out;
 }
 
+std::string CompactIntervalRangeFault(int channel, int64_t point) {
+    return "channel " + std::to_string(channel) + ", point " + std::to_string(point) + ": " +
+           kCompactRangeFault;
+}
+
+std::string CompactIntervalRowFault(int row, double x, const std::vector<TiFilePoint>& values,
+                                    size_t channels) {
+    if (row >= 2) return {};
+    for (size_t c = 0; c < channels; ++c)
+        if (!FitsSingle(c < values.size() ? values[c].X : x))
+            return CompactIntervalRangeFault(int(c), row);
+    return {};
+}
+
 std::vector<uint8_t> CompactIntervalNoValues(size_t count) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i < count; ++i) PutRawSingle(out, kMissing);
@@ -365,8 +381,7 @@ std::string CompactIntervalFault(const TiDataFileSource& points) {
             };
             if (p.Status != ipdpsValid)
                 return at("Compact Interval files cannot hold Null or Empty points");
-            if (!FitsSingle(p.X) || !FitsSingle(p.Y))
-                return at("value outside the range a Compact Interval file holds");
+            if (!FitsSingle(p.X) || !FitsSingle(p.Y)) return CompactIntervalRangeFault(c, i);
             if (i == 0) first = p;
             if (i == 1) second = p;
             if (i >= 2) {

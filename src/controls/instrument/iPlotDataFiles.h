@@ -153,6 +153,13 @@ std::vector<uint8_t> CompactIntervalHeader(int channelCount);
 // the row's x: the X of the first two rows is all the reader learns of a channel's X.
 std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiFilePoint>& values,
                                         size_t channels);
+// What is said of a point whose X or Y a Compact Interval file cannot hold.
+std::string CompactIntervalRangeFault(int channel, int64_t point);
+// Why row `row` of a log cannot take these X (as CompactIntervalRow picks them), or "". Rows 0
+// and 1 carry the X every later row follows, so a value a single cannot hold there would leave
+// the whole log without its X; later rows carry none.
+std::string CompactIntervalRowFault(int row, double x, const std::vector<TiFilePoint>& values,
+                                    size_t channels);
 // The count must be 1 to kMaxCompactIntervalChannels; reading stops at the end marker or at
 // the end of the file, inside a row too (a log cut off by a crash: the values before the cut
 // load). Rows after the second take X from the first two rows' interval. Gives the count's

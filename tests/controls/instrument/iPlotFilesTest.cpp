@@ -833,18 +833,58 @@ TEST(PlotDataLog, ATwoByTenArrayWithABufferOfTenFlushesTenLinesAtOnce) {
     }
 }
 
+// Rows 0 and 1 of a Compact Interval log carry the X every later row follows: an array whose X
+// a single cannot hold there is refused whole, as the data file refuses it, and the log loads
+// every row it took. (An X of NAN or INF there used to go in as "no value", and the log then
+// loaded its first point of each channel only.)
 TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
-    PlotTempDir dir;
-    TiXYPlot plot;
-    plot.SetDataFileFormat(ipdffCompactInterval);
-    plot.SetLogFileName(dir / "log.ci");
-    plot.LogActivate(false);
-    for (int i = 0; i < 3; ++i) plot.AddDataArray(i, {{0}, {1}, {double(i + 1)}});
-    plot.LogDeactivate();
-    plot.SaveDataToFile(dir / "d.ci");
-    const std::string log = ReadText(dir / "log.ci");
-    EXPECT_EQ(log + Singles({2e38f}), ReadText(dir / "d.ci"));
-    EXPECT_EQ(ErrorOf([&] { plot.SetDataFileFormat(ipdffText); }), "");
+    struct TAdd {
+        double x;
+        TiDataArray data;
+        std::string error;
+    };
+    auto one = [](double x, double y, std::string error = "") {
+        return TAdd{x, {{0}, {1}, {y}}, std::move(error)};
+    };
+    const std::string range = ": value outside the range a Compact Interval file holds";
+    struct Case {
+        const char* name;
+        std::vector<TAdd> adds;
+        std::vector<TiFilePoint> logged;
+    } const kCases[] = {
+        {"X a row apart", {one(0, 1), one(1, 2), one(2, 3)}, {{0, 1}, {1, 2}, {2, 3}}},
+        {"row 0's X NAN, then row 1's X INF",
+         {one(kNan, 7, "channel 0, point 0" + range), one(0, 1),
+          one(kInf, 7, "channel 0, point 1" + range), one(-kInf, 7, "channel 0, point 1" + range),
+          one(1e300, 7, "channel 0, point 1" + range), one(1, 2), one(2, 3), one(3, 4),
+          one(4, 5)},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}},
+        // Samples of the second form step on from the channel's last X: the first takes row 0,
+        // the second's X is past what a single holds, and the second alone is refused.
+        {"a step past a single in the second form",
+         {{1e300, {{0, 0}, {1, 2}, {1, 2}}, "channel 0, point 1" + range}, one(5, 2), one(10, 3)},
+         {{0, 1}, {5, 2}, {10, 3}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        PlotTempDir dir;
+        TiXYPlot plot;
+        plot.SetDataFileFormat(ipdffCompactInterval);
+        plot.SetLogFileName(dir / "log.ci");
+        plot.SetLogBufferSize(2);
+        plot.LogActivate(false);
+        for (const TAdd& a : c.adds)
+            EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(a.x, a.data); }), a.error) << a.x;
+        plot.LogDeactivate();
+        EXPECT_EQ(PointsOf(*plot.GetChannel(0)), c.logged);
+        plot.SaveDataToFile(dir / "d.ci");
+        const std::string log = ReadText(dir / "log.ci");
+        EXPECT_EQ(log + Singles({2e38f}), ReadText(dir / "d.ci"));
+        TiXYPlot back;
+        EXPECT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log.ci"); }), "");
+        EXPECT_EQ(PointsOf(*back.GetChannel(0)), c.logged);
+        EXPECT_EQ(ErrorOf([&] { plot.SetDataFileFormat(ipdffText); }), "");
+    }
 }
 
 // Every row of the log holds every channel its header names, whatever the array gave: a
