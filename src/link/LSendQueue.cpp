@@ -81,6 +81,7 @@ LSendQueue::LSendQueue(std::recursive_mutex& linkLock, TSendFrame sendFrame)
 
 void LSendQueue::StartSend(const std::vector<uint8_t>& frame, uint64_t ticket) {
     sentTicket_ = ticket;
+    writes_ = 0;
     sendStart_ = Clock().Counter();
     frequency_ = Clock().Frequency();
     sendFrame_(frame);
@@ -102,6 +103,29 @@ void LSendQueue::Enqueue(std::vector<uint8_t> frame, bool force) {
     backMarked_ = !force;
 }
 
+LSendQueue::TReply LSendQueue::TakeReply(int code) {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    if (duplicates_ > 0 && code == duplicateCode_) {
+        --duplicates_;
+        return TReply::Duplicate;
+    }
+    if (busy_ && writes_ > 0) {
+        // Whatever was still owed for the frame before cannot come after this answer.
+        duplicates_ = writes_ - 1;
+        duplicateCode_ = code;
+        writes_ = 0;
+        answeredTicket_ = replyTicket_ = sentTicket_;
+        return TReply::Answer;
+    }
+    replyTicket_ = answeredTicket_;
+    return TReply::Unsought;
+}
+
+void LSendQueue::NoteWritten() {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    if (busy_) ++writes_;
+}
+
 void LSendQueue::SendNext() {
     std::lock_guard<std::recursive_mutex> g(lock_);
     if (queue_.empty()) {
@@ -121,6 +145,8 @@ void LSendQueue::Clear() {
     queue_.clear();
     backMarked_ = false;
     busy_ = false;
+    writes_ = 0;
+    duplicates_ = 0;
 }
 
 std::vector<std::vector<uint8_t>> LSendQueue::TakeAll() {
@@ -184,4 +210,9 @@ uint64_t LSendQueue::NewestTicket() const {
 uint64_t LSendQueue::SentTicket() const {
     std::lock_guard<std::recursive_mutex> g(lock_);
     return sentTicket_;
+}
+
+uint64_t LSendQueue::ReplyTicket() const {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return replyTicket_;
 }

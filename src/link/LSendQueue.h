@@ -11,10 +11,17 @@
 // thread: the worker delivers the reply first and calls SendNext afterwards.
 //
 // Every frame taken gets the next number, 1, 2, 3...; a frame that replaces a queued one takes
-// over that one's number. Since one frame is out at a time and replies come in order, the reply
-// the link hands over answers the frame numbered SentTicket(): a step that waits for the reply
-// to its own request notes NewestTicket() right after enqueueing it, and a reply answering an
-// earlier frame (one already out when the step began) is told apart by its lower number.
+// over that one's number. One frame is out at a time and the unit answers in order, so the link
+// tells each reply's frame (TakeReply) and the reply it hands over answers the frame numbered
+// ReplyTicket(): a step that waits for the reply to its own request notes NewestTicket() right
+// after enqueueing it, and a reply answering an earlier frame (one already out when the step
+// began) is told apart by its lower number.
+//
+// A frame the worker wrote again after a time-out may be answered once for each time it went
+// out: the unit heard it each time, or its first answer only reached the link late. The first
+// answer moves the queue on; the later ones come next in the stream, before any answer to the
+// frame after it, and carry the same code, so they are known and move nothing. A reply that
+// comes while the frame out has not been written yet answers none of ours either.
 //
 // A paced link holds one, built on its own lock and its plain send:
 //   LSendQueue queue_{Lock(), [this](const std::vector<uint8_t>& f) { LComm::SendVector(f); }};
@@ -43,7 +50,18 @@ class LSendQueue {
     // Sends the frame at once when idle (and becomes busy), else queues or coalesces it. The
     // link checks that it is open and restarts its keep-alive before calling this.
     void Enqueue(std::vector<uint8_t> frame, bool force);
-    // After a delivered reply: sends the oldest queued frame, or becomes idle.
+    // What a received reply is to the frames sent.
+    enum class TReply {
+        Answer,     // it answers the frame out: once handed over, SendNext
+        Duplicate,  // a further answer to a frame answered already: nothing to hand over
+        Unsought,   // the frame out has not gone yet, or none is out: handed over, no SendNext
+    };
+    // The link's worker, as a reply of this code (byte 5) is complete.
+    TReply TakeReply(int code);
+    // The link's worker is writing the frame out, the first time or again.
+    void NoteWritten();
+    // After a reply that answers the frame out is delivered: sends the oldest queued frame, or
+    // becomes idle.
     void SendNext();
     // Drops every queued frame and the busy state.
     void Clear();
@@ -66,10 +84,12 @@ class LSendQueue {
     // Code (byte 5) of the most recently enqueued frame; -1 before the first or after a frame
     // too short to carry one.
     int LastCode() const;
-    // The number of the newest frame taken (0 before the first), and of the frame that went
-    // out last: the one whose reply is awaited or being handed over (0 before the first).
+    // The number of the newest frame taken (0 before the first); of the frame that went out
+    // last, whose reply is awaited (0 before the first); and of the frame the reply taken last
+    // answers, or the last answered when it answers none (0 before the first answer).
     uint64_t NewestTicket() const;
     uint64_t SentTicket() const;
+    uint64_t ReplyTicket() const;
 
   private:
     struct Entry {
@@ -88,6 +108,12 @@ class LSendQueue {
     int lastCode_ = -1;
     uint64_t newestTicket_ = 0;
     uint64_t sentTicket_ = 0;
+    uint64_t answeredTicket_ = 0;
+    uint64_t replyTicket_ = 0;
+    int writes_ = 0;  // times the frame out was written
+    // Answers still to come for the frame answered last, and their code.
+    int duplicates_ = 0;
+    int duplicateCode_ = -1;
     int64_t sendStart_ = 0;
     int64_t frequency_ = 1;
 };

@@ -40,9 +40,7 @@ bool LComm::OpenPath(const std::string& path, int baud, int byteSize, TParity pa
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         if (!port_.Open(path, baud, byteSize, parity, stopBits)) return false;
-        transmit_.clear();
-        answered_ = false;
-        unwritten_ = false;
+        transmit_.Clear();
         frameComplete_ = false;
     }
     stopping_ = false;
@@ -73,10 +71,8 @@ void LComm::CloseAfterWriting(std::vector<std::vector<uint8_t>> queued) {
     }
     SetOpen(false);
     std::lock_guard<std::recursive_mutex> g(Lock());
-    std::vector<std::vector<uint8_t>> owed;
-    // The worker stops before it takes a frame it was woken for at the same time.
-    if (unwritten_ && !transmit_.empty()) owed.push_back(transmit_);
-    unwritten_ = false;
+    // The worker stops before it takes frames it was woken for at the same time.
+    std::vector<std::vector<uint8_t>> owed = transmit_.TakeWaiting();
     if (running && port_.IsOpen()) {
         for (auto& f : queued) {
             // Frames that never left the queue were never shown as written.
@@ -98,9 +94,7 @@ void LComm::SendBytes(const uint8_t* bytes, size_t count) {
     if (!IsOpen() || !bytes || count == 0 || count > kComTransmitBufferSize) return;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        transmit_.assign(bytes, bytes + count);
-        answered_ = false;
-        unwritten_ = true;
+        transmit_.Hand(bytes, count);
     }
     if (OnTrafficLog) OnTrafficLog(ComWriteLine(std::span(bytes, count)));
     port_.WakeTransmit();
@@ -126,10 +120,8 @@ void LComm::LogReply(const std::vector<uint8_t>& frame) {
 
 std::vector<uint8_t> LComm::TransmitBuffer() {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    return transmit_;
+    return transmit_.Newest();
 }
-
-uint8_t LComm::TransmitByte(size_t at) { return at < transmit_.size() ? transmit_[at] : 0; }
 
 TSerialWait LComm::WaitForWork() {
     LWaitDeadline deadline(Timeout());
@@ -159,7 +151,7 @@ void LComm::Run() {
             }
         } else if (r == TSerialWait::Transmit) {
             resends = 0;
-            WriteTransmitBuffer(false);
+            WriteTransmitBuffer(/*resend=*/false);
         } else if (r == TSerialWait::Timeout) {
             OnTimeout(resends);
         } else {
@@ -177,7 +169,7 @@ void LComm::RaiseFailure(TSerialWait result) {
     uint8_t param;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        param = TransmitByte(failure->ParamPos);
+        param = transmit_.Byte(failure->ParamPos);
     }
     OnEvent(failure->Code, param);
 }
@@ -199,7 +191,7 @@ LComm::RxResult LComm::ProcessRx() {
                 OnRxByte(chunk[i]);
                 complete = frameComplete_;
                 frameComplete_ = false;
-                if (complete) answered_ = true;
+                if (complete && TakeReply()) transmit_.MarkAnswered();
             }
             // The hand-over waits for the GUI thread, which may itself wait for the lock.
             if (complete && (!DeliverFrame() || stopping_)) return RxResult::Stopped;
@@ -207,28 +199,26 @@ LComm::RxResult LComm::ProcessRx() {
     }
 }
 
-void LComm::WriteTransmitBuffer(bool onlyPending) {
-    std::vector<uint8_t> bytes;
+void LComm::WriteTransmitBuffer(bool resend) {
+    std::vector<std::vector<uint8_t>> frames;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        // Pending: sent, not yet answered, and not given up (event 0 clears the first byte).
-        bool pending = !transmit_.empty() && transmit_[0] != 0 && !answered_;
-        if (onlyPending && !pending) return;
-        bytes = transmit_;
-        unwritten_ = false;
+        frames = transmit_.TakeToWrite(resend);
+        // Noted before the write, under the lock: no reply to it can be taken before that.
+        if (!frames.empty()) OnFrameWritten();
     }
-    if (!bytes.empty()) port_.Write(bytes);
+    for (const auto& f : frames) port_.Write(f);
 }
 
 void LComm::OnTimeout(int& resends) {
     uint32_t free = freeRetries_;
     if (free > 0) {
         freeRetries_ = free - 1;
-        WriteTransmitBuffer(true);
+        WriteTransmitBuffer(/*resend=*/true);
         return;
     }
     if (resends < static_cast<int>(MaxResends())) {
-        WriteTransmitBuffer(true);
+        WriteTransmitBuffer(/*resend=*/true);
         ++resends;
         return;
     }
@@ -236,8 +226,8 @@ void LComm::OnTimeout(int& resends) {
     uint8_t address;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        if (!transmit_.empty()) transmit_[0] = 0;
-        address = TransmitByte(kFrameAddressPos);
+        transmit_.GiveUp();
+        address = transmit_.Byte(kFrameAddressPos);
     }
     OnEvent(leNoReply, address);
 }

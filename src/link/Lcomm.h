@@ -55,7 +55,7 @@ class LComm : public LLink {
     // Raw-traffic lines ("COM W ", "COM R "); called on the thread that sends or receives.
     std::function<void(const std::string&)> OnTrafficLog;
 
-    // For tests: the transmit buffer, and the worker's waits.
+    // For tests: the newest frame handed to the worker, and the worker's waits.
     std::vector<uint8_t> TransmitBuffer();
     const LWorkerThread& Worker() const { return worker_; }
 
@@ -77,17 +77,15 @@ class LComm : public LLink {
     enum class RxResult { Continue, Stopped, PortFailed };
     RxResult ProcessRx();
     void RaiseFailure(TSerialWait result);
-    void WriteTransmitBuffer(bool onlyPending);
+    // The frames handed over, in order; or, with resend, the pending frame again.
+    void WriteTransmitBuffer(bool resend);
     void OnTimeout(int& resends);
-    uint8_t TransmitByte(size_t at);
 
     TSerialPort port_;
     LWorkerThread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<uint32_t> freeRetries_{0};
-    std::vector<uint8_t> transmit_;  // the frame to write and to resend; guarded by Lock()
-    bool answered_ = false;          // a reply came for the frame in transmit_; guarded by Lock()
-    bool unwritten_ = false;         // transmit_ was handed over and not yet written; Lock()
+    LTransmitFrames transmit_;  // the frames to write and the one to resend; guarded by Lock()
 };
 
 class LCommProc : public LPaced<LComm> {

@@ -23,9 +23,7 @@ bool LFeedWorker::Open() {
     stopEvent_.Reset();
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        transmit_.clear();
-        answered_ = false;
-        unwritten_ = false;
+        transmit_.Clear();
         frameComplete_ = false;
         // Bytes fed while the link was closed belong to no session of it.
         received_.clear();
@@ -58,9 +56,8 @@ void LFeedWorker::CloseAfterWriting(std::vector<std::vector<uint8_t>> queued) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         received_.clear();
-        // The worker stops before it takes a frame it was woken for at the same time.
-        if (unwritten_ && !transmit_.empty()) owed.push_back(transmit_);
-        unwritten_ = false;
+        // The worker stops before it takes frames it was woken for at the same time.
+        owed = transmit_.TakeWaiting();
     }
     if (!running) return;
     for (auto& f : queued) owed.push_back(std::move(f));
@@ -74,9 +71,7 @@ void LFeedWorker::SendBytes(const uint8_t* bytes, size_t count) {
     if (!IsOpen() || !bytes || count == 0 || count > kFeedTransmitBufferSize) return;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        transmit_.assign(bytes, bytes + count);
-        answered_ = false;
-        unwritten_ = true;
+        transmit_.Hand(bytes, count);
     }
     transmitEvent_.Set();
 }
@@ -100,9 +95,16 @@ void LFeedWorker::OnRxByte(uint8_t byte) {
     if (Owner()) Owner()->Post(WM_LINK_RXBYTE, byte, 0);
 }
 
+std::vector<uint8_t> LFeedWorker::TakeResend() {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    std::vector<uint8_t> frame = transmit_.Pending();
+    if (!frame.empty()) OnFrameWritten();
+    return frame;
+}
+
 std::vector<uint8_t> LFeedWorker::TransmitBuffer() {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    return transmit_;
+    return transmit_.Newest();
 }
 
 int LFeedWorker::WaitForWork() {
@@ -129,7 +131,7 @@ void LFeedWorker::Run() {
             if (!ProcessRx()) break;
         } else if (r == kTransmit) {
             resends = 0;
-            WriteTransmitBuffer(false);
+            WriteTransmitBuffer(/*resend=*/false);
         } else if (r == kWaitTimeout) {
             OnTimeout(resends, idle);
         } else {
@@ -153,7 +155,7 @@ bool LFeedWorker::ProcessRx() {
             OnRxByte(b);
             complete = frameComplete_;
             frameComplete_ = false;
-            if (complete) answered_ = true;
+            if (complete && TakeReply()) transmit_.MarkAnswered();
         }
         // Without the lock: the GUI thread may be waiting for it in FeedBytes.
         if (complete && (!DeliverFrame() || stopping_)) return false;
@@ -161,23 +163,23 @@ bool LFeedWorker::ProcessRx() {
     return true;
 }
 
-void LFeedWorker::WriteTransmitBuffer(bool onlyPending) {
-    std::vector<uint8_t> bytes;
+void LFeedWorker::WriteTransmitBuffer(bool resend) {
+    std::vector<std::vector<uint8_t>> frames;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        bool pending = !transmit_.empty() && transmit_[0] != 0 && !answered_;
-        if (onlyPending && !pending) return;
-        bytes = transmit_;
-        unwritten_ = false;
+        frames = transmit_.TakeToWrite(resend);
+        // Noted before the write, under the lock: no reply to it can be taken before that.
+        if (!frames.empty()) OnFrameWritten();
     }
     // The hook may take its time (a HID write); received bytes keep coming in meanwhile.
-    if (!bytes.empty() && writeFrame_) writeFrame_(bytes.data(), bytes.size());
+    for (const auto& f : frames)
+        if (writeFrame_) writeFrame_(f.data(), f.size());
 }
 
 void LFeedWorker::OnTimeout(int& resends, int& idle) {
     if (resends < static_cast<int>(MaxResends())) {
         idle = 0;
-        WriteTransmitBuffer(true);
+        WriteTransmitBuffer(/*resend=*/true);
         ++resends;
         return;
     }
@@ -186,8 +188,8 @@ void LFeedWorker::OnTimeout(int& resends, int& idle) {
         uint8_t address;
         {
             std::lock_guard<std::recursive_mutex> g(Lock());
-            if (!transmit_.empty()) transmit_[0] = 0;
-            address = transmit_.size() > kFrameAddressPos ? transmit_[kFrameAddressPos] : 0;
+            transmit_.GiveUp();
+            address = transmit_.Byte(kFrameAddressPos);
         }
         OnEvent(leNoReply, address);
         return;

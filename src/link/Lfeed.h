@@ -34,8 +34,9 @@ class LFeedWorker : public LFeedLink {
     // GUI thread, open or not: the bytes join those the worker has not taken yet.
     void FeedBytes(const uint8_t* bytes, size_t count) override;
     void OnRxByte(uint8_t byte) override;
+    std::vector<uint8_t> TakeResend() override;
 
-    // For tests: the transmit buffer, and the worker's waits.
+    // For tests: the newest frame handed to the worker, and the worker's waits.
     std::vector<uint8_t> TransmitBuffer();
     const LWorkerThread& Worker() const { return worker_; }
 
@@ -53,15 +54,14 @@ class LFeedWorker : public LFeedLink {
     void Run();
     int WaitForWork();
     bool ProcessRx();
-    void WriteTransmitBuffer(bool onlyPending);
+    // The frames handed over, in order; or, with resend, the pending frame again.
+    void WriteTransmitBuffer(bool resend);
     void OnTimeout(int& resends, int& idle);
 
     TWriteFrame writeFrame_;
     LWorkerThread worker_;
     TEvent receiveEvent_, transmitEvent_, stopEvent_;
     std::atomic<bool> stopping_{false};
-    std::vector<uint8_t> transmit_;  // guarded by Lock()
-    bool answered_ = false;          // guarded by Lock()
-    bool unwritten_ = false;         // transmit_ was handed over and not yet written; Lock()
+    LTransmitFrames transmit_;       // guarded by Lock()
     std::vector<uint8_t> received_;  // fed, not yet taken; guarded by Lock()
 };

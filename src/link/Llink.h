@@ -64,8 +64,9 @@ class LLink {
     // kCloseFlushMs, and closes the transport. A frame that cannot be written in that time is
     // logged with the reason and dropped.
     virtual void Close() = 0;
-    // The plain links copy the frame into the transmit buffer and wake the worker (only when
-    // open, and for the vector only when it is not empty); the paced links queue it unforced.
+    // The plain links hand the frame to the worker, behind any it has not written yet, and wake
+    // it (only when open, and for the vector only when it is not empty); the paced links queue
+    // it unforced.
     virtual void SendBytes(const uint8_t* bytes, size_t count) = 0;
     virtual void SendVector(const std::vector<uint8_t>& frame) = 0;
     // One received byte, on the worker thread: the plain links post WM_LINK_RXBYTE, the paced
@@ -81,10 +82,11 @@ class LLink {
     virtual void Enqueue(std::vector<uint8_t> frame, bool force);
     virtual void SetKeepAlivePaused(bool paused) { (void)paused; }
     // The paced links number the frames they take (LSendQueue): the newest frame's number, and
-    // the number of the frame that went out last, which the reply being handed over answers.
-    // 0 from a link that numbers nothing: it cannot tell one reply from another.
+    // the number of the frame the reply being handed over answers (of the last one answered
+    // when the reply answers none). 0 from a link that numbers nothing: it cannot tell one reply
+    // from another.
     virtual uint64_t NewestTicket() const { return 0; }
-    virtual uint64_t SentTicket() const { return 0; }
+    virtual uint64_t ReplyTicket() const { return 0; }
 
     void SetMaxResends(uint32_t count) { maxResends_ = count; }
     uint32_t Timeout() const { return timeout_; }
@@ -99,6 +101,12 @@ class LLink {
 
   protected:
     void SetOpen(bool open) { open_ = open; }
+    // Worker, with the lock held. A received frame is complete: whether it answers the frame
+    // written last (which a time-out then no longer writes again). A plain link takes every
+    // frame for the answer; a paced link tells a second answer to a resent frame apart.
+    virtual bool TakeReply() { return true; }
+    // Worker, with the lock held, as it writes the frame handed to it last, or writes it again.
+    virtual void OnFrameWritten() {}
 
   private:
     IMessageTarget* owner_;
@@ -115,6 +123,11 @@ class LFeedLink : public LLink {
     virtual bool Open() = 0;
     // Received bytes, on the GUI thread, open or not.
     virtual void FeedBytes(const uint8_t* bytes, size_t count) = 0;
+    // GUI thread: the frame out, written and unanswered, for the main window to write again when
+    // the unit shows it missed it; counted as one more write, which the unit may answer too.
+    // Empty when no such frame is out: one answered already would be done twice, and answered
+    // with a reply to nothing the link awaits.
+    virtual std::vector<uint8_t> TakeResend() { return {}; }
 };
 
 // Writes the frames a closing link still owes the unit, in order, while kCloseFlushMs last;

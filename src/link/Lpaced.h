@@ -60,7 +60,7 @@ class LPaced : public Base {
 
     void SetKeepAlivePaused(bool paused) override { paused_ = paused; }
     uint64_t NewestTicket() const override { return queue_.NewestTicket(); }
-    uint64_t SentTicket() const override { return queue_.SentTicket(); }
+    uint64_t ReplyTicket() const override { return queue_.ReplyTicket(); }
     bool KeepAlivePaused() const { return paused_; }
 
     // Assembles frames (worker thread, lock held).
@@ -91,12 +91,22 @@ class LPaced : public Base {
     }
     void StopPacing() { keepAlive_.reset(); }
 
+    // Worker thread, lock held: what the completed frame is to the frames sent.
+    bool TakeReply() override {
+        reply_ = queue_.TakeReply(FrameCode(assembler_.Frame()));
+        return reply_ == LSendQueue::TReply::Answer;
+    }
+    void OnFrameWritten() override { queue_.NoteWritten(); }
+
     // Worker thread, without the lock: hands the frame to the main window and waits until it
-    // has been handled, then sends the next queued frame. False when Close cancelled the
-    // hand-over; the worker then touches nothing more.
+    // has been handled, then, when it answered the frame out, sends the next queued frame.
+    // False when Close cancelled the hand-over; the worker then touches nothing more.
     bool DeliverFrame() override {
         delivered_ = assembler_.Frame();
         this->LogReply(delivered_);
+        // The main window has had this answer once: a second would act on it twice (a second
+        // upload started, a transfer step taken for a frame not yet answered).
+        if (reply_ == LSendQueue::TReply::Duplicate) return true;
         const uint32_t replyTime = queue_.ReplyTimeMs();
         IMessageTarget* owner = this->Owner();
         if (!owner) return true;
@@ -104,7 +114,7 @@ class LPaced : public Base {
                          static_cast<LPARAM>(replyTime), &this->channel_)) {
             return false;
         }
-        queue_.SendNext();
+        if (reply_ == LSendQueue::TReply::Answer) queue_.SendNext();
         return true;
     }
 
@@ -112,6 +122,7 @@ class LPaced : public Base {
     LSendQueue queue_;
     LFrameAssembler assembler_;
     std::vector<uint8_t> delivered_;  // what the main window reads during the hand-over
+    LSendQueue::TReply reply_ = LSendQueue::TReply::Answer;  // of the frame being delivered
     std::unique_ptr<TTimer> keepAlive_;
     const uint8_t keepAliveAddress_;
     const uint32_t keepAliveTimeoutMs_;

@@ -1,6 +1,7 @@
 #include "link/Lworker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Clock.h"
 
@@ -37,4 +38,37 @@ bool LWorkerThread::Start(std::function<void()> body) {
 
 void LWorkerThread::Join() {
     if (thread_.joinable()) thread_.join();
+}
+
+std::vector<std::vector<uint8_t>> LTransmitFrames::TakeToWrite(bool resend) {
+    if (resend) {
+        std::vector<uint8_t> pending = Pending();
+        if (pending.empty()) return {};
+        return {std::move(pending)};
+    }
+    std::vector<std::vector<uint8_t>> frames = TakeWaiting();
+    if (!frames.empty()) {
+        written_ = frames.back();
+        answered_ = false;
+    }
+    return frames;
+}
+
+std::vector<std::vector<uint8_t>> LTransmitFrames::TakeWaiting() {
+    std::vector<std::vector<uint8_t>> frames(std::make_move_iterator(handed_.begin()),
+                                             std::make_move_iterator(handed_.end()));
+    handed_.clear();
+    return frames;
+}
+
+std::vector<uint8_t> LTransmitFrames::Pending() const {
+    // Given up: event 0 cleared the first byte.
+    if (answered_ || written_.empty() || written_[0] == 0) return {};
+    return written_;
+}
+
+void LTransmitFrames::Clear() {
+    handed_.clear();
+    written_.clear();
+    answered_ = false;
 }

@@ -3,9 +3,12 @@
 // a worker that may be blocked handing a reply to the GUI thread.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Events.h"
 #include "platform/core/Messages.h"
@@ -53,4 +56,37 @@ class LWorkerThread {
     TEvent ended_{true};
     std::atomic<uint64_t> waits_{0};
     std::atomic<bool> waiting_{false};
+};
+
+// The frames handed to a worker and the one it wrote last, which a time-out writes again until
+// it is answered or given up. A frame handed while the one before it has not gone out yet waits
+// behind it: no frame is ever written over before the worker has written it. Not locked itself:
+// the link guards it with its own lock.
+class LTransmitFrames {
+  public:
+    // A new frame for the worker.
+    void Hand(const uint8_t* bytes, size_t count) { handed_.emplace_back(bytes, bytes + count); }
+    // What the worker writes now. Without resend: the frames handed since it last looked,
+    // oldest first; the last becomes the frame a time-out writes again, unanswered. With
+    // resend: that frame again while it is pending.
+    std::vector<std::vector<uint8_t>> TakeToWrite(bool resend);
+    // Handed and not taken (what a close still owes the unit), oldest first.
+    std::vector<std::vector<uint8_t>> TakeWaiting();
+    // The frame a time-out writes again: written, not answered and not given up; empty if none.
+    std::vector<uint8_t> Pending() const;
+    void MarkAnswered() { answered_ = true; }
+    // No reply came in time after the last resend: later time-outs write nothing.
+    void GiveUp() {
+        if (!written_.empty()) written_[0] = 0;
+    }
+    // A byte of the frame written last (0 past its end), for the events that name it.
+    uint8_t Byte(size_t at) const { return at < written_.size() ? written_[at] : 0; }
+    // The newest frame the worker was given: the one waiting last, else the one written last.
+    std::vector<uint8_t> Newest() const { return handed_.empty() ? written_ : handed_.back(); }
+    void Clear();
+
+  private:
+    std::deque<std::vector<uint8_t>> handed_;
+    std::vector<uint8_t> written_;
+    bool answered_ = false;
 };

@@ -427,6 +427,32 @@ class TProgram {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, local);
         Settle(5);
     }
+    // A click, and then the window's thread held for holdMs doing nothing, as a loaded machine
+    // may hold it: the click is made the moment a level request has been handed to the network
+    // link and the unit has had none since the link was idle, so the window has neither written
+    // the request nor read its answer when it stalls. False when no request came in time.
+    bool ClickAsTheWindowStalls(const TControl* c, int holdMs) {
+        auto* net = dynamic_cast<LNetProc*>(fmMain->NetLink.load());
+        if (!net || !Pump([&] { return !net->Queue().Busy(); })) return false;
+        const size_t answered = Unit.FramesWithCode(kCmdLevels).size();
+        QElapsedTimer t;
+        t.start();
+        // One pass of the loop at a time, so nothing runs between the sight and the click.
+        for (;;) {
+            QApplication::processEvents();
+            const Bytes out = net->TransmitBuffer();
+            if (net->Queue().Busy() && out.size() > 5 && out[5] == kCmdLevels &&
+                Unit.FramesWithCode(kCmdLevels).size() == answered)
+                break;
+            if (t.elapsed() > 5000) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        QPoint local;
+        QWidget* w = WidgetAt(c, Centre(c), local);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, local);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        return true;
+    }
     // A drag with the left button from one point of the control to another.
     static void Drag(const TControl* c, const TPoint& from, const TPoint& to, int steps = 4) {
         QPoint local;

@@ -267,6 +267,38 @@ TEST(Program, MicrophoneSelectionCopiesShowsAndLinks) {
     ExpectBandOneEverywhere("link");
 }
 
+// MIC B clicked as a level request is out, and the window's thread then stalls past the link's
+// wait: the link writes the request again, the unit answers both, and the window reads the two
+// answers at once. The second answer used to send the next level request over the edit before
+// the edit was written: the screen and the model showed MIC B and the unit never heard it.
+TEST(Program, AnEditMadeJustBeforeTheWindowStallsReachesTheUnit) {
+    TProgram program;
+    {
+        LUnitControl image;
+        image.ParameterImage = program.Unit.Image();
+        image.SetMicLink(0);
+        image.SetGain(0, 77);
+        image.SetGain(1, 20);
+        program.Unit.SetImage(image.ParameterImage);
+    }
+    ASSERT_TRUE(program.Start());
+    ShowPage(0);
+    program.Drain();
+    program.ClearFrames();
+    ASSERT_TRUE(program.ClickAsTheWindowStalls(C("vrbMicB"), 1500));
+    ASSERT_TRUE(program.WaitForFrame(kCmdMicLink));
+    EXPECT_EQ(TProgram::Payload(program.Frames(kCmdMicLink).back()), Bytes{2});
+    program.Quiet();
+    EXPECT_GE(program.Frames(kCmdLevels).size(), 2u);
+    // The unit copies A onto B itself on that command.
+    LUnitControl unit;
+    unit.ParameterImage = program.Unit.Image();
+    EXPECT_EQ(unit.GetMicLink(), 2);
+    EXPECT_EQ(fmMain->UnitControl->GetGain(1), 77);
+    EXPECT_EQ(C<TAdvTrackBar>("isGainInB")->Position(), 77);
+    EXPECT_TRUE(TProgram::Connected());
+}
+
 // The echo columns showing, left to right, as the user sees them.
 std::vector<TControl*> EchoColumnsShown() {
     std::vector<TControl*> out;

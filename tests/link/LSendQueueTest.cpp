@@ -368,6 +368,71 @@ TEST(SendQueue, FramesAreNumberedAsTakenAndTheSentOneIsKnown) {
     EXPECT_EQ(r.queue.SentTicket(), 5u);
 }
 
+// Which frame each reply answers, as the worker asks while it takes replies. A frame the
+// worker wrote again may be answered once for each time it went out: the first answer moves the
+// queue on, the next ones of the same code answer nothing. A reply that comes before the frame
+// out was written answers none of ours.
+TEST(SendQueue, EachReplyIsMatchedToTheFrameItAnswers) {
+    using R = LSendQueue::TReply;
+    struct Op {
+        char Kind;        // 'e' enqueue Frame, 'w' the worker writes the frame out, 'r' a reply
+        int Code = 0;     // of the reply
+        R Want = R::Answer;
+        uint64_t Ticket = 0;  // the frame the reply is handed over as answering
+        Bytes Frame = {};
+    };
+    auto e = [](Bytes f) { return Op{'e', 0, R::Answer, 0, std::move(f)}; };
+    const Op w{'w'};
+    auto r = [](int code, R want, uint64_t ticket = 0) { return Op{'r', code, want, ticket}; };
+    const int kAck = 0x01;
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        std::vector<Bytes> sent;
+    } const kCases[] = {
+        {"answered once for each time it went out, in one batch",
+         {e(Cmd(kCmdLevels)), w, e(Cmd(0x47)), w, r(kCmdLevels, R::Answer, 1),
+          r(kCmdLevels, R::Duplicate), e(Cmd(kCmdLevels)), w, r(kAck, R::Answer, 2), w,
+          r(kCmdLevels, R::Answer, 3)},
+         {Cmd(kCmdLevels), Cmd(0x47), Cmd(kCmdLevels)}},
+        {"the second answer after the next frame went out",
+         {e(Cmd(kCmdLevels)), w, w, w, e(Cmd(0x47)), r(kCmdLevels, R::Answer, 1), w,
+          r(kCmdLevels, R::Duplicate), r(kCmdLevels, R::Duplicate), r(kAck, R::Answer, 2)},
+         {Cmd(kCmdLevels), Cmd(0x47)}},
+        {"a reply before the frame out is written, or while none is out",
+         {r(0x41, R::Unsought, 0), e(Cmd(kCmdLevels)), r(0x41, R::Unsought, 0), w,
+          r(kCmdLevels, R::Answer, 1), r(0x42, R::Unsought, 1), e(Cmd(0x47)), w,
+          r(kAck, R::Answer, 2)},
+         {Cmd(kCmdLevels), Cmd(0x47)}},
+        // The unit heard only one of the two: the next answer is another frame's all the same.
+        {"a resend the unit did not hear, the next frame of another code",
+         {e(Cmd(kCmdLevels)), w, w, e(Cmd(0x47)), r(kCmdLevels, R::Answer, 1), w,
+          r(kAck, R::Answer, 2), r(kCmdLevels, R::Unsought, 2)},
+         {Cmd(kCmdLevels), Cmd(0x47)}},
+        // Of the same code, its answer is taken for the owed one; the frame's own resend is then
+        // answered, and the queue goes on a time-out later.
+        {"a resend the unit did not hear, the next frame of the same code",
+         {e(Cmd(kCmdLevels)), w, w, e(Cmd(kCmdLevels, 1, 0)), r(kCmdLevels, R::Answer, 1), w,
+          r(kCmdLevels, R::Duplicate), w, r(kCmdLevels, R::Answer, 2)},
+         {Cmd(kCmdLevels), Cmd(kCmdLevels, 1, 0)}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Recorder rec;
+        for (size_t i = 0; i < c.ops.size(); ++i) {
+            const Op& op = c.ops[i];
+            if (op.Kind == 'e') rec.queue.Enqueue(op.Frame, true);
+            if (op.Kind == 'w') rec.queue.NoteWritten();
+            if (op.Kind != 'r') continue;
+            const R got = rec.queue.TakeReply(op.Code);
+            EXPECT_EQ(got, op.Want) << "op " << i;
+            if (got != R::Duplicate) EXPECT_EQ(rec.queue.ReplyTicket(), op.Ticket) << "op " << i;
+            if (got == R::Answer) rec.queue.SendNext();
+        }
+        EXPECT_EQ(rec.sent, c.sent);
+    }
+}
+
 TEST(SendQueue, ShortFramesNeverCoalesce) {
     Recorder r;
     r.queue.Enqueue(kInFlight, false);

@@ -88,19 +88,25 @@ TEST_F(NetLinkOverSocket, ScanSentWhileConnectingIsAnswered) {
     EXPECT_EQ(unit.Frames(), (std::vector<std::vector<uint8_t>>{Cmd(0x10)}));
 }
 
+// The unit holds the scan's reply; the time-out's resend of the scan brings the second reply,
+// and both arrive in one write. The second is the answer to the resend: it is known as such
+// and handed over no more (it used to move the queue on a second time and answer the next
+// frame). The identity request then goes out once and is answered on its own.
 TEST_F(NetLinkOverSocket, TwoFramesInOneReadAreTwoRepliesInOrder) {
     SetFaults({"join=3000"});
-    // The unit holds the scan's reply; the time-out's resend of the scan brings the second
-    // reply, and both arrive in one write.
     link->SetTimeout(100);
     link->SetMaxResends(1);
     socket.SetActive(true);
     link->Enqueue(Cmd(0x10), true);
     link->Enqueue(Cmd(0x13), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() >= 2; }, 5000));
-    EXPECT_EQ(replies[0], SimReplyFrame(0x10, {}));
-    EXPECT_EQ(replies[1], SimReplyFrame(0x10, {}));
+    const std::string id = kSimIdentity;
+    EXPECT_EQ(replies, (std::vector<std::vector<uint8_t>>{
+                           SimReplyFrame(0x10, {}),
+                           SimReplyFrame(0x13, std::vector<uint8_t>(id.begin(), id.end()))}));
     EXPECT_NE(std::find(readSizes.begin(), readSizes.end(), 18), readSizes.end());
+    EXPECT_EQ(unit.FramesWithCode(0x10).size(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link->Queue().IsIdle(); }, 5000));
 }
 
 TEST_F(NetLinkOverSocket, FrameSplitAcrossReadsIsCompleted) {

@@ -554,10 +554,14 @@ void TfmMain::ClientSocketRead(void*, TCustomWinSocket* Socket) {
         return;
     }
     // With no link the kept frame belongs to a try that is over, and each answer to it would
-    // bring the next resend.
+    // bring the next resend. Only the link's frame out and unanswered goes again, counted, so
+    // the link knows the second answer it brings for what it is.
     if (!net) return;
-    const std::vector<uint8_t> frame = LastTcpFrame();
-    if (!frame.empty()) Socket->SendBuf(frame.data(), static_cast<int>(frame.size()));
+    const std::vector<uint8_t> frame = net->TakeResend();
+    if (frame.empty()) return;
+    // Behind what the link handed over before: the unit answers in the order it hears.
+    FlushNetWrites();
+    Socket->SendBuf(frame.data(), static_cast<int>(frame.size()));
     if (TrafficLog) TrafficLog(NetResendLine(frame));
 }
 

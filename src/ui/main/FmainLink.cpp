@@ -39,9 +39,8 @@ uint64_t TfmMain::NewestTicket() const {
 bool TfmMain::ReplyAnswersFrom(uint64_t ticket) const {
     const LLink* link = FirstLink();
     if (ticket == 0 || !link || link->NewestTicket() == 0) return true;
-    // One frame is out at a time and the unit answers in order: the reply handed over now
-    // answers the frame that went out last.
-    return link->SentTicket() >= ticket;
+    // The link tells which of its frames the reply handed over now answers.
+    return link->ReplyTicket() >= ticket;
 }
 
 void TfmMain::SetLinkTimeout(uint32_t ms) {

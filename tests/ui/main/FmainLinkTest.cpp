@@ -37,7 +37,15 @@ class RecordingLink : public LLink {
     }
     void SetKeepAlivePaused(bool p) override { paused = p; }
     uint64_t NewestTicket() const override { return queue.NewestTicket(); }
-    uint64_t SentTicket() const override { return queue.SentTicket(); }
+    uint64_t ReplyTicket() const override { return queue.ReplyTicket(); }
+    // The unit answers the frame out, as the worker hands it over: the main window decodes it,
+    // then the next queued frame goes out.
+    void Answer(TfmMain& form, const Bytes& reply) {
+        queue.NoteWritten();
+        ASSERT_EQ(queue.TakeReply(FrameCode(reply)), LSendQueue::TReply::Answer);
+        form.DecodeReply(reply);
+        queue.SendNext();
+    }
 
     std::vector<Bytes> enqueued;
     std::vector<bool> forced;
@@ -143,12 +151,12 @@ TEST_F(FmainLink, AnAcknowledgementOfAnEarlierFrameTakesNoTransferStep) {
     const Bytes ack = {0x10, 0x02, 0x01, 0x01, 0x01, 0x01, 0x10, 0x03, 0x01};
     form.SendCmd(CM_MCS_GAIN(1, 3, 5), 0);  // out at once
     form.SendCmd(CM_MCS_CMD(1, kCmdRecall, 2), 1);
-    form.AwaitAck(1);       // recall sent: read the recalled settings on its acknowledgement
-    form.DecodeReply(ack);  // the gain's
+    form.AwaitAck(1);      // recall sent: read the recalled settings on its acknowledgement
+    net.Answer(form, ack);  // the gain's; the recall goes out
     EXPECT_EQ(form.TransferState, 1);
     EXPECT_EQ(net.enqueued.size(), 2u) << "nothing sent on another frame's acknowledgement";
-    net.queue.SendNext();  // the recall goes out
-    form.DecodeReply(ack);
+    EXPECT_EQ(net.transmitted.size(), 2u);
+    net.Answer(form, ack);
     EXPECT_EQ(form.TransferState, 0);
     ASSERT_EQ(net.enqueued.size(), 3u);
     EXPECT_EQ(net.enqueued.back(), CM_MCS_CMD(1, kCmdReadBlock, 0).Pack(kPackFrame));

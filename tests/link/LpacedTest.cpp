@@ -1,0 +1,249 @@
+// What the three paced links share, each over its own transport: the serial link on a
+// pseudo-terminal the test plays the unit on, the USB and TCP links through a recording write
+// hook, fed as the main window feeds them. Time is on a manual clock.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "LinkTestSupport.h"
+#include "SimUnit.h"
+#include "link/Lcmd.h"
+#include "link/Lcomm.h"
+#include "link/Lnet.h"
+#include "link/Lusb.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One paced link and the unit's end of its transport.
+class TPacedUnderTest {
+  public:
+    virtual ~TPacedUnderTest() = default;
+    virtual LLink& Link() = 0;
+    virtual const LWorkerThread& Worker() = 0;
+    virtual const LSendQueue& Queue() = 0;
+    // Every frame the link has written so far, in order.
+    virtual std::vector<Bytes> Written() = 0;
+    // The unit's bytes, all at once.
+    virtual void Answer(const Bytes& bytes) = 0;
+};
+
+// Splits bytes into the frames their length bytes give; a frame not yet whole stays in `rest`.
+void TakeFrames(Bytes& rest, std::vector<Bytes>& frames) {
+    while (rest.size() > kFrameLengthPos && rest.size() >= rest[kFrameLengthPos] + 8u) {
+        const size_t n = rest[kFrameLengthPos] + 8u;
+        frames.emplace_back(rest.begin(), rest.begin() + long(n));
+        rest.erase(rest.begin(), rest.begin() + long(n));
+    }
+}
+
+class TSerialUnderTest : public TPacedUnderTest {
+  public:
+    explicit TSerialUnderTest(IMessageTarget* gui) : link_(gui) {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        opened_ = link_.OpenPath(name, kComBaud);
+    }
+    ~TSerialUnderTest() override {
+        link_.Close();
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+    bool Opened() const { return opened_; }
+    LLink& Link() override { return link_; }
+    const LWorkerThread& Worker() override { return link_.Worker(); }
+    const LSendQueue& Queue() override { return link_.Queue(); }
+    std::vector<Bytes> Written() override {
+        uint8_t chunk[512];
+        for (ssize_t n; (n = read(master_, chunk, sizeof chunk)) > 0;)
+            rest_.insert(rest_.end(), chunk, chunk + n);
+        TakeFrames(rest_, frames_);
+        return frames_;
+    }
+    void Answer(const Bytes& bytes) override {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+
+  private:
+    LCommProc link_;
+    int master_ = -1, slave_ = -1;
+    bool opened_ = false;
+    Bytes rest_;
+    std::vector<Bytes> frames_;
+};
+
+template <class TLink>
+class TFedUnderTest : public TPacedUnderTest {
+  public:
+    template <class... Args>
+    explicit TFedUnderTest(IMessageTarget* gui, Args... args)
+        : link_(gui, [this](const uint8_t* b, size_t n) { return Record(b, n); }, args...) {
+        opened_ = link_.Open();
+    }
+    ~TFedUnderTest() override { link_.Close(); }
+    bool Opened() const { return opened_; }
+    LLink& Link() override { return link_; }
+    const LWorkerThread& Worker() override { return link_.Worker(); }
+    const LSendQueue& Queue() override { return link_.Queue(); }
+    std::vector<Bytes> Written() override {
+        std::lock_guard<std::mutex> g(lock_);
+        return frames_;
+    }
+    void Answer(const Bytes& bytes) override { link_.FeedBytes(bytes.data(), bytes.size()); }
+
+  private:
+    bool Record(const uint8_t* b, size_t n) {
+        std::lock_guard<std::mutex> g(lock_);
+        frames_.emplace_back(b, b + n);
+        return true;
+    }
+    TLink link_;
+    std::mutex lock_;
+    std::vector<Bytes> frames_;
+    bool opened_ = false;
+};
+
+struct TPacedKind {
+    const char* Name;
+    std::function<std::unique_ptr<TPacedUnderTest>(IMessageTarget*, bool& opened)> Make;
+};
+
+const TPacedKind kPacedKinds[] = {
+    {"serial",
+     [](IMessageTarget* gui, bool& opened) {
+         auto k = std::make_unique<TSerialUnderTest>(gui);
+         opened = k->Opened();
+         return std::unique_ptr<TPacedUnderTest>(std::move(k));
+     }},
+    {"USB",
+     [](IMessageTarget* gui, bool& opened) {
+         auto k = std::make_unique<TFedUnderTest<LUsbProc>>(gui);
+         opened = k->Opened();
+         return std::unique_ptr<TPacedUnderTest>(std::move(k));
+     }},
+    {"TCP",
+     [](IMessageTarget* gui, bool& opened) {
+         auto k = std::make_unique<TFedUnderTest<LNetProc>>(gui, uint8_t{1});
+         opened = k->Opened();
+         return std::unique_ptr<TPacedUnderTest>(std::move(k));
+     }},
+};
+
+// A level reply whose payload tells it apart.
+Bytes Levels(uint8_t mark) { return SimReplyFrame(kCmdLevels, Bytes{mark}); }
+
+Bytes Joined(const Bytes& a, const Bytes& b) {
+    Bytes out = a;
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+}  // namespace
+
+// A level request is out when the user makes an edit; the main window is busy past the link's
+// wait, so the worker writes the request again, and the unit answers both. The two answers then
+// come in one batch. The first answers the request and sends the edit; the second is the answer
+// to the resend, and moves nothing: it used to send the next queued frame into the transmit
+// buffer over the edit before the edit was written, and the unit never got it. Every later
+// reply is handed over as the answer to its own frame.
+TEST(PacedLink, AnAnswerToAResendMovesNothingAndNoFrameIsWrittenOver) {
+    for (const TPacedKind& kind : kPacedKinds) {
+        SCOPED_TRACE(kind.Name);
+        TManualTime time;
+        TRecordingTarget gui;
+        bool opened = false;
+        std::unique_ptr<TPacedUnderTest> k = kind.Make(gui.Target(), opened);
+        ASSERT_TRUE(opened);
+        LLink& link = k->Link();
+        // The frame each reply is handed over as the answer to, read during the hand-over as
+        // the main window reads it.
+        std::vector<uint64_t> answered;
+        gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(link.ReplyTicket()); };
+        auto wrote = [&](size_t n) { return PumpUntil(gui, [&] { return k->Written().size() >= n; }); };
+
+        link.SetTimeout(1000);
+        link.SetMaxResends(2);
+        const Bytes levels = CM_MCS_CMD(1, kCmdLevels).Pack(kPackFrame);
+        const Bytes micLink = CM_MCS_CMD(1, 0x47, 1).Pack(kPackFrame);
+        const Bytes gain = CM_MCS_GAIN(1, 3, 100).Pack(kPackFrame);
+        link.Enqueue(levels, false);  // 1
+        ASSERT_TRUE(wrote(1));
+        link.Enqueue(micLink, true);  // 2
+        ASSERT_TRUE(Step(gui, time, k->Worker(), 1000));
+        ASSERT_TRUE(wrote(2));
+        link.Enqueue(levels, false);  // 3: the next poll, behind the edit
+        k->Answer(Joined(Levels(1), Levels(2)));
+        ASSERT_TRUE(wrote(3));
+        ASSERT_TRUE(RepliesReach(gui, 1));
+        // However long the worker has had, nothing more goes out until the edit is answered.
+        for (int i = 0; i < 20; ++i) {
+            gui.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(k->Written(), (std::vector<Bytes>{levels, levels, micLink}));
+        EXPECT_EQ(k->Queue().Size(), 1u);
+
+        k->Answer(SimReplyFrame(0x01, {}));
+        ASSERT_TRUE(wrote(4));
+        link.Enqueue(gain, false);  // 4: a further edit
+        k->Answer(Levels(3));
+        ASSERT_TRUE(wrote(5));
+        k->Answer(SimReplyFrame(0x01, {}));
+        ASSERT_TRUE(RepliesReach(gui, 4));
+        ASSERT_TRUE(PumpUntil(gui, [&] { return k->Queue().IsIdle(); }));
+
+        EXPECT_EQ(k->Written(), (std::vector<Bytes>{levels, levels, micLink, levels, gain}));
+        EXPECT_EQ(gui.Replies(),
+                  (std::vector<Bytes>{Levels(1), SimReplyFrame(0x01, {}),
+                                      Levels(3), SimReplyFrame(0x01, {})}));
+        EXPECT_EQ(answered, (std::vector<uint64_t>{1, 2, 3, 4}));
+        EXPECT_TRUE(gui.Events().empty());
+    }
+}
+
+// A short read outside any frame makes the main window write the frame out again: the link
+// counts that write, so the unit's second answer moves nothing either. A frame answered
+// already is not written again: the unit would do it twice and answer nothing the link awaits.
+TEST(PacedLink, TheMainWindowsResendIsCountedAndAnAnsweredFrameIsNotWrittenAgain) {
+    for (const TPacedKind& kind : kPacedKinds) {
+        TRecordingTarget gui;
+        bool opened = false;
+        std::unique_ptr<TPacedUnderTest> k = kind.Make(gui.Target(), opened);
+        auto* fed = dynamic_cast<LFeedLink*>(&k->Link());
+        if (!fed) continue;  // the serial link reads its port itself
+        SCOPED_TRACE(kind.Name);
+        ASSERT_TRUE(opened);
+        std::vector<uint64_t> answered;
+        gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(fed->ReplyTicket()); };
+        auto wrote = [&](size_t n) { return PumpUntil(gui, [&] { return k->Written().size() >= n; }); };
+        fed->SetTimeout(60000);
+        const Bytes recall = CM_MCS_CMD(1, kCmdRecall, 2).Pack(kPackFrame);
+        const Bytes gain = CM_MCS_GAIN(1, 3, 100).Pack(kPackFrame);
+        fed->Enqueue(recall, true);
+        ASSERT_TRUE(wrote(1));
+        EXPECT_EQ(fed->TakeResend(), recall);
+        fed->Enqueue(gain, false);
+        k->Answer(Joined(SimReplyFrame(0x01, {}), SimReplyFrame(0x01, {})));
+        ASSERT_TRUE(wrote(2));
+        k->Answer(SimReplyFrame(0x01, {}));
+        ASSERT_TRUE(RepliesReach(gui, 2));
+        ASSERT_TRUE(PumpUntil(gui, [&] { return k->Queue().IsIdle(); }));
+        EXPECT_EQ(fed->TakeResend(), Bytes{});
+        EXPECT_EQ(k->Written(), (std::vector<Bytes>{recall, gain}));
+        EXPECT_EQ(answered, (std::vector<uint64_t>{1, 2}));
+    }
+}
