@@ -216,19 +216,21 @@ TEST(Program, EveryBandPanelShowsBandOneAfterEachRefill) {
               FormatFreqText(FreqStepToValue(fmMain->UnitControl->GetPeqBand(7, 0).Freq)));
 }
 
+// Linked microphones whose gains differ (A 77, B 20), as a unit may hold them.
+void HoldLinkedMicsApart(TSimUnit& unit) {
+    LUnitControl image;
+    image.ParameterImage = unit.Image();
+    image.SetMicLink(0);
+    image.SetGain(0, 77);
+    image.SetGain(1, 20);
+    unit.SetImage(image.ParameterImage);
+}
+
 // Mic A and B edited apart and together: the copy shows both panels as the model holds them,
 // and the confirmation's OK links them in the real program.
 TEST(Program, MicrophoneSelectionCopiesShowsAndLinks) {
     TProgram program;
-    {
-        // Linked microphones whose gains differ, as a unit may hold them.
-        LUnitControl image;
-        image.ParameterImage = program.Unit.Image();
-        image.SetMicLink(0);
-        image.SetGain(0, 77);
-        image.SetGain(1, 20);
-        program.Unit.SetImage(image.ParameterImage);
-    }
+    HoldLinkedMicsApart(program.Unit);
     ASSERT_TRUE(program.Start());
     ShowPage(0);
     ASSERT_TRUE(C<TVrPowerButton>("vrbMicAB")->Active());
@@ -273,14 +275,7 @@ TEST(Program, MicrophoneSelectionCopiesShowsAndLinks) {
 // the edit was written: the screen and the model showed MIC B and the unit never heard it.
 TEST(Program, AnEditMadeJustBeforeTheWindowStallsReachesTheUnit) {
     TProgram program;
-    {
-        LUnitControl image;
-        image.ParameterImage = program.Unit.Image();
-        image.SetMicLink(0);
-        image.SetGain(0, 77);
-        image.SetGain(1, 20);
-        program.Unit.SetImage(image.ParameterImage);
-    }
+    HoldLinkedMicsApart(program.Unit);
     ASSERT_TRUE(program.Start());
     ShowPage(0);
     program.Drain();
