@@ -436,9 +436,12 @@ void TfmMain::tmCheckLinkTimer(void*) {
 
 void TfmMain::tmDisconnectTimer(void*) {
     tmDisconnect.SetEnabled(false);
-    if (!AnyLink()) return;
+    const bool link = AnyLink();
     CloseLink();
-    if (fmNetwork) fmNetwork->ReportLinkBroken();
+    // The click that armed this switched the link button and Connect off: with or without a
+    // link left to close, they come back, or nothing would ever switch them on again.
+    ShowUnlinked();
+    if (link && fmNetwork) fmNetwork->ReportLinkBroken();
 }
 
 void TfmMain::tmLinkBrokenTimer(void*) {
