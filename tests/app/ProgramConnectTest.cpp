@@ -348,7 +348,7 @@ TEST(ProgramScan, AScanAfterAFailedTryStartsOnAConnectionOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Lines, ProgramConnect, ::testing::Values(TLine::Tcp, TLine::Pty),
                          LineName);
 
-// ---- demo mode during a try ----
+// ---- demo mode or a new scan during a try ----
 
 // The request codes a unit received, in order.
 std::vector<int> Codes(const TSimUnit& unit) {
@@ -357,13 +357,23 @@ std::vector<int> Codes(const TSimUnit& unit) {
     return out;
 }
 
+// The button of the discovery dialog the user clicks during COM2's try.
+enum class TLeave { Demo, ScanAgain };
+
 struct TDemoCase {
     const char* Name;
+    TLeave Click;
     // COM2 is a line that never answers and the unit is on COM3; else the unit is on COM2 and
     // answers the scan late.
-    bool SilentLineBetween;
+    bool SilentLineBetween = false;
     // The user connects afterwards through the Connect menu item, else the link button.
-    bool ByMenu;
+    bool ByMenu = false;
+    // The program holds a network address, tried first in every scan, whose server accepts the
+    // connection and never answers.
+    bool DeafAddress = false;
+    // After Demo the window says it is linked with no link under it, as an earlier fault left
+    // it, and the user presses the link button.
+    bool SaysLinked = false;
 };
 
 void PrintTo(const TDemoCase& c, std::ostream* os) { *os << c.Name; }
@@ -379,18 +389,43 @@ void EndABrokenPortsTry() {
         fmNetwork->tmWatchDogTimer(nullptr);
 }
 
+// The links the program holds open now, of every kind.
+int OpenLinks() {
+    return (fmMain->ComLink.load() ? 1 : 0) + (fmMain->UsbLink.load() ? 1 : 0) +
+           (fmMain->NetLink.load() ? 1 : 0);
+}
+
+std::string UnlinkedCaption() {
+    return std::string(kProgramTitle) + " " + std::string(kVersionText);
+}
+
+// No unit linked, and the window says so: the link button and Connect enabled, with their
+// unlinked captions.
+bool ShowsUnlinked() {
+    auto* button = TProgram::Control<TRzBmpButton>("rzbMenuLink");
+    return !fmMain->Linked && !TProgram::OpenLink() && !TProgram::AnyModal() && button->Enabled() &&
+           !button->Down() && button->Caption() == fmMain->GetLanguageText("SID_UNLINK") &&
+           fmMain->Connect->Enabled() &&
+           fmMain->Connect->Caption() == fmMain->GetLanguageText("SID_CONNECT") &&
+           fmMain->Caption() == UnlinkedCaption();
+}
+
 // COM1 cannot be opened: the dialog says the link broke, and COM2's try follows with both
-// buttons still enabled. The user clicks Demo while that try's port is open and its scan
-// unanswered: the scan ends, the try in flight too. Neither the late answer nor the try's
-// failure links anything or opens another port (15 s on, the unit has heard nothing but that
-// one scan); the program runs without a unit, its connect controls enabled, and the user's
-// connect then finds the unit.
-TEST_P(ProgramDemo, DemoDuringASerialTryLinksNothing) {
+// buttons still enabled. The user clicks Demo or Scan while that try's port is open and its
+// scan unanswered: the try in flight ends with the scan. At no moment are two links open.
+// After Demo, neither the late answer nor the try's failure links anything or opens another
+// port (15 s on, the unit has heard nothing but that one scan); the program runs without a
+// unit, its connect controls enabled, and the user's connect then finds the unit. After Scan,
+// the new scan goes its own way to the unit on COM2 and links it; the link button then ends
+// that link, the unit logged out, and links again.
+TEST_P(ProgramDemo, DemoOrScanAgainEndsTheSerialTryInFlight) {
     const TDemoCase& c = GetParam();
+    const bool demo = c.Click == TLeave::Demo;
     struct {
         bool clicked = false, buttons = false, tryOpen = false;
         std::string brokenText, scanText;
         int64_t demoAt = 0;
+        int mostLinks = 0;
     } seen;
     TProgram program(TProgram::TTime::Manual, TLine::Pty);
     TSimUnit quiet;
@@ -398,7 +433,12 @@ TEST_P(ProgramDemo, DemoDuringASerialTryLinksNothing) {
     for (int code = 0; code < 256; ++code) deaf.SilentCodes.insert(static_cast<uint8_t>(code));
     quiet.SetFaults(deaf);
     TSimPty quietLine{quiet};
+    TSimTcpServer quietServer{quiet};
     program.LinesBefore = {ScratchPath("demo-no-such-port").toStdString()};
+    if (c.DeafAddress) {
+        ASSERT_TRUE(quietServer.Start("127.0.0.1", 0));
+        program.AddressPortBefore = quietServer.Port();
+    }
     if (c.SilentLineBetween) {
         ASSERT_TRUE(quietLine.Start());
         program.LinesBefore.push_back(quietLine.SlavePath());
@@ -415,9 +455,15 @@ TEST_P(ProgramDemo, DemoDuringASerialTryLinksNothing) {
     // line's wait would end the try first.
     program.ClockHeld = [&] { return !seen.clicked && fmMain && onTry(); };
     ASSERT_TRUE(program.Launch());
+    auto* button = TProgram::Control<TRzBmpButton>("rzbMenuLink");
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (seen.clicked || !(fmNetwork->Visible() && fmNetwork->Modal())) return;
+        if (seen.clicked) {
+            seen.mostLinks = std::max(seen.mostLinks, OpenLinks());
+            if (fmNetwork->Visible()) EndABrokenPortsTry();
+            return;
+        }
+        if (!(fmNetwork->Visible() && fmNetwork->Modal())) return;
         if (fmMain->ComPortName == "COM1" && fmNetwork->btnExit->Enabled())
             seen.brokenText = fmNetwork->lblScan->Caption();
         EndABrokenPortsTry();
@@ -426,52 +472,81 @@ TEST_P(ProgramDemo, DemoDuringASerialTryLinksNothing) {
         seen.scanText = fmNetwork->lblScan->Caption();
         seen.buttons = fmNetwork->btnOK->Enabled() && fmNetwork->btnExit->Enabled();
         seen.tryOpen = fmMain->Scanning;
-        TProgram::Click(fmNetwork->btnExit);
+        // From now on the unit answers at once. With an address to try first, the late answer
+        // still comes, during that try. Without one, the new scan is back on COM2 before it
+        // would come, and that try would hear two answers to its scan: it is dropped, and the
+        // try's failure is what could act behind the new scan instead.
+        const bool lateAnswer = demo || c.DeafAddress;
+        if (!demo) program.Unit.SetFaults(TSimFaults{});
+        if (!lateAnswer) program.BringUnitBack();
+        TProgram::Click(demo ? fmNetwork->btnExit : fmNetwork->btnOK);
+        seen.mostLinks = OpenLinks();
+        // Were the try still open, its time would run out now, before the new scan's first try
+        // opens.
+        if (!lateAnswer) program.Advance(500);
         seen.demoAt = program.ClockMs();
     });
     watch.start(1);
     // The test's clock waits for every reply on the unit's line, and moves no faster than a
     // hundredth of a second per millisecond: 15 s of it pass only after whatever the try's
     // answer or failure would have set going.
-    const bool ended = RunUntil([] {},
-                                [&] {
-                                    return seen.clicked && !TProgram::AnyModal() &&
-                                           program.ClockMs() >= seen.demoAt + 15000;
-                                },
-                                60000);
-    watch.stop();
+    const bool ended =
+        RunUntil([] {},
+                 [&] {
+                     if (!seen.clicked) return false;
+                     if (!demo) return TProgram::Connected();
+                     return !TProgram::AnyModal() && program.ClockMs() >= seen.demoAt + 15000;
+                 },
+                 60000);
     program.ClockHeld = nullptr;
     ASSERT_TRUE(seen.clicked) << "COM2's try never came";
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(ended) << "the dialog said " << fmNetwork->lblScan->Caption();
     EXPECT_EQ(seen.brokenText, fmMain->GetLanguageText("SID_LINK_BROKEN"));
     EXPECT_EQ(seen.scanText, fmMain->GetLanguageText("SID_SCAN") + "COM2 ......");
     EXPECT_TRUE(seen.buttons);
     EXPECT_TRUE(seen.tryOpen);
-    EXPECT_EQ(fmMain->Caption(), std::string(kProgramTitle) + " " + std::string(kVersionText));
-    EXPECT_FALSE(fmMain->Linked);
-    EXPECT_FALSE(fmMain->Connected);
-    EXPECT_FALSE(fmMain->Scanning);
-    EXPECT_EQ(TProgram::OpenLink(), nullptr);
-    EXPECT_FALSE(fmMain->tmInLevelDet.Enabled());
-    EXPECT_EQ(fmMain->ComPortName, "COM2") << "a later port was tried";
-    EXPECT_EQ(Codes(tried), std::vector<int>{kCmdScan});
-    if (c.SilentLineBetween) {
-        EXPECT_EQ(Codes(program.Unit), std::vector<int>{});
+    if (demo) {
+        EXPECT_EQ(fmMain->Caption(), UnlinkedCaption());
+        EXPECT_FALSE(fmMain->Linked);
+        EXPECT_FALSE(fmMain->Connected);
+        EXPECT_FALSE(fmMain->Scanning);
+        EXPECT_EQ(TProgram::OpenLink(), nullptr);
+        EXPECT_FALSE(fmMain->tmInLevelDet.Enabled());
+        EXPECT_EQ(fmMain->ComPortName, "COM2") << "a later port was tried";
+        EXPECT_EQ(Codes(tried), std::vector<int>{kCmdScan});
+        if (c.SilentLineBetween) {
+            EXPECT_EQ(Codes(program.Unit), std::vector<int>{});
+        }
+        EXPECT_FALSE(fmNetwork->Visible());
+        EXPECT_TRUE(button->Enabled());
+        EXPECT_TRUE(fmMain->Connect->Enabled());
+        // The unit, answering at once again, is found by the user's connect.
+        program.Unit.SetFaults(TSimFaults{});
+        ASSERT_TRUE(program.BringUnitBack());  // the late answer it still held is gone
+    } else {
+        EXPECT_EQ(fmMain->Caption(), UnlinkedCaption() + "    Connected Port => COM2");
+        EXPECT_NE(fmMain->ComLink.load(), nullptr);
     }
-    EXPECT_FALSE(fmNetwork->Visible());
-    auto* button = TProgram::Control<TRzBmpButton>("rzbMenuLink");
-    EXPECT_TRUE(button->Enabled());
-    EXPECT_TRUE(fmMain->Connect->Enabled());
 
-    // The unit, answering at once again, is found by the user's connect.
-    program.Unit.SetFaults(TSimFaults{});
-    ASSERT_TRUE(program.BringUnitBack());  // the late answer it still held is gone
+    // The link button ends the link the window says it has, whether or not there is one.
+    if (!demo || c.SaysLinked) {
+        if (c.SaysLinked) {
+            fmMain->Linked = true;
+            button->SetCaption(fmMain->GetLanguageText("SID_LINK"));
+            button->SetDown(true);
+            fmMain->Connect->SetCaption(fmMain->GetLanguageText("SID_DISCONNECT"));
+            fmMain->SetCaption(UnlinkedCaption() + "    Connected Port => COM1");
+        }
+        program.ClearFrames();
+        ASSERT_TRUE(RunUntil([&] { TProgram::Click(button); }, [] { return ShowsUnlinked(); }))
+            << "linked " << fmMain->Linked << ", link button enabled " << button->Enabled()
+            << ", Connect enabled " << fmMain->Connect->Enabled() << ", caption "
+            << fmMain->Caption();
+        // A unit that was linked is logged out; with no link there is nothing to send it on.
+        EXPECT_TRUE(UnitLoggedOut(program, demo ? std::vector<int>{} : std::vector<int>{1}));
+    }
+
     program.ClearFrames();
-    QTimer skip;
-    QObject::connect(&skip, &QTimer::timeout, [] {
-        if (fmNetwork->Visible()) EndABrokenPortsTry();
-    });
-    skip.start(1);
     const bool up = RunUntil(
         [&] {
             if (c.ByMenu)
@@ -480,21 +555,23 @@ TEST_P(ProgramDemo, DemoDuringASerialTryLinksNothing) {
                 TProgram::Click(button);
         },
         [] { return TProgram::Connected(); }, 60000);
-    skip.stop();
-    ASSERT_TRUE(up) << "the connect after Demo did not link; the dialog said "
+    watch.stop();
+    ASSERT_TRUE(up) << "the connect did not link; the dialog said "
                     << fmNetwork->lblScan->Caption();
-    EXPECT_EQ(fmMain->Caption(), std::string(kProgramTitle) + " " + std::string(kVersionText) +
-                                     "    Connected Port => " +
+    EXPECT_EQ(fmMain->Caption(), UnlinkedCaption() + "    Connected Port => " +
                                      (c.SilentLineBetween ? "COM3" : "COM2"));
     EXPECT_TRUE(program.WaitForFrame(kCmdLevels));
+    EXPECT_EQ(seen.mostLinks, 1) << "links open at once after the click";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, ProgramDemo,
-                         ::testing::Values(TDemoCase{"TwoPortsLateAnswer", false, false},
-                                           TDemoCase{"ThreePortsSilentLine", true, true}),
-                         [](const ::testing::TestParamInfo<TDemoCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ports, ProgramDemo,
+    ::testing::Values(TDemoCase{"TwoPortsLateAnswer", TLeave::Demo},
+                      TDemoCase{"ThreePortsSilentLine", TLeave::Demo, true, true},
+                      TDemoCase{"LinkButtonWithNoLink", TLeave::Demo, false, false, false, true},
+                      TDemoCase{"ScanAgainTwoPorts", TLeave::ScanAgain},
+                      TDemoCase{"ScanAgainDeafAddress", TLeave::ScanAgain, false, false, true}),
+    [](const ::testing::TestParamInfo<TDemoCase>& info) { return std::string(info.param.Name); });
 
 // ---- the unit ends the connection ----
 

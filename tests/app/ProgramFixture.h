@@ -47,7 +47,6 @@
 #include <vector>
 
 #include "LinkTestSupport.h"
-#include "model/Lunitcontrol.h"
 #include "SimTransports.h"
 #include "SimUnit.h"
 #include "TestWidget.h"
@@ -56,6 +55,7 @@
 #include "link/Lcmd.h"
 #include "link/Lcomm.h"
 #include "link/Lnet.h"
+#include "model/Lunitcontrol.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -162,6 +162,11 @@ class TProgram {
     // be opened, or lines that never answer. Set before Launch. The test's clock waits for no
     // reply on them.
     std::vector<std::string> LinesBefore;
+    // With TLine::Pty, the port on 127.0.0.1 of a server the program holds as its network
+    // address, tried before the serial lines in every scan (0: the program holds no address).
+    // Set before Launch. While the last port named is the unit's, the test's clock waits for the
+    // reply of a TCP try too: such a try lasts the dialog's time for it.
+    int AddressPortBefore = 0;
     // While this holds, the program's time stands still on the test's clock (asked before each
     // step of it).
     std::function<bool()> ClockHeld;
@@ -180,6 +185,7 @@ class TProgram {
             std::string ports;
             for (const std::string& path : LinesBefore) ports += path + ":";
             setenv("RV350_SERIAL_PORTS", (ports + Pty.SlavePath()).c_str(), 1);
+            if (AddressPortBefore) address = "127.0.0.1:" + std::to_string(AddressPortBefore);
             // The ports are numbered in the order listed.
             unitPort_ = "COM" + std::to_string(LinesBefore.size() + 1);
         }
@@ -198,7 +204,7 @@ class TProgram {
         setenv("RV350_UNIT_ADDRESS", "127.0.0.1", 1);
         if (!fmMain) return ::testing::AssertionFailure() << "no main window";
         // No stored address: the serial ports are the only candidates.
-        if (line_ == TLine::Pty) fmMain->IpAddress = 0;
+        if (line_ == TLine::Pty && !AddressPortBefore) fmMain->IpAddress = 0;
         // As the program's own start does once the windows are made.
         if (TForm* main = app_->MainForm()) main->Show();
         Activate(Window());

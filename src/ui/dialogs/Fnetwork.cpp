@@ -117,10 +117,19 @@ void TfmNetwork::StopScanTimers() {
         t->SetEnabled(false);
 }
 
+void TfmNetwork::EndScan() {
+    StopScanTimers();
+    if (fmMain) fmMain->EndOpenLink();
+    // No unit answers for the scan that ended; a later close must not log one out.
+    ScanResult = 0;
+}
+
 void TfmNetwork::StartScan() {
     // Nothing of an earlier scan may act in this one: a try still timed, or a broken link still
-    // to be shown, would end or relabel the try that starts here.
-    StopScanTimers();
+    // to be shown, would end or relabel the try that starts here, and the link of a try still
+    // open would link the unit on its late reply, or move this scan on when it fails, next to
+    // the link this scan opens.
+    EndScan();
     LeadCount = 0;
     btnOK->SetEnabled(false);
     btnExit->SetEnabled(false);
@@ -237,14 +246,11 @@ void TfmNetwork::btnExitClick(TObject*) {
     // open the next candidate behind the user's back, and the link of a try still open would
     // link the unit on its reply, or move the scan on when it fails. Either way the user would
     // edit a unit they chose to go without.
-    StopScanTimers();
+    EndScan();
     if (fmMain) {
-        fmMain->DropDiscoveryTry();
         if (fmMain->rzbMenuLink) fmMain->rzbMenuLink->SetEnabled(true);
         if (fmMain->Connect) fmMain->Connect->SetEnabled(true);
     }
-    // No unit answers for this scan any more; a later close must not log one out.
-    ScanResult = 0;
     Close();
 }
 

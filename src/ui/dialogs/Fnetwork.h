@@ -75,6 +75,9 @@ class TfmNetwork : public TForm {
   private:
     // Stops every timer of a scan: its tries, its end and a broken link still to be shown.
     void StopScanTimers();
+    // Ends the scan, the try in flight too: its timers stop and the link it left open ends
+    // (a unit it linked a moment ago logged out).
+    void EndScan();
     void BuildPortList();
     int CandidateCount() const;
     void ShowCounter();

@@ -787,9 +787,11 @@ class TfmMain : public TForm, public IUnitHost {
     void OnScanReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnIdentityReply(uint8_t address, const std::vector<uint8_t>& payload);
     void CloseLink();
-    // The user ended the discovery: the link of a try still open, of whatever kind, is closed,
-    // so that neither its reply nor its failure links a unit or moves the scan on.
-    void DropDiscoveryTry();
+    // One link at a time: the link still open, of whatever kind, ends as every link ends
+    // (CloseLink), its unit logged out if it answered and the window unlinked. A scan calls it
+    // before its first try, each try before it opens its own, and Demo on its way out, so that
+    // neither the reply nor the failure of an ended try links a unit or moves a scan on.
+    void EndOpenLink();
     // When the unit answered the identity request: the log-out to address 1, forced, on the
     // open link. Whether it was sent.
     bool LogOutUnit();
@@ -850,6 +852,8 @@ class TfmMain : public TForm, public IUnitHost {
     // The TCP link and its connection, which ends with it.
     void ReleaseNetLink();
     bool AnyLink() const;
+    // The link button, Connect and the caption as they are while no unit is linked.
+    void ShowUnlinked();
     void ShowDiscoveryAgain();
     void ShowDiscovery();
     void ConnectedCaption();

@@ -156,7 +156,7 @@ void TfmMain::ReleaseNetLink() {
 void TfmMain::OpenComLink() {
     Connected = false;
     LinkCheckCount = 0;
-    ReleaseLink(ComLink, comOwned_);
+    EndOpenLink();
     auto link = std::make_unique<LCommProc>(&MessageTarget());
     LCommProc* com = link.get();
     com->OnTrafficLog = [this](const std::string& line) { HandOverTrafficLine(ComLink, line); };
@@ -182,7 +182,7 @@ void TfmMain::OpenComLink() {
 void TfmMain::OpenUsbLink() {
     Connected = false;
     LinkCheckCount = 0;
-    ReleaseLink(UsbLink, usbOwned_);
+    EndOpenLink();
     auto link = std::make_unique<LUsbProc>(
         &MessageTarget(), [this](const uint8_t* b, size_t n) { return HidWrite(b, n); });
     LUsbProc* usb = link.get();
@@ -202,7 +202,10 @@ void TfmMain::OpenUsbLink() {
 
 void TfmMain::OpenNetLink() {
     Connected = false;
-    ReleaseLink(NetLink, netOwned_);
+    // A TCP link still open takes its connection with it: this try then makes its own.
+    const bool connectionGoes = netOwned_ != nullptr;
+    EndOpenLink();
+    if (connectionGoes) StartTcpLink();
     auto link = std::make_unique<LNetProc>(
         &MessageTarget(), [this](const uint8_t* b, size_t n) { return NetWrite(b, n); },
         static_cast<uint8_t>(DeviceAddress));
@@ -304,7 +307,9 @@ void TfmMain::ConnectedCaption() {
 // ---- closing ----
 
 bool TfmMain::LogOutUnit() {
-    const bool answered = fmNetwork && fmNetwork->ScanResult != 0;
+    // A unit the window holds linked is logged out even when a later try's failure has reset
+    // the scan's result since.
+    const bool answered = Linked || (fmNetwork && fmNetwork->ScanResult != 0);
     if (answered) SendCmd(CM_MCS_CMD(kLogOutAddress, kCmdLogOut), 1);
     return answered;
 }
@@ -335,7 +340,10 @@ void TfmMain::CloseLink() {
     tmCheckSn.SetEnabled(false);
     ClearLevelMeters();
     // A try that found no unit never changed the captions or the button.
-    if (!answered) return;
+    if (answered) ShowUnlinked();
+}
+
+void TfmMain::ShowUnlinked() {
     if (Connect) {
         Connect->SetCaption(GetLanguageText("SID_CONNECT"));
         Connect->SetEnabled(true);
@@ -348,8 +356,8 @@ void TfmMain::CloseLink() {
     SetCaption(std::string(kProgramTitle) + " " + std::string(kVersionText));
 }
 
-void TfmMain::DropDiscoveryTry() {
-    // Without a link there is nothing to drop, and nothing of the window's state to reset.
+void TfmMain::EndOpenLink() {
+    // Without a link there is nothing to end, and nothing of the window's state to reset.
     if (AnyLink()) CloseLink();
 }
 
@@ -380,16 +388,13 @@ void TfmMain::OnLinkState(TMessage& message) {
         const bool ownLink = netOwned_ && static_cast<uint32_t>(message.LParam) == netLinkNumber_;
         if (!ownLink || tmDisconnect.Enabled()) return;
     }
+    // Ending a try's link unlinks the window; whether a unit was found is the state before.
+    const bool connected = Connected;
     if ((code == leNoReply || code == leConnectionClosed) && Scanning) {
-        if (comOwned_)
-            ReleaseLink(ComLink, comOwned_);
-        else if (usbOwned_)
-            ReleaseLink(UsbLink, usbOwned_);
-        else if (netOwned_)
-            ReleaseNetLink();
+        EndOpenLink();
         if (fmNetwork) fmNetwork->FinishTry(0);
     }
-    if (Connected) {
+    if (connected) {
         CloseLink();
         ShowDiscoveryAgain();
     }
@@ -431,9 +436,12 @@ void TfmMain::tmCheckLinkTimer(void*) {
 
 void TfmMain::tmDisconnectTimer(void*) {
     tmDisconnect.SetEnabled(false);
-    if (!AnyLink()) return;
+    const bool link = AnyLink();
     CloseLink();
-    if (fmNetwork) fmNetwork->ReportLinkBroken();
+    // The click that armed this switched the link button and Connect off: with or without a
+    // link left to close, they come back, or nothing would ever switch them on again.
+    ShowUnlinked();
+    if (link && fmNetwork) fmNetwork->ReportLinkBroken();
 }
 
 void TfmMain::tmLinkBrokenTimer(void*) {
@@ -445,19 +453,9 @@ void TfmMain::tmLinkBrokenTimer(void*) {
 
 void TfmMain::tmComScanTimer(void*) {
     tmComScan.SetEnabled(false);
-    if (!fmNetwork || !fmNetwork->Visible()) return;
-    if (comOwned_) {
-        ReleaseLink(ComLink, comOwned_);
-        fmNetwork->FinishTry(0);
-    }
-    if (usbOwned_) {
-        ReleaseLink(UsbLink, usbOwned_);
-        fmNetwork->FinishTry(0);
-    }
-    if (netOwned_) {
-        ReleaseNetLink();
-        fmNetwork->FinishTry(0);
-    }
+    if (!fmNetwork || !fmNetwork->Visible() || !AnyLink()) return;
+    EndOpenLink();
+    fmNetwork->FinishTry(0);
 }
 
 void TfmMain::tmLockPromptTimer(void*) {

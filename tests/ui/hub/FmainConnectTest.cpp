@@ -149,6 +149,38 @@ TEST_F(FmainConnect, APortNumberAbove98OpensFromItsListEntry) {
     EXPECT_EQ(hub->main->ComPortName, "COM123");
 }
 
+// Scan is clicked the moment the unit has answered, before the dialog has closed: the unit is
+// logged out and let go, and the window unlinked, before the new scan opens a link of its own;
+// that scan then finds the unit again.
+TEST_F(FmainConnect, ScanClickedJustAfterTheUnitAnsweredLogsItOutFirst) {
+    StartPty();
+    TfmMain& m = *hub->main;
+    m.ClientSocket.SetPort(1);  // nothing listens there
+    m.rzbMenuLinkClick(nullptr);
+    ASSERT_TRUE(THubWindows::Pump([&] { return m.Linked; }));
+    unit.ClearFrames();
+    fmNetwork->btnOKClick(nullptr);
+    EXPECT_FALSE(m.Linked);
+    EXPECT_FALSE(m.Connected);
+    EXPECT_EQ(m.ComLink.load(), nullptr);
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1");
+    EXPECT_EQ(m.rzbMenuLink->Caption(), m.GetLanguageText("SID_UNLINK"));
+    EXPECT_FALSE(m.rzbMenuLink->Down());
+    EXPECT_EQ(m.Connect->Caption(), m.GetLanguageText("SID_CONNECT"));
+    EXPECT_EQ(fmNetwork->ScanResult, 0);
+    ASSERT_TRUE(THubWindows::Pump([&] { return m.Linked && m.tmInLevelDet.Enabled(); }));
+    // A frame the old link had out a moment before may come first; the log-out comes before
+    // the new scan's first frame.
+    const std::vector<int> codes = RequestCodes(unit);
+    const auto logOut = std::find(codes.begin(), codes.end(), kCmdLogOut);
+    EXPECT_LT(logOut - codes.begin(),
+              std::find(codes.begin(), codes.end(), kCmdScan) - codes.begin())
+        << ::testing::PrintToString(codes);
+    ASSERT_EQ(unit.FramesWithCode(kCmdLogOut).size(), 1u);
+    EXPECT_EQ(unit.FramesWithCode(kCmdLogOut)[0][3], 1);
+    EXPECT_EQ(m.Caption(), "RV350 Zovozor Uzuvara Redaza V1.1    Connected Port => COM3");
+}
+
 TEST_F(FmainConnect, AnUnusablePortEntryFailsItsTryQuietly) {
     StartPty();
     hub->main->SetComPortName("COM");  // no such entry in the list
@@ -439,6 +471,9 @@ TEST_F(FmainConnect, ANewTcpLinkForgetsAFrameTheOldLinkLeftHalfRead) {
     peer->flush();
     ASSERT_TRUE(THubWindows::Pump([&] { return hasLine("NET R 10 02 01 01 "); }));
     m.OpenNetLink();
+    // The old link's connection went with it; the new link talks on one of its own.
+    ASSERT_TRUE(THubWindows::Pump([&] { return listener.hasPendingConnections(); }));
+    peer = listener.nextPendingConnection();
     ASSERT_TRUE(readFrame());
     EXPECT_EQ(static_cast<uint8_t>(got[5]), kCmdScan);
     hub->log.clear();
