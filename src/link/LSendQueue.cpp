@@ -103,27 +103,83 @@ void LSendQueue::Enqueue(std::vector<uint8_t> frame, bool force) {
     backMarked_ = !force;
 }
 
-LSendQueue::TReply LSendQueue::TakeReply(int code) {
+bool IsUnitNotice(int code) { return code == kNoticeCompLeds || code == kNoticeInputFlags; }
+
+uint32_t HoldGraceMs(uint32_t waitMs) {
+    // The reply right behind an owed one is the next frame's answer, which a unit gives in a
+    // few milliseconds; a long wait (a transfer's ten seconds) does not make it come later.
+    constexpr uint32_t kLongestGraceMs = 250;
+    return std::max<uint32_t>(1, std::min(waitMs / 4, kLongestGraceMs));
+}
+
+void LSendQueue::Answer(int code) {
+    owed_ = writes_ - 1;
+    owedCode_ = code;
+    writes_ = 0;
+    answeredTicket_ = replyTicket_ = sentTicket_;
+}
+
+LSendQueue::TReply LSendQueue::TakeReply(int code, uint32_t graceMs, uint64_t began) {
     std::lock_guard<std::recursive_mutex> g(lock_);
-    if (duplicates_ > 0 && code == duplicateCode_) {
-        --duplicates_;
-        return TReply::Duplicate;
+    if (IsUnitNotice(code)) {
+        replyTicket_ = answeredTicket_;
+        return TReply::Notice;
     }
-    if (busy_ && writes_ > 0) {
-        // Whatever was still owed for the frame before cannot come after this answer.
-        duplicates_ = writes_ - 1;
-        duplicateCode_ = code;
-        writes_ = 0;
-        answeredTicket_ = replyTicket_ = sentTicket_;
-        return TReply::Answer;
+    if (holding_) {
+        // Another reply right behind the held one: that one was owed.
+        holding_ = false;
+        --owed_;
     }
-    replyTicket_ = answeredTicket_;
-    return TReply::Unsought;
+    const bool owedCode = owed_ > 0 && code == owedCode_;
+    if (!busy_ || writes_ == 0 || began < firstWrite_) {
+        // Nothing of ours was out on the line as it began: it answers none of our frames.
+        if (owedCode) {
+            --owed_;
+            return TReply::Duplicate;
+        }
+        replyTicket_ = answeredTicket_;
+        return TReply::Unsought;
+    }
+    if (owedCode) {
+        holding_ = true;
+        heldCode_ = code;
+        heldDueMs_ = Clock().NowMs() + graceMs;
+        return TReply::Held;
+    }
+    // Of another code: what was still owed cannot come after it.
+    Answer(code);
+    return TReply::Answer;
+}
+
+bool LSendQueue::Holding() const {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return holding_;
+}
+
+int64_t LSendQueue::HeldDueMs() const {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    if (!holding_) return -1;
+    return std::max<int64_t>(0, heldDueMs_ - Clock().NowMs());
+}
+
+bool LSendQueue::SettleHeld() {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    if (!holding_ || Clock().NowMs() < heldDueMs_) return false;
+    holding_ = false;
+    Answer(heldCode_);
+    return true;
 }
 
 void LSendQueue::NoteWritten() {
     std::lock_guard<std::recursive_mutex> g(lock_);
-    if (busy_) ++writes_;
+    if (!busy_) return;
+    ++writeMark_;
+    if (writes_++ == 0) firstWrite_ = writeMark_;
+}
+
+uint64_t LSendQueue::WriteMark() const {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return writeMark_;
 }
 
 void LSendQueue::SendNext() {
@@ -146,7 +202,8 @@ void LSendQueue::Clear() {
     backMarked_ = false;
     busy_ = false;
     writes_ = 0;
-    duplicates_ = 0;
+    owed_ = 0;
+    holding_ = false;
 }
 
 std::vector<std::vector<uint8_t>> LSendQueue::TakeAll() {

@@ -18,10 +18,21 @@
 // began) is told apart by its lower number.
 //
 // A frame the worker wrote again after a time-out may be answered once for each time it went
-// out: the unit heard it each time, or its first answer only reached the link late. The first
-// answer moves the queue on; the later ones come next in the stream, before any answer to the
-// frame after it, and carry the same code, so they are known and move nothing. A reply that
-// comes while the frame out has not been written yet answers none of ours either.
+// out, or only once: the unit heard it each time, or heard only some of the writes. The first
+// answer moves the queue on. What was owed for the other writes comes next in the stream,
+// before the answer to the frame after it, and carries the same code: a reply of that code
+// that comes before the next frame is written is owed and moves nothing. One that comes after
+// may be either, and only what follows tells: a further reply right behind it shows it was
+// owed; none within a short grace shows it was the next frame's answer, and it is taken as
+// that when the grace ends (owed answers not come by then are forgotten). So a write the unit
+// did not hear costs its own frame the wait, and the next frame of the same code at most the
+// grace.
+//
+// A reply that began to come in before the frame out was written (or while none is out)
+// answers none of ours and moves nothing: the unit answers only what it heard. A reply is
+// dated by where it began, not where it ended: a second answer cut across two reads ends after
+// the next frame went out. The unit's own notices (codes the program never requests) are
+// handed over whenever they come and never count as an answer.
 //
 // A paced link holds one, built on its own lock and its plain send:
 //   LSendQueue queue_{Lock(), [this](const std::vector<uint8_t>& f) { LComm::SendVector(f); }};
@@ -53,11 +64,23 @@ class LSendQueue {
     // What a received reply is to the frames sent.
     enum class TReply {
         Answer,     // it answers the frame out: once handed over, SendNext
-        Duplicate,  // a further answer to a frame answered already: nothing to hand over
-        Unsought,   // the frame out has not gone yet, or none is out: handed over, no SendNext
+        Notice,     // the unit's own notice: handed over, moves nothing
+        Duplicate,  // a further answer to a frame answered already: moves nothing
+        Unsought,   // answers none of ours: moves nothing
+        Held,       // owed, or the frame out's answer: kept until the next reply or the grace ends
     };
-    // The link's worker, as a reply of this code (byte 5) is complete.
-    TReply TakeReply(int code);
+    // The link's worker, as a reply of this code (byte 5) is complete; began: WriteMark() as its
+    // first bytes came. A reply held before, when this one is not a notice, was owed and is
+    // dropped. graceMs: how long a reply held now is kept.
+    TReply TakeReply(int code, uint32_t graceMs, uint64_t began);
+    // Counts every write of a frame out; what a reply beginning now is dated with.
+    uint64_t WriteMark() const;
+    // Whether a reply is held, and the milliseconds until its grace ends (0: it has ended).
+    bool Holding() const;
+    int64_t HeldDueMs() const;
+    // The link's worker, as the grace of the held reply ends: it is the answer to the frame out
+    // (then handed over, then SendNext). False when none is held or its grace has not ended.
+    bool SettleHeld();
     // The link's worker is writing the frame out, the first time or again.
     void NoteWritten();
     // After a reply that answers the frame out is delivered: sends the oldest queued frame, or
@@ -110,10 +133,18 @@ class LSendQueue {
     uint64_t sentTicket_ = 0;
     uint64_t answeredTicket_ = 0;
     uint64_t replyTicket_ = 0;
-    int writes_ = 0;  // times the frame out was written
+    // The frame out's number as an answer names it: answered, owing what its other writes bring.
+    void Answer(int code);
+
+    int writes_ = 0;           // times the frame out was written
+    uint64_t writeMark_ = 0;   // writes of every frame so far
+    uint64_t firstWrite_ = 0;  // writeMark_ at the frame out's first write
     // Answers still to come for the frame answered last, and their code.
-    int duplicates_ = 0;
-    int duplicateCode_ = -1;
+    int owed_ = 0;
+    int owedCode_ = -1;
+    bool holding_ = false;
+    int heldCode_ = -1;
+    int64_t heldDueMs_ = 0;  // on the program's clock
     int64_t sendStart_ = 0;
     int64_t frequency_ = 1;
 };
@@ -122,6 +153,13 @@ class LSendQueue {
 // earlier): same address and code, and the same selecting payload bytes for commands that
 // have them. Frames too short to carry a code never match.
 bool SameTarget(std::span<const uint8_t> a, std::span<const uint8_t> b);
+
+// Codes of the unit's own notices, which the program never requests.
+bool IsUnitNotice(int code);
+
+// How long a reply that may be owed is held, for a link whose wait for a reply is waitMs: well
+// under the wait, long enough for the reply right behind an owed one.
+uint32_t HoldGraceMs(uint32_t waitMs);
 
 // (now - start) in ms of a counter running at frequency ticks per second, in 64-bit arithmetic
 // that cannot overflow; 0 for a counter that went backwards, capped at 0xFFFFFFFF.

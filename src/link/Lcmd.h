@@ -398,6 +398,10 @@ inline constexpr uint8_t kCmdEqBypass = 0x4B;
 inline constexpr uint8_t kCmdWorkingStatus = 0x6A;
 // The reply code that acknowledges stores, recalls, factory resets and transfer steps.
 inline constexpr uint8_t kReplyAck = 0x01;
+// What the unit sends of its own, whenever it likes: the compressors' activity and the inputs'
+// signal. The program never requests them.
+inline constexpr uint8_t kNoticeCompLeds = 0x41;
+inline constexpr uint8_t kNoticeInputFlags = 0x42;
 
 // Command code of a frame (byte 5), or -1 when the bytes are too short to hold one.
 int FrameCode(std::span<const uint8_t> frame);

@@ -124,7 +124,7 @@ std::vector<uint8_t> LComm::TransmitBuffer() {
 }
 
 TSerialWait LComm::WaitForWork() {
-    LWaitDeadline deadline(Timeout());
+    LWaitDeadline deadline(WaitLimitMs());
     worker_.EnterWait();
     TSerialWait r;
     for (;;) {
@@ -153,7 +153,9 @@ void LComm::Run() {
             resends = 0;
             WriteTransmitBuffer(/*resend=*/false);
         } else if (r == TSerialWait::Timeout) {
-            OnTimeout(resends);
+            const THeldReply held = SettleHeldReply(transmit_, stopping_);
+            if (held == THeldReply::Stopped) break;
+            if (held == THeldReply::None) OnTimeout(resends);
         } else {
             RaiseFailure(r);
             break;

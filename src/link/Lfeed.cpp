@@ -108,7 +108,7 @@ std::vector<uint8_t> LFeedWorker::TransmitBuffer() {
 }
 
 int LFeedWorker::WaitForWork() {
-    LWaitDeadline deadline(Timeout());
+    LWaitDeadline deadline(WaitLimitMs());
     worker_.EnterWait();
     int r;
     for (;;) {
@@ -133,7 +133,9 @@ void LFeedWorker::Run() {
             resends = 0;
             WriteTransmitBuffer(/*resend=*/false);
         } else if (r == kWaitTimeout) {
-            OnTimeout(resends, idle);
+            const THeldReply held = SettleHeldReply(transmit_, stopping_);
+            if (held == THeldReply::Stopped) break;
+            if (held == THeldReply::None) OnTimeout(resends, idle);
         } else {
             break;
         }

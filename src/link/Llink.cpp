@@ -4,6 +4,7 @@
 #include <string>
 
 #include "link/Ltraffic.h"
+#include "link/Lworker.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorLog.h"
 
@@ -14,6 +15,25 @@ void LLink::OnEvent(int code, uint32_t param) {
 void LLink::Enqueue(std::vector<uint8_t> frame, bool force) {
     (void)force;
     SendVector(frame);
+}
+
+uint32_t LLink::WaitLimitMs() const {
+    const uint32_t timeout = Timeout();
+    const int64_t held = HeldReplyDueMs();
+    if (held < 0) return timeout;
+    return static_cast<uint32_t>(std::min<int64_t>(held, timeout));
+}
+
+LLink::THeldReply LLink::SettleHeldReply(LTransmitFrames& transmit,
+                                         const std::atomic<bool>& stopping) {
+    const int64_t due = HeldReplyDueMs();
+    if (due < 0) return THeldReply::None;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        if (due > 0 || !TakeHeldReply()) return THeldReply::Waiting;
+        transmit.MarkAnswered();
+    }
+    return !DeliverHeldReply() || stopping ? THeldReply::Stopped : THeldReply::Settled;
 }
 
 std::vector<uint8_t> BuildHidOutputReport(std::span<const uint8_t> frame, size_t reportLength) {

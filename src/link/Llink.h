@@ -51,6 +51,8 @@ inline constexpr uint32_t kCloseFlushMs = 100;
 // The keep-alive goes out this long after the last enqueue.
 inline constexpr uint32_t kKeepAliveIntervalMs = 2000;
 
+class LTransmitFrames;
+
 class LLink {
   public:
     // owner: the main window's message target; every link message goes there.
@@ -107,6 +109,23 @@ class LLink {
     virtual bool TakeReply() { return true; }
     // Worker, with the lock held, as it writes the frame handed to it last, or writes it again.
     virtual void OnFrameWritten() {}
+    // A paced link holds back a reply that may be owed for an earlier frame (LSendQueue): the
+    // milliseconds until it is taken for the answer (0: now), or -1 when none is held.
+    virtual int64_t HeldReplyDueMs() const { return -1; }
+    // Worker, with the lock held, once that time has come: true when the held reply now
+    // answers the frame out; the worker then hands it over without the lock.
+    virtual bool TakeHeldReply() { return false; }
+    // How long the worker's next wait may last: its time-out, or less when a held reply is due
+    // sooner. The end of such a wait is the hold's, not silence: it is not a time-out.
+    uint32_t WaitLimitMs() const;
+    // Worker, without the lock, hands over the reply TakeHeldReply took for the answer; false
+    // when Close cancelled the hand-over.
+    virtual bool DeliverHeldReply() { return true; }
+    // Worker, after a wait that ended without an event: a held reply whose time has come is
+    // marked answered in transmit and handed over (Settled; Stopped when the link is closing),
+    // or still waits (Waiting). None: no reply is held, and the wait was silence.
+    enum class THeldReply { None, Waiting, Settled, Stopped };
+    THeldReply SettleHeldReply(LTransmitFrames& transmit, const std::atomic<bool>& stopping);
 
   private:
     IMessageTarget* owner_;

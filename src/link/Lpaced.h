@@ -39,6 +39,7 @@ class LPaced : public Base {
         // frame may (a log-out).
         Base::CloseAfterWriting(queue_.TakeAll());
         assembler_.Clear();
+        held_.clear();
         keepAlive_.reset();
     }
 
@@ -66,6 +67,8 @@ class LPaced : public Base {
     // Assembles frames (worker thread, lock held).
     void OnRxByte(uint8_t byte) override {
         if (assembler_.Push(byte)) this->frameComplete_ = true;
+        // A frame has begun once its 0x10 0x02 are in: a lone 0x10 may be a stray byte.
+        if (assembler_.Size() == 2) replyBegan_ = queue_.WriteMark();
     }
 
     // GUI thread, kKeepAliveIntervalMs after the last enqueue.
@@ -93,10 +96,21 @@ class LPaced : public Base {
 
     // Worker thread, lock held: what the completed frame is to the frames sent.
     bool TakeReply() override {
-        reply_ = queue_.TakeReply(FrameCode(assembler_.Frame()));
+        reply_ = queue_.TakeReply(FrameCode(assembler_.Frame()), HoldGraceMs(this->Timeout()),
+                                  replyBegan_);
+        if (reply_ == LSendQueue::TReply::Held)
+            held_ = assembler_.Frame();
+        else if (!queue_.Holding())
+            held_.clear();
         return reply_ == LSendQueue::TReply::Answer;
     }
     void OnFrameWritten() override { queue_.NoteWritten(); }
+    int64_t HeldReplyDueMs() const override { return queue_.HeldDueMs(); }
+    bool TakeHeldReply() override {
+        if (!queue_.SettleHeld()) return false;
+        reply_ = LSendQueue::TReply::Answer;
+        return true;
+    }
 
     // Worker thread, without the lock: hands the frame to the main window and waits until it
     // has been handled, then, when it answered the frame out, sends the next queued frame.
@@ -104,9 +118,22 @@ class LPaced : public Base {
     bool DeliverFrame() override {
         delivered_ = assembler_.Frame();
         this->LogReply(delivered_);
-        // The main window has had this answer once: a second would act on it twice (a second
-        // upload started, a transfer step taken for a frame not yet answered).
-        if (reply_ == LSendQueue::TReply::Duplicate) return true;
+        return HandOver();
+    }
+    // The held reply, its grace over, as the answer to the frame out.
+    bool DeliverHeldReply() override {
+        delivered_ = std::move(held_);
+        held_.clear();
+        return HandOver();
+    }
+
+  private:
+    bool HandOver() {
+        // The main window acts on the answers to its frames and on the unit's notices. Anything
+        // else would act twice (a second upload started, a transfer step taken again) or on a
+        // frame not yet answered.
+        if (reply_ != LSendQueue::TReply::Answer && reply_ != LSendQueue::TReply::Notice)
+            return true;
         const uint32_t replyTime = queue_.ReplyTimeMs();
         IMessageTarget* owner = this->Owner();
         if (!owner) return true;
@@ -118,10 +145,11 @@ class LPaced : public Base {
         return true;
     }
 
-  private:
     LSendQueue queue_;
     LFrameAssembler assembler_;
     std::vector<uint8_t> delivered_;  // what the main window reads during the hand-over
+    std::vector<uint8_t> held_;       // a reply that may be owed: the worker's alone
+    uint64_t replyBegan_ = 0;         // the queue's write mark as the frame assembled began
     LSendQueue::TReply reply_ = LSendQueue::TReply::Answer;  // of the frame being delivered
     std::unique_ptr<TTimer> keepAlive_;
     const uint8_t keepAliveAddress_;

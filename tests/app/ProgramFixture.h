@@ -288,13 +288,14 @@ class TProgram {
             Settle(3);
         }
     }
-    // A frame is out and unanswered on the open link.
+    // A frame is out and unanswered on the open link. A reply the link holds back while it tells
+    // whether it was owed for an earlier frame has come: its grace runs on the program's time.
     static bool AwaitingReply() {
         if (!fmMain) return false;
-        if (auto* net = dynamic_cast<LNetProc*>(fmMain->NetLink.load())) return net->Queue().Busy();
-        if (auto* com = dynamic_cast<LCommProc*>(fmMain->ComLink.load()))
-            return com->Queue().Busy();
-        return false;
+        const LSendQueue* queue = nullptr;
+        if (auto* net = dynamic_cast<LNetProc*>(fmMain->NetLink.load())) queue = &net->Queue();
+        if (auto* com = dynamic_cast<LCommProc*>(fmMain->ComLink.load())) queue = &com->Queue();
+        return queue && queue->Busy() && !queue->Holding();
     }
 
     TApplication& App() { return *app_; }

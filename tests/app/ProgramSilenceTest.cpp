@@ -1,8 +1,10 @@
 // The program as main() starts it, over TCP to a simulated unit that stops answering: a preset
 // transfer still ends, with a clear message, its progress window gone and the main window
 // usable; and a working status the unit is slow to take is waited for, neither sent again nor
-// given up, for its ten seconds. The program runs on the test's own clock, so the unit's
-// silence costs no real waiting.
+// given up, for its ten seconds. Over a serial line, a frame the unit misses once costs that
+// frame its wait and the frames after it nothing; a unit that answers every frame twice is read
+// through once. The program runs on the test's own clock, so the unit's silence costs no real
+// waiting.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,78 @@ TEST(ProgramSlowUnit, WorkingStatusIsNeitherResentNorGivenUpWithinTenSeconds) {
     EXPECT_TRUE(fmMain->Connected);
     EXPECT_FALSE(fmNetwork->Visible());
     EXPECT_EQ(TProgram::Payload(program.Frames(kCmdWorkingStatus)[1]), Bytes{1});
+}
+
+// A unit-file download whose fourth packet the unit misses once: that packet goes again after
+// its ten seconds and every packet after it at once, so the controller reset comes about one
+// wait later than from a unit that missed nothing. The program's time runs on while the unit
+// has missed the last frame that came, and otherwise only while no reply is awaited.
+TEST(ProgramLostFrame, ADownloadPacketLostOnceCostsOnlyItsOwnWait) {
+    const std::string unitFile = UnitFileWithOnePreset("lost.unt");
+    constexpr int64_t kPacketWaitMs = 10000;
+    struct Run {
+        int LostPacket;  // 0: none
+        int64_t TookMs = -1;
+        std::vector<Bytes> Packets;
+    } runs[] = {{0}, {4}};
+    for (Run& run : runs) {
+        SCOPED_TRACE("lost packet " + std::to_string(run.LostPacket));
+        TProgram program(TProgram::TTime::Manual, TProgram::TLine::Pty);
+        ASSERT_TRUE(program.Start());
+        program.Quiet();
+        TFileDialogAnswered dialog(unitFile);
+        if (run.LostPacket) {
+            TSimFaults lose;
+            lose.LostAtFrame = run.LostPacket;
+            lose.LostCodes = {CM_MCS_DOWNLOAD::kCode};
+            program.Unit.SetFaults(lose);
+        }
+        program.ClearFrames();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&] { program.RunClock(program.Unit.LastFrameLost()); });
+        watch.start(1);
+        const int64_t started = program.ClockMs();
+        QTimer::singleShot(0, [] { ChooseMenu("Download"); });
+        const bool reset =
+            TProgram::Pump([&] { return !program.Frames(CM_MCS_MCU_RESET::kCode).empty(); }, 60000);
+        watch.stop();
+        if (!reset) TProgram::CancelModals();
+        ASSERT_TRUE(reset) << "no reset after " << program.ClockMs() - started << " ms";
+        run.TookMs = program.ClockMs() - started;
+        run.Packets = program.Frames(CM_MCS_DOWNLOAD::kCode);
+        EXPECT_EQ(program.Unit.Lost(), run.LostPacket ? 1 : 0);
+    }
+    // Every packet reached the unit once, the lost one by its resend.
+    EXPECT_EQ(runs[1].Packets, runs[0].Packets);
+    EXPECT_GT(runs[0].Packets.size(), 4u);
+    const int64_t cost = runs[1].TookMs - runs[0].TookMs;
+    EXPECT_GE(cost, kPacketWaitMs);
+    EXPECT_LT(cost, kPacketWaitMs + 2000) << "the packets after the lost one waited too";
+}
+
+// A unit that answers every frame twice (a confused unit, or a line that repeats): the program
+// acts on each answer once, so its connect reads the unit through with about the frames of a
+// unit that answers once, and then the meters poll.
+TEST(ProgramDoubleAnswers, AUnitAnsweringEveryFrameTwiceIsReadThroughOnce) {
+    for (const TProgram::TLine line : {TProgram::TLine::Pty, TProgram::TLine::Tcp}) {
+        SCOPED_TRACE(line == TProgram::TLine::Pty ? "serial" : "TCP");
+        size_t frames[2] = {};
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE(twice ? "answering twice" : "answering once");
+            TProgram program(TProgram::TTime::Real, line);
+            TSimFaults faults;
+            faults.Twice = twice;
+            program.Unit.SetFaults(faults);
+            ASSERT_TRUE(program.Start());
+            frames[twice] = program.EditFrames().size();
+            const size_t polled = program.Frames(kCmdLevels).size();
+            EXPECT_TRUE(program.WaitForFrame(kCmdLevels, polled + 3));
+            EXPECT_TRUE(TProgram::Connected());
+        }
+        EXPECT_GT(frames[0], 10u);
+        EXPECT_LE(frames[1], frames[0] + frames[0] / 10) << "answering once: " << frames[0];
+    }
 }
 
 }  // namespace

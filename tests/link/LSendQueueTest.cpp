@@ -368,68 +368,128 @@ TEST(SendQueue, FramesAreNumberedAsTakenAndTheSentOneIsKnown) {
     EXPECT_EQ(r.queue.SentTicket(), 5u);
 }
 
+class ManualClockTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetClock(&clock_); }
+    void TearDown() override { SetClock(nullptr); }
+    TManualClock clock_;
+};
+
+using SendQueueTime = ManualClockTest;
+
 // Which frame each reply answers, as the worker asks while it takes replies. A frame the
-// worker wrote again may be answered once for each time it went out: the first answer moves the
-// queue on, the next ones of the same code answer nothing. A reply that comes before the frame
-// out was written answers none of ours.
-TEST(SendQueue, EachReplyIsMatchedToTheFrameItAnswers) {
+// worker wrote again may be answered once for each time it went out, or once: the first answer
+// moves the queue on; a further one of the same code that comes before the next frame is
+// written is owed, and one that comes after it is held: the reply right behind it shows it was
+// owed, none within the grace shows it was the next frame's answer. A reply while nothing of
+// ours is on the line answers none of ours; the unit's notices are handed over and move
+// nothing.
+TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
     using R = LSendQueue::TReply;
+    constexpr uint32_t kGrace = 100;
     struct Op {
-        char Kind;        // 'e' enqueue Frame, 'w' the worker writes the frame out, 'r' a reply
-        int Code = 0;     // of the reply
+        char Kind;     // 'e' enqueue Frame, 'w' the worker writes the frame out, 'b' a reply
+                       // begins, 'r' a reply (begun at 'b', else now), 't' Ms pass and the
+                       // worker looks at the held reply
+        int Code = 0;  // of the reply
+        // 't': Answer when the held reply is taken for the answer now, Held when it is still
+        // held, Unsought when none is.
         R Want = R::Answer;
         uint64_t Ticket = 0;  // the frame the reply is handed over as answering
         Bytes Frame = {};
+        int64_t Ms = 0;
     };
     auto e = [](Bytes f) { return Op{'e', 0, R::Answer, 0, std::move(f)}; };
-    const Op w{'w'};
+    const Op w{'w'}, b{'b'};
     auto r = [](int code, R want, uint64_t ticket = 0) { return Op{'r', code, want, ticket}; };
+    auto t = [](int64_t ms, R want, uint64_t ticket = 0) {
+        return Op{'t', 0, want, ticket, {}, ms};
+    };
     const int kAck = 0x01;
+    const Bytes levels = Cmd(kCmdLevels), levels2 = Cmd(kCmdLevels, 1, 0);
     struct Case {
         const char* name;
         std::vector<Op> ops;
         std::vector<Bytes> sent;
     } const kCases[] = {
         {"answered once for each time it went out, in one batch",
-         {e(Cmd(kCmdLevels)), w, e(Cmd(0x47)), w, r(kCmdLevels, R::Answer, 1),
-          r(kCmdLevels, R::Duplicate), e(Cmd(kCmdLevels)), w, r(kAck, R::Answer, 2), w,
+         {e(levels), w, e(Cmd(kCmdMicLink)), w, r(kCmdLevels, R::Answer, 1),
+          r(kCmdLevels, R::Duplicate), e(levels), w, r(kAck, R::Answer, 2), w,
           r(kCmdLevels, R::Answer, 3)},
-         {Cmd(kCmdLevels), Cmd(0x47), Cmd(kCmdLevels)}},
-        {"the second answer after the next frame went out",
-         {e(Cmd(kCmdLevels)), w, w, w, e(Cmd(0x47)), r(kCmdLevels, R::Answer, 1), w,
-          r(kCmdLevels, R::Duplicate), r(kCmdLevels, R::Duplicate), r(kAck, R::Answer, 2)},
-         {Cmd(kCmdLevels), Cmd(0x47)}},
-        {"a reply before the frame out is written, or while none is out",
-         {r(0x41, R::Unsought, 0), e(Cmd(kCmdLevels)), r(0x41, R::Unsought, 0), w,
-          r(kCmdLevels, R::Answer, 1), r(0x42, R::Unsought, 1), e(Cmd(0x47)), w,
-          r(kAck, R::Answer, 2)},
-         {Cmd(kCmdLevels), Cmd(0x47)}},
-        // The unit heard only one of the two: the next answer is another frame's all the same.
+         {levels, Cmd(kCmdMicLink), levels}},
+        {"the owed answers after the next frame went out, then its answer of another code",
+         {e(levels), w, w, w, e(Cmd(kCmdMicLink)), r(kCmdLevels, R::Answer, 1), w,
+          r(kCmdLevels, R::Held), r(kCmdLevels, R::Held), r(kAck, R::Answer, 2)},
+         {levels, Cmd(kCmdMicLink)}},
+        {"the owed answer after the next frame went out, then its answer of the same code",
+         {e(levels), w, w, e(levels2), r(kCmdLevels, R::Answer, 1), w, r(kCmdLevels, R::Held),
+          t(kGrace / 2, R::Held), r(kCmdLevels, R::Answer, 2), t(kGrace, R::Unsought)},
+         {levels, levels2}},
+        {"notices, and replies while nothing of ours is on the line",
+         {r(kNoticeCompLeds, R::Notice, 0), e(levels), r(kNoticeCompLeds, R::Notice, 0),
+          r(kCmdLevels, R::Unsought, 0), w, r(kCmdLevels, R::Answer, 1),
+          r(kNoticeInputFlags, R::Notice, 1), e(Cmd(kCmdMicLink)), w, r(kAck, R::Answer, 2),
+          r(kAck, R::Unsought, 2)},
+         {levels, Cmd(kCmdMicLink)}},
+        {"a notice while an edit is out does not answer it",
+         {e(Cmd(kCmdMicLink)), w, e(Cmd(kCmdRecall)), r(kNoticeCompLeds, R::Notice, 0),
+          r(kAck, R::Answer, 1), w, r(kAck, R::Answer, 2)},
+         {Cmd(kCmdMicLink), Cmd(kCmdRecall)}},
+        // The unit heard only one of the two writes.
         {"a resend the unit did not hear, the next frame of another code",
-         {e(Cmd(kCmdLevels)), w, w, e(Cmd(0x47)), r(kCmdLevels, R::Answer, 1), w,
+         {e(levels), w, w, e(Cmd(kCmdMicLink)), r(kCmdLevels, R::Answer, 1), w,
           r(kAck, R::Answer, 2), r(kCmdLevels, R::Unsought, 2)},
-         {Cmd(kCmdLevels), Cmd(0x47)}},
-        // Of the same code, its answer is taken for the owed one; the frame's own resend is then
-        // answered, and the queue goes on a time-out later.
-        {"a resend the unit did not hear, the next frame of the same code",
-         {e(Cmd(kCmdLevels)), w, w, e(Cmd(kCmdLevels, 1, 0)), r(kCmdLevels, R::Answer, 1), w,
-          r(kCmdLevels, R::Duplicate), w, r(kCmdLevels, R::Answer, 2)},
-         {Cmd(kCmdLevels), Cmd(kCmdLevels, 1, 0)}},
+         {levels, Cmd(kCmdMicLink)}},
+        {"a resend the unit did not hear, the next frames of the same code",
+         {e(levels), w, w, e(levels2), r(kCmdLevels, R::Answer, 1), w, r(kCmdLevels, R::Held),
+          t(kGrace - 1, R::Held), r(kNoticeInputFlags, R::Notice, 1), t(1, R::Answer, 2), e(levels),
+          w, r(kCmdLevels, R::Answer, 3), e(levels2), w, r(kCmdLevels, R::Answer, 4)},
+         {levels, levels2, levels, levels2}},
+        {"a unit that answers every frame twice",
+         {e(levels), e(Cmd(kCmdMicLink)), w, r(kCmdLevels, R::Answer, 1),
+          r(kCmdLevels, R::Unsought, 1), w, r(kAck, R::Answer, 2), r(kAck, R::Unsought, 2)},
+         {levels, Cmd(kCmdMicLink)}},
+        {"a second answer that began before the next frame was written",
+         {e(levels), e(Cmd(kCmdMicLink)), w, r(kCmdLevels, R::Answer, 1), b, w,
+          r(kCmdLevels, R::Unsought, 1), b, r(kAck, R::Answer, 2)},
+         {levels, Cmd(kCmdMicLink)}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Recorder rec;
+        std::optional<uint64_t> began;
         for (size_t i = 0; i < c.ops.size(); ++i) {
             const Op& op = c.ops[i];
             if (op.Kind == 'e') rec.queue.Enqueue(op.Frame, true);
             if (op.Kind == 'w') rec.queue.NoteWritten();
-            if (op.Kind != 'r') continue;
-            const R got = rec.queue.TakeReply(op.Code);
+            if (op.Kind == 'b') began = rec.queue.WriteMark();
+            R got;
+            if (op.Kind == 'r') {
+                got = rec.queue.TakeReply(op.Code, kGrace, began.value_or(rec.queue.WriteMark()));
+                began.reset();
+            } else if (op.Kind == 't') {
+                clock_.Advance(op.Ms);
+                got = rec.queue.SettleHeld() ? R::Answer
+                      : rec.queue.Holding()  ? R::Held
+                                             : R::Unsought;
+            } else {
+                continue;
+            }
             EXPECT_EQ(got, op.Want) << "op " << i;
-            if (got != R::Duplicate) EXPECT_EQ(rec.queue.ReplyTicket(), op.Ticket) << "op " << i;
+            if (got != R::Notice) EXPECT_EQ(rec.queue.Holding(), got == R::Held) << "op " << i;
+            if (got == R::Answer || (op.Kind == 'r' && (got == R::Notice || got == R::Unsought))) {
+                EXPECT_EQ(rec.queue.ReplyTicket(), op.Ticket) << "op " << i;
+            }
             if (got == R::Answer) rec.queue.SendNext();
         }
         EXPECT_EQ(rec.sent, c.sent);
+    }
+}
+
+TEST(SendQueue, AHeldReplyIsDueWithinAGraceWellUnderTheWait) {
+    for (uint32_t wait : {100u, 800u, 1000u, 5000u, 10000u}) {
+        EXPECT_GE(HoldGraceMs(wait), 1u) << wait;
+        EXPECT_LE(HoldGraceMs(wait) * 4, wait) << wait;
     }
 }
 
@@ -441,15 +501,6 @@ TEST(SendQueue, ShortFramesNeverCoalesce) {
     EXPECT_EQ(r.queue.Size(), 2u);
     EXPECT_EQ(r.queue.LastCode(), -1);
 }
-
-class ManualClockTest : public ::testing::Test {
-  protected:
-    void SetUp() override { SetClock(&clock_); }
-    void TearDown() override { SetClock(nullptr); }
-    TManualClock clock_;
-};
-
-using SendQueueTime = ManualClockTest;
 
 TEST_F(SendQueueTime, ReplyTimeCountsFromTheFrameThatWentOut) {
     Recorder r;

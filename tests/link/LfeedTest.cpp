@@ -53,6 +53,12 @@ class UsbLink : public ::testing::Test {
         link.reset();
     }
     void Feed(const std::vector<uint8_t>& bytes) { link->FeedBytes(bytes.data(), bytes.size()); }
+    // A request out on the line, so the next reply answers it: replies to nothing are dropped.
+    bool Out(uint8_t code) {
+        const size_t before = writes.Count();
+        link->Enqueue(Cmd(code), true);
+        return Wrote(before + 1);
+    }
     bool Wrote(size_t n) {
         return PumpUntil(gui, [&] { return writes.Count() >= n; });
     }
@@ -90,8 +96,9 @@ TEST_F(UsbLink, FrameGoesOutThroughTheHookAndTheFedReplyIsDelivered) {
 }
 
 TEST_F(UsbLink, TwoFramesInOneChunkAreTwoRepliesInOrder) {
+    ASSERT_TRUE(Out(0x10));
     auto a = SimReplyFrame(0x10, {});
-    auto b = SimReplyFrame(0x12, {});
+    auto b = SimReplyFrame(kNoticeCompLeds, {});
     std::vector<uint8_t> chunk = a;
     chunk.insert(chunk.end(), b.begin(), b.end());
     ASSERT_EQ(chunk.size(), 18u);
@@ -101,6 +108,7 @@ TEST_F(UsbLink, TwoFramesInOneChunkAreTwoRepliesInOrder) {
 }
 
 TEST_F(UsbLink, AChunkEndingMidFrameIsCompletedByTheNext) {
+    ASSERT_TRUE(Out(0x13));
     auto r = SimReplyFrame(0x13, std::vector<uint8_t>{'Q', 'E', 'X', 'O'});
     std::vector<uint8_t> garbage = {0x55, 0x10, 0xAA};
     std::vector<uint8_t> first = garbage;
@@ -115,9 +123,12 @@ TEST_F(UsbLink, AChunkEndingMidFrameIsCompletedByTheNext) {
 
 // Chunks fed while the worker is busy handing a reply over used to overwrite each other.
 TEST_F(UsbLink, ChunksFedWhileTheWorkerIsBusyAreAllKept) {
-    std::vector<std::vector<uint8_t>> replies;
-    for (uint8_t c = 0x20; c < 0x28; ++c)
-        replies.push_back(SimReplyFrame(c, std::vector<uint8_t>{c}));
+    // The answer to the request out, then the unit's own notices.
+    ASSERT_TRUE(Out(0x20));
+    std::vector<std::vector<uint8_t>> replies = {SimReplyFrame(0x20, std::vector<uint8_t>{0})};
+    for (uint8_t c = 1; c < 8; ++c)
+        replies.push_back(
+            SimReplyFrame(c % 2 ? kNoticeCompLeds : kNoticeInputFlags, std::vector<uint8_t>{c}));
     Feed(replies[0]);
     // The worker is now blocked handing the first reply to the GUI thread, which is busy here.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -131,6 +142,7 @@ TEST_F(UsbLink, ChunksFedWhileTheWorkerIsBusyAreAllKept) {
 
 // A zero-length frame used to stall this assembler for good: every later reply was swallowed.
 TEST_F(UsbLink, ZeroLengthFrameDoesNotSwallowTheReplyAfterIt) {
+    ASSERT_TRUE(Out(0x21));
     std::vector<uint8_t> bytes = {0x10, 0x02, 0x01, 0x01, 0x00, 0x10, 0x03, 0x11};
     auto ack = SimReplyFrame(0x01, {});
     bytes.insert(bytes.end(), ack.begin(), ack.end());
@@ -233,6 +245,7 @@ TEST_F(UsbLink, KeepAliveIsQuietWhileBusyOrQueued) {
 }
 
 TEST_F(UsbLink, CloseReleasesAWorkerBlockedInDelivery) {
+    ASSERT_TRUE(Out(0x10));
     Feed(SimReplyFrame(0x10, {}));
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (gui.Wakes() == 0 && std::chrono::steady_clock::now() < end) {

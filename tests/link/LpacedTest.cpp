@@ -91,7 +91,8 @@ class TFedUnderTest : public TPacedUnderTest {
   public:
     template <class... Args>
     explicit TFedUnderTest(IMessageTarget* gui, Args... args)
-        : link_(gui, [this](const uint8_t* b, size_t n) { return Record(b, n); }, args...) {
+        : link_(
+              gui, [this](const uint8_t* b, size_t n) { return Record(b, n); }, args...) {
         opened_ = link_.Open();
     }
     ~TFedUnderTest() override { link_.Close(); }
@@ -146,6 +147,10 @@ const TPacedKind kPacedKinds[] = {
 // A level reply whose payload tells it apart.
 Bytes Levels(uint8_t mark) { return SimReplyFrame(kCmdLevels, Bytes{mark}); }
 
+// A frame's first bytes, and the rest.
+Bytes Head(const Bytes& f) { return Bytes(f.begin(), f.begin() + 5); }
+Bytes Tail(const Bytes& f) { return Bytes(f.begin() + 5, f.end()); }
+
 Bytes Joined(const Bytes& a, const Bytes& b) {
     Bytes out = a;
     out.insert(out.end(), b.begin(), b.end());
@@ -173,7 +178,9 @@ TEST(PacedLink, AnAnswerToAResendMovesNothingAndNoFrameIsWrittenOver) {
         // the main window reads it.
         std::vector<uint64_t> answered;
         gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(link.ReplyTicket()); };
-        auto wrote = [&](size_t n) { return PumpUntil(gui, [&] { return k->Written().size() >= n; }); };
+        auto wrote = [&](size_t n) {
+            return PumpUntil(gui, [&] { return k->Written().size() >= n; });
+        };
 
         link.SetTimeout(1000);
         link.SetMaxResends(2);
@@ -207,9 +214,8 @@ TEST(PacedLink, AnAnswerToAResendMovesNothingAndNoFrameIsWrittenOver) {
         ASSERT_TRUE(PumpUntil(gui, [&] { return k->Queue().IsIdle(); }));
 
         EXPECT_EQ(k->Written(), (std::vector<Bytes>{levels, levels, micLink, levels, gain}));
-        EXPECT_EQ(gui.Replies(),
-                  (std::vector<Bytes>{Levels(1), SimReplyFrame(0x01, {}),
-                                      Levels(3), SimReplyFrame(0x01, {})}));
+        EXPECT_EQ(gui.Replies(), (std::vector<Bytes>{Levels(1), SimReplyFrame(0x01, {}), Levels(3),
+                                                     SimReplyFrame(0x01, {})}));
         EXPECT_EQ(answered, (std::vector<uint64_t>{1, 2, 3, 4}));
         EXPECT_TRUE(gui.Events().empty());
     }
@@ -229,7 +235,9 @@ TEST(PacedLink, TheMainWindowsResendIsCountedAndAnAnsweredFrameIsNotWrittenAgain
         ASSERT_TRUE(opened);
         std::vector<uint64_t> answered;
         gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(fed->ReplyTicket()); };
-        auto wrote = [&](size_t n) { return PumpUntil(gui, [&] { return k->Written().size() >= n; }); };
+        auto wrote = [&](size_t n) {
+            return PumpUntil(gui, [&] { return k->Written().size() >= n; });
+        };
         fed->SetTimeout(60000);
         const Bytes recall = CM_MCS_CMD(1, kCmdRecall, 2).Pack(kPackFrame);
         const Bytes gain = CM_MCS_GAIN(1, 3, 100).Pack(kPackFrame);
@@ -245,5 +253,116 @@ TEST(PacedLink, TheMainWindowsResendIsCountedAndAnAnsweredFrameIsNotWrittenAgain
         EXPECT_EQ(fed->TakeResend(), Bytes{});
         EXPECT_EQ(k->Written(), (std::vector<Bytes>{recall, gain}));
         EXPECT_EQ(answered, (std::vector<uint64_t>{1, 2}));
+    }
+}
+
+// What the unit heard and what it sends back, and each frame still gets its own answer at once:
+// a write the unit did not hear costs its own frame the wait and the next frame of the same
+// code no more than the grace (the reply right behind an owed one would have shown it was
+// owed); the unit's own notice answers nothing; a unit that answers every frame twice has each
+// frame handed over once.
+TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
+    struct Op {
+        char Kind;  // 'e' enqueue Frame forced, 'a' the unit sends Frame, 'w' N frames written,
+                    // 'r' N replies handed over, 't' N ms pass while the worker waits,
+                    // 'q' nothing more is handed over or written for a while
+        Bytes Frame;
+        int N = 0;
+    };
+    auto e = [](Bytes f) { return Op{'e', std::move(f)}; };
+    auto a = [](Bytes f) { return Op{'a', std::move(f)}; };
+    auto w = [](int n) { return Op{'w', {}, n}; };
+    auto r = [](int n) { return Op{'r', {}, n}; };
+    auto t = [](int ms) { return Op{'t', {}, ms}; };
+    const Op q{'q'};
+    auto levels = [](uint8_t k) { return CM_MCS_CMD(1, kCmdLevels, k).Pack(kPackFrame); };
+    const Bytes micLink = CM_MCS_CMD(1, kCmdMicLink, 1).Pack(kPackFrame);
+    const Bytes recall = CM_MCS_CMD(1, kCmdRecall, 2).Pack(kPackFrame);
+    const Bytes ack = SimReplyFrame(kReplyAck, {});
+    const Bytes notice = SimReplyFrame(kNoticeCompLeds, Bytes{5});
+    constexpr uint32_t kWait = 1000;
+    const int grace = int(HoldGraceMs(kWait));
+    struct Case {
+        const char* Name;
+        std::vector<Op> Ops;
+        std::vector<Bytes> Written;
+        std::vector<Bytes> Replies;
+        std::vector<uint64_t> Answered;  // the frame each reply was handed over as answering
+    } const kCases[] = {
+        {"one write unheard, then frames of the same code answered at once",
+         {e(levels(1)), w(1), t(kWait), w(2), e(levels(2)), e(levels(3)), a(Levels(1)), r(1), w(3),
+          a(Levels(2)), q, t(grace), r(2), w(4), a(Levels(3)), r(3)},
+         {levels(1), levels(1), levels(2), levels(3)},
+         {Levels(1), Levels(2), Levels(3)},
+         {1, 2, 3}},
+        {"the unit's notice while an edit is out",
+         {e(micLink), w(1), e(recall), a(notice), r(1), q, a(ack), r(2), w(2), a(ack), r(3)},
+         {micLink, recall},
+         {notice, ack, ack},
+         {0, 1, 2}},
+        {"a unit that answers every frame twice",
+         {e(levels(1)), e(micLink), w(1), a(Joined(Levels(1), Levels(1))), r(1), w(2),
+          a(Joined(ack, ack)), r(2), q},
+         {levels(1), micLink},
+         {Levels(1), ack},
+         {1, 2}},
+        // The second answer's end comes after the next frame went out: it began before.
+        {"a unit that answers every frame twice, the second answer cut by the read",
+         {e(levels(1)), e(micLink), w(1), a(Joined(Levels(1), Head(Levels(1)))), r(1), w(2),
+          a(Tail(Levels(1))), q, a(ack), r(2), q},
+         {levels(1), micLink},
+         {Levels(1), ack},
+         {1, 2}},
+    };
+    for (const Case& c : kCases) {
+        for (const TPacedKind& kind : kPacedKinds) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + kind.Name);
+            TManualTime time;
+            TRecordingTarget gui;
+            bool opened = false;
+            std::unique_ptr<TPacedUnderTest> k = kind.Make(gui.Target(), opened);
+            ASSERT_TRUE(opened);
+            LLink& link = k->Link();
+            link.SetTimeout(kWait);
+            link.SetMaxResends(2);
+            std::vector<uint64_t> answered;
+            gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(link.ReplyTicket()); };
+            for (size_t i = 0; i < c.Ops.size(); ++i) {
+                const Op& op = c.Ops[i];
+                SCOPED_TRACE("op " + std::to_string(i));
+                switch (op.Kind) {
+                    case 'e':
+                        link.Enqueue(op.Frame, true);
+                        break;
+                    case 'a':
+                        k->Answer(op.Frame);
+                        break;
+                    case 'w':
+                        ASSERT_TRUE(
+                            PumpUntil(gui, [&] { return k->Written().size() >= size_t(op.N); }));
+                        break;
+                    case 'r':
+                        ASSERT_TRUE(RepliesReach(gui, size_t(op.N)));
+                        break;
+                    case 't':
+                        ASSERT_TRUE(Step(gui, time, k->Worker(), op.N));
+                        break;
+                    case 'q': {
+                        const size_t replies = gui.Replies().size(), written = k->Written().size();
+                        for (int n = 0; n < 20; ++n) {
+                            gui.Pump();
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                        EXPECT_EQ(gui.Replies().size(), replies);
+                        EXPECT_EQ(k->Written().size(), written);
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(k->Written(), c.Written);
+            EXPECT_EQ(gui.Replies(), c.Replies);
+            EXPECT_EQ(answered, c.Answered);
+            EXPECT_TRUE(gui.Events().empty());
+        }
     }
 }

@@ -109,6 +109,13 @@ bool TSimFaults::Apply(const std::string& text) {
         ZeroLength = true;
     } else if (key == "short") {
         ShortPayload = std::atoi(value.c_str());
+    } else if (key == "lose") {
+        LostAtFrame = std::atoi(value.c_str());
+        LostCodes.clear();
+        if (const size_t colon = value.find(':'); colon != std::string::npos)
+            InsertCodes(value.substr(colon + 1), LostCodes);
+    } else if (key == "twice") {
+        Twice = true;
     } else if (key == "close" || key == "reset") {
         EndAtFrame = std::atoi(value.c_str());
         EndReset = key == "reset";
@@ -147,6 +154,14 @@ std::vector<TSimWrite> TSimUnit::Receive(std::span<const uint8_t> bytes) {
         if (end_ != TSimEnd::None) break;  // gone: nothing after the frame it ended on is read
         if (!assembler_.Push(b)) continue;
         std::vector<uint8_t> frame = assembler_.Frame();
+        lastLost_ = faults_.LostAtFrame > 0 &&
+                    (faults_.LostCodes.empty() || faults_.LostCodes.count(frame[5])) &&
+                    ++lostSeen_ == faults_.LostAtFrame;
+        if (lastLost_) {
+            faults_.LostAtFrame = 0;
+            ++lost_;
+            continue;
+        }
         frames_.push_back(frame);
         if (faults_.EndAtFrame > 0 &&
             (faults_.EndCodes.empty() || faults_.EndCodes.count(frame[5])) &&
@@ -184,6 +199,7 @@ std::vector<TSimWrite> TSimUnit::Shape(uint8_t request, const std::vector<uint8_
         bytes.insert(bytes.end(), zero.begin(), zero.end());
     }
     bytes.insert(bytes.end(), r.begin(), r.end());
+    if (faults_.Twice) bytes.insert(bytes.end(), bytes.begin(), bytes.end());
     if (faults_.Join) {
         if (!hasHeld_) {
             held_ = std::move(bytes);
@@ -427,6 +443,17 @@ void TSimUnit::SetFaults(const TSimFaults& faults) {
     std::lock_guard<std::mutex> g(lock_);
     faults_ = faults;
     endSeen_ = 0;
+    lostSeen_ = 0;
+}
+
+int TSimUnit::Lost() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return lost_;
+}
+
+bool TSimUnit::LastFrameLost() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return lastLost_;
 }
 
 TSimFaults TSimUnit::Faults() const {

@@ -35,10 +35,16 @@ struct TSimFaults {
     int EndAtFrame = 0;  // 0: never
     std::set<uint8_t> EndCodes;
     bool EndReset = false;
+    // The LostAtFrame-th frame (counted from when the faults are set) whose code is in
+    // LostCodes (any code when empty) is lost on the line: the unit never hears it, so it is
+    // neither recorded nor answered (Lost() counts it); the fault is then spent.
+    int LostAtFrame = 0;  // 0: never
+    std::set<uint8_t> LostCodes;
+    bool Twice = false;  // every reply goes out twice, back to back in one write
 
     // Applies one "--fault" text: silent=0x10,0x13  delay=MS[:0x40,0x41]  direction
     // garbage=55AA  split[=MS]  join[=MS]  zero  short=N  close=N[:0x28,0x25]  reset=N[:CODES]
-    // none. False for text it does not know.
+    // lose=N[:CODES]  twice  none. False for text it does not know.
     bool Apply(const std::string& text);
 };
 
@@ -82,6 +88,9 @@ class TSimUnit {
     size_t FrameCount() const;
     // Every byte received, frame or not.
     size_t BytesReceived() const;
+    // Frames lost on the line (LostAtFrame), and whether the last frame that came was one.
+    int Lost() const;
+    bool LastFrameLost() const;
     void ClearFrames();
 
     ParameterImageBytes Image() const;
@@ -113,7 +122,10 @@ class TSimUnit {
     size_t bytesReceived_ = 0;
     std::vector<uint8_t> held_;
     bool hasHeld_ = false;
-    int endSeen_ = 0;  // frames counted towards EndAtFrame
+    int endSeen_ = 0;   // frames counted towards EndAtFrame
+    int lostSeen_ = 0;  // frames counted towards LostAtFrame
+    int lost_ = 0;
+    bool lastLost_ = false;
     TSimEnd end_ = TSimEnd::None;
 
     ParameterImageBytes image_;

@@ -388,6 +388,39 @@ TEST(SimUnit, FaultsBendTheReplies) {
         EXPECT_TRUE(unit.Receive(scan).empty());
         EXPECT_EQ(unit.TakeEnd(), TSimEnd::Close);
     }
+    {
+        // The second frame of the codes named is lost on the line; every reply goes out twice.
+        TSimUnit unit;
+        TSimFaults f;
+        ASSERT_TRUE(f.Apply("lose=2:0x10"));
+        ASSERT_TRUE(f.Apply("twice"));
+        EXPECT_EQ(f.LostAtFrame, 2);
+        EXPECT_EQ(f.LostCodes, (std::set<uint8_t>{0x10}));
+        unit.SetFaults(f);
+        const auto keepAlive = Frame(CM_MCS_CMD(1, 0x12));
+        auto twice = [](const std::vector<uint8_t>& reply) {
+            std::vector<uint8_t> both = reply;
+            both.insert(both.end(), reply.begin(), reply.end());
+            return both;
+        };
+        struct Step {
+            std::vector<uint8_t> Request;
+            std::vector<uint8_t> Written;  // empty: nothing written
+            bool Lost;
+        };
+        const Step steps[] = {{scan, twice(plain), false},
+                              {keepAlive, twice(SimReplyFrame(0x12, {})), false},
+                              {scan, {}, true},
+                              {scan, twice(plain), false}};
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            auto w = unit.Receive(steps[i].Request);
+            ASSERT_EQ(w.size(), steps[i].Written.empty() ? 0u : 1u) << i;
+            if (!w.empty()) EXPECT_EQ(w[0].Bytes, steps[i].Written) << i;
+            EXPECT_EQ(unit.LastFrameLost(), steps[i].Lost) << i;
+        }
+        EXPECT_EQ(unit.Lost(), 1);
+        EXPECT_EQ(unit.FrameCount(), 3u);
+    }
     TSimFaults f;
     EXPECT_FALSE(f.Apply("explode"));
 }

@@ -76,8 +76,8 @@ const std::vector<TfmMain::TReplyRoute>& TfmMain::ReplyRoutes() {
         {kCmdStatus, kLockFlagOffset + 1, &TfmMain::RouteStatus},
         {0x2D, 2, &TfmMain::RoutePassVerdict},
         {kCmdLevels, kInputFlagsOffset + 1, &TfmMain::RouteLevels},
-        {0x41, 1, &TfmMain::RouteCompLed},
-        {0x42, 1, &TfmMain::RouteInputFlags},
+        {kNoticeCompLeds, 1, &TfmMain::RouteCompLed},
+        {kNoticeInputFlags, 1, &TfmMain::RouteInputFlags},
     };
     return routes;
 }

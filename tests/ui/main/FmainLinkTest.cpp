@@ -42,7 +42,8 @@ class RecordingLink : public LLink {
     // then the next queued frame goes out.
     void Answer(TfmMain& form, const Bytes& reply) {
         queue.NoteWritten();
-        ASSERT_EQ(queue.TakeReply(FrameCode(reply)), LSendQueue::TReply::Answer);
+        ASSERT_EQ(queue.TakeReply(FrameCode(reply), 1, queue.WriteMark()),
+                  LSendQueue::TReply::Answer);
         form.DecodeReply(reply);
         queue.SendNext();
     }
@@ -151,7 +152,7 @@ TEST_F(FmainLink, AnAcknowledgementOfAnEarlierFrameTakesNoTransferStep) {
     const Bytes ack = {0x10, 0x02, 0x01, 0x01, 0x01, 0x01, 0x10, 0x03, 0x01};
     form.SendCmd(CM_MCS_GAIN(1, 3, 5), 0);  // out at once
     form.SendCmd(CM_MCS_CMD(1, kCmdRecall, 2), 1);
-    form.AwaitAck(1);      // recall sent: read the recalled settings on its acknowledgement
+    form.AwaitAck(1);       // recall sent: read the recalled settings on its acknowledgement
     net.Answer(form, ack);  // the gain's; the recall goes out
     EXPECT_EQ(form.TransferState, 1);
     EXPECT_EQ(net.enqueued.size(), 2u) << "nothing sent on another frame's acknowledgement";
