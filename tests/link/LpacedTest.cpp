@@ -144,6 +144,21 @@ const TPacedKind kPacedKinds[] = {
      }},
 };
 
+// A paced link of one kind on a clock of the test's own, and the frame each reply was handed
+// over as the answer to, read during the hand-over as the main window reads it.
+struct TPacedRun {
+    explicit TPacedRun(const TPacedKind& kind) : K(kind.Make(Gui.Target(), Opened)) {
+        Gui.OnReply = [this](const TRecordedMessage&) {
+            Answered.push_back(K->Link().ReplyTicket());
+        };
+    }
+    TManualTime Time;
+    TRecordingTarget Gui;
+    bool Opened = false;
+    std::unique_ptr<TPacedUnderTest> K;
+    std::vector<uint64_t> Answered;
+};
+
 // A level reply whose payload tells it apart.
 Bytes Levels(uint8_t mark) { return SimReplyFrame(kCmdLevels, Bytes{mark}); }
 
@@ -168,16 +183,13 @@ Bytes Joined(const Bytes& a, const Bytes& b) {
 TEST(PacedLink, AnAnswerToAResendMovesNothingAndNoFrameIsWrittenOver) {
     for (const TPacedKind& kind : kPacedKinds) {
         SCOPED_TRACE(kind.Name);
-        TManualTime time;
-        TRecordingTarget gui;
-        bool opened = false;
-        std::unique_ptr<TPacedUnderTest> k = kind.Make(gui.Target(), opened);
-        ASSERT_TRUE(opened);
+        TPacedRun run(kind);
+        ASSERT_TRUE(run.Opened);
+        TManualTime& time = run.Time;
+        TRecordingTarget& gui = run.Gui;
+        std::unique_ptr<TPacedUnderTest>& k = run.K;
         LLink& link = k->Link();
-        // The frame each reply is handed over as the answer to, read during the hand-over as
-        // the main window reads it.
-        std::vector<uint64_t> answered;
-        gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(link.ReplyTicket()); };
+        const std::vector<uint64_t>& answered = run.Answered;
         auto wrote = [&](size_t n) {
             return PumpUntil(gui, [&] { return k->Written().size() >= n; });
         };
@@ -317,16 +329,14 @@ TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
     for (const Case& c : kCases) {
         for (const TPacedKind& kind : kPacedKinds) {
             SCOPED_TRACE(std::string(c.Name) + ", " + kind.Name);
-            TManualTime time;
-            TRecordingTarget gui;
-            bool opened = false;
-            std::unique_ptr<TPacedUnderTest> k = kind.Make(gui.Target(), opened);
-            ASSERT_TRUE(opened);
+            TPacedRun run(kind);
+            ASSERT_TRUE(run.Opened);
+            TManualTime& time = run.Time;
+            TRecordingTarget& gui = run.Gui;
+            std::unique_ptr<TPacedUnderTest>& k = run.K;
             LLink& link = k->Link();
             link.SetTimeout(kWait);
             link.SetMaxResends(2);
-            std::vector<uint64_t> answered;
-            gui.OnReply = [&](const TRecordedMessage&) { answered.push_back(link.ReplyTicket()); };
             for (size_t i = 0; i < c.Ops.size(); ++i) {
                 const Op& op = c.Ops[i];
                 SCOPED_TRACE("op " + std::to_string(i));
@@ -361,7 +371,7 @@ TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
             }
             EXPECT_EQ(k->Written(), c.Written);
             EXPECT_EQ(gui.Replies(), c.Replies);
-            EXPECT_EQ(answered, c.Answered);
+            EXPECT_EQ(run.Answered, c.Answered);
             EXPECT_TRUE(gui.Events().empty());
         }
     }
