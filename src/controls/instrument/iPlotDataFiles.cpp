@@ -387,6 +387,11 @@ std::string CompactIntervalRowFault(int row, double x, const std::vector<TiFileP
                                  ? StoredSingle(has ? values[c].X : x)
                                  : CompactIntervalX(row, stored(8 * c), stored(8 * (channels + c)));
         if (!ReadsBack(readX)) return CompactIntervalRangeFault(int(c), row);
+        // A Y written as "no value" would not come back. A Null or Empty point is meant to be
+        // written so, the format's only way to say it; a number is not, and the data file
+        // refuses it.
+        if (has && values[c].Status == ipdpsValid && !FitsSingle(values[c].Y))
+            return CompactIntervalRangeFault(int(c), row);
     }
     return {};
 }
@@ -417,6 +422,13 @@ std::string CompactIntervalFault(const TiDataFileSource& points) {
             if (i == 0) first = p;
             if (i == 1) second = p;
             if (i >= 2) {
+                // The reader works X out from the singles of the first two, not from their own
+                // X: where those do not fit a single exactly, later X drift from the plot's, the
+                // further the longer the file, and can pass what the reader keeps while the
+                // plot's still fit.
+                const double readX =
+                    CompactIntervalX(i, StoredSingle(first.X), StoredSingle(second.X));
+                if (!ReadsBack(readX)) return CompactIntervalRangeFault(c, i);
                 // Only the first two X are stored; later ones must follow their interval.
                 const double expected = first.X + double(i) * (second.X - first.X);
                 const double tolerance = 1e-6 * std::max({1.0, std::fabs(expected)});

@@ -712,11 +712,23 @@ TEST(PlotDataFiles, CompactIntervalWriterRefusesWhatTheFormatCannotHold) {
          {{{0, 1e39}}},
          "channel 0, point 0: value outside the range a Compact Interval file holds"},
         {"no channel", {}, "Compact Interval files need at least one channel"},
+        // The reader gives point 3 three times the single nearest 3E37, past what it keeps,
+        // though the plot's X fits: the file goes whole or not at all. Three points go whole.
+        {"an X the first two's singles carry past what is kept",
+         {{{0, 1}, {3e37, 2}, {6e37, 3}, {9e37, 4}}},
+         "channel 0, point 3: value outside the range a Compact Interval file holds"},
+        {"the same X short of it", {{{0, 1}, {3e37, 2}, {6e37, 3}}}, ""},
     };
     for (const Case& c : kCases) {
         const TiCompactIntervalBytes f = BuildCompactIntervalFile(c.channels);
         EXPECT_EQ(f.Error, c.error) << c.name;
-        EXPECT_TRUE(f.Bytes.empty()) << c.name;
+        EXPECT_EQ(f.Bytes.empty(), !c.error.empty()) << c.name;
+        if (f.Bytes.empty()) continue;
+        // What is written loads back whole: every point of every channel.
+        const TiDataFileContents back = ParseCompactIntervalFile(f.Bytes);
+        ASSERT_EQ(back.Channels.size(), c.channels.size()) << c.name;
+        for (size_t ch = 0; ch < c.channels.size(); ++ch)
+            EXPECT_EQ(back.Channels[ch].size(), c.channels[ch].size()) << c.name;
     }
     PlotTempDir dir;
     TiXYPlot plot;
@@ -881,6 +893,18 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
         {"a step past what is kept in the second form",
          {one(kX, 1), {kX, {{0, 0}, {1, 3}, {2, 3, 4}}, "channel 0, point 2" + range}},
          {{kX, 1}, {2 * kX, 2}}},
+        // A Y a single cannot carry, in any row, is refused as the data file refuses it: it
+        // used to go in as "no value", and its point did not load. In the second form the
+        // samples before it stay.
+        {"a Y past what is kept",
+         {one(0, kNan, "channel 0, point 0" + range),
+          one(0, 1),
+          one(1, -kInf, "channel 0, point 1" + range),
+          one(1, 2),
+          {1, {{0, 0}, {1, 3}, {3, 1e38, 5}}, "channel 0, point 3" + range},
+          one(3, 4),
+          one(4, -9.5e37, "channel 0, point 4" + range)},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
