@@ -614,6 +614,9 @@ class TiPlotComponent : public TiCustomComponent, public TiPlotObjectEvents {
     // Each logged row, copied when it was added: X and one value per channel.
     std::vector<std::pair<double, std::vector<TiFilePoint>>> logBuffer_;
     int logRowsWritten_ = 0;
+    // The bytes of the log's rows 0 and 1 once taken, as the file holds them or will: the only X
+    // a Compact Interval log stores, which every later row's X is worked out from.
+    std::vector<uint8_t> logFirstRows_;
     // The channels the log's header names, counted when it started: every row writes them all.
     size_t logChannels_ = 0;
     // The separator of the log's header, which its rows are written with.

@@ -508,6 +508,7 @@ void TiPlotComponent::LogActivate(bool append) {
     char separator = DataFileSeparatorChar();
     std::vector<uint8_t> header = LogHeaderBytes(separator);
     logRowsWritten_ = 0;
+    logFirstRows_.clear();
     if (append) {
         // Only the header is read: a log grows for as long as it runs, past any file the plot
         // reads whole, and its length alone counts its rows.
@@ -549,6 +550,11 @@ void TiPlotComponent::LogActivate(bool append) {
             const int64_t twoRows = 2 * n * 8;
             logRowsWritten_ =
                 body <= twoRows ? int(body / (n * 8)) : int(2 + (body - twoRows) / (n * 4));
+            const size_t first = size_t(std::min(logRowsWritten_, 2) * n * 8);
+            const auto rows = ReadFileHead(logFileName_, header.size() + first);
+            if (!rows || rows->size() < header.size() + first)
+                throw EiError(FileFault(logFileName_, 0, "cannot be opened to append to"));
+            logFirstRows_.assign(rows->begin() + std::ptrdiff_t(header.size()), rows->end());
         }
     } else {
         // A new log starts empty. The rows of the last one went to the file when it stopped;
@@ -632,14 +638,20 @@ void TiPlotComponent::AddDataArray(double xValue, const TiDataArray& data) {
             row.push_back(p);
         }
         const double rowX = row.empty() ? xValue : row[0].X;
+        const bool compactLog = loggingActive_ && dataFileFormat_ == ipdffCompactInterval;
+        const int logRow = logRowsWritten_ + LogBufferCount();
         // The sample is refused whole, before any channel takes it, as the data file would be.
-        if (loggingActive_ && dataFileFormat_ == ipdffCompactInterval) {
+        if (compactLog) {
             const std::string fault =
-                CompactIntervalRowFault(logRowsWritten_ + LogBufferCount(), rowX, row, logChannels_);
+                CompactIntervalRowFault(logRow, rowX, row, logChannels_, logFirstRows_);
             if (!fault.empty()) throw EiError(fault);
         }
         for (int c = 0; c < channels; ++c) AddPointAsKind(*GetChannelCustom(c), row[size_t(c)]);
         if (loggingActive_) logBuffer_.push_back({rowX, row});
+        if (compactLog && logRow < 2) {
+            const std::vector<uint8_t> bytes = CompactIntervalRow(logRow, rowX, row, logChannels_);
+            logFirstRows_.insert(logFirstRows_.end(), bytes.begin(), bytes.end());
+        }
     }
     if (loggingActive_ && LogBufferCount() >= logBufferSize_) FlushDataLog();
 }

@@ -128,6 +128,28 @@ const char* const kCompactRangeFault = "value outside the range a Compact Interv
 
 bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCompactValue; }
 
+// What the reader gets back for a value written as a single: the single, or "no value".
+double StoredSingle(double v) { return FitsSingle(v) ? static_cast<float>(v) : kMissing; }
+
+// Whether the reader keeps a value it read or worked out: a larger one could be "no value" or
+// the end marker.
+bool ReadsBack(double v) { return std::fabs(v) < kLargestCompactValue; }
+
+// The X the reader gives row `row` of a channel whose first two rows hold the singles x0 and
+// x1: only those two are stored, and a later row's is where their interval reaches.
+double CompactIntervalX(int64_t row, double x0, double x1) {
+    if (row < 2) return row == 0 ? x0 : x1;
+    return x0 + double(row) * (x1 - x0);
+}
+
+float SingleOf(std::span<const uint8_t, 4> b) {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= uint32_t(b[size_t(i)]) << (8 * i);
+    float f = 0;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
 template <class Bytes>
 void PutRawSingle(Bytes& out, float v) {
     uint32_t bits = 0;
@@ -139,7 +161,7 @@ void PutRawSingle(Bytes& out, float v) {
 // A value a single cannot carry is written as the file's "no value".
 template <class Bytes>
 void PutSingle(Bytes& out, double value) {
-    PutRawSingle(out, FitsSingle(value) ? static_cast<float>(value) : kMissing);
+    PutRawSingle(out, static_cast<float>(StoredSingle(value)));
 }
 
 }  // namespace
@@ -351,11 +373,26 @@ std::string CompactIntervalRangeFault(int channel, int64_t point) {
 }
 
 std::string CompactIntervalRowFault(int row, double x, const std::vector<TiFilePoint>& values,
-                                    size_t channels) {
-    if (row >= 2) return {};
-    for (size_t c = 0; c < channels; ++c)
-        if (!FitsSingle(c < values.size() ? values[c].X : x))
+                                    size_t channels, std::span<const uint8_t> firstRows) {
+    // A channel's X in row 0 sits at 8 * c, in row 1 a row of X and Y pairs further on.
+    auto stored = [&](size_t at) {
+        return at + 4 <= firstRows.size() ? double(SingleOf(firstRows.subspan(at).first<4>()))
+                                          : double(kMissing);
+    };
+    for (size_t c = 0; c < channels; ++c) {
+        const bool has = c < values.size();
+        // A later row gives a channel the array left out no point, so no X to lose.
+        if (row >= 2 && !has) continue;
+        const double readX = row < 2
+                                 ? StoredSingle(has ? values[c].X : x)
+                                 : CompactIntervalX(row, stored(8 * c), stored(8 * (channels + c)));
+        if (!ReadsBack(readX)) return CompactIntervalRangeFault(int(c), row);
+        // A Y written as "no value" would not come back. A Null or Empty point is meant to be
+        // written so, the format's only way to say it; a number is not, and the data file
+        // refuses it.
+        if (has && values[c].Status == ipdpsValid && !FitsSingle(values[c].Y))
             return CompactIntervalRangeFault(int(c), row);
+    }
     return {};
 }
 
@@ -385,6 +422,13 @@ std::string CompactIntervalFault(const TiDataFileSource& points) {
             if (i == 0) first = p;
             if (i == 1) second = p;
             if (i >= 2) {
+                // The reader works X out from the singles of the first two, not from their own
+                // X: where those do not fit a single exactly, later X drift from the plot's, the
+                // further the longer the file, and can pass what the reader keeps while the
+                // plot's still fit.
+                const double readX =
+                    CompactIntervalX(i, StoredSingle(first.X), StoredSingle(second.X));
+                if (!ReadsBack(readX)) return CompactIntervalRangeFault(c, i);
                 // Only the first two X are stored; later ones must follow their interval.
                 const double expected = first.X + double(i) * (second.X - first.X);
                 const double tolerance = 1e-6 * std::max({1.0, std::fabs(expected)});
@@ -522,15 +566,11 @@ TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints, s
                                   std::to_string(kMaxCompactIntervalChannels));
     // The channels past the plot's are read over: every row holds them all.
     out.Channels.resize(std::min(static_cast<size_t>(count), maxChannels));
-    std::vector<double> x0(static_cast<size_t>(count)), step(static_cast<size_t>(count));
+    std::vector<double> x0(static_cast<size_t>(count)), x1(static_cast<size_t>(count));
     auto readSingle = [&](double& v) {
         const std::span<const uint8_t> b = in.Peek(4);
         if (b.size() < 4) return false;
-        uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= uint32_t(b[i]) << (8 * i);
-        float f = 0;
-        std::memcpy(&f, &bits, 4);
-        v = f;
+        v = SingleOf(b.first<4>());
         in.Skip(4);
         return true;
     };
@@ -550,10 +590,9 @@ TiDataFileContents ParseCompactIntervalFile(TByteInput& in, int64_t maxPoints, s
             if (std::isnan(x) || std::isnan(y)) return fault(at, "Invalid Data");
             const size_t ci = static_cast<size_t>(c);
             if (row == 0) x0[ci] = x;
-            if (row == 1) step[ci] = x - x0[ci];
-            if (row >= 2) x = x0[ci] + double(row) * step[ci];
-            if (ci < out.Channels.size() && std::fabs(x) < kLargestCompactValue &&
-                std::fabs(y) < kLargestCompactValue) {
+            if (row == 1) x1[ci] = x;
+            x = CompactIntervalX(row, x0[ci], x1[ci]);
+            if (ci < out.Channels.size() && ReadsBack(x) && ReadsBack(y)) {
                 if (++points > maxPoints) return fault(at, TooManyPointsText(maxPoints));
                 out.Channels[ci].push_back({x, y, ipdpsValid});
             }

@@ -137,8 +137,9 @@ std::string SharedXLogRow(double x, const std::vector<TiFilePoint>& values, char
 
 // Compact Interval: magic, channel count, per row the X of rows 0 and 1 and every Y as
 // little-endian singles, the end marker. Refuses (error set, no bytes) what the format cannot
-// hold: Null or Empty points, values a single cannot carry, and X values after the second row
-// that do not follow the interval of the first two.
+// hold: Null or Empty points, values a single cannot carry, X values after the second row that
+// do not follow the interval of the first two, and those whose X the reader, working it out
+// from the first two rows' singles, would carry past what it keeps.
 struct TiCompactIntervalBytes {
     std::vector<uint8_t> Bytes;
     std::string Error;
@@ -155,11 +156,16 @@ std::vector<uint8_t> CompactIntervalRow(int row, double x, const std::vector<TiF
                                         size_t channels);
 // What is said of a point whose X or Y a Compact Interval file cannot hold.
 std::string CompactIntervalRangeFault(int channel, int64_t point);
-// Why row `row` of a log cannot take these X (as CompactIntervalRow picks them), or "". Rows 0
-// and 1 carry the X every later row follows, so a value a single cannot hold there would leave
-// the whole log without its X; later rows carry none.
+// Why row `row` of a log cannot take these values (X as CompactIntervalRow picks them), or "":
+// the reader would not give a channel of the row back its point. A Y a single cannot carry is
+// refused as the data file refuses it; a Null or Empty one is logged as "no value" (the
+// format's only way to say it), which loads as no point. Rows 0 and 1 carry the X every
+// later row follows, so a value a single cannot hold there would leave the whole log without
+// its X. A later row carries none: the reader works a channel's X out from the singles of its
+// first two rows, which firstRows holds as the log wrote them (CompactIntervalRow's bytes of
+// rows 0 and 1), and a step that fits can still carry it past what the reader keeps.
 std::string CompactIntervalRowFault(int row, double x, const std::vector<TiFilePoint>& values,
-                                    size_t channels);
+                                    size_t channels, std::span<const uint8_t> firstRows);
 // The count must be 1 to kMaxCompactIntervalChannels; reading stops at the end marker or at
 // the end of the file, inside a row too (a log cut off by a crash: the values before the cut
 // load). Rows after the second take X from the first two rows' interval. Gives the count's

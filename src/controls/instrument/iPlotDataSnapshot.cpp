@@ -108,6 +108,7 @@ TiPlotDataSnapshot::TiPlotDataSnapshot(TiPlotComponent& plot) : plot_(&plot) {
     plotLogging_ = plot.loggingActive_;
     plotLogBuffer_ = plot.logBuffer_;
     plotLogRows_ = plot.logRowsWritten_;
+    plotLogFirstRows_ = plot.logFirstRows_;
     plotLogFile_ = {plot.logFileName_, LengthWhileLogging(plot.loggingActive_, plot.logFileName_)};
 }
 
@@ -146,6 +147,7 @@ void TiPlotDataSnapshot::Restore() noexcept {
     plot_->loggingActive_ = plotLogging_;
     plot_->logBuffer_ = std::move(plotLogBuffer_);
     plot_->logRowsWritten_ = plotLogRows_;
+    plot_->logFirstRows_ = std::move(plotLogFirstRows_);
     CutBack(plotLogFile_.Name, plotLogFile_.Length);
 }
 

@@ -50,6 +50,7 @@ class TiPlotDataSnapshot {
     bool plotLogging_ = false;
     std::vector<std::pair<double, std::vector<TiFilePoint>>> plotLogBuffer_;
     int plotLogRows_ = 0;
+    std::vector<uint8_t> plotLogFirstRows_;
     LogFile plotLogFile_;
 };
 

@@ -712,11 +712,23 @@ TEST(PlotDataFiles, CompactIntervalWriterRefusesWhatTheFormatCannotHold) {
          {{{0, 1e39}}},
          "channel 0, point 0: value outside the range a Compact Interval file holds"},
         {"no channel", {}, "Compact Interval files need at least one channel"},
+        // The reader gives point 3 three times the single nearest 3E37, past what it keeps,
+        // though the plot's X fits: the file goes whole or not at all. Three points go whole.
+        {"an X the first two's singles carry past what is kept",
+         {{{0, 1}, {3e37, 2}, {6e37, 3}, {9e37, 4}}},
+         "channel 0, point 3: value outside the range a Compact Interval file holds"},
+        {"the same X short of it", {{{0, 1}, {3e37, 2}, {6e37, 3}}}, ""},
     };
     for (const Case& c : kCases) {
         const TiCompactIntervalBytes f = BuildCompactIntervalFile(c.channels);
         EXPECT_EQ(f.Error, c.error) << c.name;
-        EXPECT_TRUE(f.Bytes.empty()) << c.name;
+        EXPECT_EQ(f.Bytes.empty(), !c.error.empty()) << c.name;
+        if (f.Bytes.empty()) continue;
+        // What is written loads back whole: every point of every channel.
+        const TiDataFileContents back = ParseCompactIntervalFile(f.Bytes);
+        ASSERT_EQ(back.Channels.size(), c.channels.size()) << c.name;
+        for (size_t ch = 0; ch < c.channels.size(); ++ch)
+            EXPECT_EQ(back.Channels[ch].size(), c.channels[ch].size()) << c.name;
     }
     PlotTempDir dir;
     TiXYPlot plot;
@@ -836,17 +848,23 @@ TEST(PlotDataLog, ATwoByTenArrayWithABufferOfTenFlushesTenLinesAtOnce) {
 // Rows 0 and 1 of a Compact Interval log carry the X every later row follows: an array whose X
 // a single cannot hold there is refused whole, as the data file refuses it, and the log loads
 // every row it took. (An X of NAN or INF there used to go in as "no value", and the log then
-// loaded its first point of each channel only.)
+// loaded its first point of each channel only.) A later row stores no X: the reader works it out
+// from the first two rows' and drops a point whose X the step carries past what it keeps, so
+// such a row is refused as well. (It used to go in, and the log loaded the rows before it only.)
 TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
     struct TAdd {
         double x;
         TiDataArray data;
         std::string error;
+        bool reopen = false;  // the log stops, then goes on appended to
     };
     auto one = [](double x, double y, std::string error = "") {
         return TAdd{x, {{0}, {1}, {y}}, std::move(error)};
     };
+    const TAdd reopen{0, {}, "", true};
     const std::string range = ": value outside the range a Compact Interval file holds";
+    // 4.25E37: a single holds its multiples exactly, and three of them are past what is kept.
+    constexpr double kX = 0x1p125;
     struct Case {
         const char* name;
         std::vector<TAdd> adds;
@@ -856,14 +874,37 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
         {"row 0's X NAN, then row 1's X INF",
          {one(kNan, 7, "channel 0, point 0" + range), one(0, 1),
           one(kInf, 7, "channel 0, point 1" + range), one(-kInf, 7, "channel 0, point 1" + range),
-          one(1e300, 7, "channel 0, point 1" + range), one(1, 2), one(2, 3), one(3, 4),
-          one(4, 5)},
+          one(1e300, 7, "channel 0, point 1" + range), one(1, 2), one(2, 3), one(3, 4), one(4, 5)},
          {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}},
         // Samples of the second form step on from the channel's last X: the first takes row 0,
         // the second's X is past what a single holds, and the second alone is refused.
         {"a step past a single in the second form",
          {{1e300, {{0, 0}, {1, 2}, {1, 2}}, "channel 0, point 1" + range}, one(5, 2), one(10, 3)},
          {{0, 1}, {5, 2}, {10, 3}}},
+        {"a step that carries row 2's X past what is kept",
+         {one(kX, 1), one(2 * kX, 2), one(3 * kX, 3, "channel 0, point 2" + range),
+          one(3 * kX, 4, "channel 0, point 2" + range)},
+         {{kX, 1}, {2 * kX, 2}}},
+        // The first two rows are in the file by then: the log takes their X from there.
+        {"a step down that carries row 5's X past what is kept, appended to",
+         {one(2 * kX, 1), one(kX, 2), reopen, one(0, 3), one(-kX, 4), one(-2 * kX, 5),
+          one(-3 * kX, 6, "channel 0, point 5" + range)},
+         {{2 * kX, 1}, {kX, 2}, {0, 3}, {-kX, 4}, {-2 * kX, 5}}},
+        {"a step past what is kept in the second form",
+         {one(kX, 1), {kX, {{0, 0}, {1, 3}, {2, 3, 4}}, "channel 0, point 2" + range}},
+         {{kX, 1}, {2 * kX, 2}}},
+        // A Y a single cannot carry, in any row, is refused as the data file refuses it: it
+        // used to go in as "no value", and its point did not load. In the second form the
+        // samples before it stay.
+        {"a Y past what is kept",
+         {one(0, kNan, "channel 0, point 0" + range),
+          one(0, 1),
+          one(1, -kInf, "channel 0, point 1" + range),
+          one(1, 2),
+          {1, {{0, 0}, {1, 3}, {3, 1e38, 5}}, "channel 0, point 3" + range},
+          one(3, 4),
+          one(4, -9.5e37, "channel 0, point 4" + range)},
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -873,8 +914,14 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
         plot.SetLogFileName(dir / "log.ci");
         plot.SetLogBufferSize(2);
         plot.LogActivate(false);
-        for (const TAdd& a : c.adds)
+        for (const TAdd& a : c.adds) {
+            if (a.reopen) {
+                plot.LogDeactivate();
+                plot.LogActivate(true);
+                continue;
+            }
             EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(a.x, a.data); }), a.error) << a.x;
+        }
         plot.LogDeactivate();
         EXPECT_EQ(PointsOf(*plot.GetChannel(0)), c.logged);
         plot.SaveDataToFile(dir / "d.ci");
