@@ -203,11 +203,18 @@ TEST(ProgramLostFrame, ADownloadPacketLostOnceCostsOnlyItsOwnWait) {
         QObject::connect(&watch, &QTimer::timeout,
                          [&] { program.RunClock(program.Unit.LastFrameLost()); });
         watch.start(1);
+        // The download's progress window runs a loop of its own, which the menu is chosen from;
+        // should the download never end, the window is ended so the test fails, not hangs.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { TProgram::CancelModals(); });
+        guard.start(60000);
         const int64_t started = program.ClockMs();
         QTimer::singleShot(0, [] { ChooseMenu("Download"); });
         const bool reset =
-            TProgram::Pump([&] { return !program.Frames(CM_MCS_MCU_RESET::kCode).empty(); }, 60000);
+            TProgram::Pump([&] { return !program.Frames(CM_MCS_MCU_RESET::kCode).empty(); }, 61000);
         watch.stop();
+        guard.stop();
         if (!reset) TProgram::CancelModals();
         ASSERT_TRUE(reset) << "no reset after " << program.ClockMs() - started << " ms";
         run.TookMs = program.ClockMs() - started;
