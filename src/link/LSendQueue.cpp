@@ -142,7 +142,6 @@ LSendQueue::TReply LSendQueue::TakeReply(int code, uint32_t graceMs, uint64_t be
     }
     if (owedCode) {
         holding_ = true;
-        heldCode_ = code;
         heldDueMs_ = Clock().NowMs() + graceMs;
         return TReply::Held;
     }
@@ -166,7 +165,8 @@ bool LSendQueue::SettleHeld() {
     std::lock_guard<std::recursive_mutex> g(lock_);
     if (!holding_ || Clock().NowMs() < heldDueMs_) return false;
     holding_ = false;
-    Answer(heldCode_);
+    // Held only with the code still owed.
+    Answer(owedCode_);
     return true;
 }
 

@@ -143,7 +143,6 @@ class LSendQueue {
     int owed_ = 0;
     int owedCode_ = -1;
     bool holding_ = false;
-    int heldCode_ = -1;
     int64_t heldDueMs_ = 0;  // on the program's clock
     int64_t sendStart_ = 0;
     int64_t frequency_ = 1;
