@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/core/Clock.h"
+
 bool IsLoopbackAddress(const std::string& address) {
     in_addr a{};
     if (inet_pton(AF_INET, address.c_str(), &a) != 1) return false;
@@ -76,6 +78,26 @@ void TSimTransport::Perform(int fd, const std::vector<TSimWrite>& writes) {
     }
 }
 
+namespace {
+
+// How long the transport may wait before the next late answer falls due: on a test's own
+// clock, which moves in steps of its own, it looks again every millisecond.
+int LateTimeout(int64_t dueMs) {
+    if (dueMs < 0) return -1;
+    const int64_t left = std::max<int64_t>(0, dueMs - Clock().NowMs());
+    if (dynamic_cast<const TManualClock*>(&Clock()))
+        return static_cast<int>(std::min<int64_t>(left, 1));
+    return static_cast<int>(std::min<int64_t>(left, 60000));
+}
+
+int SoonerTimeout(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
+}
+
+}  // namespace
+
 bool TSimTransport::Serve(int fd) {
     auto heldSince = std::chrono::steady_clock::now();
     for (;;) {
@@ -86,11 +108,15 @@ bool TSimTransport::Serve(int fd) {
                             .count();
             timeout = std::max<int>(0, unit_.Faults().JoinHoldMs - static_cast<int>(held));
         }
+        timeout = SoonerTimeout(timeout, LateTimeout(unit_.NextLateMs()));
         pollfd fds[3] = {{fd, POLLIN, 0}, {stopFd_, POLLIN, 0}, {endFd_, POLLIN, 0}};
         int n = ::poll(fds, 3, timeout);
         if (stopping_) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
+        // The late answers go as they fall due, whatever else woke the transport.
+        Perform(fd, unit_.TakeDueLate());
+        if (stopping_) return true;
         if (fds[2].revents & POLLIN) {
             uint64_t asked;
             while (::read(endFd_, &asked, sizeof asked) > 0) {
@@ -98,7 +124,9 @@ bool TSimTransport::Serve(int fd) {
             return true;
         }
         if (n == 0) {
-            Perform(fd, unit_.FlushHeld());
+            const auto held = std::chrono::steady_clock::now() - heldSince;
+            if (unit_.HasHeld() && held >= std::chrono::milliseconds(unit_.Faults().JoinHoldMs))
+                Perform(fd, unit_.FlushHeld());
             continue;
         }
         if (fds[0].revents & POLLIN) {
@@ -179,6 +207,8 @@ void TSimTcpServer::Run() {
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, 1 /* TCP_NODELAY */, &one, sizeof one);
         ++connections_;
+        // What the unit still owed the connection before is not for this one.
+        unit_.ForgetLate();
         {
             std::lock_guard<std::mutex> g(endLock_);
             serving_ = true;

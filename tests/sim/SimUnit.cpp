@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/Clock.h"
+
 namespace {
 
 constexpr uint8_t kAck = 0x01;
@@ -116,6 +118,24 @@ bool TSimFaults::Apply(const std::string& text) {
             InsertCodes(value.substr(colon + 1), LostCodes);
     } else if (key == "twice") {
         Twice = true;
+    } else if (key == "late" || key == "apart") {
+        // MS or MIN-MAX, then the codes.
+        LateParallel = key == "apart";
+        LateMinMs = std::atoi(value.c_str());
+        const size_t dash = value.find('-'), colon = value.find(':');
+        LateMaxMs = dash != std::string::npos && dash < colon ? std::atoi(value.c_str() + dash + 1)
+                                                              : LateMinMs;
+        LateCodes.clear();
+        if (colon != std::string::npos) InsertCodes(value.substr(colon + 1), LateCodes);
+        if (LateMinMs <= 0 || LateMaxMs < LateMinMs) return false;
+    } else if (key == "slow") {
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos) return false;
+        SlowAtFrame = std::atoi(value.c_str());
+        SlowMs = std::atoi(value.c_str() + colon + 1);
+        SlowCodes.clear();
+        if (const size_t more = value.find(':', colon + 1); more != std::string::npos)
+            InsertCodes(value.substr(more + 1), SlowCodes);
     } else if (key == "close" || key == "reset") {
         EndAtFrame = std::atoi(value.c_str());
         EndReset = key == "reset";
@@ -170,11 +190,63 @@ std::vector<TSimWrite> TSimUnit::Receive(std::span<const uint8_t> bytes) {
             faults_.EndAtFrame = 0;
             continue;
         }
+        const bool slow = faults_.SlowAtFrame > 0 &&
+                          (faults_.SlowCodes.empty() || faults_.SlowCodes.count(frame[5])) &&
+                          ++slowSeen_ == faults_.SlowAtFrame;
+        if (slow) faults_.SlowAtFrame = 0;
         std::vector<uint8_t> reply = AnswerLocked(frame);
         if (reply.empty() || faults_.SilentCodes.count(frame[5])) continue;
-        for (auto& w : Shape(frame[5], reply)) writes.push_back(std::move(w));
+        std::vector<TSimWrite> shaped = Shape(frame[5], reply);
+        const int lateMs = slow ? faults_.SlowMs : LateMs(frame[5]);
+        if (lateMs > 0) {
+            Schedule(lateMs, std::move(shaped));
+            continue;
+        }
+        for (auto& w : shaped) writes.push_back(std::move(w));
     }
     return writes;
+}
+
+int TSimUnit::LateMs(uint8_t request) {
+    if (faults_.LateMaxMs <= 0) return 0;
+    if (!faults_.LateCodes.empty() && !faults_.LateCodes.count(request)) return 0;
+    // A small generator of its own: the same faults give the same times in every run.
+    lateDraw_ = lateDraw_ * 1103515245u + 12345u;
+    const int span = faults_.LateMaxMs - faults_.LateMinMs + 1;
+    return faults_.LateMinMs + static_cast<int>((lateDraw_ >> 8) % static_cast<uint32_t>(span));
+}
+
+void TSimUnit::Schedule(int lateMs, std::vector<TSimWrite> writes) {
+    const int64_t now = Clock().NowMs();
+    // One at a time, the unit takes the request once it has answered those before it.
+    const int64_t taken = faults_.LateParallel ? now : std::max(now, lateFreeMs_);
+    const int64_t due = taken + lateMs;
+    if (!faults_.LateParallel) lateFreeMs_ = due;
+    const auto at = std::upper_bound(late_.begin(), late_.end(), due,
+                                     [](int64_t d, const TSimLate& l) { return d < l.DueMs; });
+    late_.insert(at, TSimLate{due, std::move(writes)});
+}
+
+int64_t TSimUnit::NextLateMs() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return late_.empty() ? -1 : late_.front().DueMs;
+}
+
+std::vector<TSimWrite> TSimUnit::TakeDueLate() {
+    std::lock_guard<std::mutex> g(lock_);
+    std::vector<TSimWrite> out;
+    const int64_t now = Clock().NowMs();
+    while (!late_.empty() && late_.front().DueMs <= now) {
+        for (auto& w : late_.front().Writes) out.push_back(std::move(w));
+        late_.erase(late_.begin());
+    }
+    return out;
+}
+
+void TSimUnit::ForgetLate() {
+    std::lock_guard<std::mutex> g(lock_);
+    late_.clear();
+    lateFreeMs_ = 0;
 }
 
 std::vector<TSimWrite> TSimUnit::Shape(uint8_t request, const std::vector<uint8_t>& reply) {
@@ -242,6 +314,8 @@ TSimEnd TSimUnit::TakeEnd() {
         assembler_ = LFrameAssembler();
         held_.clear();
         hasHeld_ = false;
+        late_.clear();
+        lateFreeMs_ = 0;
     }
     return end;
 }
@@ -444,6 +518,7 @@ void TSimUnit::SetFaults(const TSimFaults& faults) {
     faults_ = faults;
     endSeen_ = 0;
     lostSeen_ = 0;
+    slowSeen_ = 0;
 }
 
 int TSimUnit::Lost() const {

@@ -41,10 +41,26 @@ struct TSimFaults {
     int LostAtFrame = 0;  // 0: never
     std::set<uint8_t> LostCodes;
     bool Twice = false;  // every reply goes out twice, back to back in one write
+    // Late answers, timed on the program's clock (Clock()), so a test's own clock moves them:
+    // every reply to a request whose code is in LateCodes (any code when empty) goes out
+    // LateMinMs..LateMaxMs (drawn anew for each, from a fixed seed) after the unit took the
+    // request. One at a time (LateParallel false), the unit takes a request only once it has
+    // answered the one before; each on its own timer (true), it takes every request as it comes.
+    int LateMinMs = 0;
+    int LateMaxMs = 0;  // 0: no late answers
+    std::set<uint8_t> LateCodes;
+    bool LateParallel = false;
+    // The SlowAtFrame-th frame (counted from when the faults are set) whose code is in SlowCodes
+    // (any code when empty) is answered SlowMs after the unit took it, on the program's clock,
+    // in place of what Late* give it; the fault is then spent.
+    int SlowAtFrame = 0;  // 0: never
+    int SlowMs = 0;
+    std::set<uint8_t> SlowCodes;
 
     // Applies one "--fault" text: silent=0x10,0x13  delay=MS[:0x40,0x41]  direction
     // garbage=55AA  split[=MS]  join[=MS]  zero  short=N  close=N[:0x28,0x25]  reset=N[:CODES]
-    // lose=N[:CODES]  twice  none. False for text it does not know.
+    // lose=N[:CODES]  twice  late=MS[-MS][:CODES] (one at a time)  apart=MS[-MS][:CODES] (each
+    // on its own timer)  slow=N:MS[:CODES]  none. False for text it does not know.
     bool Apply(const std::string& text);
 };
 
@@ -55,6 +71,12 @@ enum class TSimEnd { None, Close, Reset };
 struct TSimWrite {
     int DelayMs = 0;
     std::vector<uint8_t> Bytes;
+};
+
+// A late answer, due at DueMs on the program's clock.
+struct TSimLate {
+    int64_t DueMs = 0;
+    std::vector<TSimWrite> Writes;
 };
 
 inline constexpr const char* kSimIdentity = "QEXORV350 V011";
@@ -71,6 +93,11 @@ class TSimUnit {
     // A reply held for joining goes out alone once its time is up.
     bool HasHeld() const;
     std::vector<TSimWrite> FlushHeld();
+    // Late answers: when the next is due on the program's clock (-1: none waits), and those due
+    // now, in the order they fell due. Forgotten with Forget, as a connection ends.
+    int64_t NextLateMs() const;
+    std::vector<TSimWrite> TakeDueLate();
+    void ForgetLate();
     // Whether the unit has ended its connection (EndAtFrame), and how; asking takes the end, and
     // the unit reads what comes next again.
     TSimEnd TakeEnd();
@@ -113,6 +140,10 @@ class TSimUnit {
     std::vector<uint8_t> AnswerLocked(std::span<const uint8_t> frame);
     std::vector<uint8_t> ApplySetter(uint8_t code, std::span<const uint8_t> p);
     std::vector<TSimWrite> Shape(uint8_t request, const std::vector<uint8_t>& reply);
+    // How late the reply to this request goes (0: as the other faults give it), and putting it
+    // among the late answers.
+    int LateMs(uint8_t request);
+    void Schedule(int lateMs, std::vector<TSimWrite> writes);
     std::array<uint8_t, kSlotImageSize> CurrentSlotImage() const;
 
     mutable std::mutex lock_;
@@ -122,8 +153,12 @@ class TSimUnit {
     size_t bytesReceived_ = 0;
     std::vector<uint8_t> held_;
     bool hasHeld_ = false;
-    int endSeen_ = 0;   // frames counted towards EndAtFrame
-    int lostSeen_ = 0;  // frames counted towards LostAtFrame
+    int endSeen_ = 0;             // frames counted towards EndAtFrame
+    int lostSeen_ = 0;            // frames counted towards LostAtFrame
+    int slowSeen_ = 0;            // frames counted towards SlowAtFrame
+    std::vector<TSimLate> late_;  // in the order they fall due
+    int64_t lateFreeMs_ = 0;      // one at a time: when the unit has answered all it took
+    uint32_t lateDraw_ = 1;       // the draws of the late answers' times
     int lost_ = 0;
     bool lastLost_ = false;
     TSimEnd end_ = TSimEnd::None;

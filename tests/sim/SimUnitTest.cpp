@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "SimUnit.h"
 #include "link/Lcmd.h"
+#include "platform/core/Clock.h"
 
 namespace {
 
@@ -420,6 +422,91 @@ TEST(SimUnit, FaultsBendTheReplies) {
         }
         EXPECT_EQ(unit.Lost(), 1);
         EXPECT_EQ(unit.FrameCount(), 3u);
+    }
+    {
+        // Late answers, on the program's clock: one at a time, each waits for the one before;
+        // each on its own timer, they go as their times come, whatever the order they were
+        // asked in; the slow frame's time stands in for what the others get.
+        TManualClock clock;
+        SetClock(&clock);
+        const auto levels = Frame(CM_MCS_CMD(1, kCmdLevels));
+        struct Request {
+            int AtMs;
+            uint8_t Code;
+            int DueMs;  // -1: answered at once
+        };
+        struct Case {
+            std::vector<const char*> Faults;
+            std::vector<Request> Requests;
+        } const kCases[] = {
+            {{"late=100"}, {{0, kCmdLevels, 100}, {10, kCmdLevels, 200}, {300, kCmdLevels, 400}}},
+            {{"apart=100"}, {{0, kCmdLevels, 100}, {10, kCmdLevels, 110}, {300, kCmdLevels, 400}}},
+            {{"apart=100:0x40"},
+             {{0, kCmdLevels, 100}, {10, kCmdKeepAlive, -1}, {20, kCmdLevels, 120}}},
+            {{"apart=100", "slow=2:500"},
+             {{0, kCmdLevels, 100}, {10, kCmdLevels, 510}, {20, kCmdLevels, 120}}},
+            {{"late=100", "slow=2:500:0x12"},
+             {{0, kCmdKeepAlive, 100}, {10, kCmdLevels, 200}, {20, kCmdKeepAlive, 700}}},
+        };
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.Faults.back());
+            clock.SetMs(0);
+            TSimUnit unit;
+            TSimFaults f;
+            for (const char* text : c.Faults) ASSERT_TRUE(f.Apply(text));
+            unit.SetFaults(f);
+            std::vector<int> due;
+            for (const Request& r : c.Requests) {
+                clock.SetMs(r.AtMs);
+                auto w = unit.Receive(Frame(CM_MCS_CMD(1, r.Code)));
+                EXPECT_EQ(w.size(), r.DueMs < 0 ? 1u : 0u) << r.AtMs;
+                if (r.DueMs >= 0) due.push_back(r.DueMs);
+            }
+            std::sort(due.begin(), due.end());
+            for (int at : due) {
+                EXPECT_EQ(unit.NextLateMs(), at);
+                clock.SetMs(at - 1);
+                EXPECT_TRUE(unit.TakeDueLate().empty());
+                clock.SetMs(at);
+                EXPECT_EQ(unit.TakeDueLate().size(), 1u) << at;
+            }
+            EXPECT_EQ(unit.NextLateMs(), -1);
+        }
+        // Between the shortest and the longest: the same times in every run.
+        TSimFaults f;
+        ASSERT_TRUE(f.Apply("apart=1050-1300:0x40,0x19"));
+        EXPECT_EQ(f.LateMinMs, 1050);
+        EXPECT_EQ(f.LateMaxMs, 1300);
+        EXPECT_TRUE(f.LateParallel);
+        EXPECT_EQ(f.LateCodes, (std::set<uint8_t>{0x40, 0x19}));
+        std::vector<int64_t> runs[2];
+        for (auto& times : runs) {
+            clock.SetMs(0);
+            TSimUnit unit;
+            unit.SetFaults(f);
+            for (int i = 0; i < 20; ++i) {
+                unit.Receive(levels);
+                times.push_back(unit.NextLateMs());
+                clock.SetMs(unit.NextLateMs());
+                unit.TakeDueLate();
+            }
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+        for (size_t i = 0; i < runs[0].size(); ++i) {
+            const int64_t late = runs[0][i] - (i == 0 ? 0 : runs[0][i - 1]);
+            EXPECT_GE(late, 1050);
+            EXPECT_LE(late, 1300);
+        }
+        EXPECT_GT(*std::max_element(runs[0].begin(), runs[0].end()) - 20 * 1050, 20 * 10);
+        // Forgotten as a connection ends.
+        TSimUnit unit;
+        unit.SetFaults(f);
+        unit.Receive(levels);
+        unit.ForgetLate();
+        EXPECT_EQ(unit.NextLateMs(), -1);
+        for (const char* bad : {"late=0", "apart=300-200", "slow=3"})
+            EXPECT_FALSE(TSimFaults().Apply(bad)) << bad;
+        SetClock(nullptr);
     }
     TSimFaults f;
     EXPECT_FALSE(f.Apply("explode"));

@@ -24,7 +24,8 @@ int Usage() {
         "                [--identity TEXT]\n"
         "  SIGUSR1 closes the TCP connection served, SIGUSR2 resets it\n"
         "  SPEC: silent=0x10,0x13 delay=MS[:CODES] direction garbage=55AA split[=MS] join[=MS]\n"
-        "        zero short=N close=N[:CODES] reset=N[:CODES] lose=N[:CODES] twice none\n");
+        "        zero short=N close=N[:CODES] reset=N[:CODES] lose=N[:CODES] twice\n"
+        "        late=MS[-MS][:CODES] apart=MS[-MS][:CODES] slow=N:MS[:CODES] none\n");
     return 2;
 }
 
