@@ -81,7 +81,9 @@ LSendQueue::LSendQueue(std::recursive_mutex& linkLock, TSendFrame sendFrame)
 
 void LSendQueue::StartSend(const std::vector<uint8_t>& frame, uint64_t ticket) {
     sentTicket_ = ticket;
+    awaited_ = AwaitedReply(frame);
     writes_ = 0;
+    takenAsOwed_ = 0;
     sendStart_ = Clock().Counter();
     frequency_ = Clock().Frequency();
     sendFrame_(frame);
@@ -112,41 +114,78 @@ uint32_t HoldGraceMs(uint32_t waitMs) {
     return std::max<uint32_t>(1, std::min(waitMs / 4, kLongestGraceMs));
 }
 
-void LSendQueue::Answer(int code) {
-    owed_ = writes_ - 1;
-    owedCode_ = code;
+void LSendQueue::Answer(int code, int number) {
+    // Each further write of the frame may still bring an answer of its own, which then
+    // answers none of ours; what was taken as owed while it was out may have been its own.
+    const int owed = writes_ - 1 - takenAsOwed_;
+    if (owed > 0) AddOwed({code, awaited_.Number < 0 ? -1 : number}, owed);
     writes_ = 0;
+    takenAsOwed_ = 0;
     answeredTicket_ = replyTicket_ = sentTicket_;
 }
 
-LSendQueue::TReply LSendQueue::TakeReply(int code, uint32_t graceMs, uint64_t began) {
+void LSendQueue::AddOwed(TAwaitedReply reply, int count) {
+    for (TOwed& o : owed_) {
+        if (o.Reply.Code == reply.Code && o.Reply.Number == reply.Number) {
+            o.Count += count;
+            return;
+        }
+    }
+    // A unit that heard only some of the writes never brings the rest: the oldest are let go.
+    if (owed_.size() == kMaxOwed) owed_.pop_front();
+    owed_.push_back({reply, count});
+}
+
+std::deque<LSendQueue::TOwed>::iterator LSendQueue::FindOwed(int code, int number) {
+    return std::find_if(owed_.begin(), owed_.end(),
+                        [&](const TOwed& o) { return o.Reply.Fits(code, number); });
+}
+
+bool LSendQueue::TakeOwed(int code, int number) {
+    const auto it = FindOwed(code, number);
+    if (it == owed_.end()) return false;
+    if (--it->Count == 0) owed_.erase(it);
+    return true;
+}
+
+LSendQueue::TReply LSendQueue::TakeReply(std::span<const uint8_t> reply, uint32_t graceMs,
+                                         uint64_t began) {
     std::lock_guard<std::recursive_mutex> g(lock_);
+    const int code = FrameCode(reply), number = FrameNumber(reply);
     if (IsUnitNotice(code)) {
         replyTicket_ = answeredTicket_;
         return TReply::Notice;
     }
-    if (holding_) {
-        // Another reply right behind the held one: that one was owed.
-        holding_ = false;
-        --owed_;
-    }
-    const bool owedCode = owed_ > 0 && code == owedCode_;
-    if (!busy_ || writes_ == 0 || began < firstWrite_) {
-        // Nothing of ours was out on the line as it began: it answers none of our frames.
-        if (owedCode) {
-            --owed_;
-            return TReply::Duplicate;
-        }
+    // Only a reply that began once the frame out was on the line, and says what its answer
+    // says, can answer it: the unit answers only what it heard, and a late answer to another
+    // request carries that request's code or number.
+    const bool fits = busy_ && writes_ > 0 && began >= firstWrite_ && awaited_.Fits(code, number);
+    if (!fits) {
+        if (TakeOwed(code, number)) return TReply::Duplicate;
         replyTicket_ = answeredTicket_;
         return TReply::Unsought;
     }
-    if (owedCode) {
+    if (holding_) {
+        // Another answer to the frame out right behind the held one: that one was owed.
+        holding_ = false;
+        TakeOwed(heldCode_, heldNumber_);
+    }
+    if (code == kReplyAck && TakeOwed(code, number)) {
+        // An acknowledgement tells nothing of what it acknowledges: one that may be owed is
+        // taken as owed, and the frame out waits for its own, written again after its wait
+        // if need be. Taken for the frame's, it could stand for a frame lost on the line: an
+        // edit the unit never made, or a transfer step it never took.
+        ++takenAsOwed_;
+        return TReply::Duplicate;
+    }
+    if (FindOwed(code, number) != owed_.end()) {
         holding_ = true;
+        heldCode_ = code;
+        heldNumber_ = number;
         heldDueMs_ = Clock().NowMs() + graceMs;
         return TReply::Held;
     }
-    // Of another code: what was still owed cannot come after it.
-    Answer(code);
+    Answer(code, number);
     return TReply::Answer;
 }
 
@@ -165,8 +204,9 @@ bool LSendQueue::SettleHeld() {
     std::lock_guard<std::recursive_mutex> g(lock_);
     if (!holding_ || Clock().NowMs() < heldDueMs_) return false;
     holding_ = false;
-    // Held only with the code still owed.
-    Answer(owedCode_);
+    // What was owed of this kind did not come within the grace: it is not coming.
+    if (const auto it = FindOwed(heldCode_, heldNumber_); it != owed_.end()) owed_.erase(it);
+    Answer(heldCode_, heldNumber_);
     return true;
 }
 
@@ -202,7 +242,8 @@ void LSendQueue::Clear() {
     backMarked_ = false;
     busy_ = false;
     writes_ = 0;
-    owed_ = 0;
+    takenAsOwed_ = 0;
+    owed_.clear();
     holding_ = false;
 }
 

@@ -11,28 +11,38 @@
 // thread: the worker delivers the reply first and calls SendNext afterwards.
 //
 // Every frame taken gets the next number, 1, 2, 3...; a frame that replaces a queued one takes
-// over that one's number. One frame is out at a time and the unit answers in order, so the link
-// tells each reply's frame (TakeReply) and the reply it hands over answers the frame numbered
+// over that one's number. One frame is out at a time, so the link tells each reply's frame
+// (TakeReply, by what the reply says) and the reply it hands over answers the frame numbered
 // ReplyTicket(): a step that waits for the reply to its own request notes NewestTicket() right
 // after enqueueing it, and a reply answering an earlier frame (one already out when the step
 // began) is told apart by its lower number.
 //
+// A reply answers the frame out only when it is that frame's answer (AwaitedReply): its reply
+// code and, where the reply carries the number its request asked for (a block, a preset name,
+// a download packet), that number. Any other reply answers none of ours and moves nothing: a
+// late answer to an earlier frame, to a frame written again, or to a frame given up on. A
+// reply that began to come in before the frame out was written (or while none is out) answers
+// none of ours either: the unit answers only what it heard. A reply is dated by where it
+// began, not where it ended: a second answer cut across two reads ends after the next frame
+// went out. The unit's own notices (codes the program never requests) are handed over
+// whenever they come and never count as an answer.
+//
 // A frame the worker wrote again after a time-out may be answered once for each time it went
 // out, or only once: the unit heard it each time, or heard only some of the writes. The first
-// answer moves the queue on. What was owed for the other writes comes next in the stream,
-// before the answer to the frame after it, and carries the same code: a reply of that code
-// that comes before the next frame is written is owed and moves nothing. One that comes after
-// may be either, and only what follows tells: a further reply right behind it shows it was
-// owed; none within a short grace shows it was the next frame's answer, and it is taken as
-// that when the grace ends (owed answers not come by then are forgotten). So a write the unit
-// did not hear costs its own frame the wait, and the next frame of the same code at most the
-// grace.
-//
-// A reply that began to come in before the frame out was written (or while none is out)
-// answers none of ours and moves nothing: the unit answers only what it heard. A reply is
-// dated by where it began, not where it ended: a second answer cut across two reads ends after
-// the next frame went out. The unit's own notices (codes the program never requests) are
-// handed over whenever they come and never count as an answer.
+// answer moves the queue on; what the other writes are owed is kept by code and number. Only
+// a reply that fits the frame out and could equally be owed is in doubt: the same code and no
+// number, or the same number (level requests back to back, acknowledged commands one after
+// another).
+// - An acknowledgement in doubt is taken as owed: the frame out waits for its own answer, and
+//   is written again after its wait if need be. Taken for the frame's own, it would stand for
+//   a frame lost on the line (an edit the unit never made, a transfer step it never took). A
+//   wrong call costs the frame its wait and one more write, and what was taken as owed while
+//   the frame was out is not counted owed again once it is answered.
+// - Any other reply in doubt is held: a further answer to the frame out right behind it shows
+//   it was owed; none within a short grace shows it was the frame's own answer, and it is
+//   taken as that when the grace ends. A mistaken take hands over a reply of the very kind
+//   the frame asked for: a reading one poll old. The numbered steps of a transfer are never in
+//   doubt, and its other requests never follow one of their own kind.
 //
 // A paced link holds one, built on its own lock and its plain send:
 //   LSendQueue queue_{Lock(), [this](const std::vector<uint8_t>& f) { LComm::SendVector(f); }};
@@ -47,6 +57,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "link/Lcmd.h"
 
 class LSendQueue {
   public:
@@ -69,10 +81,10 @@ class LSendQueue {
         Unsought,   // answers none of ours: moves nothing
         Held,       // owed, or the frame out's answer: kept until the next reply or the grace ends
     };
-    // The link's worker, as a reply of this code (byte 5) is complete; began: WriteMark() as its
-    // first bytes came. A reply held before, when this one is not a notice, was owed and is
+    // The link's worker, as a reply frame is complete; began: WriteMark() as its first bytes
+    // came. A reply held before, when this one answers the frame out too, was owed and is
     // dropped. graceMs: how long a reply held now is kept.
-    TReply TakeReply(int code, uint32_t graceMs, uint64_t began);
+    TReply TakeReply(std::span<const uint8_t> reply, uint32_t graceMs, uint64_t began);
     // Counts every write of a frame out; what a reply beginning now is dated with.
     uint64_t WriteMark() const;
     // Whether a reply is held, and the milliseconds until its grace ends (0: it has ended).
@@ -133,16 +145,29 @@ class LSendQueue {
     uint64_t sentTicket_ = 0;
     uint64_t answeredTicket_ = 0;
     uint64_t replyTicket_ = 0;
-    // The frame out's number as an answer names it: answered, owing what its other writes bring.
-    void Answer(int code);
+    // The frame out, answered by a reply of this code and number: its number as the answer
+    // names it, owing what its other writes bring.
+    void Answer(int code, int number);
 
+    // Answers still to come for frames written more than once, by what they say.
+    struct TOwed {
+        TAwaitedReply Reply;
+        int Count = 0;
+    };
+    static constexpr size_t kMaxOwed = 16;
+    void AddOwed(TAwaitedReply reply, int count);
+    std::deque<TOwed>::iterator FindOwed(int code, int number);
+    // One answer of these owed has come: true when it was owed.
+    bool TakeOwed(int code, int number);
+
+    TAwaitedReply awaited_;    // what answers the frame out
     int writes_ = 0;           // times the frame out was written
+    int takenAsOwed_ = 0;      // its answers, or owed ones, taken as owed while it was out
     uint64_t writeMark_ = 0;   // writes of every frame so far
     uint64_t firstWrite_ = 0;  // writeMark_ at the frame out's first write
-    // Answers still to come for the frame answered last, and their code.
-    int owed_ = 0;
-    int owedCode_ = -1;
+    std::deque<TOwed> owed_;
     bool holding_ = false;
+    int heldCode_ = -1, heldNumber_ = -1;
     int64_t heldDueMs_ = 0;  // on the program's clock
     int64_t sendStart_ = 0;
     int64_t frequency_ = 1;

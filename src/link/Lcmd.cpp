@@ -60,6 +60,53 @@ int FrameCode(std::span<const uint8_t> frame) {
     return frame.size() > kFrameCodePos ? frame[kFrameCodePos] : -1;
 }
 
+int FrameNumber(std::span<const uint8_t> frame) {
+    // The length byte counts the code: a payload byte is there only when it is 2 or more.
+    if (frame.size() <= kFramePayloadPos || frame[kFrameLengthPos] < 2) return -1;
+    return frame[kFramePayloadPos];
+}
+
+namespace {
+
+// The requests answered by a reply of their own, and whether it carries their number back.
+struct TReplyRule {
+    uint8_t Request;
+    uint8_t Reply;
+    bool Numbered;
+};
+constexpr TReplyRule kReplyRules[] = {
+    {kCmdScan, kCmdScan, false},
+    {kCmdIdentity, kCmdIdentity, false},
+    {kCmdCurrentPreset, kCmdCurrentPreset, false},
+    {CM_MCS_READ_EEPROM::kCode, CM_MCS_READ_EEPROM::kCode, false},
+    {kCmdStartUpload, kCmdStartUpload, false},
+    {kCmdReadBlock, kReplyParamBlock, true},
+    {kCmdReadSlotBlock, kCmdReadSlotBlock, true},
+    {kCmdReadPresetName, kCmdReadPresetName, true},
+    {CM_MCS_DOWNLOAD::kCode, CM_MCS_DOWNLOAD::kCode, true},
+    {kCmdStatus, kCmdStatus, false},
+    {CM_MCS_PASS_SUBMIT::kCode, CM_MCS_PASS_SUBMIT::kCode, false},
+    {kCmdLevels, kCmdLevels, false},
+};
+
+// Requests whose answer the unit's protocol leaves open: the poll, the log-out, the keep-alive
+// and the controller reset. Every other command is acknowledged (kReplyAck).
+constexpr uint8_t kUnknownReply[] = {kCmdPoll, kCmdLogOut, kCmdKeepAlive, CM_MCS_MCU_RESET::kCode};
+
+}  // namespace
+
+TAwaitedReply AwaitedReply(std::span<const uint8_t> request) {
+    const int code = FrameCode(request);
+    if (code < 0) return {};
+    for (const TReplyRule& r : kReplyRules) {
+        if (r.Request != code) continue;
+        return {r.Reply, r.Numbered ? FrameNumber(request) : -1};
+    }
+    for (uint8_t c : kUnknownReply)
+        if (c == code) return {};
+    return {kReplyAck, -1};
+}
+
 namespace {
 
 // The first four bytes of the password in the system code page, zero-padded; never reads

@@ -398,6 +398,8 @@ inline constexpr uint8_t kCmdEqBypass = 0x4B;
 inline constexpr uint8_t kCmdWorkingStatus = 0x6A;
 // The reply code that acknowledges stores, recalls, factory resets and transfer steps.
 inline constexpr uint8_t kReplyAck = 0x01;
+// The reply to a request for a block of the current settings (kCmdReadBlock).
+inline constexpr uint8_t kReplyParamBlock = 0x24;
 // What the unit sends of its own, whenever it likes: the compressors' activity and the inputs'
 // signal. The program never requests them.
 inline constexpr uint8_t kNoticeCompLeds = 0x41;
@@ -405,3 +407,17 @@ inline constexpr uint8_t kNoticeInputFlags = 0x42;
 
 // Command code of a frame (byte 5), or -1 when the bytes are too short to hold one.
 int FrameCode(std::span<const uint8_t> frame);
+// Payload byte 0 of a frame (a block, name or packet number), or -1 when it carries none.
+int FrameNumber(std::span<const uint8_t> frame);
+
+// What answers a request: the reply's code and, for the requests whose reply carries the number
+// they asked for (a block, a preset name, a download packet), that number. A reply that says
+// anything else answers some other request, or none.
+struct TAwaitedReply {
+    int Code = -1;    // -1: the unit's answer to this request is not known: any reply may be it
+    int Number = -1;  // -1: the answer carries no number of the request's
+    bool Fits(int code, int number) const {
+        return Code < 0 || (code == Code && (Number < 0 || number == Number));
+    }
+};
+TAwaitedReply AwaitedReply(std::span<const uint8_t> request);

@@ -96,8 +96,7 @@ class LPaced : public Base {
 
     // Worker thread, lock held: what the completed frame is to the frames sent.
     bool TakeReply() override {
-        reply_ = queue_.TakeReply(FrameCode(assembler_.Frame()), HoldGraceMs(this->Timeout()),
-                                  replyBegan_);
+        reply_ = queue_.TakeReply(assembler_.Frame(), HoldGraceMs(this->Timeout()), replyBegan_);
         if (reply_ == LSendQueue::TReply::Held)
             held_ = assembler_.Frame();
         else if (!queue_.Holding())

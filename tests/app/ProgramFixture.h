@@ -6,9 +6,10 @@
 // the simulated unit itself.
 //
 // On request (TTime::Manual) the program reads the time from a clock of the test's own, which
-// moves on only while no frame awaits the unit's reply (so no reply is ever late), or regardless
-// once the test lets it run, so that the link's waits of many seconds cost none. Only what
-// measures time on that clock runs on it: the link's waits for a reply and its time-outs (and
+// moves on only while no frame awaits the unit's reply (so no reply is ever late, unless the
+// unit's faults make it give answers late: time then runs on to the next of them), or
+// regardless once the test lets it run, so that the link's waits of many seconds cost none. Only
+// what measures time on that clock runs on it: the link's waits for a reply and its time-outs (and
 // the instrument controls' repaint spacing). The program's timers do not: TApplication puts the
 // toolkit's timer service in place as it is made, after the test's, so every timer of the windows
 // (the level polling, the discovery dialog's tries and their watchdog, the progress window's
@@ -581,6 +582,9 @@ class TProgram {
             manual_->Timers().Advance(100);
         else if (!AwaitingReply() || !OnUnitLine())
             manual_->Timers().Advance(10);
+        else if (const int64_t due = Unit.NextLateMs(); due >= 0)
+            // The unit owes answers it gives late: time runs on to the next of them.
+            manual_->Timers().Advance(std::clamp<int64_t>(due - ClockMs(), 1, 100));
         stepping_ = false;
     }
     // The open link is the unit's: over TCP always, over serial lines only the unit's own.

@@ -8,14 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ProgramFixture.h"
 #include "controls/framed/RzBmpBtn.h"
 #include "link/Lcmd.h"
+#include "link/Lcomm.h"
+#include "link/Lnet.h"
+#include "model/Lfiles.h"
 #include "model/Lunitcontrol.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -250,6 +257,259 @@ TEST(ProgramDoubleAnswers, AUnitAnsweringEveryFrameTwiceIsReadThroughOnce) {
         }
         EXPECT_GT(frames[0], 10u);
         EXPECT_LE(frames[1], frames[0] + frames[0] / 10) << "answering once: " << frames[0];
+    }
+}
+
+// ---- a unit that answers late ----
+
+// A preset image told apart by its name.
+ParameterImageBytes NamedImage(int n) {
+    ParameterImageBytes image = DefaultUnitImage;
+    const std::string name = "Pre " + std::to_string(100 + n).substr(1) + " ";
+    std::copy(name.begin(), name.end(), image.begin() + 1);
+    return image;
+}
+
+// A unit file holding presets at these records, each named after its record.
+std::string UnitFileWithPresets(const QString& fileName, std::initializer_list<int> records) {
+    const std::string path = ScratchPath(fileName).toStdString();
+    LUnitControl model;
+    for (int n : records) {
+        model.SlotStatus[size_t(n - 1)] = 1;
+        UnitFileRecord& r = model.SlotImages[size_t(n)];
+        r[0] = uint8_t(n);
+        r[1] = 0xFF;
+        const ParameterImageBytes image = NamedImage(n);
+        std::copy(image.begin() + 1, image.begin() + 1566, r.begin() + 2);
+    }
+    EXPECT_TRUE(model.SaveUnitFile(path));
+    return path;
+}
+
+// The open link has written a level request and awaits its answer.
+bool LevelRequestOut() {
+    Bytes out;
+    if (auto* net = dynamic_cast<LNetProc*>(fmMain->NetLink.load())) out = net->TransmitBuffer();
+    if (auto* com = dynamic_cast<LCommProc*>(fmMain->ComLink.load())) out = com->TransmitBuffer();
+    return TProgram::AwaitingReply() && out.size() > 5 && out[5] == kCmdLevels;
+}
+
+// Runs a transfer chosen from the File menu, once ready() holds, until done() holds; its
+// progress window runs a loop of its own, which the menu is chosen from, and is ended should
+// the transfer never end, so the test fails instead of hanging. False, with the program's
+// time, when it did not end.
+::testing::AssertionResult RunTransfer(TProgram& program, const char* menu,
+                                       const std::function<bool()>& ready,
+                                       const std::function<bool()>& done, int ms = 90000) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { TProgram::CancelModals(); });
+    guard.start(ms);
+    const int64_t started = program.ClockMs();
+    bool chosen = false;
+    QTimer choose;
+    QObject::connect(&choose, &QTimer::timeout, [&] {
+        if (chosen || !ready()) return;
+        chosen = true;
+        ChooseMenu(menu);
+    });
+    choose.start(0);
+    const bool ended = TProgram::Pump([&] { return chosen && done(); }, ms + 1000);
+    choose.stop();
+    guard.stop();
+    if (!ended) {
+        TProgram::CancelModals();
+        return ::testing::AssertionFailure()
+               << menu << " had not ended after " << program.ClockMs() - started << " ms";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The frames of a code with a payload byte 1 (the preset index of a download packet).
+std::vector<Bytes> PacketsOf(TProgram& program, int presetIndex) {
+    std::vector<Bytes> out;
+    for (const Bytes& f : program.Frames(CM_MCS_DOWNLOAD::kCode))
+        if (f.size() > 7 && f[7] == presetIndex) out.push_back(f);
+    return out;
+}
+
+struct TLateUnit {
+    const char* Name;
+    std::vector<const char*> Faults;  // as rv350sim takes them
+    const char* Menu;                 // Download or Upload
+    size_t ExtraPackets;              // packets written twice (one answered past its wait)
+    bool WhileLevelsOut = false;      // chosen while a level request awaits its late answer
+};
+
+class ProgramLateAnswers : public ::testing::TestWithParam<TLateUnit> {};
+
+// A unit that answers late, one request past its wait or its level answers after the next
+// frame went out: every step gets its own answer, so a download gives every preset its 32
+// packets and then resets the unit, and an upload files every preset in its own record.
+TEST_P(ProgramLateAnswers, EveryStepTakesOnlyItsOwnAnswer) {
+    const TLateUnit& c = GetParam();
+    const bool download = std::string(c.Menu) == "Download";
+    for (const TProgram::TLine line : {TProgram::TLine::Pty, TProgram::TLine::Tcp}) {
+        SCOPED_TRACE(line == TProgram::TLine::Pty ? "serial" : "TCP");
+        std::string unitFile = ScratchPath("up.unt").toStdString();
+        if (download)
+            unitFile = UnitFileWithPresets("late.unt", {3, 6, 9});
+        else
+            std::remove(unitFile.c_str());
+        TProgram program(TProgram::TTime::Manual, line);
+        for (int n : {3, 6, 9}) program.Unit.StoreSlot(n, NamedImage(n));
+        ASSERT_TRUE(program.Start());
+        program.Quiet();
+        TFileDialogAnswered dialog(unitFile);
+        TSimFaults faults;
+        for (const char* f : c.Faults) ASSERT_TRUE(faults.Apply(f)) << f;
+        program.Unit.SetFaults(faults);
+        program.ClearFrames();
+        // The transfer starts as the unit answers the level polls in its new way.
+        ASSERT_TRUE(program.WaitForFrame(kCmdLevels, 3, 10000));
+        program.ClearFrames();
+        const auto ready = [&] { return !c.WhileLevelsOut || LevelRequestOut(); };
+        if (download) {
+            ASSERT_TRUE(RunTransfer(program, c.Menu, ready, [&] {
+                return !program.Frames(CM_MCS_MCU_RESET::kCode).empty();
+            }));
+            for (int n : {3, 6, 9}) {
+                SCOPED_TRACE("preset " + std::to_string(n));
+                const std::vector<Bytes> packets = PacketsOf(program, n - 1);
+                std::set<int> numbers;
+                for (const Bytes& p : packets) numbers.insert(p[6]);
+                EXPECT_EQ(numbers.size(), 32u);
+                const ParameterImageBytes image = NamedImage(n);
+                EXPECT_TRUE(std::equal(image.begin() + 1, image.begin() + 1566,
+                                       program.Unit.Slot(n).begin() + 1));
+            }
+            EXPECT_EQ(program.Frames(CM_MCS_DOWNLOAD::kCode).size(), 96 + c.ExtraPackets);
+            EXPECT_EQ(program.Frames(CM_MCS_MCU_RESET::kCode).size(), 1u);
+        } else {
+            ASSERT_TRUE(RunTransfer(program, c.Menu, ready, [&] {
+                return QFile::exists(QString::fromStdString(unitFile)) && !TProgram::AnyModal();
+            }));
+            const UnitFileContents file = ReadUnitFile(unitFile);
+            for (int n = 1; n <= 16; ++n) {
+                SCOPED_TRACE("record " + std::to_string(n));
+                const bool stored = n == 3 || n == 6 || n == 9;
+                const UnitFileRecord& r = file.Records[size_t(n - 1)];
+                EXPECT_EQ(r[1] == 0xFF, stored);
+                if (!stored) continue;
+                EXPECT_EQ(r[0], n);
+                const auto slot = program.Unit.Slot(n);
+                EXPECT_TRUE(std::equal(slot.begin(), slot.end(), r.begin() + 1));
+            }
+            EXPECT_EQ(program.Frames(kCmdReadSlotBlock).size(), 96 + c.ExtraPackets);
+        }
+        EXPECT_TRUE(TProgram::Pump([] { return TProgram::AnyModal() == nullptr; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, ProgramLateAnswers,
+    ::testing::Values(
+        // One packet answered past the download's ten-second wait, so it went out again and
+        // the unit heard both writes; every other answer some time after its request. Each on
+        // its own timer, the answer to the resend comes first, and the first write's answer
+        // while the next packet is out, well before that packet's own answer.
+        TLateUnit{"DownloadOnePacketPastItsWaitAnswersApart",
+                  {"apart=400", "slow=40:10450:0x25"},
+                  "Download",
+                  1},
+        TLateUnit{"DownloadOnePacketPastItsWaitAnswersOneAtATime",
+                  {"late=300", "slow=40:10500:0x25"},
+                  "Download",
+                  1},
+        // The same for a block of the upload, past its five seconds.
+        TLateUnit{"UploadOneBlockPastItsWaitAnswersApart",
+                  {"apart=400", "slow=40:5450:0x28"},
+                  "Upload",
+                  1},
+        TLateUnit{"UploadOneBlockPastItsWaitAnswersOneAtATime",
+                  {"late=300", "slow=40:5500:0x28"},
+                  "Upload",
+                  1},
+        // Level answers, and the answers to the information request and the download's
+        // announcement, 1.05 to 1.3 s late, each on its own timer: the level answers owed for
+        // the polls before the transfer keep coming after its frames went out.
+        TLateUnit{"DownloadWithLevelAnswersLate",
+                  {"apart=1050-1300:0x40,0x19,0x23"},
+                  "Download",
+                  0,
+                  true},
+        TLateUnit{
+            "UploadWithLevelAnswersLate", {"apart=1050-1300:0x40,0x19,0x23"}, "Upload", 0, true}),
+    [](const ::testing::TestParamInfo<TLateUnit>& info) { return info.param.Name; });
+
+// A unit that answers every frame 1.1 s late, one at a time: the connect ends, no request
+// written more than three times. Over TCP it ends linked, the unit's settings read. A serial
+// try waits a tenth of a second for the scan's answer: over a serial line it ends with no unit
+// found. With the scan answered at once, the serial link's second after the identity and its
+// two resends fall behind what such a unit still owes, and the link ends on its no-reply event,
+// saying the link broke.
+TEST(ProgramLateAnswers, TheConnectEndsAgainstAUnitAnsweringEveryFrameLate) {
+    struct Case {
+        const char* Name;
+        TProgram::TLine Line;
+        const char* Fault;
+        const char* EndKey;  // what the discovery dialog says at the end; nullptr: linked
+    } const kCases[] = {
+        {"TCP", TProgram::TLine::Tcp, "late=1100", nullptr},
+        {"serial", TProgram::TLine::Pty, "late=1100", "SID_NO_DEVICE"},
+        {"serial, the scan answered at once", TProgram::TLine::Pty,
+         "late=1100:0x13,0x2C,0x22,0x14,0x29,0x27,0x40,0x0F,0x12", "SID_LINK_BROKEN"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TProgram program(TProgram::TTime::Manual, c.Line);
+        TSimFaults faults;
+        ASSERT_TRUE(faults.Apply(c.Fault));
+        program.Unit.SetFaults(faults);
+        ASSERT_TRUE(program.Launch());
+        // The discovery dialog and the parameter read run loops of their own: the dialog's end
+        // is read, and the dialog left, from a watch that runs in every loop.
+        struct {
+            bool idle = false;
+            std::string text;
+            bool progress = true;
+        } seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (seen.idle ||
+                !(fmNetwork->Visible() && fmNetwork->Modal() && fmNetwork->btnOK->Enabled()))
+                return;
+            seen.idle = true;
+            seen.text = fmNetwork->lblScan->Caption();
+            seen.progress = fmProcess->Visible();
+            TProgram::Click(fmNetwork->btnExit);
+        });
+        watch.start(1);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { TProgram::CancelModals(); });
+        guard.start(60000);
+        const bool ended = TProgram::Pump(
+            [&] { return TProgram::Connected() || (seen.idle && !TProgram::AnyModal()); }, 61000);
+        guard.stop();
+        watch.stop();
+        ASSERT_TRUE(ended) << "still connecting after " << program.ClockMs() << " ms";
+        EXPECT_EQ(TProgram::Connected(), c.EndKey == nullptr);
+        if (c.EndKey) {
+            EXPECT_EQ(seen.text, fmMain->GetLanguageText(c.EndKey));
+            EXPECT_FALSE(seen.progress);
+        }
+        std::map<Bytes, int> writes;
+        for (const Bytes& f : program.Unit.Frames())
+            if (f[5] != kCmdLevels && f[5] != kCmdKeepAlive && f[5] != kCmdPoll) ++writes[f];
+        for (const auto& [frame, count] : writes)
+            EXPECT_LE(count, 3) << "code " << int(frame[5]) << ", payload "
+                                << (frame.size() > 9 ? int(frame[6]) : -1);
+        if (!c.EndKey) {
+            std::set<int> blocks;
+            for (const Bytes& f : program.Frames(kCmdReadBlock)) blocks.insert(f[6]);
+            EXPECT_EQ(blocks.size(), 32u);
+        }
     }
 }
 

@@ -377,13 +377,15 @@ class ManualClockTest : public ::testing::Test {
 
 using SendQueueTime = ManualClockTest;
 
-// Which frame each reply answers, as the worker asks while it takes replies. A frame the
-// worker wrote again may be answered once for each time it went out, or once: the first answer
-// moves the queue on; a further one of the same code that comes before the next frame is
-// written is owed, and one that comes after it is held: the reply right behind it shows it was
-// owed, none within the grace shows it was the next frame's answer. A reply while nothing of
-// ours is on the line answers none of ours; the unit's notices are handed over and move
-// nothing.
+// Which frame each reply answers, as the worker asks while it takes replies. A reply answers
+// the frame out only when it says what that frame's answer says: its reply code and, for a
+// block, name or packet request, the number asked for. A frame the worker wrote again may be
+// answered once for each time it went out, or once: the first answer moves the queue on; what
+// the other writes are owed, by code and number, answers nothing whenever it comes. A reply
+// that fits the frame out and could be owed is in doubt: an acknowledgement is taken as owed
+// (the frame waits for its own), any other is held: the reply right behind it shows it was
+// owed, none within the grace shows it was the frame's answer. A reply while nothing of ours
+// is on the line answers none of ours; the unit's notices are handed over and move nothing.
 TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
     using R = LSendQueue::TReply;
     constexpr uint32_t kGrace = 100;
@@ -398,15 +400,22 @@ TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
         uint64_t Ticket = 0;  // the frame the reply is handed over as answering
         Bytes Frame = {};
         int64_t Ms = 0;
+        int Number = -1;  // payload byte 0 of the reply (-1: no payload)
     };
     auto e = [](Bytes f) { return Op{'e', 0, R::Answer, 0, std::move(f)}; };
     const Op w{'w'}, b{'b'};
     auto r = [](int code, R want, uint64_t ticket = 0) { return Op{'r', code, want, ticket}; };
+    // A reply carrying a number: a block, a name, a packet.
+    auto rn = [](int code, int number, R want, uint64_t ticket = 0) {
+        return Op{'r', code, want, ticket, {}, 0, number};
+    };
     auto t = [](int64_t ms, R want, uint64_t ticket = 0) {
         return Op{'t', 0, want, ticket, {}, ms};
     };
     const int kAck = 0x01;
     const Bytes levels = Cmd(kCmdLevels), levels2 = Cmd(kCmdLevels, 1, 0);
+    auto block = [](uint32_t n) { return CM_MCS_CMD(1, kCmdReadBlock, n).Pack(kPackFrame); };
+    auto gain = [](uint8_t ch) { return CM_MCS_GAIN(1, ch, 100).Pack(kPackFrame); };
     struct Case {
         const char* name;
         std::vector<Op> ops;
@@ -417,9 +426,9 @@ TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
           r(kCmdLevels, R::Duplicate), e(levels), w, r(kAck, R::Answer, 2), w,
           r(kCmdLevels, R::Answer, 3)},
          {levels, Cmd(kCmdMicLink), levels}},
-        {"the owed answers after the next frame went out, then its answer of another code",
+        {"the owed answers after the next frame went out, of another code than its answer",
          {e(levels), w, w, w, e(Cmd(kCmdMicLink)), r(kCmdLevels, R::Answer, 1), w,
-          r(kCmdLevels, R::Held), r(kCmdLevels, R::Held), r(kAck, R::Answer, 2)},
+          r(kCmdLevels, R::Duplicate), r(kCmdLevels, R::Duplicate), r(kAck, R::Answer, 2)},
          {levels, Cmd(kCmdMicLink)}},
         {"the owed answer after the next frame went out, then its answer of the same code",
          {e(levels), w, w, e(levels2), r(kCmdLevels, R::Answer, 1), w, r(kCmdLevels, R::Held),
@@ -438,7 +447,7 @@ TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
         // The unit heard only one of the two writes.
         {"a resend the unit did not hear, the next frame of another code",
          {e(levels), w, w, e(Cmd(kCmdMicLink)), r(kCmdLevels, R::Answer, 1), w,
-          r(kAck, R::Answer, 2), r(kCmdLevels, R::Unsought, 2)},
+          r(kAck, R::Answer, 2), r(kCmdLevels, R::Duplicate)},
          {levels, Cmd(kCmdMicLink)}},
         {"a resend the unit did not hear, the next frames of the same code",
          {e(levels), w, w, e(levels2), r(kCmdLevels, R::Answer, 1), w, r(kCmdLevels, R::Held),
@@ -453,6 +462,36 @@ TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
          {e(levels), e(Cmd(kCmdMicLink)), w, r(kCmdLevels, R::Answer, 1), b, w,
           r(kCmdLevels, R::Unsought, 1), b, r(kAck, R::Answer, 2)},
          {levels, Cmd(kCmdMicLink)}},
+        // A unit answering level requests late, each on its own timer: their answers keep
+        // coming while the transfer's frames are out.
+        {"late answers of another code while a frame waits for its own",
+         {e(levels), w, e(Cmd(kCmdFactoryDefault)), r(kCmdLevels, R::Answer, 1), w,
+          r(kCmdLevels, R::Unsought, 1), r(kCmdLevels, R::Unsought, 1), r(kAck, R::Answer, 2),
+          e(Cmd(CM_MCS_READ_EEPROM::kCode)), w, r(kAck, R::Unsought, 2),
+          r(kCmdLevels, R::Unsought, 2), r(CM_MCS_READ_EEPROM::kCode, R::Answer, 3)},
+         {levels, Cmd(kCmdFactoryDefault), Cmd(CM_MCS_READ_EEPROM::kCode)}},
+        {"an owed answer to block n after block n+1 was asked, before its own",
+         {e(block(3)), w, w, e(block(4)), rn(kReplyParamBlock, 3, R::Answer, 1), w,
+          rn(kReplyParamBlock, 3, R::Duplicate), t(kGrace, R::Unsought),
+          rn(kReplyParamBlock, 4, R::Answer, 2)},
+         {block(3), block(4)}},
+        {"an owed answer to block n after block n+1's own",
+         {e(block(3)), w, w, e(block(4)), rn(kReplyParamBlock, 3, R::Answer, 1), w,
+          rn(kReplyParamBlock, 4, R::Answer, 2), rn(kReplyParamBlock, 3, R::Duplicate)},
+         {block(3), block(4)}},
+        {"a block answer with another number answers nothing",
+         {e(block(5)), w, rn(kReplyParamBlock, 6, R::Unsought, 0), r(kReplyParamBlock, R::Unsought),
+          rn(kCmdReadSlotBlock, 5, R::Unsought), rn(kReplyParamBlock, 5, R::Answer, 1)},
+         {block(5)}},
+        // An edit written twice, and an acknowledgement after the next edit went out: either the
+        // unit heard both writes and that next edit was lost on the line, or it heard one write
+        // and this is the next edit's own. Taken as owed, the next edit goes again after its
+        // wait: the unit makes it either way. What it took as owed is not owed again, so the
+        // edit after it is answered at once.
+        {"an acknowledgement that may be owed after the next edit went out",
+         {e(gain(3)), w, w, e(gain(4)), r(kAck, R::Answer, 1), w, r(kAck, R::Duplicate),
+          t(kGrace, R::Unsought), w, r(kAck, R::Answer, 2), e(gain(5)), w, r(kAck, R::Answer, 3)},
+         {gain(3), gain(4), gain(5)}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -465,7 +504,11 @@ TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
             if (op.Kind == 'b') began = rec.queue.WriteMark();
             R got;
             if (op.Kind == 'r') {
-                got = rec.queue.TakeReply(op.Code, kGrace, began.value_or(rec.queue.WriteMark()));
+                const Bytes reply =
+                    op.Number < 0
+                        ? CM_MCS_CMD(1, uint8_t(op.Code)).Pack(kPackFrame)
+                        : CM_MCS_CMD(1, uint8_t(op.Code), uint32_t(op.Number)).Pack(kPackFrame);
+                got = rec.queue.TakeReply(reply, kGrace, began.value_or(rec.queue.WriteMark()));
                 began.reset();
             } else if (op.Kind == 't') {
                 clock_.Advance(op.Ms);
@@ -483,6 +526,48 @@ TEST_F(SendQueueTime, EachReplyIsMatchedToTheFrameItAnswers) {
             if (got == R::Answer) rec.queue.SendNext();
         }
         EXPECT_EQ(rec.sent, c.sent);
+    }
+}
+
+// What answers each request the program sends: its reply code and, for a block, a name or a
+// download packet, the number it asked for.
+TEST(SendQueue, EachRequestAwaitsTheReplyTheUnitGivesIt) {
+    struct Case {
+        Bytes Request;
+        int Code, Number;
+    } const kCases[] = {
+        {Cmd(kCmdScan), kCmdScan, -1},
+        {Cmd(kCmdIdentity), kCmdIdentity, -1},
+        {Cmd(kCmdCurrentPreset), kCmdCurrentPreset, -1},
+        {CM_MCS_READ_EEPROM(1, 0, 19).Pack(kPackFrame), CM_MCS_READ_EEPROM::kCode, -1},
+        {Cmd(kCmdStartUpload), kCmdStartUpload, -1},
+        {CM_MCS_CMD(1, kCmdReadBlock, 7).Pack(kPackFrame), kReplyParamBlock, 7},
+        {CM_MCS_CMD(1, kCmdReadSlotBlock, 31).Pack(kPackFrame), kCmdReadSlotBlock, 31},
+        {CM_MCS_CMD(1, kCmdReadPresetName, 15).Pack(kPackFrame), kCmdReadPresetName, 15},
+        {CM_MCS_DOWNLOAD(1, 4, 30, 50, Bytes(50, 9)).Pack(kPackFrame), CM_MCS_DOWNLOAD::kCode, 30},
+        {Cmd(kCmdStatus), kCmdStatus, -1},
+        {CM_MCS_PASS_SUBMIT(1, 0, "1234").Pack(kPackFrame), CM_MCS_PASS_SUBMIT::kCode, -1},
+        {Cmd(kCmdLevels), kCmdLevels, -1},
+        // Acknowledged: the transfer commands and every edit.
+        {CM_MCS_CMD(1, kCmdRecall, 3).Pack(kPackFrame), kReplyAck, -1},
+        {CM_MCS_CMD(1, kCmdStore, 3).Pack(kPackFrame), kReplyAck, -1},
+        {Cmd(kCmdFactoryDefault), kReplyAck, -1},
+        {CM_MCS_CMD(1, kCmdSelectSlot, 2).Pack(kPackFrame), kReplyAck, -1},
+        {CM_MCS_WRITE_EEPROM(1, 0, 19, Bytes(19, 1)).Pack(kPackFrame), kReplyAck, -1},
+        {CM_MCS_GAIN(1, 3, 100).Pack(kPackFrame), kReplyAck, -1},
+        {CM_MCS_CMD(1, kCmdEqBypass, 2, 1).Pack(kPackFrame), kReplyAck, -1},
+        // Left open by the unit's protocol: any reply may answer them.
+        {Cmd(kCmdPoll), -1, -1},
+        {Cmd(kCmdLogOut), -1, -1},
+        {Cmd(kCmdKeepAlive), -1, -1},
+        {CM_MCS_MCU_RESET(1).Pack(kPackFrame), -1, -1},
+        {Bytes{0x10, 0x02}, -1, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "code " << FrameCode(c.Request));
+        const TAwaitedReply a = AwaitedReply(c.Request);
+        EXPECT_EQ(a.Code, c.Code);
+        EXPECT_EQ(a.Number, c.Number);
     }
 }
 

@@ -124,8 +124,8 @@ TEST_F(UsbLink, AChunkEndingMidFrameIsCompletedByTheNext) {
 // Chunks fed while the worker is busy handing a reply over used to overwrite each other.
 TEST_F(UsbLink, ChunksFedWhileTheWorkerIsBusyAreAllKept) {
     // The answer to the request out, then the unit's own notices.
-    ASSERT_TRUE(Out(0x20));
-    std::vector<std::vector<uint8_t>> replies = {SimReplyFrame(0x20, std::vector<uint8_t>{0})};
+    ASSERT_TRUE(Out(kCmdRecall));
+    std::vector<std::vector<uint8_t>> replies = {SimReplyFrame(kReplyAck, std::vector<uint8_t>{0})};
     for (uint8_t c = 1; c < 8; ++c)
         replies.push_back(
             SimReplyFrame(c % 2 ? kNoticeCompLeds : kNoticeInputFlags, std::vector<uint8_t>{c}));
@@ -271,10 +271,11 @@ TEST_F(UsbLink, ClosedLinkIgnoresFramesAndCanOpenAgain) {
     link->Enqueue(Cmd(0x10), true);
     ASSERT_TRUE(Wrote(1));
     // Only what is fed to the open link counts; the reply fed while closed is gone.
-    Feed(SimReplyFrame(0x13, {}));
+    const std::vector<uint8_t> answer = SimReplyFrame(0x10, std::vector<uint8_t>{1});
+    Feed(answer);
     ASSERT_TRUE(RepliesReach(gui, 1));
     Linger();
-    EXPECT_EQ(gui.Replies(), (std::vector<std::vector<uint8_t>>{SimReplyFrame(0x13, {})}));
+    EXPECT_EQ(gui.Replies(), (std::vector<std::vector<uint8_t>>{answer}));
 }
 
 TEST(NetLink, KeepAliveGoesToTheAddressGivenAtCreation) {

@@ -268,15 +268,18 @@ TEST(PacedLink, TheMainWindowsResendIsCountedAndAnAnsweredFrameIsNotWrittenAgain
     }
 }
 
-// What the unit heard and what it sends back, and each frame still gets its own answer at once:
-// a write the unit did not hear costs its own frame the wait and the next frame of the same
-// code no more than the grace (the reply right behind an owed one would have shown it was
-// owed); the unit's own notice answers nothing; a unit that answers every frame twice has each
-// frame handed over once.
+// What the unit heard and what it sends back, and each frame still gets its own answer, and
+// only its own: a write the unit did not hear costs its own frame the wait and the next frame
+// of the same code no more than the grace (the reply right behind an owed one would have shown
+// it was owed); an owed answer of another code, or to another block, reaches no one; an owed
+// acknowledgement does not stand for an edit lost on the line; the unit's own notice answers
+// nothing; a unit that answers every frame twice has each frame handed over once.
 TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
     struct Op {
         char Kind;  // 'e' enqueue Frame forced, 'a' the unit sends Frame, 'w' N frames written,
                     // 'r' N replies handed over, 't' N ms pass while the worker waits,
+                    // 'm' N ms pass (the worker's wait goes on), 'h' the worker has read a reply
+                    // and holds it,
                     // 'q' nothing more is handed over or written for a while
         Bytes Frame;
         int N = 0;
@@ -286,12 +289,16 @@ TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
     auto w = [](int n) { return Op{'w', {}, n}; };
     auto r = [](int n) { return Op{'r', {}, n}; };
     auto t = [](int ms) { return Op{'t', {}, ms}; };
-    const Op q{'q'};
+    auto m = [](int ms) { return Op{'m', {}, ms}; };
+    const Op q{'q'}, h{'h'};
     auto levels = [](uint8_t k) { return CM_MCS_CMD(1, kCmdLevels, k).Pack(kPackFrame); };
     const Bytes micLink = CM_MCS_CMD(1, kCmdMicLink, 1).Pack(kPackFrame);
     const Bytes recall = CM_MCS_CMD(1, kCmdRecall, 2).Pack(kPackFrame);
     const Bytes ack = SimReplyFrame(kReplyAck, {});
     const Bytes notice = SimReplyFrame(kNoticeCompLeds, Bytes{5});
+    auto block = [](uint8_t n) { return CM_MCS_CMD(1, kCmdReadBlock, n).Pack(kPackFrame); };
+    auto blockReply = [](uint8_t n) { return SimReplyFrame(kReplyParamBlock, Bytes{n, 7, 7}); };
+    auto gain = [](uint8_t ch) { return CM_MCS_GAIN(1, ch, 100).Pack(kPackFrame); };
     constexpr uint32_t kWait = 1000;
     const int grace = int(HoldGraceMs(kWait));
     struct Case {
@@ -301,12 +308,33 @@ TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
         std::vector<Bytes> Replies;
         std::vector<uint64_t> Answered;  // the frame each reply was handed over as answering
     } const kCases[] = {
+        // The grace runs from when the worker took the reply: it is waited for, not timed.
         {"one write unheard, then frames of the same code answered at once",
          {e(levels(1)), w(1), t(kWait), w(2), e(levels(2)), e(levels(3)), a(Levels(1)), r(1), w(3),
-          a(Levels(2)), q, t(grace), r(2), w(4), a(Levels(3)), r(3)},
+          a(Levels(2)), h, q, t(grace), r(2), w(4), a(Levels(3)), r(3)},
          {levels(1), levels(1), levels(2), levels(3)},
          {Levels(1), Levels(2), Levels(3)},
          {1, 2, 3}},
+        {"an owed answer of another code after the next frame went out, its own after the grace",
+         {e(levels(1)), w(1), t(kWait), w(2), e(micLink), a(Levels(1)), r(1), w(3), a(Levels(1)), q,
+          m(grace), q, a(ack), r(2), q},
+         {levels(1), levels(1), micLink},
+         {Levels(1), ack},
+         {1, 2}},
+        {"an owed answer to block n after block n+1 was asked, block n+1's 300 ms later",
+         {e(block(3)), w(1), t(kWait), w(2), e(block(4)), a(blockReply(3)), r(1), w(3),
+          a(blockReply(3)), q, m(300), q, a(blockReply(4)), r(2), q},
+         {block(3), block(3), block(4)},
+         {blockReply(3), blockReply(4)},
+         {1, 2}},
+        // An edit the unit heard twice; the next edit is lost on the line. The owed
+        // acknowledgement does not stand for it: it goes again after its wait.
+        {"an edit lost on the line right after an owed acknowledgement",
+         {e(gain(3)), w(1), t(kWait), w(2), e(gain(4)), a(ack), r(1), w(3), a(ack), q, m(grace), q,
+          t(kWait - grace), w(4), a(ack), r(2), q},
+         {gain(3), gain(3), gain(4), gain(4)},
+         {ack, ack},
+         {1, 2}},
         {"the unit's notice while an edit is out",
          {e(micLink), w(1), e(recall), a(notice), r(1), q, a(ack), r(2), w(2), a(ack), r(3)},
          {micLink, recall},
@@ -356,6 +384,13 @@ TEST(PacedLink, EachFrameGetsItsOwnAnswerWhateverTheUnitHeard) {
                         break;
                     case 't':
                         ASSERT_TRUE(Step(gui, time, k->Worker(), op.N));
+                        break;
+                    case 'm':
+                        time.Timers().Advance(op.N);
+                        gui.Pump();
+                        break;
+                    case 'h':
+                        ASSERT_TRUE(PumpUntil(gui, [&] { return k->Queue().Holding(); }));
                         break;
                     case 'q': {
                         const size_t replies = gui.Replies().size(), written = k->Written().size();

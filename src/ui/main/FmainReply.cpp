@@ -24,7 +24,6 @@ constexpr int kLockFlagOffset = 5;
 constexpr int kPresetLoadWaitDone = 12;
 constexpr TColor kInputSignalColour = 0x000000;
 constexpr TColor kInputSilentColour = 0x00FFFF;
-constexpr uint8_t kReplyParamBlock = 0x24;  // a block of the current settings (request 0x27)
 
 // The seven meters: their name suffix and the one or two level values they show.
 struct TMeter {
@@ -149,6 +148,7 @@ void TfmMain::RoutePresetNumber(uint8_t address, const std::vector<uint8_t>& pay
 }
 
 void TfmMain::RouteUnitInfo(uint8_t, const std::vector<uint8_t>& payload) {
+    if (!TakeStepAnswer(CM_MCS_READ_EEPROM::kCode, -1)) return;
     if (UnitControl) UnitControl->SetUnitInfo(payload);
     RequestPresetData(UploadSlot);
 }

@@ -177,7 +177,7 @@ void TfmMain::UploadPresets() {
         return;
     }
     PauseLiveStatus();
-    SendCmd(CM_MCS_READ_EEPROM(GetDeviceAddress(), 0, kUnitInfoSize), 1);
+    SendStep(CM_MCS_READ_EEPROM(GetDeviceAddress(), 0, kUnitInfoSize));
     ShowProgress("SID_UPLOAD_PRESET", count, true);
 }
 
@@ -191,10 +191,11 @@ void TfmMain::RequestPresetData(int slot) {
 void TfmMain::OnSlotBlockReply(uint8_t address, const std::vector<uint8_t>& payload) {
     // A block reply outside an upload has no preset to file.
     if (UploadSlot < 1 || UploadSlot > kRecordCount) return;
+    if (!TakeStepAnswer(kCmdReadSlotBlock, payload[0])) return;
     const int block = UnitControl->LoadSlotBlock(UploadSlot, payload);
     if (block < 0) return;
     if (block < kLastBlock) {
-        SendCmd(CM_MCS_CMD(address, kCmdReadSlotBlock, static_cast<uint32_t>(block + 1)), 1);
+        SendStep(CM_MCS_CMD(address, kCmdReadSlotBlock, static_cast<uint32_t>(block + 1)));
         return;
     }
     // Preset 17 has no entry in the slot status, so it is never read, and the unit file
@@ -231,7 +232,7 @@ void TfmMain::OnTransferAck(int state) {
     switch (state) {
         case 4:  // a stored preset is selected: read its first block
             SetLinkTimeout(5000);
-            SendCmd(CM_MCS_CMD(GetDeviceAddress(), kCmdReadSlotBlock, 0), 1);
+            SendStep(CM_MCS_CMD(GetDeviceAddress(), kCmdReadSlotBlock, 0));
             break;
         case 10:  // the download is announced: the header first
             SendCmd(CM_MCS_WRITE_EEPROM(GetDeviceAddress(), 0, kUnitInfoSize, UnitFileHeader), 1);
@@ -267,15 +268,15 @@ void TfmMain::SendDownloadPacket(int packet) {
     // The record number decides the slot for every packet alike; the record's own first byte
     // may have been edited and would split one preset across two slots.
     const uint32_t preset = static_cast<uint32_t>(DownloadRecord - 1);
-    SendCmd(CM_MCS_DOWNLOAD(GetDeviceAddress(), preset, static_cast<uint32_t>(packet),
-                            static_cast<uint32_t>(count), PacketBuffer),
-            1);
+    SendStep(CM_MCS_DOWNLOAD(GetDeviceAddress(), preset, static_cast<uint32_t>(packet),
+                             static_cast<uint32_t>(count), PacketBuffer));
 }
 
 void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>& payload) {
     // A packet reply outside a download has nothing to continue.
     if (!Downloading || DownloadRecord < 1 || DownloadRecord > kRecordCount) return;
     const int packet = payload[0];
+    if (!TakeStepAnswer(CM_MCS_DOWNLOAD::kCode, packet)) return;
     if (packet < kLastPacket) {
         SendDownloadPacket(packet + 1);
         return;
@@ -290,6 +291,7 @@ void TfmMain::OnDownloadAckReply(uint8_t, const std::vector<uint8_t>& payload) {
 
 void TfmMain::AbandonTransfers() {
     UploadSlot = 0;
+    AskedStep = {};
     PendingStoreName.clear();
     ReadingParameters = false;
     PresetLoadWait = 0;

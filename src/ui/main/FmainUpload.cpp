@@ -26,11 +26,23 @@ void TfmMain::StartParameterUpload(int force) {
     // Only a request that goes out has a reply to wait for.
     if (!FirstLink()) return;
     ReadingParameters = true;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdStartUpload), force);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdStartUpload), force);
+}
+
+void TfmMain::SendStep(const LCmd& cmd, int force) {
+    AskedStep = AwaitedReply(cmd.Pack(kPackFrame));
+    SendCmd(cmd, force);
+}
+
+bool TfmMain::TakeStepAnswer(uint8_t code, int number) {
+    if (AskedStep.Code != code || AskedStep.Number != number) return false;
+    AskedStep = {};
+    return true;
 }
 
 void TfmMain::OnUploadStartReply(uint8_t, const std::vector<uint8_t>& payload) {
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdCurrentPreset), 1);
+    if (!TakeStepAnswer(kCmdStartUpload, -1)) return;
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdCurrentPreset));
     if (UnitControl) UnitControl->SetSlotStatus(payload);
     PresetRowNames.fill("Default");
     if (fmProcess) {
@@ -42,25 +54,27 @@ void TfmMain::OnUploadStartReply(uint8_t, const std::vector<uint8_t>& payload) {
 }
 
 void TfmMain::OnPresetNumberReply(uint8_t, uint8_t number) {
+    if (!TakeStepAnswer(kCmdCurrentPreset, -1)) return;
     CurrentPreset = number;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdReadPresetName, 0), 1);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdReadPresetName, 0));
 }
 
 void TfmMain::OnPresetNameReply(uint8_t, const std::vector<uint8_t>& payload) {
     const int n = payload[0];
     // Only U01..U16 have rows; any other index is ignored whole.
-    if (n >= kPresetNames) return;
+    if (n >= kPresetNames || !TakeStepAnswer(kCmdReadPresetName, n)) return;
     const std::string name = LUnitControl::PresetRowName(payload);
     PresetRowNames[static_cast<size_t>(n)] = name;
     if (OnPresetRowName) OnPresetRowName(n + 1, name);
     const uint8_t address = static_cast<uint8_t>(DeviceAddress);
     if (n + 1 < kPresetNames)
-        SendCmd(CM_MCS_CMD(address, kCmdReadPresetName, static_cast<uint32_t>(n + 1)), 1);
+        SendStep(CM_MCS_CMD(address, kCmdReadPresetName, static_cast<uint32_t>(n + 1)));
     else
-        SendCmd(CM_MCS_CMD(address, kCmdReadBlock, 0), 1);
+        SendStep(CM_MCS_CMD(address, kCmdReadBlock, 0));
 }
 
 void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload) {
+    if (!TakeStepAnswer(kReplyParamBlock, payload[0])) return;
     const std::string folder = ProgramFolder();
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
         // Only later file dialogs start there; nothing to undo.
@@ -68,7 +82,7 @@ void TfmMain::OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& pay
     const int block = UnitControl ? UnitControl->LoadParamBlock(payload) : payload[0];
     if (block < 0) return;
     if (block < kLastBlock) {
-        SendCmd(CM_MCS_CMD(address, kCmdReadBlock, static_cast<uint32_t>(block + 1)), 1);
+        SendStep(CM_MCS_CMD(address, kCmdReadBlock, static_cast<uint32_t>(block + 1)));
         if (fmProcess) fmProcess->ProgressBar->SetPosition(block);
         return;
     }
@@ -112,7 +126,7 @@ void TfmMain::OnAckReply(uint8_t) {
     switch (state) {
         case 1:  // recall sent: read the recalled settings
             SetLinkTimeout(5000);
-            SendCmd(CM_MCS_CMD(address, kCmdReadBlock, 0), 1);
+            SendStep(CM_MCS_CMD(address, kCmdReadBlock, 0));
             break;
         case 2:  // preset name sent: store it
             SetLinkTimeout(10000);

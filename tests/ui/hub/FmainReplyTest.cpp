@@ -255,14 +255,23 @@ TEST_F(FmainReply, ShortInformationSlotStatusAndNameRepliesAreIgnoredWhenNothing
             EXPECT_EQ(m.TransferState, 0);
         }
     }
-    // Whole replies are used.
+    // Whole replies are used, each once, when they answer the step's request; a name of
+    // another number answers nothing.
     hub.log.clear();
+    m.SendStep(CM_MCS_READ_EEPROM(1, 0, kUnitInfoSize));
     Reply(CM_MCS_READ_EEPROM::kCode, Bytes(kUnitInfoSize, 0x5A));
     EXPECT_EQ(m.UnitControl->UnitInfo[kUnitInfoSize - 1], 0x5A);
+    Reply(CM_MCS_READ_EEPROM::kCode, Bytes(kUnitInfoSize, 0x33));
+    EXPECT_EQ(m.UnitControl->UnitInfo[kUnitInfoSize - 1], 0x5A);
+    m.SendStep(CM_MCS_CMD(1, kCmdReadPresetName, 2));
+    const std::string third = m.PresetRowNames[3];
+    Reply(kCmdReadPresetName, {3, 'O', 't', 'h', 'e', 'r', ' ', ' '});
+    EXPECT_EQ(m.PresetRowNames[3], third);
     Reply(kCmdReadPresetName, {2, 'M', 'y', ' ', 'S', 'o', 'n', 'g'});
     EXPECT_EQ(m.PresetRowNames[2], "My Song");
     Bytes used(kSlotStatusCount, 0);
     used[4] = 0xFF;
+    m.SendStep(CM_MCS_CMD(1, kCmdStartUpload));
     Reply(kCmdStartUpload, used);
     EXPECT_EQ(m.UnitControl->IsSlotUsed(4), 1);
     EXPECT_TRUE(m.tmProcessShow.Enabled());
@@ -408,9 +417,15 @@ TEST_F(FmainReply, TheLevelPollAndThePollingTimerSendTheirRequests) {
 
 TEST_F(FmainReply, TheUploadReadsNamesThenBlocksAndAQuickEndCancelsTheProgressShowing) {
     TfmMain& m = *hub.main;
+    // The unit's status asked for the upload.
+    m.SendStep(CM_MCS_CMD(1, kCmdStartUpload));
     Reply(kCmdStartUpload, Bytes(16, 0));
     EXPECT_TRUE(m.tmProcessShow.Enabled());
     EXPECT_EQ(fmProcess->ProgressBar->Max(), 32);
+    Reply(kCmdCurrentPreset, {0});
+    for (uint8_t n = 0; n < 16; ++n)
+        Reply(kCmdReadPresetName, {n, 'N', 'a', 'm', 'e', ' ', ' ', ' '});
+    EXPECT_EQ(m.PresetRowNames[15], "Name   ");
     Bytes block(51, 0x5A);
     for (uint8_t b = 0; b < 32; ++b) {
         block[0] = b;

@@ -42,8 +42,7 @@ class RecordingLink : public LLink {
     // then the next queued frame goes out.
     void Answer(TfmMain& form, const Bytes& reply) {
         queue.NoteWritten();
-        ASSERT_EQ(queue.TakeReply(FrameCode(reply), 1, queue.WriteMark()),
-                  LSendQueue::TReply::Answer);
+        ASSERT_EQ(queue.TakeReply(reply, 1, queue.WriteMark()), LSendQueue::TReply::Answer);
         form.DecodeReply(reply);
         queue.SendNext();
     }
