@@ -873,11 +873,11 @@ class TfmMain : public TForm, public IUnitHost {
     void OnPresetNumberReply(uint8_t address, uint8_t number);
     void OnPresetNameReply(uint8_t address, const std::vector<uint8_t>& payload);
     void OnParamBlockReply(uint8_t address, const std::vector<uint8_t>& payload);
-    // What the last request of a conversation's data steps awaits (the slot status, the current
-    // preset, the unit information, a preset name, a block or a download packet): only its own
-    // answer moves the step, and only once. A late answer to an earlier request, a second
-    // answer to one written twice, or one with another number moves no count and asks for
-    // nothing. Code -1: no such request is out.
+    // What the last request of a connection's or a conversation's steps awaits (the scan, the
+    // identity, the unit status, the slot status, the current preset, the unit information, a
+    // preset name, a block or a download packet): only its own answer moves the step, and only
+    // once. A late answer to an earlier request, a second answer to one written twice, or one
+    // with another number moves no count and asks for nothing. Code -1: no such request is out.
     TAwaitedReply AskedStep;
     // Sends a data step's request, forced or not, and awaits its answer.
     void SendStep(const LCmd& cmd, int force = 1);

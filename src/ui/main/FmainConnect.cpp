@@ -176,7 +176,7 @@ void TfmMain::OpenComLink() {
     com->SetTimeout(100);
     com->SetMaxResends(0);
     Scanning = true;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdScan), 1);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdScan));
 }
 
 void TfmMain::OpenUsbLink() {
@@ -197,7 +197,7 @@ void TfmMain::OpenUsbLink() {
     usb->SetTimeout(100);
     usb->SetMaxResends(3);
     Scanning = true;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdScan), 1);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdScan));
 }
 
 void TfmMain::OpenNetLink() {
@@ -226,7 +226,7 @@ void TfmMain::OpenNetLink() {
     net->SetTimeout(4000);
     net->SetMaxResends(0);
     Scanning = true;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdScan), 1);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdScan));
 }
 
 // ---- scan and identity ----
@@ -242,13 +242,13 @@ void TfmMain::OnScanReply(uint8_t address, const std::vector<uint8_t>&) {
         UnitControl->UnitAddresses[static_cast<size_t>(UnitsFound)] = address;
     ++UnitsFound;
     if (address < LastScanAddress) {
-        SendCmd(CM_MCS_CMD(static_cast<uint8_t>(address + 1), kCmdScan), 1);
+        SendStep(CM_MCS_CMD(static_cast<uint8_t>(address + 1), kCmdScan));
         return;
     }
     Scanning = false;
     Connected = true;
     TransferState = 0;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdIdentity), 1);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdIdentity));
     SetKeepAlivePaused(false);
     SetLinkResends(2);
     SetLinkTimeout(5000);
@@ -289,7 +289,7 @@ void TfmMain::OnIdentityReply(uint8_t, const std::vector<uint8_t>& payload) {
     ConnectedCaption();
     SetLinkTimeout(UsbLink.load() && !ComLink.load() ? 5000 : 1000);
     Linked = true;
-    SendCmd(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdStatus), 1);
+    SendStep(CM_MCS_CMD(static_cast<uint8_t>(DeviceAddress), kCmdStatus));
 }
 
 void TfmMain::ConnectedCaption() {

@@ -134,11 +134,13 @@ void TfmMain::RouteAck(uint8_t address, const std::vector<uint8_t>&) {
 }
 
 void TfmMain::RouteScan(uint8_t, const std::vector<uint8_t>& payload) {
+    if (!TakeStepAnswer(kCmdScan, -1)) return;
     // The decoder hands the scan the reply's own address, which a reply always gives as 1.
     OnScanReply(kReplyAddress, payload);
 }
 
 void TfmMain::RouteIdentity(uint8_t, const std::vector<uint8_t>& payload) {
+    if (!TakeStepAnswer(kCmdIdentity, -1)) return;
     if (fmNetwork) fmNetwork->FinishTry(1);
     OnIdentityReply(kReplyAddress, payload);
 }
@@ -154,6 +156,7 @@ void TfmMain::RouteUnitInfo(uint8_t, const std::vector<uint8_t>& payload) {
 }
 
 void TfmMain::RouteStatus(uint8_t, const std::vector<uint8_t>& payload) {
+    if (!TakeStepAnswer(kCmdStatus, -1)) return;
     if (payload[kLockFlagOffset] != 0) {
         // The unit's operation lock is engaged: the password prompt comes first. No
         // acknowledgement of a frame sent before this reply may take the state away.

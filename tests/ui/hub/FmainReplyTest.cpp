@@ -343,6 +343,7 @@ TEST_F(FmainReply, OnlyTheReplyMessageReachesTheDecoder) {
     TfmMain& m = *hub.main;
     const Bytes locked = {0, 0, 0, 0, 0, 1};
     const Bytes status = SimReplyFrame(kCmdStatus, locked);
+    m.SendStep(CM_MCS_CMD(1, kCmdStatus));
     m.LinkCheckCount = 3;
     m.Perform(WM_LINK_REPLY_ALT, reinterpret_cast<WPARAM>(&status), 0);
     EXPECT_EQ(m.LinkCheckCount, 3);
@@ -368,6 +369,10 @@ TEST_F(FmainReply, AnAcknowledgementResetsTheLimitBeforeItsStep) {
 
 TEST_F(FmainReply, TheStatusReplyWithTheLockSetArmsThePrompt) {
     TfmMain& m = *hub.main;
+    // Only the answer to the status request the identity step sent takes a step.
+    Reply(kCmdStatus, {0, 0, 0, 0, 0, 1});
+    EXPECT_EQ(m.TransferState, 0);
+    m.SendStep(CM_MCS_CMD(1, kCmdStatus));
     Reply(kCmdStatus, {0, 0, 0, 0, 0, 1});
     EXPECT_EQ(m.TransferState, 8);
     EXPECT_TRUE(m.tmLockPrompt.Enabled());
@@ -385,15 +390,20 @@ TEST_F(FmainReply, RepeatedScanRepliesStayInsideTheAddressTableAndKeepTheModel) 
     model->ParameterImage[100] ^= 0xFF;
     m.LastScanAddress = 1;
     m.UnitsFound = 0;
-    Reply(kCmdScan, {});
+    // Each scan reply answers a scan request of its own.
+    const auto scan = [&] {
+        m.SendStep(CM_MCS_CMD(1, kCmdScan));
+        Reply(kCmdScan, {});
+    };
+    scan();
     EXPECT_EQ(m.UnitsFound, 1);
     EXPECT_EQ(model->UnitAddresses[0], 1);
     EXPECT_NE(model->ParameterImage[100], DefaultUnitImage[100]);
-    Reply(kCmdScan, {});
+    scan();
     EXPECT_EQ(m.UnitControl.get(), model);
     EXPECT_EQ(model->ParameterImage, DefaultUnitImage);
     m.UnitsFound = static_cast<int>(kUnitAddressCount);
-    Reply(kCmdScan, {});
+    scan();
     EXPECT_EQ(m.UnitsFound, static_cast<int>(kUnitAddressCount) + 1);
     EXPECT_TRUE(m.Connected);
 }
