@@ -427,8 +427,12 @@ TEST(SimUnit, FaultsBendTheReplies) {
         // Late answers, on the program's clock: one at a time, each waits for the one before;
         // each on its own timer, they go as their times come, whatever the order they were
         // asked in; the slow frame's time stands in for what the others get.
-        TManualClock clock;
-        SetClock(&clock);
+        struct TClockScope {
+            TManualClock Clock;
+            TClockScope() { SetClock(&Clock); }
+            ~TClockScope() { SetClock(nullptr); }
+        } scope;
+        TManualClock& clock = scope.Clock;
         const auto levels = Frame(CM_MCS_CMD(1, kCmdLevels));
         struct Request {
             int AtMs;
@@ -506,7 +510,6 @@ TEST(SimUnit, FaultsBendTheReplies) {
         EXPECT_EQ(unit.NextLateMs(), -1);
         for (const char* bad : {"late=0", "apart=300-200", "slow=3"})
             EXPECT_FALSE(TSimFaults().Apply(bad)) << bad;
-        SetClock(nullptr);
     }
     TSimFaults f;
     EXPECT_FALSE(f.Apply("explode"));
