@@ -79,7 +79,8 @@ class LSendQueue {
         Notice,     // the unit's own notice: handed over, moves nothing
         Duplicate,  // a further answer to a frame answered already: moves nothing
         Unsought,   // answers none of ours: moves nothing
-        Held,       // owed, or the frame out's answer: kept until the next reply or the grace ends
+        Held,       // owed, or the frame out's answer: kept until another answer to it or the
+                    // grace ends
     };
     // The link's worker, as a reply frame is complete; began: WriteMark() as its first bytes
     // came. A reply held before, when this one answers the frame out too, was owed and is

@@ -95,16 +95,25 @@ constexpr uint8_t kUnknownReply[] = {kCmdPoll, kCmdLogOut, kCmdKeepAlive, CM_MCS
 
 }  // namespace
 
-TAwaitedReply AwaitedReply(std::span<const uint8_t> request) {
-    const int code = FrameCode(request);
-    if (code < 0) return {};
+TAwaitedReply AwaitedReply(uint8_t code, int number) {
     for (const TReplyRule& r : kReplyRules) {
         if (r.Request != code) continue;
-        return {r.Reply, r.Numbered ? FrameNumber(request) : -1};
+        return {r.Reply, r.Numbered ? number : -1};
     }
     for (uint8_t c : kUnknownReply)
         if (c == code) return {};
     return {kReplyAck, -1};
+}
+
+TAwaitedReply AwaitedReply(std::span<const uint8_t> request) {
+    const int code = FrameCode(request);
+    if (code < 0) return {};
+    return AwaitedReply(static_cast<uint8_t>(code), FrameNumber(request));
+}
+
+TAwaitedReply AwaitedReply(const LCmd& request) {
+    const std::vector<uint8_t>& payload = request.GetPayload();
+    return AwaitedReply(request.GetCode(), payload.empty() ? -1 : payload[0]);
 }
 
 namespace {

@@ -421,3 +421,5 @@ struct TAwaitedReply {
     }
 };
 TAwaitedReply AwaitedReply(std::span<const uint8_t> request);
+// The same for a request not yet packed.
+TAwaitedReply AwaitedReply(const LCmd& request);

@@ -568,6 +568,12 @@ TEST(SendQueue, EachRequestAwaitsTheReplyTheUnitGivesIt) {
         const TAwaitedReply a = AwaitedReply(c.Request);
         EXPECT_EQ(a.Code, c.Code);
         EXPECT_EQ(a.Number, c.Number);
+        // The same request as a command not yet packed awaits the same.
+        if (c.Request.size() > kFrameCodePos) {
+            const TAwaitedReply unpacked = AwaitedReply(LCmd(c.Request, true));
+            EXPECT_EQ(unpacked.Code, c.Code);
+            EXPECT_EQ(unpacked.Number, c.Number);
+        }
     }
 }
 

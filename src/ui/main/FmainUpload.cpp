@@ -30,7 +30,7 @@ void TfmMain::StartParameterUpload(int force) {
 }
 
 void TfmMain::SendStep(const LCmd& cmd, int force) {
-    AskedStep = AwaitedReply(cmd.Pack(kPackFrame));
+    AskedStep = AwaitedReply(cmd);
     SendCmd(cmd, force);
 }
 
