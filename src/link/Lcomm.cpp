@@ -125,7 +125,7 @@ std::vector<uint8_t> LComm::TransmitBuffer() {
 
 TSerialWait LComm::WaitForWork() {
     LWaitDeadline deadline(WaitLimitMs());
-    worker_.EnterWait();
+    worker_.EnterWait(deadline.AtMs());
     TSerialWait r;
     for (;;) {
         int64_t slice = deadline.Next();

@@ -109,7 +109,7 @@ std::vector<uint8_t> LFeedWorker::TransmitBuffer() {
 
 int LFeedWorker::WaitForWork() {
     LWaitDeadline deadline(WaitLimitMs());
-    worker_.EnterWait();
+    worker_.EnterWait(deadline.AtMs());
     int r;
     for (;;) {
         int64_t slice = deadline.Next();

@@ -21,6 +21,8 @@ class LWaitDeadline {
   public:
     explicit LWaitDeadline(uint32_t timeoutMs);
     int64_t Next() const;
+    // When the wait ends, on the program's clock.
+    int64_t AtMs() const { return deadline_; }
 
   private:
     int64_t deadline_;
@@ -41,21 +43,25 @@ class LWorkerThread {
     // running worker.
     void Join();
 
-    // The worker counts the waits it starts and says whether it is in one, so a test can move
-    // time only while the worker waits on it.
-    void EnterWait() {
+    // The worker counts the waits it starts and says whether it is in one and when it ends, so
+    // a test can move time only while the worker waits on it, and not past the wait's end
+    // before the worker has acted on it.
+    void EnterWait(int64_t untilMs) {
         ++waits_;
+        waitUntil_ = untilMs;
         waiting_ = true;
     }
     void LeaveWait() { waiting_ = false; }
     uint64_t Waits() const { return waits_; }
     bool Waiting() const { return waiting_; }
+    int64_t WaitUntilMs() const { return waitUntil_; }
 
   private:
     std::thread thread_;
     TEvent ended_{true};
     std::atomic<uint64_t> waits_{0};
     std::atomic<bool> waiting_{false};
+    std::atomic<int64_t> waitUntil_{0};
 };
 
 // The frames handed to a worker and the one it wrote last, which a time-out writes again until

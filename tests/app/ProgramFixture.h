@@ -582,10 +582,26 @@ class TProgram {
             manual_->Timers().Advance(100);
         else if (!AwaitingReply() || !OnUnitLine())
             manual_->Timers().Advance(10);
-        else if (const int64_t due = Unit.NextLateMs(); due >= 0)
-            // The unit owes answers it gives late: time runs on to the next of them.
-            manual_->Timers().Advance(std::clamp<int64_t>(due - ClockMs(), 1, 100));
+        else if (const int64_t step = LateStepMs(); step > 0)
+            manual_->Timers().Advance(step);
         stepping_ = false;
+    }
+    // The unit owes answers it gives late: time runs on to the next of them, or to the end of
+    // the link's wait if that comes first, at most 100 ms a step. It stands still while the
+    // link's worker acts (it is not in a wait) or has yet to act on the end of its wait, and
+    // while an answer that fell due is still on its way: so the link and the unit see their
+    // times come in the order they come, however busy the machine.
+    int64_t LateStepMs() const {
+        int64_t until = Unit.NextLateMs();
+        if (until < 0) return 0;
+        const LWorkerThread* worker = nullptr;
+        if (auto* net = dynamic_cast<LNetProc*>(fmMain->NetLink.load())) worker = &net->Worker();
+        if (auto* com = dynamic_cast<LCommProc*>(fmMain->ComLink.load())) worker = &com->Worker();
+        if (worker) {
+            if (!worker->Waiting()) return 0;
+            until = std::min(until, worker->WaitUntilMs());
+        }
+        return std::min<int64_t>(until - ClockMs(), 100);
     }
     // The open link is the unit's: over TCP always, over serial lines only the unit's own.
     bool OnUnitLine() const {

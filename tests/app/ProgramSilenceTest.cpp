@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -192,7 +193,7 @@ TEST(ProgramLostFrame, ADownloadPacketLostOnceCostsOnlyItsOwnWait) {
         int LostPacket;  // 0: none
         int64_t TookMs = -1;
         std::vector<Bytes> Packets;
-    } runs[] = {{0}, {4}};
+    } runs[] = {{0, -1, {}}, {4, -1, {}}};
     for (Run& run : runs) {
         SCOPED_TRACE("lost packet " + std::to_string(run.LostPacket));
         TProgram program(TProgram::TTime::Manual, TProgram::TLine::Pty);
@@ -232,7 +233,10 @@ TEST(ProgramLostFrame, ADownloadPacketLostOnceCostsOnlyItsOwnWait) {
     EXPECT_EQ(runs[1].Packets, runs[0].Packets);
     EXPECT_GT(runs[0].Packets.size(), 4u);
     const int64_t cost = runs[1].TookMs - runs[0].TookMs;
-    EXPECT_GE(cost, kPacketWaitMs);
+    // Between replies the test's clock moves 10 ms a step, as often as the machine lets the
+    // loop run: two runs' times differ by a few steps besides the wait.
+    constexpr int64_t kClockStepsMs = 100;
+    EXPECT_GE(cost, kPacketWaitMs - kClockStepsMs);
     EXPECT_LT(cost, kPacketWaitMs + 2000) << "the packets after the lost one waited too";
 }
 
@@ -295,32 +299,39 @@ bool LevelRequestOut() {
 }
 
 // Runs a transfer chosen from the File menu, once ready() holds, until done() holds; its
-// progress window runs a loop of its own, which the menu is chosen from, and is ended should
-// the transfer never end, so the test fails instead of hanging. False, with the program's
-// time, when it did not end.
+// progress window runs a loop of its own, which the menu is chosen from (a watch that runs in
+// every loop). Should the transfer never end, or end in the discovery dialog (the link gave
+// up), every window is ended so the test fails instead of hanging. False, with the program's
+// time and what the dialog said, when the transfer did not end.
 ::testing::AssertionResult RunTransfer(TProgram& program, const char* menu,
                                        const std::function<bool()>& ready,
                                        const std::function<bool()>& done, int ms = 90000) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { TProgram::CancelModals(); });
-    guard.start(ms);
     const int64_t started = program.ClockMs();
-    bool chosen = false;
-    QTimer choose;
-    QObject::connect(&choose, &QTimer::timeout, [&] {
-        if (chosen || !ready()) return;
-        chosen = true;
-        ChooseMenu(menu);
+    bool chosen = false, timedOut = false;
+    std::string broken;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!chosen && ready()) {
+            chosen = true;
+            ChooseMenu(menu);
+        }
+        if (chosen && broken.empty() && fmNetwork->Visible())
+            broken = fmNetwork->lblScan->Caption() + " ";
+        timedOut = timedOut || clock.elapsed() > ms;
+        if (!broken.empty() || timedOut) TProgram::CancelModals();
     });
-    choose.start(0);
-    const bool ended = TProgram::Pump([&] { return chosen && done(); }, ms + 1000);
-    choose.stop();
-    guard.stop();
-    if (!ended) {
+    watch.start(0);
+    const bool ended = TProgram::Pump(
+        [&] { return chosen && (done() || !broken.empty() || timedOut) && !TProgram::AnyModal(); },
+        ms + 5000);
+    watch.stop();
+    if (!ended || !broken.empty() || timedOut || !done()) {
         TProgram::CancelModals();
         return ::testing::AssertionFailure()
-               << menu << " had not ended after " << program.ClockMs() - started << " ms";
+               << menu << " had not ended after " << program.ClockMs() - started << " ms"
+               << (broken.empty() ? "" : "; the discovery dialog said: " + broken);
     }
     return ::testing::AssertionSuccess();
 }
