@@ -1,7 +1,5 @@
 // A channel's own files: its settings, its points and its log.
 
-#include <fstream>
-
 #include "controls/instrument/iPlotChannelCustom.h"
 #include "controls/instrument/iPlotComponent.h"
 #include "controls/instrument/iPlotConfigFile.h"
@@ -18,13 +16,6 @@ constexpr char kChannelFileType[] = "Plot Channel Config";
 
 char SeparatorOf(const TiPlotComponent* plot) {
     return plot ? plot->DataFileSeparatorChar() : '\t';
-}
-
-// Appends text to the file; raises naming the file when it cannot.
-void AppendToFile(const std::string& fileName, const std::string& text) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::app);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
 }
 
 }  // namespace
@@ -141,6 +132,6 @@ void TiPlotChannelCustom::FlushLogBuffer() {
     for (const TiFilePoint& p : logBuffer_)
         if (p.Status != ipdpsEmpty) text += ChannelDataLine(p, logSeparator_) + "\r\n";
     // The points leave the buffer only once they are in the file.
-    AppendToFile(logFileName_, text);
+    AppendBytes(logFileName_, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     logBuffer_.clear();
 }

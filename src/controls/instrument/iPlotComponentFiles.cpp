@@ -206,14 +206,29 @@ std::vector<std::string> ChannelTitles(const TiPlotComponent& plot) {
     return out;
 }
 
+// Whether every channel's X in row 0 of a Compact Interval log is channel 0's.
+bool RowZeroSharesX(const std::string& fileName, size_t headerBytes, int64_t channels) {
+    const size_t end = headerBytes + size_t(channels) * 8;
+    const auto head = ReadFileHead(fileName, end);
+    if (!head || head->size() < end)
+        throw EiError(FileFault(fileName, 0, "cannot be opened to append to"));
+    const uint8_t* row = head->data() + headerBytes;
+    for (int64_t c = 1; c < channels; ++c)
+        if (!std::equal(row, row + 4, row + 8 * c)) return false;
+    return true;
+}
+
 // A Compact Interval log that a crash cut inside a row: the format has no row end, so rows
 // appended after it would be read a row out of step. In the first two rows, which carry X, a
 // row cut before its first single (the row's X) is whole goes: completed, it would give the
 // log "no value" for an X, and the interval taken from it would put every later row out of
 // reach. The next row written takes its place with its own X. Any other row is completed with
 // the format's "no value", nothing before it changed; only the bytes of a single cut short go,
-// as they never were a value. A channel's X missing from one of the first two rows is the
-// row's, as a row the log writes gives a channel an array left out.
+// as they never were a value. A channel's X missing from one of the first two rows is channel
+// 0's, as a row of a one-dimensional array gives every channel, only where row 0 shows that
+// every channel shares its X; a two-dimensional array steps each channel on from its own last
+// X, and a borrowed X would put the channel's later rows at another interval. Else the torn row
+// goes whole.
 void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t length,
                         int64_t channels) {
     const int64_t body = length - int64_t(headerBytes);
@@ -223,9 +238,14 @@ void MendTornCompactLog(const std::string& fileName, size_t headerBytes, int64_t
     if (body <= 0 || into == 0) return;
     const int64_t cut = into % 4, whole = (into - cut) / 4;
     const bool carriesX = rowBytes == channels * 8;
-    if (carriesX && whole == 0) {
-        CutFile(fileName, length - into);
-        return;
+    if (carriesX) {
+        // Channel c's X is single 2c of the row; the torn row is row 1 when row 0 is whole.
+        const bool everyX = whole > 2 * (channels - 1) ||
+                            (body > rowBytes && RowZeroSharesX(fileName, headerBytes, channels));
+        if (whole == 0 || !everyX) {
+            CutFile(fileName, length - into);
+            return;
+        }
     }
     std::vector<uint8_t> x = CompactIntervalNoValues(1);
     if (carriesX) {

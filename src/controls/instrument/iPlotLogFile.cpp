@@ -10,10 +10,13 @@
 #include "controls/instrument/iTypes.h"
 #include "platform/core/Files.h"
 
-void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(fileName, std::ios::binary | std::ios::app);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw EiError(FileFault(fileName, 0, "cannot be written"));
+namespace {
+constexpr uint8_t kLineEnd[] = {'\r', '\n'};
+}  // namespace
+
+void AppendBytes(const std::string& fileName, std::span<const uint8_t> bytes) {
+    if (!AppendFileBytes(fileName, bytes.data(), bytes.size()))
+        throw EiError(FileFault(fileName, 0, "cannot be written"));
 }
 
 std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n) {
@@ -53,22 +56,46 @@ void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t l
     // after its last whole field in the tail, or as it stands, and stays refused as before.
     if (end == tail.rend() && int64_t(tail.size()) < body) {
         if (whole > 0) CutFile(fileName, length - int64_t(torn.size()) + whole);
-        AppendBytes(fileName, {'\r', '\n'});
+        AppendBytes(fileName, kLineEnd);
         return;
     }
     std::vector<uint8_t> row(torn.begin(), torn.begin() + whole);
     row.insert(row.end(), {'\r', '\n'});
     const bool keep = whole > 0 && reads(row);
     CutFile(fileName, length - int64_t(torn.size()) + (keep ? whole : 0));
-    if (keep) AppendBytes(fileName, {'\r', '\n'});
+    if (keep) AppendBytes(fileName, kLineEnd);
 }
 
 namespace {
 
+// Whether the line that ends at rowEnd is a whole row the channel writes, which a line end or
+// the file's start opens (its start must be in the tail, all of the file when wholeFile).
+bool EndsWithWholeRow(std::string_view text, size_t rowEnd, bool wholeFile) {
+    const size_t before =
+        rowEnd == 0 ? std::string_view::npos : text.find_last_of("\r\n", rowEnd - 1);
+    const size_t rowAt = before == std::string_view::npos ? 0 : before + 1;
+    return (before != std::string_view::npos || wholeFile) &&
+           ChannelRowFit(text.substr(rowAt, rowEnd - rowAt)) == TChannelRowFit::Whole;
+}
+
+// The end of text[0, end) without the one line end it ends with: an LF, a CR or a CR LF.
+size_t BeforeLineEnd(std::string_view text, size_t end) {
+    if (end > 0 && text[end - 1] == '\n') --end;
+    if (end > 0 && text[end - 1] == '\r') --end;
+    return end;
+}
+
 // The bytes of a channel log's torn last row, from the log's tail (all of it when wholeFile);
-// 0 when the log ends with its line end; none when it does not end as a channel log.
+// 0 when the log ends with a whole row and its line end (or what a crash left of it); none when
+// it does not end as a channel log.
 std::optional<size_t> TornChannelRowBytes(std::string_view text, bool wholeFile) {
-    if (text.back() == '\r' || text.back() == '\n') return 0;
+    // A file that ends with a line end ends as a log only when the line it closes is a row:
+    // a table's total or a note after rows would be appended to otherwise.
+    if (text.back() == '\r' || text.back() == '\n') {
+        if (!EndsWithWholeRow(text, BeforeLineEnd(text, text.size()), wholeFile))
+            return std::nullopt;
+        return 0;
+    }
     const size_t lineEnd = text.find_last_of("\r\n");
     const size_t tornAt = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
     const std::string_view torn = text.substr(tornAt);
@@ -77,15 +104,8 @@ std::optional<size_t> TornChannelRowBytes(std::string_view text, bool wholeFile)
         // All the file holds: its start must be in the tail.
         mends = wholeFile;
     } else if (mends) {
-        // After a whole row and its one line end, which a line end or the file's start opens.
-        size_t rowEnd = tornAt;
-        if (text[rowEnd - 1] == '\n') --rowEnd;
-        if (rowEnd > 0 && text[rowEnd - 1] == '\r') --rowEnd;
-        const size_t before =
-            rowEnd == 0 ? std::string_view::npos : text.find_last_of("\r\n", rowEnd - 1);
-        const size_t rowAt = before == std::string_view::npos ? 0 : before + 1;
-        mends = (before != std::string_view::npos || wholeFile) &&
-                ChannelRowFit(text.substr(rowAt, rowEnd - rowAt)) == TChannelRowFit::Whole;
+        // After a whole row and its one line end.
+        mends = EndsWithWholeRow(text, BeforeLineEnd(text, tornAt), wholeFile);
     }
     if (!mends) return std::nullopt;
     return torn.size();

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-// Each raises EiError naming the file when it cannot read or write it.
-void AppendBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// Each raises EiError naming the file when it cannot read or write it. Bytes the disk refuses
+// leave the file as it was before the append, so a log's rows, held until they are in the file,
+// can go again without a torn row in front of them.
+void AppendBytes(const std::string& fileName, std::span<const uint8_t> bytes);
 // The last n bytes of a file of the given length (all of it when shorter).
 std::vector<uint8_t> ReadFileTail(const std::string& fileName, int64_t length, size_t n);
 void CutFile(const std::string& fileName, int64_t length);

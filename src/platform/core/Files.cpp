@@ -190,6 +190,25 @@ bool TFileWriter::Commit() {
     return ok;
 }
 
+bool AppendFileBytes(const std::string& path, const uint8_t* data, size_t size) {
+    // O_NONBLOCK refuses a FIFO without a reader instead of waiting for one.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0666);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = WriteRaw(fd, data, size);
+    if (!ok) ::ftruncate(fd, st.st_size);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        ::truncate(path.c_str(), st.st_size);
+    }
+    return ok;
+}
+
 bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     TFileWriter file(path);
     return file.Write(bytes.data(), bytes.size()) && file.Commit();

@@ -73,6 +73,10 @@ class TFileWriter {
     int fd_ = -1;
     bool ok_ = false;
 };
+// Appends to a regular file, made when missing. What is appended goes in whole or not at all:
+// should the disk refuse any of it (full, or past a size limit), the file is cut back to the
+// length it had, so that it can go again with nothing torn in front of it. False on any failure.
+bool AppendFileBytes(const std::string& path, const uint8_t* data, size_t size);
 // Writes atomically; false (old file untouched) on any failure.
 bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteAllText(const std::string& path, const std::string& text);

@@ -3,10 +3,12 @@
 // write what was added even after a ring dropped it.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -394,7 +396,12 @@ TEST(PlotChannelFiles, ALogCutShortTakesAppendsAndLoadsItsWholeRows) {
         {"a headed table", 0, 0, false, table, 0, notStart},
         {"a headed table that ends with its line end", 0, 0, false, table + "\r\n", 0, notStart},
         {"a headed table torn in its last row", 0, 0, false, table.substr(0, 20), 0, notStart},
-        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 0, notStart},
+        // Its first line reads as a row, its last does not: a file ending with a line end is
+        // known by its last line too.
+        {"rows, then a total", 0, 0, false, "0,1.5\r\n1,2.5\r\nTotal,4 kg\r\n", 0, notEnd},
+        {"rows, then a note that lost its LF", 0, 0, false, "0,1.5\r\n1,2.5\r\nMic 1\r", 0, notEnd},
+        {"rows, then a blank line", 0, 0, false, "0,1.5\r\n1,2.5\r\n\r\n", 0, notEnd},
+        {"a note whose last line is whole", 0, 0, false, "Mic 1 notes\r\n", 0, notEnd},
         {"a first line longer than a row", 0, 0, false, std::string(50, '7') + "\t2\r\n1\t2\r\n", 0,
          notStart},
         {"a blank first line", 0, 0, false, "\r\n1\t2\r\n", 0, notStart},
@@ -942,9 +949,10 @@ TEST(PlotDataLog, ACompactIntervalLogReadsBackAsTheFile) {
 // file losing its last bytes) loads its whole rows, and rows appended to it load after them.
 // A row cut inside a field keeps the fields before it once the log goes on, and nothing of the
 // field the cut fell in: "18." of "18.75" loads as no value. In the first two Compact Interval
-// rows, which carry X, a row cut inside its X goes, and the next row logged takes its place; a
-// log cut inside its header starts afresh. A text log goes on in the separator of its header,
-// the plot's set to the other before it goes on, so every row loads.
+// rows, which carry X, a row cut inside its X goes, and so does row 0 cut before its last
+// channel's X; the next row logged takes its place. A log cut inside its header starts afresh. A
+// text log goes on in the separator of its header, the plot's set to the other before it goes on,
+// so every row loads.
 TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) {
     PlotTempDir dir;
     constexpr int kCutAt = 10;
@@ -1017,14 +1025,20 @@ TEST(PlotDataLog, ALogReadsBackAsThePointsLoggedWhateverChannelsEachArrayGives) 
             int tornField = 0;  // the field cut into, counted from the row's start
             // A channel of the row cut inside a field loads once the log goes on when its Y
             // field was whole.
+            // A Compact Interval row cut inside its X goes, and so does row 0 cut before every
+            // channel's X: the rows after it move up one, and X past the second row follow the
+            // interval of the first two. Row 1 borrows a channel's X from channel 0, as every
+            // array here gives every channel the same X.
+            auto rowGone = [&] {
+                return carriesX && c.cutField &&
+                       (tornField == 0 || (tornRow == 0 && tornField <= 2 * (c.channels - 1)));
+            };
             auto loadsWhole = [&](int ch) {
                 const int yField = !compact ? ch + 1 : carriesX ? 2 * ch + 1 : ch;
-                return yField < tornField;
+                return yField < tornField && !rowGone();
             };
-            // A Compact Interval row cut inside its X goes: the rows after it move up one, and
-            // X past the second row follow the interval of the first two.
             auto loadedX = [&](double x) {
-                const int gone = carriesX && c.cutField && tornField == 0 ? tornRow : -1;
+                const int gone = rowGone() ? tornRow : -1;
                 if (gone < 0) return x;
                 auto rowX = [&](int k) { return double(k >= gone ? k + 1 : k); };
                 const int k = x > gone ? int(x) - 1 : int(x);
@@ -1252,6 +1266,208 @@ TEST(PlotDataLog, ALogThatCannotBeWrittenKeepsItsRowsAndStaysOn) {
         EXPECT_EQ(ReadText(dir / k.File), k.Rows);
     }
     EXPECT_EQ(c.Count(), 0);
+}
+
+// A file-size limit stands in for a full disk: the file takes the bytes up to it, and every
+// write past it fails. SIGXFSZ is ignored meanwhile, so the write reports the failure instead
+// of ending the process.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(int64_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = rlim_t(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+// A row the disk takes only part of: the log says it cannot be written, the file keeps no byte
+// of it, and the row is held; once the disk takes writes again, the held row and the rows after
+// it go, and the log loads every row once, with its own X. The refused row is one of the two
+// Compact Interval rows that carry X, or a later one.
+TEST(PlotDataLog, ARowTheDiskTakesOnlyPartOfIsHeldAndWrittenWholeOnceItCan) {
+    PlotTempDir dir;
+    using TLoaded = std::vector<std::vector<TiFilePoint>>;
+    struct Log {
+        const char* name;
+        std::function<void(TiXYPlot&)> start;
+        std::function<void(TiXYPlot&, int row)> add;
+        std::function<void(TiXYPlot&)> stop;
+        std::function<int(TiXYPlot&)> held;
+        // The points each channel loads from the log.
+        std::function<TLoaded()> load;
+        int channels;  // channels the log holds
+    };
+    const std::string file = dir / "log";
+    auto plotLog = [&](TiPlotDataFileFormat format) {
+        return Log{format == ipdffText ? "the plot's text log" : "the plot's Compact Interval log",
+                   [=](TiXYPlot& plot) {
+                       plot.AddChannel();
+                       plot.SetDataFileFormat(format);
+                       plot.SetLogFileName(file);
+                       plot.SetLogBufferSize(1);
+                       plot.LogActivate(false);
+                   },
+                   [](TiXYPlot& plot, int r) {
+                       plot.AddDataArray(r, TiDataArray{{0}, {2}, {r + 0.5, -r - 0.25}});
+                   },
+                   [](TiXYPlot& plot) { plot.LogDeactivate(); },
+                   [](TiXYPlot& plot) { return plot.LogBufferCount(); },
+                   [=] {
+                       TiXYPlot back;
+                       back.AddChannel();
+                       EXPECT_EQ(ErrorOf([&] { back.LoadDataFromFile(file); }), "");
+                       return TLoaded{PointsOf(*back.GetChannel(0)), PointsOf(*back.GetChannel(1))};
+                   },
+                   2};
+    };
+    const Log logs[] = {
+        plotLog(ipdffText),
+        plotLog(ipdffCompactInterval),
+        {"a channel's log",
+         [=](TiXYPlot& plot) {
+             TiXYPlotChannel& c = *plot.GetChannel(0);
+             c.SetLogFileName(file);
+             c.SetLogBufferSize(1);
+             c.LogActivate(false);
+         },
+         [](TiXYPlot& plot, int r) { plot.GetChannel(0)->AddXY(r, r + 0.5); },
+         [](TiXYPlot& plot) { plot.GetChannel(0)->LogDeactivate(); },
+         [](TiXYPlot& plot) { return plot.GetChannel(0)->LogBufferCount(); },
+         [=] {
+             TiXYPlot back;
+             EXPECT_EQ(ErrorOf([&] { back.GetChannel(0)->LoadDataFromFile(file, true); }), "");
+             return TLoaded{PointsOf(*back.GetChannel(0))};
+         },
+         1},
+    };
+    for (const Log& log : logs)
+        for (const int refused : {1, 3}) {
+            // Every room short of the whole row, from none: the first that takes it ends.
+            bool tookWhole = false;
+            for (int64_t room = 0; !tookWhole && room < 64; ++room) {
+                SCOPED_TRACE(std::string(log.name) + ", row " + std::to_string(refused) + ", " +
+                             std::to_string(room) + " bytes of room");
+                TiXYPlot plot;
+                log.start(plot);
+                for (int r = 0; r < refused; ++r) log.add(plot, r);
+                const std::string before = ReadText(file);
+                std::string error;
+                {
+                    TFileSizeLimit full(int64_t(before.size()) + room);
+                    error = ErrorOf([&] { log.add(plot, refused); });
+                }
+                tookWhole = error.empty();
+                if (!tookWhole) {
+                    EXPECT_EQ(error, file + ": cannot be written");
+                    EXPECT_EQ(ReadText(file), before);
+                    EXPECT_EQ(log.held(plot), 1);
+                }
+                log.add(plot, refused + 1);
+                log.add(plot, refused + 2);
+                EXPECT_EQ(log.held(plot), 0);
+                log.stop(plot);
+                const auto loaded = log.load();
+                ASSERT_EQ(int(loaded.size()), log.channels);
+                for (int ch = 0; ch < log.channels; ++ch)
+                    EXPECT_EQ(loaded[size_t(ch)], PointsOf(*plot.GetChannel(ch)))
+                        << "channel " << ch;
+            }
+            EXPECT_TRUE(tookWhole) << log.name;
+        }
+}
+
+// A Compact Interval log cut at any byte of its first two rows, which carry each channel's X,
+// then gone on with: every channel loads each row at its own X. A channel's X the cut took is
+// channel 0's when the arrays give every channel the same X, as row 0 shows; arrays of two
+// dimensions step each channel on from its own last X, and a row that lost a channel's X goes.
+TEST(PlotDataLog, ACompactLogTornWhereRowsCarryXLoadsEachChannelAtItsOwnX) {
+    PlotTempDir dir;
+    constexpr int kChannels = 3, kRows = 5, kRowsBeforeCut = 2;
+    auto y = [](int r, int c) { return r + 0.5 + 10 * c; };
+    for (const bool twoDimensions : {false, true}) {
+        // The rows as logged: each channel's X and Y.
+        std::vector<std::vector<TiFilePoint>> logged;
+        std::string full;
+        size_t header = 0;
+        for (int64_t length = -1;; ++length) {
+            SCOPED_TRACE((twoDimensions ? "two dimensions, cut to " : "one, cut to ") +
+                         std::to_string(length));
+            TiXYPlot plot;
+            for (int c = 1; c < kChannels; ++c) {
+                plot.AddChannel();
+                // Channels 1 and 2 start at 100 and 200: a two-dimensional array steps each
+                // on from there.
+                plot.GetChannel(c)->AddXY(100 * c, 0);
+            }
+            plot.SetDataFileFormat(ipdffCompactInterval);
+            plot.SetLogFileName(dir / "log");
+            plot.LogActivate(false);
+            auto logRow = [&](int r) {
+                TiDataArray a = twoDimensions ? TiDataArray{{0, 0}, {kChannels, 1}, {}}
+                                              : TiDataArray{{0}, {kChannels}, {}};
+                for (int c = 0; c < kChannels; ++c) a.Values.push_back(y(r, c));
+                plot.AddDataArray(twoDimensions ? 1 : r, a);
+            };
+            for (int r = 0; r < kRowsBeforeCut; ++r) logRow(r);
+            plot.LogDeactivate();
+            if (length < 0) {
+                // The first run only learns the log's bytes.
+                full = ReadText(dir / "log");
+                header = full.size() - kRowsBeforeCut * kChannels * 8;
+                length = int64_t(header);
+                continue;
+            }
+            if (length >= int64_t(full.size())) break;
+            WriteText(dir / "log", full.substr(0, size_t(length)));
+            plot.LogActivate(true);
+            for (int r = kRowsBeforeCut; r < kRows; ++r) logRow(r);
+            plot.LogDeactivate();
+            if (logged.empty())
+                for (int c = 0; c < kChannels; ++c) {
+                    std::vector<TiFilePoint> points = PointsOf(*plot.GetChannel(c));
+                    if (c > 0) points.erase(points.begin());
+                    logged.push_back(points);
+                }
+            // Which logged rows the file holds, in order, and how much of the torn one.
+            const int64_t body = length - int64_t(header);
+            const int64_t rowBytes = kChannels * 8;
+            const int wholeRows = int(body / rowBytes);
+            const int64_t singles = (body % rowBytes) / 4;  // of the torn row
+            const bool sharedX = !twoDimensions;
+            const bool tornKept = body % rowBytes != 0 && singles > 0 &&
+                                  (singles > 2 * (kChannels - 1) || (wholeRows == 1 && sharedX));
+            std::vector<int> rows;  // logged row of each file row
+            for (int r = 0; r < wholeRows + (tornKept ? 1 : 0); ++r) rows.push_back(r);
+            for (int r = kRowsBeforeCut; r < kRows; ++r) rows.push_back(r);
+            TiXYPlot back;
+            for (int c = 1; c < kChannels; ++c) back.AddChannel();
+            ASSERT_EQ(ErrorOf([&] { back.LoadDataFromFile(dir / "log"); }), "");
+            for (int c = 0; c < kChannels; ++c) {
+                std::vector<TiFilePoint> want;
+                const double x0 = logged[size_t(c)][size_t(rows[0])].X;
+                const double x1 = logged[size_t(c)][size_t(rows[1])].X;
+                for (size_t k = 0; k < rows.size(); ++k) {
+                    const int r = rows[k];
+                    // The torn row keeps a Y only whole.
+                    if (tornKept && r == wholeRows && 2 * c + 1 >= singles) continue;
+                    want.push_back(
+                        {k < 2 ? logged[size_t(c)][size_t(r)].X : x0 + double(k) * (x1 - x0),
+                         y(r, c), ipdpsValid});
+                }
+                EXPECT_EQ(PointsOf(*back.GetChannel(c)), want) << "channel " << c;
+            }
+        }
+    }
 }
 
 // ---- the settings file ----
