@@ -7,7 +7,8 @@
 //
 // On request (TTime::Manual) the program reads the time from a clock of the test's own, which
 // moves on only while no frame awaits the unit's reply (so no reply is ever late, unless the
-// unit's faults make it give answers late: time then runs on to the next of them), or
+// unit's faults make it give answers late: time then runs on to the next of them), and then
+// no faster than the machine's time, or
 // regardless once the test lets it run, so that the link's waits of many seconds cost none. Only
 // what measures time on that clock runs on it: the link's waits for a reply and its time-outs (and
 // the instrument controls' repaint spacing). The program's timers do not: TApplication puts the
@@ -578,13 +579,29 @@ class TProgram {
     void Drive() {
         if (stepping_ || (ClockHeld && ClockHeld())) return;
         stepping_ = true;
+        const bool idle = !running_ && OnUnitLine() && !AwaitingReply();
+        if (!idle) idleFromMs_ = -1;
         if (running_)
             manual_->Timers().Advance(100);
-        else if (!AwaitingReply() || !OnUnitLine())
+        else if (!OnUnitLine())
             manual_->Timers().Advance(10);
-        else if (const int64_t step = LateStepMs(); step > 0)
+        else if (idle) {
+            if (IdleMayStep()) manual_->Timers().Advance(10);
+        } else if (const int64_t step = LateStepMs(); step > 0)
             manual_->Timers().Advance(step);
         stepping_ = false;
+    }
+    // While nothing awaits the unit's reply, the link counts silence on this clock (a wait that
+    // ends with nothing heard counts as a resend, and enough of them as no reply), and what
+    // ends a silence runs on the machine's time (the level polls, the keep-alive): the clock
+    // runs no faster than the machine's then, or on a busy machine the link would count a
+    // silence the program never left it in, and give the unit up.
+    bool IdleMayStep() {
+        if (idleFromMs_ < 0) {
+            idleFromMs_ = ClockMs();
+            idleReal_.start();
+        }
+        return ClockMs() + 10 - idleFromMs_ <= idleReal_.elapsed();
     }
     // The unit owes answers it gives late: time runs on to the next of them, or to the end of
     // the link's wait if that comes first, at most 100 ms a step. It stands still while the
@@ -618,6 +635,8 @@ class TProgram {
     QTimer driver_;
     bool running_ = false;
     bool stepping_ = false;
+    int64_t idleFromMs_ = -1;  // the clock's time as the link last fell idle, -1 while busy
+    QElapsedTimer idleReal_;   // the machine's time since then
     std::unique_ptr<TApplication> app_;
     std::unique_ptr<QObject> run_;
 };
