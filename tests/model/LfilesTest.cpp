@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "FileSizeLimit.h"
 #include "ModelTestHost.h"
 #include "model/Leffects.h"
 #include "model/Lfiles.h"
@@ -287,26 +286,6 @@ TEST(PresetFile, SaveIntoAReadOnlyFolderFailsAndLeavesTheOldFile) {
     EXPECT_FALSE(LUnitControl().SavePresetFile(dir / "live.prs"));
     EXPECT_EQ(ReadFile(dir / "live.prs"), old);
 }
-
-// Interrupts every save after 1000 bytes, the way a full disk does, whoever runs the test.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = saved_;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST(PresetFile, SaveThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
     TempDir dir;

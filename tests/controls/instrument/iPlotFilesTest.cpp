@@ -3,12 +3,10 @@
 // write what was added even after a ring dropped it.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "CommaLocale.h"
+#include "FileSizeLimit.h"
 #include "InstrumentFixture.h"
 #include "MemoryMaps.h"
 #include "PlotFileFixture.h"
@@ -1268,28 +1267,6 @@ TEST(PlotDataLog, ALogThatCannotBeWrittenKeepsItsRowsAndStaysOn) {
     EXPECT_EQ(c.Count(), 0);
 }
 
-// A file-size limit stands in for a full disk: the file takes the bytes up to it, and every
-// write past it fails. SIGXFSZ is ignored meanwhile, so the write reports the failure instead
-// of ending the process.
-class TFileSizeLimit {
-  public:
-    explicit TFileSizeLimit(int64_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = rlim_t(bytes);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = SIG_DFL;
-};
-
 // A row the disk takes only part of: the log says it cannot be written, the file keeps no byte
 // of it, and the row is held; once the disk takes writes again, the held row and the rows after
 // it go, and the log loads every row once, with its own X. The refused row is one of the two
@@ -1363,7 +1340,7 @@ TEST(PlotDataLog, ARowTheDiskTakesOnlyPartOfIsHeldAndWrittenWholeOnceItCan) {
                 const std::string before = ReadText(file);
                 std::string error;
                 {
-                    TFileSizeLimit full(int64_t(before.size()) + room);
+                    FileSizeLimit full(int64_t(before.size()) + room);
                     error = ErrorOf([&] { log.add(plot, refused); });
                 }
                 tookWhole = error.empty();
