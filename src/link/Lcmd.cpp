@@ -93,9 +93,8 @@ constexpr TReplyRule kReplyRules[] = {
 // and the controller reset. Every other command is acknowledged (kReplyAck).
 constexpr uint8_t kUnknownReply[] = {kCmdPoll, kCmdLogOut, kCmdKeepAlive, CM_MCS_MCU_RESET::kCode};
 
-}  // namespace
-
-TAwaitedReply AwaitedReply(uint8_t code, int number) {
+// What a request of this code awaits; number: its payload's first byte, -1 when it has none.
+TAwaitedReply AwaitedFor(uint8_t code, int number) {
     for (const TReplyRule& r : kReplyRules) {
         if (r.Request != code) continue;
         return {r.Reply, r.Numbered ? number : -1};
@@ -105,15 +104,17 @@ TAwaitedReply AwaitedReply(uint8_t code, int number) {
     return {kReplyAck, -1};
 }
 
+}  // namespace
+
 TAwaitedReply AwaitedReply(std::span<const uint8_t> request) {
     const int code = FrameCode(request);
     if (code < 0) return {};
-    return AwaitedReply(static_cast<uint8_t>(code), FrameNumber(request));
+    return AwaitedFor(static_cast<uint8_t>(code), FrameNumber(request));
 }
 
 TAwaitedReply AwaitedReply(const LCmd& request) {
     const std::vector<uint8_t>& payload = request.GetPayload();
-    return AwaitedReply(request.GetCode(), payload.empty() ? -1 : payload[0]);
+    return AwaitedFor(request.GetCode(), payload.empty() ? -1 : payload[0]);
 }
 
 namespace {

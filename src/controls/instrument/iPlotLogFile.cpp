@@ -60,7 +60,7 @@ void MendTornTextLog(const std::string& fileName, int64_t headerBytes, int64_t l
         return;
     }
     std::vector<uint8_t> row(torn.begin(), torn.begin() + whole);
-    row.insert(row.end(), {'\r', '\n'});
+    row.insert(row.end(), std::begin(kLineEnd), std::end(kLineEnd));
     const bool keep = whole > 0 && reads(row);
     CutFile(fileName, length - int64_t(torn.size()) + (keep ? whole : 0));
     if (keep) AppendBytes(fileName, kLineEnd);
